@@ -1,0 +1,188 @@
+#include "zi_dudi/core/core_log.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "platform/sys/sys_debug.h"
+#include "platform/win/win_events.h"
+#include "platform/win/win_message_box.h"
+#include "zi_dudi/core/core_options.h"
+#include "zi_dudi/core/core_pump.h"
+#include "zi_dudi/core/thread_pool.h"
+#include "zi_dudi/display/display_stand_in.h"
+
+namespace {
+
+std::atomic<FILE*> log_channels[LOG_CHANNEL_COUNT];
+std::atomic<FILE*> current_log_file{nullptr};
+std::atomic<FILE*> file_open_log{nullptr};
+
+std::atomic<CORE_MOUSE_CALLBACK> mouse_callback{nullptr};
+std::atomic<CORE_KEY_CALLBACK> key_callback{nullptr};
+std::atomic<CORE_CHARACTER_CALLBACK> character_callback{nullptr};
+
+std::atomic<bool> main_thread_known{false};
+std::atomic<std::thread::id> main_thread{};
+
+void write_line(const char* text) {
+  FILE* file = current_log_file.load(std::memory_order_acquire);
+  if (file != nullptr && std::ferror(file) == 0) {
+    std::fputs(text, file);
+    std::fflush(file);
+  }
+  // The debugger output is the standard error on this system; writing the
+  // line to the standard-error handle as well would print it twice. (No pause
+  // for an attached debugger either: nothing here needs it to catch up.)
+  sys_debug_output(text, std::strlen(text));
+}
+
+// Opens the file an option names, unless the option is absent or empty.
+FILE* open_from_option(const char* option) {
+  const char* name = command_line_find_nocase(option);
+  if (name == nullptr || name[0] == '\0') return nullptr;
+  return std::fopen(name, "w");
+}
+
+bool on_main_thread() {
+  if (!main_thread_known.load(std::memory_order_acquire)) return true;
+  return main_thread.load(std::memory_order_acquire) == std::this_thread::get_id();
+}
+
+}  // namespace
+
+bool core_library_init(CORE_MOUSE_CALLBACK mouse, CORE_KEY_CALLBACK key, CORE_CHARACTER_CALLBACK character) {
+  mouse_callback.store(mouse, std::memory_order_release);
+  key_callback.store(key, std::memory_order_release);
+  character_callback.store(character, std::memory_order_release);
+  main_thread.store(std::this_thread::get_id(), std::memory_order_release);
+  main_thread_known.store(true, std::memory_order_release);
+
+  // The library started COM here on the system it was designed for; this
+  // system has none, so this step always succeeds.
+
+  if (log_channels[0].load(std::memory_order_acquire) == nullptr) {
+    FILE* log = open_from_option("hf_log");
+    if (log != nullptr) {
+      log_channels[0].store(log, std::memory_order_release);
+      current_log_file.store(log, std::memory_order_release);
+    }
+  }
+  if (file_open_log.load(std::memory_order_acquire) == nullptr) {
+    file_open_log.store(open_from_option("hf_fileopen_log"), std::memory_order_release);
+  }
+  // The standard-error handle needs no taking: sys_debug_output checks it on
+  // every line, so a standard error closed later is simply skipped.
+  return true;
+}
+
+void core_library_shutdown() {
+  thread_pool_stop_all();
+  FILE* file = file_open_log.exchange(nullptr, std::memory_order_acq_rel);
+  if (file != nullptr) std::fclose(file);
+}
+
+CORE_MOUSE_CALLBACK core_mouse_callback() { return mouse_callback.load(std::memory_order_acquire); }
+CORE_KEY_CALLBACK core_key_callback() { return key_callback.load(std::memory_order_acquire); }
+CORE_CHARACTER_CALLBACK core_character_callback() {
+  return character_callback.load(std::memory_order_acquire);
+}
+
+FILE* log_select_channel(int32_t n) {
+  if (n < 0 || n >= LOG_CHANNEL_COUNT) return nullptr;
+  FILE* file = log_channels[n].load(std::memory_order_acquire);
+  if (file != nullptr) current_log_file.store(file, std::memory_order_release);
+  return file;
+}
+
+void log_write_va(const char* format, va_list arguments) {
+  if (format == nullptr) return;
+  char text[LOG_LINE_SIZE] = {};
+  std::vsnprintf(text, sizeof text, format, arguments);
+  write_line(text);
+}
+
+void log_write(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  log_write_va(format, arguments);
+  va_end(arguments);
+}
+
+void log_file_open(const char* format, ...) {
+  FILE* file = file_open_log.load(std::memory_order_acquire);
+  if (file == nullptr || format == nullptr || std::ferror(file) != 0) return;
+  char text[LOG_LINE_SIZE] = {};
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  std::fputs(text, file);
+  std::fflush(file);
+}
+
+bool core_fatal_message(bool ok_only, const char* format, ...) {
+  char message[LOG_LINE_SIZE] = {};
+  if (format != nullptr) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(message, sizeof message, format, arguments);
+    va_end(arguments);
+  }
+  log_write("%s\n", message);
+
+  // The message queue, the window's cursor and the display's scene belong to
+  // the main thread: a worker that pumped the queue would run the window
+  // procedure's game callbacks on the wrong thread, and the device may only be
+  // driven from the thread it was made on. A worker just shows the box.
+  bool on_main = on_main_thread();
+  bool quit_taken = on_main && !core_pump_messages();
+
+  thread_pool_suspend_others();
+  bool in_scene = on_main && display_in_scene.load(std::memory_order_acquire);
+  if (in_scene) display_device_end_scene(display_device);
+  if (on_main) win_show_cursor(true);
+  int32_t answer = win_message_box(display_main_window, message, FATAL_MESSAGE_CAPTION,
+                                   ok_only ? WIN_BOX_OK : WIN_BOX_ABORT_RETRY_IGNORE);
+  if (on_main) win_show_cursor(false);
+  if (in_scene) display_device_begin_scene(display_device);
+  thread_pool_resume_others();
+
+  if (quit_taken) {
+    // A quit taken while the box was prepared must still end the main loop.
+    core_pump_messages();
+    win_post_quit(core_quit_exit_code());
+  }
+
+  switch (answer) {
+    case WIN_ANSWER_IGNORE:
+    case WIN_ANSWER_CANCEL:
+      return false;
+    case WIN_ANSWER_ABORT:
+      display_device_release(display_device);
+      display_device = nullptr;
+      display_direct3d_release(display_direct3d);
+      display_direct3d = nullptr;
+      std::exit(0);
+    default:
+      // OK, Retry, or a box that could not be shown.
+      return true;
+  }
+}
+
+bool core_is_debugger_present() { return sys_is_debugger_present(); }
+
+void log_reset() {
+  current_log_file.store(nullptr, std::memory_order_release);
+  for (std::atomic<FILE*>& channel : log_channels) {
+    FILE* file = channel.exchange(nullptr, std::memory_order_acq_rel);
+    if (file != nullptr) std::fclose(file);
+  }
+  FILE* file = file_open_log.exchange(nullptr, std::memory_order_acq_rel);
+  if (file != nullptr) std::fclose(file);
+  mouse_callback.store(nullptr, std::memory_order_release);
+  key_callback.store(nullptr, std::memory_order_release);
+  character_callback.store(nullptr, std::memory_order_release);
+  main_thread_known.store(false, std::memory_order_release);
+}
