@@ -20,14 +20,20 @@ struct PACK_MOUNT_LIST {
     input_file_pool_start();
   }
   ~PACK_MOUNT_LIST() {
-    PACK_FILE* pack = list.first();
-    while (pack) {
-      PACK_FILE* next = PACK_LIST::next(pack);
-      if (pack->open_entry_count == 0) {
-        list.remove(pack);
-        HF_DELETE(pack);
+    // Passes until nothing more can go: a pack mounted from inside another
+    // keeps that one's entry open until it is destroyed itself.
+    for (bool freed = true; freed;) {
+      freed = false;
+      PACK_FILE* pack = list.first();
+      while (pack) {
+        PACK_FILE* next = PACK_LIST::next(pack);
+        if (pack->open_entry_count == 0) {
+          list.remove(pack);
+          HF_DELETE(pack);
+          freed = true;
+        }
+        pack = next;
       }
-      pack = next;
     }
   }
 };

@@ -59,7 +59,8 @@ struct THREAD_RECORD {
   bool resume();
   bool is_idle() const;
   // Waits until the job has returned (a job that never returns keeps the
-  // caller waiting), ends the thread, and frees the record without a thread.
+  // caller waiting; so does a record never resumed), ends the thread, and
+  // frees the record without a thread.
   void stop();
 };
 
@@ -75,8 +76,12 @@ THREAD_RECORD* thread_pool_acquire();
 // THREAD_WORKER_EXIT_CODE.
 int32_t thread_worker_main(void* record);
 
-// Library shut-down: ends every worker and empties the pool. A job still
-// running is not waited for; see thread_pool.cpp for what becomes of it.
+// Library shut-down: ends every worker and empties the pool. Idle workers are
+// ended and joined, never-resumed ones end without running their job. A job
+// still running is not waited for: its thread is detached with its stop flag
+// raised, so it ends as soon as the job returns, and the emptied pool's
+// records are then kept (never freed) because that thread still writes its
+// record. A later thread_start begins a fresh pool.
 void thread_pool_stop_all();
 
 // Parks every worker other than the calling thread whose job is running

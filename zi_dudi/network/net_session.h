@@ -341,8 +341,10 @@ struct NETWORK_SESSION {
   // --- Receiving (traffic thread, or pump in polling mode).
   // Tells the kinds of a received datagram apart and handles it.
   void receive_datagram(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender);
-  // A tick or control datagram (over 8 bytes, last byte 0).
-  void process_network_packet(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender);
+  // A tick or control datagram (over 8 bytes, last byte 0); embedded: it came
+  // inside a control datagram (and was relayed with it already).
+  void process_network_packet(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender,
+                              bool embedded = false);
   // The traffic thread's loop; returns when quit is set.
   void traffic_loop();
 

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr uint32_t WAIT_STEP_MS = 100;           // sleep of every waiting operation
+constexpr uint32_t WAIT_STEP_MS = 100;           // step of every waiting operation
+constexpr uint32_t POLL_MS = 10;                 // how often a wait looks whether it is over
 constexpr uint32_t WAIT_HEADER_INTERVAL_MS = 500;  // read_available's "still waiting" header
 constexpr uint16_t CLOSING_TIME_MS = 20000;       // closing time a CLOSE starts
 constexpr uint32_t MAX_STREAM_DATAGRAM = NETWORK_HEADER_SIZE + UDP_STREAM_MAX_PAYLOAD;
@@ -39,6 +40,18 @@ NETWORK_ADDRESS unpack_peer(uint64_t packed) {
 }
 
 uint32_t now_ms() { return clock_milliseconds(); }
+
+// One wait step: sleeps up to ms, looking every 10 ms whether done() holds,
+// so that a waiting operation sees an answer at once instead of at the end
+// of its 100 ms step. Returns true when done() held.
+template <typename DONE>
+bool sleep_step(uint32_t ms, DONE done) {
+  for (uint32_t slept = 0; slept < ms; slept += POLL_MS) {
+    if (done()) return true;
+    sys_thread_sleep(ms - slept < POLL_MS ? ms - slept : POLL_MS);
+  }
+  return done();
+}
 
 void write_header(uint8_t* out, uint8_t sequence, uint8_t receive_sequence, uint8_t command,
                   uint16_t to_id, uint16_t from_id) {
@@ -200,10 +213,9 @@ bool UDP_STREAM::close(uint32_t wait_ms, uint32_t rounds) {
     for (uint32_t round = 0; round < rounds; ++round) {
       if (service_closing_timer()) break;
       send_header(status.load(std::memory_order_acquire));
-      for (uint32_t waited = 0; waited < wait_ms; waited += WAIT_STEP_MS) {
-        if (status.load(std::memory_order_acquire) == UDP_STREAM_STATUS_CLOSED) break;
-        sys_thread_sleep(WAIT_STEP_MS);
-      }
+      sleep_step(wait_ms, [this] {
+        return status.load(std::memory_order_acquire) == UDP_STREAM_STATUS_CLOSED;
+      });
     }
   }
   status.store(UDP_STREAM_STATUS_CLOSED, std::memory_order_release);
@@ -232,7 +244,10 @@ bool UDP_STREAM::connect(const NETWORK_ADDRESS& address, uint32_t wait_ms, uint3
         send_header(UDP_STREAM_STATUS_CONNECT);
       }
       if (waited >= wait_ms) break;
-      sys_thread_sleep(WAIT_STEP_MS);
+      sleep_step(WAIT_STEP_MS, [this] {
+        uint32_t now_status = status.load(std::memory_order_acquire);
+        return now_status == UDP_STREAM_STATUS_OPEN || now_status == UDP_STREAM_STATUS_CLOSED;
+      });
     }
   }
   close(stream_timeout / 10, 10);
@@ -276,12 +291,17 @@ uint32_t UDP_STREAM::send(const void* data, uint32_t n, uint32_t wait_ms) {
     while (uint8_t(send_sequence.load(std::memory_order_relaxed) -
                    acknowledged.load(std::memory_order_acquire)) >= UDP_STREAM_WINDOW) {
       if (wait_ms < WAIT_STEP_MS) return taken;
-      sys_thread_sleep(WAIT_STEP_MS);
+      wait_ms -= WAIT_STEP_MS;
+      if (sleep_step(WAIT_STEP_MS, [this] {
+            return uint8_t(send_sequence.load(std::memory_order_relaxed) -
+                           acknowledged.load(std::memory_order_acquire)) < UDP_STREAM_WINDOW;
+          })) {
+        continue;
+      }
       // Sending the oldest datagram again (rather than a bare header) both
       // makes the peer answer and recovers a lost acknowledgement: the peer
       // acknowledges a datagram it already has once more.
       resend_oldest();
-      wait_ms -= WAIT_STEP_MS;
     }
     if (status.load(std::memory_order_acquire) != UDP_STREAM_STATUS_OPEN) break;
     uint32_t rest = n - taken;
@@ -305,14 +325,17 @@ uint32_t UDP_STREAM::send(const void* data, uint32_t n, uint32_t wait_ms) {
 uint32_t UDP_STREAM::read_available(void* buffer, uint32_t min, uint32_t max, uint32_t wait_ms) {
   flush();
   if (bytes_available() < min) {
-    uint32_t now = now_ms();
-    if (now - wait_timer.load(std::memory_order_acquire) >= WAIT_HEADER_INTERVAL_MS) {
-      wait_timer.store(now, std::memory_order_release);
-      send_header(status.load(std::memory_order_acquire));
-    }
-    // Wait while data can still come: open, or about to open. The last step
-    // sleeps only what is left of wait_ms, so callers never spin.
+    // Wait while data can still come: open, or about to open. Every 500 ms
+    // of waiting a header tells the peer what has arrived, which makes it
+    // send its oldest unacknowledged datagram again; so a lost datagram or a
+    // lost header costs at most that long. The last step sleeps only what is
+    // left of wait_ms, so callers never spin.
     for (;;) {
+      uint32_t now = now_ms();
+      if (now - wait_timer.load(std::memory_order_acquire) >= WAIT_HEADER_INTERVAL_MS) {
+        wait_timer.store(now, std::memory_order_release);
+        send_header(status.load(std::memory_order_acquire));
+      }
       uint32_t now_status = status.load(std::memory_order_acquire);
       if (bytes_available() >= min || wait_ms == 0) break;
       if (now_status != UDP_STREAM_STATUS_OPEN && now_status != UDP_STREAM_STATUS_CONNECT &&
@@ -320,7 +343,7 @@ uint32_t UDP_STREAM::read_available(void* buffer, uint32_t min, uint32_t max, ui
         break;
       }
       uint32_t step = wait_ms < WAIT_STEP_MS ? wait_ms : WAIT_STEP_MS;
-      sys_thread_sleep(step);
+      sleep_step(step, [this, min] { return bytes_available() >= min; });
       wait_ms -= step;
     }
   }

@@ -287,6 +287,18 @@ TEST(PackFile, PackWithAnOpenEntryRefusesToUnmount) {
   EXPECT_FALSE(pack_unmount(nullptr));
   EXPECT_TRUE(pack_unmount(pack));
 
+  // A pack mounted from inside another keeps that one mounted until it goes.
+  const std::vector<uint8_t> inner = build_pack('1', 4, 9, {{u"deep/file.txt", file_test_pattern(5000, 4)}});
+  folder.write("outer.pak", build_pack('0', 1, 0, {{u"packs/inner.pak", inner}}));
+  PACK_FILE* outer = pack_mount(folder.wide("outer.pak").c_str(), 0);
+  ASSERT_NE(outer, nullptr);
+  PACK_FILE* nested = pack_mount(u"packs/INNER.pak", 9);
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(read_named(u"deep/file.txt", false, 333), file_test_pattern(5000, 4));
+  EXPECT_FALSE(pack_unmount(outer));
+  EXPECT_TRUE(pack_unmount(nested));
+  EXPECT_TRUE(pack_unmount(outer));
+
   // A pack of no entries mounts and holds nothing.
   folder.write("empty.pak", build_pack('1', 4, 3, {}));
   PACK_FILE* empty = pack_mount(folder.wide("empty.pak").c_str(), 3);

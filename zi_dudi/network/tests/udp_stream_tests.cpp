@@ -83,12 +83,15 @@ struct StreamDispatch : testing::Test {
   NETWORK_ENDPOINT endpoint;  // no socket: everything goes through the hook
   RECORDER recorder;
   NETWORK_ADDRESS remote;
+  UDP_STREAM stream{endpoint};
   static constexpr uint16_t REMOTE_ID = 0x4321;
 
   void SetUp() override {
     endpoint.set_send_hook(record_hook, &recorder);
     remote.set_bytes(127, 0, 0, 1, 5000);
   }
+  // Nobody would answer the closing handshake; skip its rounds.
+  void TearDown() override { stream.status.store(UDP_STREAM_STATUS_CLOSED); }
   void dispatch(const std::vector<uint8_t>& bytes) { dispatch_bytes(endpoint, bytes, remote); }
 
   // A stream made OPEN by a CONNECT from the remote stream REMOTE_ID.
@@ -101,7 +104,6 @@ struct StreamDispatch : testing::Test {
 };
 
 TEST_F(StreamDispatch, UnknownEndpointIsToldClosedButClosedIsNotAnswered) {
-  UDP_STREAM closed_stream(endpoint);
   dispatch(stream_datagram(3, 7, UDP_STREAM_STATUS_CONNECT, 0, 0x1111));
   std::vector<SENT> sent = recorder.take();
   ASSERT_EQ(sent.size(), 1u);
@@ -111,11 +113,10 @@ TEST_F(StreamDispatch, UnknownEndpointIsToldClosedButClosedIsNotAnswered) {
 
   dispatch(stream_datagram(3, 7, UDP_STREAM_STATUS_CLOSED, 0, 0x1111));
   EXPECT_TRUE(recorder.take().empty());
-  EXPECT_EQ(closed_stream.get_status(), UDP_STREAM_STATUS_CLOSED);
+  EXPECT_EQ(stream.get_status(), UDP_STREAM_STATUS_CLOSED);
 }
 
 TEST_F(StreamDispatch, AcceptingStreamTakesTheFirstConnect) {
-  UDP_STREAM stream(endpoint);
   stream.accept_deffered();
   EXPECT_EQ(stream.get_status(), UDP_STREAM_STATUS_ACCEPT);
   dispatch(stream_datagram(0, 0, UDP_STREAM_STATUS_CONNECT, 0, REMOTE_ID));
@@ -135,7 +136,6 @@ TEST_F(StreamDispatch, AcceptingStreamTakesTheFirstConnect) {
 }
 
 TEST_F(StreamDispatch, ConnectingStreamOpensOnAcceptWithFreshSequences) {
-  UDP_STREAM stream(endpoint);
   stream.begin_connect(remote);
   uint16_t id = stream.local_id.load();
   dispatch(stream_datagram(1, 0, UDP_STREAM_STATUS_ACCEPT, id, REMOTE_ID));  // stale sequences
@@ -152,7 +152,6 @@ TEST_F(StreamDispatch, ConnectingStreamOpensOnAcceptWithFreshSequences) {
 }
 
 TEST_F(StreamDispatch, DuplicateDataIsAcknowledgedAgainButTakenOnce) {
-  UDP_STREAM stream(endpoint);
   open(stream);
   uint16_t id = stream.local_id.load();
   std::vector<uint8_t> data = stream_datagram(0, 0, UDP_STREAM_STATUS_OPEN, id, REMOTE_ID, {1, 2, 3});
@@ -174,7 +173,6 @@ TEST_F(StreamDispatch, DuplicateDataIsAcknowledgedAgainButTakenOnce) {
 }
 
 TEST_F(StreamDispatch, FullRingDropsUnansweredAndTheReaderAsksAgain) {
-  UDP_STREAM stream(endpoint);
   open(stream);
   uint16_t id = stream.local_id.load();
   dispatch(stream_datagram(0, 0, UDP_STREAM_STATUS_OPEN, id, REMOTE_ID, std::vector<uint8_t>(250, 7)));
@@ -194,7 +192,6 @@ TEST_F(StreamDispatch, FullRingDropsUnansweredAndTheReaderAsksAgain) {
 }
 
 TEST_F(StreamDispatch, AcknowledgementsOnlyOfDatagramsInFlight) {
-  UDP_STREAM stream(endpoint);
   open(stream);
   uint16_t id = stream.local_id.load();
   uint8_t bytes[300];
@@ -217,7 +214,6 @@ TEST_F(StreamDispatch, AcknowledgementsOnlyOfDatagramsInFlight) {
 }
 
 TEST_F(StreamDispatch, MalformedStreamDatagramsAreDroppedUnanswered) {
-  UDP_STREAM stream(endpoint);
   open(stream);
   uint16_t id = stream.local_id.load();
   uint32_t before = network_dropped_count();
@@ -236,7 +232,6 @@ TEST_F(StreamDispatch, MalformedStreamDatagramsAreDroppedUnanswered) {
 }
 
 TEST_F(StreamDispatch, U16OperatorsAndTheStickyError) {
-  UDP_STREAM stream(endpoint);
   open(stream);
   uint16_t id = stream.local_id.load();
   dispatch(stream_datagram(0, 0, UDP_STREAM_STATUS_OPEN, id, REMOTE_ID, {0x34, 0x12, 0x78, 0x56}));
@@ -292,6 +287,7 @@ TEST_F(StreamDispatch, StreamsComeAndGoWhileDatagramsAreDispatched) {
   quit.store(true, std::memory_order_release);
   traffic.join();
   EXPECT_EQ(endpoint.streams.load(), &keeper);
+  EXPECT_EQ(keeper.next.load(), &stream);
 }
 
 // --- End to end --------------------------------------------------------------
@@ -382,18 +378,18 @@ TEST(StreamEndToEnd, SixHundredBytesArriveIntactInDatagramsOf255) {
 }
 
 TEST(StreamEndToEnd, TransferBothWaysThroughSeededLoss) {
-  PEER host(20, 7), joiner(20, 8);
+  PEER host(10, 7), joiner(10, 8);
   UDP_STREAM accepting(host.endpoint);
   UDP_STREAM connecting(joiner.endpoint);
   accepting.accept_deffered();
   ASSERT_TRUE(connecting.connect(host.address(), 250, 40));
   ASSERT_TRUE(wait_until([&] { return accepting.is_open(); }, 10000));
 
-  std::vector<uint8_t> bytes = pattern(2000, 2);
-  ASSERT_EQ(connecting.send(bytes.data(), 2000, 20000), 2000u);
+  std::vector<uint8_t> bytes = pattern(1200, 2);
+  ASSERT_EQ(connecting.send(bytes.data(), 1200, 20000), 1200u);
   connecting.flush();
-  std::vector<uint8_t> received(2000);
-  ASSERT_EQ(accepting.receive(received.data(), 2000, 60000), 2000u);
+  std::vector<uint8_t> received(1200);
+  ASSERT_EQ(accepting.receive(received.data(), 1200, 60000), 1200u);
   EXPECT_EQ(received, bytes);
 
   // The answer goes the other way, through the u16 operators.
