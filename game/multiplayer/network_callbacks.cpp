@@ -7,8 +7,7 @@
 
 namespace {
 
-// A game message of the session's own game counts only once the layer has
-// registered itself as the session's game.
+// The game that network_game_open registered with the session, or null.
 NETWORK_TEST_GAME* game_of(NETWORK_SESSION& session) {
   return static_cast<NETWORK_TEST_GAME*>(session.game_context);
 }
@@ -49,6 +48,7 @@ void network_client_removed(NETWORK_SESSION& session, uint32_t client) {
   if (!game || client >= NETWORK_MAX_CLIENTS) return;
   game->player_mask = uint16_t(game->player_mask & ~(1u << client));
   game->removed.push_back(client);
+  game->removed_at.push_back(session.current());
 }
 
 void network_game_message(NETWORK_SESSION& session, uint8_t type, NETWORK_PACKET& packet) {
@@ -154,6 +154,7 @@ bool network_game_open(NETWORK_SESSION& session, NETWORK_TEST_GAME& game, const 
                        uint16_t last_port, uint32_t ip) {
   game.added.clear();
   game.removed.clear();
+  game.removed_at.clear();
   game.messages.clear();
   game.out_of_band = 0;
   game.join_values_received.clear();

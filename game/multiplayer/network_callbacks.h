@@ -9,6 +9,7 @@
 //   player_mask          - u16 bit c: client c counts as a player of the game
 //   added                - client numbers in the order the transport added them
 //   removed              - client numbers in the order they were removed
+//   removed_at           - for each of them, the tick being played then
 //   messages             - the in-band game messages played, in play order
 //   out_of_band          - game messages that came in control datagrams
 //   join_values          - the values this peer sends over the join stream
@@ -44,6 +45,7 @@ struct NETWORK_TEST_GAME {
   uint16_t player_mask = 0;
   std::vector<uint32_t> added;
   std::vector<uint32_t> removed;
+  std::vector<uint32_t> removed_at;
   std::vector<NETWORK_GAME_MESSAGE> messages;
   uint32_t out_of_band = 0;
   uint16_t join_values[3] = {};

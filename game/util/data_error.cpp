@@ -63,8 +63,8 @@ void report_data_file_error_format(const SCRIPT_READER& reader, const char* mess
                                    const char* text_2) {
   if (error_flag) return;
   char message[DATA_ERROR_TEXT_SIZE];
-  std::snprintf(message, sizeof message, message_format ? message_format : "", text_1 ? text_1 : "",
-                text_2 ? text_2 : "");
+  const char* format = message_format ? message_format : "%s%s";
+  std::snprintf(message, sizeof message, format, text_1 ? text_1 : "", text_2 ? text_2 : "");
   report_data_file_error(reader, message);
 }
 
@@ -85,7 +85,8 @@ void report_generic_data_error(const char* complete_format, ...) {
   if (error_flag) return;
   va_list arguments;
   va_start(arguments, complete_format);
-  std::vsnprintf(error_text, DATA_ERROR_TEXT_SIZE, complete_format ? complete_format : "", arguments);
+  const char* format = complete_format ? complete_format : "Generic Error:\n\n";
+  std::vsnprintf(error_text, DATA_ERROR_TEXT_SIZE, format, arguments);
   va_end(arguments);
   error_text_done();
 }

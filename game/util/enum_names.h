@@ -37,7 +37,8 @@
 // (faction_db(), culture_db()): before those are loaded every name gives 21
 // (no faction) or 7 (no culture) and every index gives null.
 //
-// Main thread or any thread: no state, no lock.
+// The conversions keep no state and take no lock; the faction and culture
+// lookups read the databases and so belong to the main thread with them.
 #pragma once
 
 #include <cstdint>

@@ -15,12 +15,24 @@ namespace {
 // Every "empty text" answer: a zero byte that is never written.
 const char EMPTY_TEXT[1] = {0};
 
-inline bool separator_byte(char c) { return c == 0 || c == '\t' || c == '\r' || c == ' ' || c == ',' || c == ':'; }
+// Class bits of every byte value: one table load answers each class test.
+enum : uint8_t { CLASS_SEPARATOR = 1, CLASS_LINE_END = 2, CLASS_FIELD_END = 4, CLASS_WORD_END = 8 };
+
+struct CHARACTER_CLASSES {
+  uint8_t bits[256];
+  constexpr CHARACTER_CLASSES() : bits() {
+    for (char c : {'\0', '\t', '\r', ' ', ',', ':'}) bits[static_cast<uint8_t>(c)] |= CLASS_SEPARATOR | CLASS_WORD_END;
+    for (char c : {'\n', ';'}) bits[static_cast<uint8_t>(c)] |= CLASS_LINE_END | CLASS_WORD_END;
+    for (char c : {'\0', '\t', '\r', ',', '\n', ';'}) bits[static_cast<uint8_t>(c)] |= CLASS_FIELD_END;
+  }
+};
+constexpr CHARACTER_CLASSES character_classes;
+
+inline bool in_class(char c, uint8_t mask) { return (character_classes.bits[static_cast<uint8_t>(c)] & mask) != 0; }
+inline bool separator_byte(char c) { return in_class(c, CLASS_SEPARATOR); }
 inline bool line_end_byte(char c) { return c == '\n' || c == ';'; }
-inline bool word_end_byte(char c) { return separator_byte(c) || line_end_byte(c); }
-inline bool field_end_byte(char c) {
-  return c == 0 || c == '\t' || c == '\r' || c == ',' || c == '\n' || c == ';';
-}
+inline bool word_end_byte(char c) { return in_class(c, CLASS_WORD_END); }
+inline bool field_end_byte(char c) { return in_class(c, CLASS_FIELD_END); }
 inline bool digit_byte(char c) { return c >= '0' && c <= '9'; }
 inline char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -81,6 +93,36 @@ uint32_t count_insertions(const char* text, uint32_t size) {
     }
   }
   return count;
+}
+
+// Copies size bytes of text to out with the bytes of byte_to_insert added,
+// storing the offset in out of each added byte; returns how many were added.
+// The stretches between line ends are copied whole.
+uint32_t copy_with_insertions(char* out, const char* text, uint32_t size, uint32_t* offsets) {
+  char* const start = out;
+  uint32_t k = 0;
+  const char* from = text;
+  const char* stop = text + size;
+  const char* next_lf = static_cast<const char*>(std::memchr(from, '\n', size));
+  const char* next_semicolon = static_cast<const char*>(std::memchr(from, ';', size));
+  while (next_lf || next_semicolon) {
+    const char* at = !next_semicolon || (next_lf && next_lf < next_semicolon) ? next_lf : next_semicolon;
+    size_t run = static_cast<size_t>(at - from);
+    std::memcpy(out, from, run);
+    out += run;
+    char added = byte_to_insert(text, static_cast<uint32_t>(at - text));
+    if (added) {
+      offsets[k++] = static_cast<uint32_t>(out - start);
+      *out++ = added;
+    }
+    *out++ = *at;
+    from = at + 1;
+    size_t left = static_cast<size_t>(stop - from);
+    if (at == next_lf) next_lf = static_cast<const char*>(std::memchr(from, '\n', left));
+    if (at == next_semicolon) next_semicolon = static_cast<const char*>(std::memchr(from, ';', left));
+  }
+  std::memcpy(out, from, static_cast<size_t>(stop - from));
+  return k;
 }
 
 // Decimal exponent plus one of a mantissa's leading nonzero digit ("123" 3,
@@ -204,18 +246,22 @@ SCRIPT_READER::SCRIPT_READER(const UNISTRING& file_name, int mode) : file_name_(
     return;
   }
   file.close();
-  data_ = buffer;
-  load(size, mode);
+  if (mode == 1) script_reader_scramble(reinterpret_cast<uint8_t*>(buffer), size);
+  load(buffer, size, buffer);
 }
 
 SCRIPT_READER::SCRIPT_READER(const UNISTRING& file_name, const void* bytes, uint32_t size, int mode)
     : file_name_(file_name) {
   cursor_ = line_start_ = end_ = no_data_ + 1;
+  if (mode != 1) {
+    load(static_cast<const char*>(bytes), size, nullptr);
+    return;
+  }
   char* buffer = static_cast<char*>(HF_ALLOC(static_cast<size_t>(size) + 4));
   if (!buffer) return;
   if (size) std::memcpy(buffer, bytes, size);
-  data_ = buffer;
-  load(size, mode);
+  script_reader_scramble(reinterpret_cast<uint8_t*>(buffer), size);
+  load(buffer, size, buffer);
 }
 
 SCRIPT_READER::~SCRIPT_READER() {
@@ -223,52 +269,32 @@ SCRIPT_READER::~SCRIPT_READER() {
   HF_DELETE_ARRAY(inserted_);
 }
 
-// data_ holds size bytes of text (and room for 4 more): unscramble, make the
-// line ends safe for the in-place zeros, add the zeros and find the first word.
-void SCRIPT_READER::load(uint32_t size, int mode) {
-  if (mode == 1) script_reader_scramble(reinterpret_cast<uint8_t*>(data_), size);
-  uint32_t extra = count_insertions(data_, size);
-  uint32_t final_size = size;
-  if (extra) {
-    size_t grown = static_cast<size_t>(size) + extra;
-    char* buffer = grown + 4 <= 0xFFFFFFFFu ? static_cast<char*>(HF_ALLOC(grown + 4)) : nullptr;
-    uint32_t* offsets = buffer ? HF_NEW_ARRAY(uint32_t, extra) : nullptr;
-    if (!offsets) {
-      // Too large to hold twice: the reader stays without data.
+// Makes the buffer from size bytes of text: as they are when no line end
+// needs a byte in front of it (taking over owned, a buffer of size + 4 bytes
+// holding the text, when there is one), else copied with the added bytes.
+// Then the 4 zeros, and the cursor to the first word.
+void SCRIPT_READER::load(const char* text, uint32_t size, char* owned) {
+  uint32_t extra = count_insertions(text, size);
+  size_t final_size = static_cast<size_t>(size) + extra;
+  if (owned && !extra) {
+    data_ = owned;
+  } else {
+    char* buffer = final_size + 4 <= 0xFFFFFFFFu ? static_cast<char*>(HF_ALLOC(final_size + 4)) : nullptr;
+    uint32_t* offsets = buffer && extra ? HF_NEW_ARRAY(uint32_t, extra) : nullptr;
+    if (!buffer || (extra && !offsets)) {
+      // Too large: the reader stays without data.
       HF_FREE(buffer);
-      HF_FREE(data_);
-      data_ = nullptr;
+      HF_FREE(owned);
       return;
     }
-    // Copy the stretches between line ends whole; only LF and ';' are looked at.
-    char* out = buffer;
-    uint32_t k = 0;
-    const char* from = data_;
-    const char* stop = data_ + size;
-    const char* next_lf = static_cast<const char*>(std::memchr(from, '\n', size));
-    const char* next_semicolon = static_cast<const char*>(std::memchr(from, ';', size));
-    while (next_lf || next_semicolon) {
-      const char* at = !next_semicolon || (next_lf && next_lf < next_semicolon) ? next_lf : next_semicolon;
-      size_t run = static_cast<size_t>(at - from);
-      std::memcpy(out, from, run);
-      out += run;
-      char added = byte_to_insert(data_, static_cast<uint32_t>(at - data_));
-      if (added) {
-        offsets[k++] = static_cast<uint32_t>(out - buffer);
-        *out++ = added;
-      }
-      *out++ = *at;
-      from = at + 1;
-      size_t left = static_cast<size_t>(stop - from);
-      if (at == next_lf) next_lf = static_cast<const char*>(std::memchr(from, '\n', left));
-      if (at == next_semicolon) next_semicolon = static_cast<const char*>(std::memchr(from, ';', left));
+    if (extra) {
+      inserted_count_ = copy_with_insertions(buffer, text, size, offsets);
+      inserted_ = offsets;
+    } else if (size) {
+      std::memcpy(buffer, text, size);
     }
-    std::memcpy(out, from, static_cast<size_t>(stop - from));
-    HF_FREE(data_);
+    HF_FREE(owned);
     data_ = buffer;
-    inserted_ = offsets;
-    inserted_count_ = k;
-    final_size = static_cast<uint32_t>(grown);
   }
   std::memset(data_ + final_size, 0, 4);
   end_ = data_ + final_size + 1;

@@ -173,7 +173,7 @@ class SCRIPT_READER {
   const char* file_name_text() const;
 
  private:
-  void load(uint32_t size, int mode);
+  void load(const char* text, uint32_t size, char* owned);
   void start_walk();
   bool skip_separators();
   bool next_line_walk(bool stop_on_comment);

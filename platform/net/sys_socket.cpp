@@ -107,7 +107,10 @@ int32_t sys_socket_wait_readable(SYS_SOCKET socket, int32_t timeout_ms) {
   entry.revents = 0;
   for (;;) {
     int result = poll(&entry, 1, timeout_ms < 0 ? -1 : timeout_ms);
-    if (result > 0) return (entry.revents & (POLLIN | POLLERR | POLLHUP)) ? 1 : 0;
+    if (result > 0) {
+      if (entry.revents & POLLNVAL) return -1;  // not an open descriptor
+      return (entry.revents & (POLLIN | POLLERR | POLLHUP)) ? 1 : 0;
+    }
     if (result == 0) return 0;
     if (errno != EINTR) return -1;
     // An interrupted wait restarts with the full time; callers only rely on

@@ -53,7 +53,11 @@ class DYNAMIC_ARRAY {
   T& insert_at(uint32_t index, ARGS&&... args) {
     if (index >= count_) return append(std::forward<ARGS>(args)...);
     T value(std::forward<ARGS>(args)...);
-    append(std::move(data_[count_ - 1]));
+    // Grow first: the last element must not be moved out of storage that the
+    // growth is about to free.
+    if (count_ == capacity_) reserve(capacity_ * 2);
+    ::new (static_cast<void*>(data_ + count_)) T(std::move(data_[count_ - 1]));
+    ++count_;
     for (uint32_t i = count_ - 2; i > index; --i) data_[i] = std::move(data_[i - 1]);
     data_[index] = std::move(value);
     return data_[index];

@@ -590,6 +590,12 @@ bool NETWORK_SESSION::dispatch(NETWORK_PACKET& packet, const NETWORK_ADDRESS& se
       if (!packet.failed && packet.read_position < after_type) {
         packet.fail(NETWORK_PACKET_FAILURE_BAD_LENGTH);
       }
+      if (packet.failed) {
+        std::snprintf(why, sizeof(why), "game message %d could not be read", int32_t(type));
+        drop_datagram(sender, played ? "tick datagram" : "control datagram", why);
+        log_if(NETWORK_LOG_SESSION, "ERROR corrupt packet - ignoring\n");
+        return false;
+      }
     }
     if (refused) {
       std::snprintf(why, sizeof(why), "message %d names a client it may not", int32_t(type));

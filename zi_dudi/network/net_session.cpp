@@ -365,11 +365,13 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
   if (s.receive(bytes, sizeof(bytes), stream_timeout) != sizeof(bytes)) return lost();
   // The record comes from a peer: numbers out of range, a joiner number the
   // session already uses, a host that takes no part or another game refuse it.
+  // Ticks stay far below 2^31, where byte 3 of a tick datagram would make it
+  // look like a stream datagram.
   if (!record.read(bytes) || record.joiner_client == record.host_client ||
       record.joiner_client >= record.max_clients ||
       (record.active_mask >> record.joiner_client & 1) ||
       !(record.active_mask >> record.host_client & 1) || record.game == 0 ||
-      record.first_tick > 0xFFFF0000u || std::strcmp(record.game_id, game_id) != 0) {
+      record.first_tick > 0x70000000u || std::strcmp(record.game_id, game_id) != 0) {
     drop_datagram(host_address, "join record", "a number in it is out of range");
     return lost();
   }
@@ -442,6 +444,9 @@ void NETWORK_SESSION::play_add_client(uint32_t client, uint8_t serial,
   }
   set_client_address(client, address);
   active_mask.store(uint16_t(active() | 1u << client), RELEASE);
+  // The new client counts as heard from now, not since the clock started.
+  last_wanted_time[client].store(clock_milliseconds(), RELEASE);
+  last_other_time[client].store(clock_milliseconds(), RELEASE);
   if (!is_hosting()) {
     send_directly[client].store(0, RELEASE);
     route_via_host[client].store(1, RELEASE);
@@ -475,6 +480,11 @@ void NETWORK_SESSION::play_remove_client(uint32_t client) {
     if (row != playing_row) queue.received[row][client].store(0, RELEASE);
   }
   if (client == local()) removed.store(1, RELEASE);
+  // Nothing is forwarded to or for a client that is gone.
+  for (uint32_t other = 0; other < NETWORK_MAX_CLIENTS; ++other) {
+    relay[client][other].store(0, RELEASE);
+    relay[other][client].store(0, RELEASE);
+  }
   const uint16_t confirmed = uint16_t(probe_confirmed_mask.load(ACQUIRE) & ~(1u << client));
   probe_confirmed_mask.store(confirmed, RELEASE);
   if (__builtin_popcount(confirmed) <= 1) broadcasting.store(0, RELEASE);

@@ -7,7 +7,19 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/network/udp_stream.h"
 
-NETWORK_ENDPOINT network_default_endpoint;
+namespace {
+
+// Holds the default endpoint without ever running its destructor.
+union DEFAULT_ENDPOINT_HOLDER {
+  NETWORK_ENDPOINT endpoint;
+  constexpr DEFAULT_ENDPOINT_HOLDER() : endpoint() {}
+  ~DEFAULT_ENDPOINT_HOLDER() {}
+};
+constinit DEFAULT_ENDPOINT_HOLDER default_endpoint_holder;
+
+}  // namespace
+
+constinit NETWORK_ENDPOINT& network_default_endpoint = default_endpoint_holder.endpoint;
 
 namespace {
 
@@ -42,11 +54,6 @@ bool open_pair(NETWORK_ENDPOINT& endpoint, uint32_t ip, uint16_t wire_port) {
 
 }  // namespace
 
-NETWORK_ENDPOINT::NETWORK_ENDPOINT() {
-  local_address.set(0, 0);
-  broadcast_address.set(0, 0);
-}
-
 NETWORK_ENDPOINT::~NETWORK_ENDPOINT() { shutdown(); }
 
 bool NETWORK_ENDPOINT::init(uint16_t first_port, uint16_t last_port, uint32_t ip) {
@@ -72,6 +79,7 @@ bool NETWORK_ENDPOINT::init(uint16_t first_port, uint16_t last_port, uint32_t ip
 }
 
 void NETWORK_ENDPOINT::shutdown() {
+  sys_socket_shutdown_receive(udp_socket);
   sys_socket_close(udp_socket);
   sys_socket_close(tcp_socket);
   udp_socket = SYS_SOCKET_NONE;

@@ -53,14 +53,15 @@ typedef NETWORK_SEND_VERDICT (*NETWORK_SEND_HOOK)(void* context, const uint8_t* 
 struct NETWORK_ENDPOINT {
   SYS_SOCKET udp_socket = SYS_SOCKET_NONE;
   SYS_SOCKET tcp_socket = SYS_SOCKET_NONE;
-  NETWORK_ADDRESS local_address;
-  NETWORK_ADDRESS broadcast_address;
+  NETWORK_ADDRESS local_address{NETWORK_FAMILY_INTERNET, 0, 0, {}};
+  NETWORK_ADDRESS broadcast_address{NETWORK_FAMILY_INTERNET, 0, 0, {}};
   std::atomic<UDP_STREAM*> streams{nullptr};
   std::atomic<uint32_t> dispatch_passes{0};
   std::atomic<NETWORK_SEND_HOOK> send_hook{nullptr};
   std::atomic<void*> send_hook_context{nullptr};
 
-  NETWORK_ENDPOINT();
+  constexpr NETWORK_ENDPOINT() = default;
+  // Closes the sockets.
   ~NETWORK_ENDPOINT();
   NETWORK_ENDPOINT(const NETWORK_ENDPOINT&) = delete;
   NETWORK_ENDPOINT& operator=(const NETWORK_ENDPOINT&) = delete;
@@ -71,7 +72,9 @@ struct NETWORK_ENDPOINT {
   // (with last_port 0) takes a free port the system chooses. False, with
   // nothing left open, when no port worked or the endpoint is already open.
   bool init(uint16_t first_port, uint16_t last_port, uint32_t ip);
-  // Closes both sockets; the local address keeps its last value.
+  // Shuts the receive side first (a thread blocked in receive_now returns),
+  // then closes both sockets; the local address keeps its last value. Stop
+  // the thread that receives for the endpoint before, or right after.
   void shutdown();
   bool is_open() const { return udp_socket != SYS_SOCKET_NONE; }
 
@@ -96,8 +99,10 @@ struct NETWORK_ENDPOINT {
   void wait_for_dispatch() const;
 };
 
-// The library's endpoint (static storage).
-extern NETWORK_ENDPOINT network_default_endpoint;
+// The library's endpoint: constant-initialised static storage that is never
+// destroyed, so streams and sessions in static storage may use it at any
+// point of start-up and exit.
+extern NETWORK_ENDPOINT& network_default_endpoint;
 
 // The plain interface on the default endpoint.
 bool network_init(uint16_t first_port, uint16_t last_port, uint32_t ip);

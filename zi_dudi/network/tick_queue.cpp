@@ -542,7 +542,14 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
   if (client != dropping && !effective_is_client) {
     traffic_log_line("X");
     stat_add_control(current(), 16, packet.size);
-    drop_datagram(sender, "tick datagram", "the sender is not the client it names");
+    // A client not (yet) in our table is no fault: the host forwards a new
+    // client's datagrams before its NWM_ADD_CLIENT is played here.
+    if (from_client.is_none()) {
+      log_if(NETWORK_LOG_IGNORED, "Ignored tick %d of client %d: not in the session\n",
+             int32_t(tick), int32_t(client));
+    } else {
+      drop_datagram(sender, "tick datagram", "the sender is not the client it names");
+    }
     return;
   }
   // The peers send datagrams in the name of a client they drop; nobody

@@ -10,7 +10,8 @@
 // waits for room), and a 256-byte receive ring (at most 255 bytes held).
 // Incoming stream datagrams go through udp_stream_dispatch on the thread that
 // receives for the endpoint (the traffic thread); the operations run on the
-// main thread and wait in 100 ms sleeps.
+// main thread, never from inside a dispatch, and wait in steps of 100 ms
+// (looking every 10 ms whether the wait is over).
 //
 // Fields, in order (atomics are shared with the dispatching thread; the
 // others belong to the main thread):
@@ -20,7 +21,7 @@
 //                        0 = no peer yet. connected_to() unpacks it.
 //   remote_id          - u16, the other end's stream id; 0 while unknown
 //   error              - u8, sticky error flag of the u16 operators and
-//                        send_u32/receive_u32
+//                        write_u32/read_u32
 //   status             - u32, UDP_STREAM_STATUS_* (128..133)
 //   current            - the datagram being filled (header + up to 255 bytes);
 //                        it is copied into the send window only when flushed,
@@ -142,7 +143,9 @@ struct UDP_STREAM {
   // next flush (read_available and receive flush first).
   uint32_t send(const void* data, uint32_t n, uint32_t wait_ms);
   // Takes between min and max bytes from the ring, waiting up to wait_ms for
-  // min to arrive; 0 when fewer than min (or none) arrived in time.
+  // min to arrive; 0 when fewer than min (or none) arrived in time. While it
+  // waits, a header every 500 ms tells the peer what arrived (so it sends
+  // again what was lost). A null buffer only waits: nothing is taken.
   uint32_t read_available(void* buffer, uint32_t min, uint32_t max, uint32_t wait_ms);
   // Reads until n bytes arrived, the stream closed or wait_ms passed; returns
   // the count.
@@ -177,10 +180,12 @@ struct UDP_STREAM {
   void prepare_current();
 };
 
-// Handles one received stream datagram (read position and size as received;
-// at least 8 bytes) from sender, on the thread that receives for the
-// endpoint. Datagrams over 263 bytes, with an unknown command or with a
-// payload on anything but a data datagram are dropped (logged) unanswered.
+// Handles one received stream datagram (size as received) from sender, on
+// the thread that receives for the endpoint. Datagrams under 8 or over 263
+// bytes, or with a command outside 128..133, are dropped unanswered (the log
+// says why). Bytes after the header of anything but a data datagram are
+// ignored, except the u16 a CLOSING header may carry (the peer's closing
+// time left).
 void udp_stream_dispatch(NETWORK_ENDPOINT& endpoint, NETWORK_PACKET& datagram,
                          const NETWORK_ADDRESS& sender);
 // The same on the default endpoint.

@@ -23,7 +23,9 @@ TEST(EnumUnit, EveryReaderAndWriterRoundTripsOverItsTable) {
     } else {
       EXPECT_TRUE(result.read_back_differs.empty()) << type;
     }
-    if (type == "SIEGE_EQUIPMENT_TYPE") EXPECT_EQ(4u, result.read_back_same);
+    if (type == "SIEGE_EQUIPMENT_TYPE") {
+      EXPECT_EQ(4u, result.read_back_same);
+    }
   }
 }
 

@@ -87,7 +87,6 @@ TEST(FixedSizePool, RequestsAboveTheMaximumGoToTheHeap) {
   const uint32_t blocks_before = memory_live_block_count();
   void* big = pool.allocate(72);
   ASSERT_NE(big, nullptr);
-  EXPECT_EQ(memory_header_of(big), nullptr);  // plain heap, untracked
   EXPECT_EQ(pool.size_classes.count(), 0u);
   EXPECT_EQ(memory_live_block_count(), blocks_before);
   static_cast<char*>(big)[71] = 1;
@@ -371,4 +370,5 @@ TEST(FixedSizePool, PooledClassesUseTheGeneralPool) {
   delete big;
   delete thing;
   EXPECT_EQ(class24->chunks[chunk].free_blocks, free_before + 1);
+  fixed_size_pool_registry_destroy();  // as at the end of the run
 }

@@ -130,6 +130,11 @@ TEST(HashedString, ReadRefusesLengthsBeyondItsBufferOrTheFile) {
   longest.resize(2 + 299, 'y');
   longest.push_back(0);
   folder.write("longest.bin", longest);
+  // 300 stated, 300 bytes without a zero: the text stops at the length.
+  std::vector<uint8_t> unterminated = {0x2C, 0x01};
+  unterminated.resize(2 + 300, 'z');
+  unterminated.push_back('!');
+  folder.write("unterminated.bin", unterminated);
   // 20 stated, 3 present.
   folder.write("short.bin", {20, 0, 'a', 'b', 'c'});
   // The length itself cut short.
@@ -140,7 +145,8 @@ TEST(HashedString, ReadRefusesLengthsBeyondItsBufferOrTheFile) {
     bool ok;
     size_t length;
   };
-  const CASE cases[] = {{"long.bin", false, 0}, {"longest.bin", true, 299}, {"short.bin", false, 0}, {"stub.bin", false, 0}};
+  const CASE cases[] = {{"long.bin", false, 0}, {"longest.bin", true, 299},
+                        {"unterminated.bin", true, 300}, {"short.bin", false, 0}, {"stub.bin", false, 0}};
   for (const CASE& c : cases) {
     INPUT_FILE in;
     ASSERT_TRUE(in.open(folder.wide(c.file).c_str(), false)) << c.file;

@@ -79,8 +79,8 @@ TEST(ScratchAllocator, OneArenaPerSizeInCreationOrder) {
     EXPECT_EQ(scratch.entries[i].arena.use_count(), 1);
   }
   // Interleaved sizes do not share memory.
-  char* a = static_cast<char*>(scratch.allocate(92));
-  char* b = static_cast<char*>(scratch.allocate(3072));
+  void* a = scratch.allocate(92);
+  void* b = scratch.allocate(3072);
   EXPECT_EQ(a, scratch.find_arena(92)->first->chunk->data + 2 * 92);
   EXPECT_EQ(b, scratch.find_arena(3072)->first->chunk->data + 2 * 3072);
   // A request of 0 bytes is served from the 1-byte arena.

@@ -317,11 +317,12 @@ TEST(ByteContainers, LengthPrefixedBlobReadsOnlyWhatTheFileHolds) {
   folder.write("ok.bin", {3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0});
   folder.write("lying.bin", {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
   folder.write("stub.bin", {1, 0});
+  INPUT_FILE in;
+  ASSERT_TRUE(in.open(folder.wide("ok.bin").c_str(), false));
+  // Counted after the open: the file keeps its state record and window.
   uint32_t blocks = memory_live_block_count();
   {
     LENGTH_PREFIXED_BLOB blob;
-    INPUT_FILE in;
-    ASSERT_TRUE(in.open(folder.wide("ok.bin").c_str(), false));
     EXPECT_TRUE(blob.read(in));
     ASSERT_EQ(blob.byte_count, 3u);
     EXPECT_EQ(std::memcmp(blob.bytes, "abc", 3), 0);

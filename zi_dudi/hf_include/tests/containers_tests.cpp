@@ -43,6 +43,14 @@ TEST(DynamicArray, AppendInsertRemove) {
   array.remove_swap(1);  // 8 moves into slot 1
   std::vector<int> got(array.begin(), array.end());
   EXPECT_EQ(got, (std::vector<int>{100, 8, 1, 2, 3, 5, 6, 7}));
+  // Inserting into a full array grows it first (the moved element must survive).
+  DYNAMIC_ARRAY<std::string> names;
+  for (int i = 0; i < 8; ++i) names.append(std::string(40, static_cast<char>('a' + i)));
+  names.insert_at(3, "new");
+  EXPECT_EQ(names.count(), 9u);
+  EXPECT_EQ(names[8], std::string(40, 'h'));
+  EXPECT_EQ(names[3], "new");
+  EXPECT_EQ(names[4], std::string(40, 'd'));
   DYNAMIC_ARRAY<int> copy = array;
   array.clear();
   EXPECT_EQ(copy.count(), 8u);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,7 @@ struct TEST_PEER {
   std::mutex log_mutex;
   std::string log_text;
   std::atomic<uint32_t> first_tick{0};  // first tick after hosting or joining
+  uint32_t written_for = 0;             // head whose game message is in the outgoing datagram
 
   ~TEST_PEER() { session.close_peer_to_peer(); }
 
@@ -85,7 +87,6 @@ inline uint32_t test_value(uint32_t client, uint32_t tick) { return client << 24
 // write this tick's message once, enqueue what the queue takes, complete the
 // current tick when ready (and ask for what is missing at most every 10 ms).
 struct TEST_TICK_DRIVER {
-  uint32_t written_for = 0;   // head whose message is in the outgoing datagram
   std::chrono::steady_clock::time_point last_try = std::chrono::steady_clock::now();
 
   // True when it made progress.
@@ -95,9 +96,9 @@ struct TEST_TICK_DRIVER {
     bool progress = false;
     for (;;) {
       const uint32_t head = session.enqueue_head();
-      if (written_for != head) {
+      if (peer.written_for != head) {
         network_game_write_value(session, test_value(session.local(), head));
-        written_for = head;
+        peer.written_for = head;
       }
       if (!session.enqueue_tick(4)) break;
       progress = true;
@@ -116,12 +117,14 @@ struct TEST_TICK_DRIVER {
 // runs out; true when it got there. A peer alone in its session goes at about
 // a tick a millisecond.
 inline bool test_peer_play(TEST_PEER& peer, const std::atomic<uint32_t>& target,
-                           uint32_t limit_ms, const std::atomic<bool>* stop = nullptr) {
+                           uint32_t limit_ms, const std::atomic<bool>* stop = nullptr,
+                           const std::function<void(TEST_PEER&)>& each_pass = nullptr) {
   TEST_TICK_DRIVER driver;
   const auto start = std::chrono::steady_clock::now();
   while (test_elapsed_ms(start) < limit_ms) {
     if (stop && stop->load(std::memory_order_acquire)) return false;
     if (peer.session.current() > target.load(std::memory_order_acquire)) return true;
+    if (each_pass) each_pass(peer);
     const bool progress = driver.step(peer);
     const uint16_t mask = peer.session.active();
     if (!progress || (mask & (mask - 1)) == 0) sys_thread_sleep(1);

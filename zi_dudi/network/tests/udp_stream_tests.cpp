@@ -419,13 +419,18 @@ TEST(StreamEndToEnd, NinthUnacknowledgedDatagramIsNotSent) {
   EXPECT_EQ(stream.send(bytes.data(), uint32_t(bytes.size()), 300), 8u * 255u);
   uint32_t first_sendings = 0, resends_of_oldest = 0;
   std::vector<bool> seen(256, false);
+  std::vector<uint8_t> oldest;
   for (const SENT& s : sender_peer.recorder.take()) {
     if (s.bytes.size() <= 8) continue;
     if (!seen[s.bytes[0]]) {
       seen[s.bytes[0]] = true;
       ++first_sendings;
+      if (s.bytes[0] == 0) oldest = s.bytes;
     } else if (s.bytes[0] == 0) {
       ++resends_of_oldest;
+      // Filling the next datagram while the window is full must not touch
+      // the oldest one, which is still being sent again.
+      EXPECT_EQ(s.bytes, oldest);
     }
   }
   EXPECT_EQ(first_sendings, 8u);

@@ -1,0 +1,95 @@
+// Fuzz target: the game's string and blob readers of saved records.
+//
+// The input is a data stream as a save or cache holds it. The first byte of
+// each step chooses the reader (HASHED_STRING::read, read_unistring,
+// read_zero_terminated_text into a 16-byte buffer, LENGTH_PREFIXED_BLOB::read)
+// and the reader takes its record from the bytes that follow, until the
+// stream is empty. The stream is an in-memory INPUT_STREAM, so every read
+// that leaves the input is a finding, as is a text that breaks the readers'
+// promises (lengths, normalisation, hash, termination).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "game/util/byte_containers.h"
+#include "game/util/hashed_string.h"
+#include "game/util/stream_utils.h"
+#include "zi_dudi/core/input_file.h"
+#include "zi_dudi/core/unistring.h"
+
+namespace {
+
+// The whole input as the stream's one window; nothing to refill.
+class MEMORY_STREAM final : public INPUT_STREAM {
+ public:
+  MEMORY_STREAM(const uint8_t* data, size_t size) {
+    uint8_t* bytes = const_cast<uint8_t*>(data);
+    window_begin = read_pointer = bytes;
+    window_end = bytes + size;
+    base = reinterpret_cast<uintptr_t>(bytes);
+    limit = base + size;
+  }
+  bool open(const char16_t*, bool) override { return false; }
+  bool close() override { return true; }
+  bool is_open() const override { return true; }
+  bool put_back(uint8_t) override { return false; }
+  bool refill() override {
+    end_flag = true;
+    return false;
+  }
+  uint32_t read_source(void*, uint32_t) override {
+    end_flag = true;
+    return 0;
+  }
+  bool sync_position() override { return false; }
+};
+
+void check_hashed_string(const HASHED_STRING& s) {
+  if (!s.text()) {
+    if (s.hash() != 0) std::abort();
+    return;
+  }
+  size_t n = std::strlen(s.text());
+  if (n > HASHED_STRING_READ_LIMIT) std::abort();  // a stored text may lack its zero byte
+  if (s.hash() != hashed_string_hash(s.text())) std::abort();
+  for (size_t i = 0; i < n; ++i) {
+    if (s.text()[i] == '\\') std::abort();
+    if (i && s.text()[i] == '/' && s.text()[i - 1] == '/') std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > 0x100000) return 0;
+  MEMORY_STREAM stream(data, size);
+  while (stream.bytes_left() > 0) {
+    int choice = stream.get_byte();
+    switch (choice & 3) {
+      case 0: {
+        HASHED_STRING s;
+        s.read(stream);
+        check_hashed_string(s);
+        break;
+      }
+      case 1: {
+        UNISTRING s;
+        read_unistring(stream, s);
+        if (static_cast<size_t>(s.length()) * 2 > size) std::abort();
+        break;
+      }
+      case 2: {
+        char buffer[16];
+        read_zero_terminated_text(stream, buffer, sizeof buffer);
+        if (std::memchr(buffer, 0, sizeof buffer) == nullptr) std::abort();
+        break;
+      }
+      default: {
+        LENGTH_PREFIXED_BLOB blob;
+        if (blob.read(stream) && blob.byte_count > size) std::abort();
+        break;
+      }
+    }
+  }
+  return 0;
+}
