@@ -2,21 +2,21 @@
 
 #include <cstring>
 
-bool mod_folder_set = false;
+char mod_folder[MOD_FOLDER_TEXT_SIZE] = ".";
+uint8_t mod_in_force = 0;
+uint8_t& mod_folder_set = mod_in_force;
 
-namespace {
-char mod_folder_text[MOD_FOLDER_TEXT_SIZE];
-}
+const char* get_mod_folder() { return mod_folder; }
 
-const char* get_mod_folder() { return mod_folder_text; }
-
-void set_mod_folder(const char* folder) {
+bool set_mod_folder(const char* folder) {
   if (!folder || !folder[0]) {
-    mod_folder_text[0] = 0;
-    mod_folder_set = false;
-    return;
+    std::strcpy(mod_folder, ".");
+    mod_in_force = 0;
+    return true;
   }
-  std::strncpy(mod_folder_text, folder, MOD_FOLDER_TEXT_SIZE - 1);
-  mod_folder_text[MOD_FOLDER_TEXT_SIZE - 1] = 0;
-  mod_folder_set = true;
+  size_t length = std::strlen(folder);
+  if (length >= MOD_FOLDER_TEXT_SIZE) return false;
+  std::memcpy(mod_folder, folder, length + 1);
+  mod_in_force = 1;
+  return true;
 }

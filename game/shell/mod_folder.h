@@ -1,23 +1,32 @@
-// The mod folder named by the command-line option "mod".
+// The mod folder: where data lookups try a file before the base copy.
 //
-// Data readers look for a file under the mod folder before the data folder
-// only when one is set. The command-line parser of the shell sets it once at
-// start-up; readers only read it.
+// The command-line options set both values once at start-up (by default the
+// edition's own folder "ostmere" is in force; options "noostmere", "mod" and
+// "default_campaign" change that); the data-path helpers and the file tests
+// of the game utilities only read them.
 //
-// State, in order:
-//   mod_folder_set   false at start; true once "mod" named a folder
-//   folder text      zero-terminated 8-bit name, at most 259 characters
-//                    (longer names are cut), empty when none is set
+// Globals, in order:
+//   mod_folder    256-byte text, relative to the working folder; "." at start
+//                 (the working folder itself); never longer than 255
+//                 characters, a longer name is refused, never cut
+//   mod_in_force  byte: lookups try the mod folder first; 0 at start
+//   mod_folder_set  the same byte under the name the file tests use
 //
 // Main thread only.
 #pragma once
 
-constexpr int MOD_FOLDER_TEXT_SIZE = 260;
+#include <cstdint>
 
-extern bool mod_folder_set;
+constexpr int32_t MOD_FOLDER_TEXT_SIZE = 256;
 
-// The mod folder's name (empty when none is set), in a buffer of the shell.
+extern char mod_folder[MOD_FOLDER_TEXT_SIZE];
+extern uint8_t mod_in_force;
+extern uint8_t& mod_folder_set;
+
+// The mod folder text ("." when none was given).
 const char* get_mod_folder();
 
-// Sets the folder and mod_folder_set; null or the empty text clears both.
-void set_mod_folder(const char* folder);
+// Puts folder in force: mod_folder := folder, mod_in_force := 1. Null or the
+// empty text goes back to the start state ("." and 0). A name of 256
+// characters or more changes nothing and answers false.
+bool set_mod_folder(const char* folder);

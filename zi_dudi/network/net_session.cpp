@@ -26,6 +26,15 @@ int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) {
   return int32_t(address.octet(index));
 }
 
+// Forgets a stream that never opened, or that a stranger opened, at once: a
+// graceful close waits up to 2.5 s for an answer that such a peer may never
+// give, and a flood of requests must not stall the main thread that often.
+void forget_stream(UDP_STREAM& stream) {
+  if (stream.get_status() != UDP_STREAM_STATUS_CLOSED) {
+    stream.reset(UDP_STREAM_STATUS_CLOSED, NETWORK_ADDRESS());
+  }
+}
+
 // Repeats a CONNECT header of a stream that waits for its acceptance.
 void repeat_connect(UDP_STREAM& stream) {
   if (stream.get_status() == UDP_STREAM_STATUS_CONNECT &&
@@ -161,6 +170,7 @@ void NETWORK_SESSION::host_join_request(NETWORK_PACKET& packet, const NETWORK_AD
          octet(sender, 1), octet(sender, 2), octet(sender, 3), int32_t(sender.get_port()));
   s.is_closed();
   if (s.get_status() == UDP_STREAM_STATUS_CLOSED || !s.connected_to().equals(sender)) {
+    if (s.get_status() != UDP_STREAM_STATUS_OPEN) forget_stream(s);
     s.begin_connect(sender);
     log_if(NETWORK_LOG_HANDSHAKE, "\n3FAILa stream.is_closed() || stream.connected_to() != from\n");
     return;
@@ -298,7 +308,7 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
   }
   if (!s.connected_to().equals(host_address)) {
     log_if(NETWORK_LOG_HANDSHAKE, "\nCFAIL stream.connected_to() != host\n");
-    s.close(stream_timeout / 10, 10);
+    forget_stream(s);
     s.accept_deffered();
     return P2PJR_CONNECTED_FROM_WRONG_HOST_REFUSED;
   }
@@ -535,6 +545,7 @@ void NETWORK_SESSION::leave_service() {
     log_if(NETWORK_LOG_HANDSHAKE,
            "stream.is_open() && stream.connected_to() != client_addresses[client_leaving] -> "
            "stream.accept_deffered()\n");
+    forget_stream(s);
     s.accept_deffered();
     return;
   }
@@ -627,22 +638,24 @@ void NETWORK_SESSION::receive_handover(const NETWORK_ADDRESS& handover_address,
       message != NWM_HOST_THIS) {
     return;
   }
-  // The old host's tables, field by field; taken over only when they are in
-  // range and the handshake completes.
-  uint8_t limits[2] = {};
-  if (temporary.receive(limits, 2, stream_timeout) != 2) return;
+  // The old host's tables: the two maxima and the 16 controller slots (u32
+  // client, u8 value, u8 physical, 2 bytes padding) in one read, so that a
+  // peer that trickles bytes keeps us at most one time-out; taken over only
+  // when they are in range and the handshake completes.
+  uint8_t table[2 + 8 * NETWORK_MAX_CLIENTS];
+  if (temporary.receive(table, sizeof(table), stream_timeout) != sizeof(table)) return;
   NETWORK_CONTROLLER_SLOT slots[NETWORK_MAX_CLIENTS];
-  bool valid = limits[0] >= 1 && limits[0] <= NETWORK_MAX_CLIENTS &&
-               limits[1] <= NETWORK_MAX_CLIENTS;
-  for (NETWORK_CONTROLLER_SLOT& slot : slots) {
-    uint8_t bytes[8];
-    if (temporary.receive(bytes, 8, stream_timeout) != 8) return;
+  bool valid = table[0] >= 1 && table[0] <= NETWORK_MAX_CLIENTS && table[1] <= NETWORK_MAX_CLIENTS;
+  for (uint32_t logical = 0; logical < NETWORK_MAX_CLIENTS; ++logical) {
+    const uint8_t* bytes = table + 2 + 8 * logical;
+    NETWORK_CONTROLLER_SLOT& slot = slots[logical];
     slot.client = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
                   uint32_t(bytes[3]) << 24;
     slot.value = bytes[4];
     slot.physical = bytes[5];
     if (slot.client > NETWORK_NO_CLIENT) valid = false;
   }
+  const uint8_t limits[2] = {table[0], table[1]};
   uint16_t mask = 0;
   temporary.read_u16(&mask);
   if (temporary.has_error() || !valid || !(mask >> local() & 1)) return;

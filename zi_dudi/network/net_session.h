@@ -47,8 +47,8 @@
 //   ack_wait_mask       - u16 clients that have not acknowledged a removal yet
 //   leave_countdown     - u16 ticks left for the leave handshake (host)
 //   join_countdown      - u32 ticks during which other joiners are ignored (host)
-//   join_in_progress    - u8 from a successful join until its NWM_ADD_CLIENT is played
-//   client_endpoints    - 16 x (ip << 16 | port) of each client (client_addresses)
+//   join_in_progress_flag - u8 from a successful join until its NWM_ADD_CLIENT is played
+//   client_endpoints    - 16 x (ip << 16 | port): each client's address (client_address())
 //   client_serial       - 16 x u8, grows each time a new client takes the slot
 //   send_directly       - 16 x u8 send our tick datagrams to that client ourselves
 //   route_via_host      - 16 x u8 send requests for that client to the host too
@@ -72,7 +72,8 @@
 //   traffic_thread      - the worker running the traffic loop, null in polling mode
 //   quit                - u32 set to end the traffic loop
 //   call_counter        - u32 passes of the traffic loop
-//   log_flags           - u8 bits NETWORK_LOG_* (0 at start: nothing is logged)
+//   log_flags           - u8 bits NETWORK_LOG_* (0 at start: only dropped datagrams
+//                         and lost messages are logged)
 //   session_log, traffic_log, log_context - where log lines go (network_log_line)
 //   queue, statistics, deferred - tick queue, traffic statistics, deferred queue
 //   host_join_stream, joiner_join_stream, host_leave_stream, client_leave_stream
@@ -299,8 +300,8 @@ struct NETWORK_SESSION {
   // Sends the first size bytes of packet to every other active client in
   // mask that we send to directly. True when all sends succeeded.
   bool send_to_all(uint16_t mask, const NETWORK_PACKET& packet);
-  // Copies the statistics of tick and client (16 = unknown senders); false
-  // when client is above 16 or tick is outside current - 15 .. head + 8.
+  // Copies the statistics of tick and client; false when client is above 15
+  // or tick is outside current - 15 .. head + 8.
   bool tick_statistics(uint32_t tick, uint32_t client, TICK_STATISTICS* result) const;
   void packet_counters(uint32_t* sent, uint32_t* received) const;
   void reset_packet_counters();

@@ -23,8 +23,6 @@ constexpr std::memory_order RELEASE = std::memory_order_release;
 // How long the traffic thread waits in one receive before it looks at the
 // quit flag again, so that a lost wake-up datagram cannot keep it waiting.
 constexpr uint32_t TRAFFIC_RECEIVE_WAIT_MS = 200;
-// Own datagrams are answered at most this often per tick and client.
-constexpr uint32_t RESEND_INTERVAL_MS = 100;
 // A received datagram is embedded with the next ones only while the
 // container stays below this size, and only when the new one is shorter
 // than EMBED_FIRST_LIMIT.
@@ -911,7 +909,7 @@ bool NETWORK_SESSION::send_to_all(uint16_t mask, const NETWORK_PACKET& packet) {
 
 bool NETWORK_SESSION::tick_statistics(uint32_t tick, uint32_t client,
                                       TICK_STATISTICS* result) const {
-  if (client >= TICK_STATISTICS_COLUMNS || !tick_in_statistics(*this, tick)) return false;
+  if (client >= NETWORK_MAX_CLIENTS || !tick_in_statistics(*this, tick)) return false;
   *result = statistics.cells[tick % TICK_STATISTICS_ROWS][client].snapshot();
   return true;
 }

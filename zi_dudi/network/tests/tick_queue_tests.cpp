@@ -210,7 +210,7 @@ TEST(TickQueue, ExpectedClientsAndStatisticsFollowTheWindow) {
   ASSERT_TRUE(session.tick_statistics(31, 3, &statistics));
   EXPECT_EQ(statistics.received, 1u);
   EXPECT_GT(statistics.received_bytes, 8u);
-  EXPECT_FALSE(session.tick_statistics(31, 17, &statistics));
+  EXPECT_FALSE(session.tick_statistics(31, 16, &statistics));
   EXPECT_FALSE(session.tick_statistics(14, 3, &statistics)) << "more than 15 behind";
   EXPECT_FALSE(session.tick_statistics(39, 3, &statistics)) << "more than 8 past the head";
 }

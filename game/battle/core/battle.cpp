@@ -1,0 +1,311 @@
+#include "game/battle/core/battle.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "game/campaign/world/world.h"
+#include "game/util/sync_checksum.h"
+#include "zi_dudi/core/output_file.h"
+
+namespace {
+
+BATTLE* current_battle = nullptr;
+
+// Object types of the stand-in grid.
+constexpr uint32_t GRID_TYPE_SOLDIER = 1;
+constexpr uint32_t GRID_TYPE_PROJECTILE = 3;
+
+// Centimetres a soldier walks per tick, and the spacing of a unit's row.
+constexpr int32_t SOLDIER_STEP = 50;
+constexpr int32_t SOLDIER_SPACING = 100;
+// Ticks between volleys and of a projectile's flight.
+constexpr uint32_t VOLLEY_TICKS = 10;
+constexpr uint32_t FLIGHT_TICKS = 5;
+
+void write_line(OUTPUT_FILE& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void write_line(OUTPUT_FILE& file, const char* format, ...) {
+  char line[256];
+  va_list arguments;
+  va_start(arguments, format);
+  int n = std::vsnprintf(line, sizeof line, format, arguments);
+  va_end(arguments);
+  if (n <= 0) return;
+  file.write(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+}
+
+int32_t step_towards(int32_t from, int32_t to) {
+  if (to > from) return from + (to - from < SOLDIER_STEP ? to - from : SOLDIER_STEP);
+  if (to < from) return from - (from - to < SOLDIER_STEP ? from - to : SOLDIER_STEP);
+  return from;
+}
+
+BATTLE_GRID_CHECKSUMS grid_values(const uint32_t* counts) {
+  BATTLE_GRID_CHECKSUMS values;
+  uint32_t objects = 0;
+  for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
+    objects += counts[type];
+    if (counts[type]) values.misc = sync_checksum_mix2(values.misc, type, counts[type]);
+  }
+  values.height = 1000;  // flat ground at 10 m
+  values.objects = objects;
+  values.total_objects = static_cast<uint16_t>(objects);
+  values.total_sum = sync_checksum_mix3(0, values.height, values.misc, values.objects);
+  return values;
+}
+
+}  // namespace
+
+void SOLDIER::sync_values(uint32_t out[5]) const {
+  out[0] = heading;
+  out[1] = sync_checksum_mix2(0, static_cast<uint32_t>(x), static_cast<uint32_t>(z));
+  out[2] = alive;
+  out[3] = action;
+  out[4] = fatigue;
+}
+
+void SOLDIER::add_sync_groups(SOLDIER_CHECKER& checker) const {
+  checker.display_position = sync_checksum_mix_int(checker.display_position, x);
+  checker.display_rotation = sync_checksum_mix(checker.display_rotation, heading);
+  checker.loco_position = sync_checksum_mix_int(checker.loco_position, z);
+  checker.loco_state_id = sync_checksum_mix(checker.loco_state_id, action);
+  checker.state_words[0] = sync_checksum_mix(checker.state_words[0], alive);
+}
+
+void SOLDIER::dump(OUTPUT_FILE& file, uint32_t) const {
+  write_line(file, "SOLDIER pos %d %d heading %d action %d fatigue %d alive %d\n", x, z, static_cast<int>(heading),
+             static_cast<int>(action), static_cast<int>(fatigue), alive);
+}
+
+uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {
+  uint32_t sum = sync_checksum_mix3(0, static_cast<uint32_t>(target_x), static_cast<uint32_t>(target_z), has_target);
+  sum = sync_checksum_mix(sum, soldier_count);
+  for (uint32_t i = 0; i < soldier_count; ++i) {
+    const SOLDIER& soldier = soldiers[i];
+    if (mask & CHECK_UNIT_SOLDIERS_BASIC) {
+      uint32_t values[5];
+      soldier.sync_values(values);
+      for (uint32_t value : values) sum = sync_checksum_mix(sum, value);
+    }
+    if (mask & CHECK_UNIT_SOLDIERS_EXTENSIVE) sum = sync_checksum_mix2(sum, soldier.heading, soldier.action);
+    if (checker) checker->add_soldier(soldier, mask);
+  }
+  return sum;
+}
+
+void UNIT::set_target(int32_t x, int32_t z) {
+  target_x = x;
+  target_z = z;
+  has_target = 1;
+}
+
+uint32_t UNIT::living_soldiers() const {
+  uint32_t living = 0;
+  for (uint32_t i = 0; i < soldier_count; ++i) living += soldiers[i].alive;
+  return living;
+}
+
+uint32_t ARMY::checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < unit_count; ++i) sum = sync_checksum_mix(sum, units[i].compute_sync_sum(mask, checker));
+  return sum;
+}
+
+void ARMY::dump(OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& checker) const {
+  write_line(file, "ARMY units %d\n", static_cast<int>(unit_count));
+  for (uint32_t i = 0; i < unit_count; ++i) {
+    write_line(file, "UNIT %d sum %d living %d\n", static_cast<int>(i),
+               static_cast<int>(units[i].compute_sync_sum(mask, &checker)),
+               static_cast<int>(units[i].living_soldiers()));
+  }
+}
+
+BATTLE_GRID_CHECKSUMS BATTLE_OBJECT_GRID::walk() const { return grid_values(type_counts); }
+
+void BATTLE_OBJECT_GRID::add_object(uint32_t type, int32_t delta) {
+  if (type >= BATTLE_OBJECT_TYPES) return;
+  type_counts[type] = static_cast<uint32_t>(static_cast<int32_t>(type_counts[type]) + delta);
+  running = grid_values(type_counts);
+}
+
+uint32_t BATTLE_MAP::checksum() const {
+  uint32_t sum = 0;
+  for (uint32_t counter : counters) sum = sync_checksum_mix(sum, counter);
+  return sum;
+}
+
+uint32_t PROJECTILE_MANAGER::checksum(uint32_t) const {
+  uint32_t sum = sync_checksum_mix2(0, count, fired);
+  for (uint32_t i = 0; i < count; ++i) {
+    sum = sync_checksum_mix3(sum, static_cast<uint32_t>(projectiles[i].target_army),
+                             static_cast<uint32_t>(projectiles[i].target_unit), projectiles[i].ticks_left);
+  }
+  return sum;
+}
+
+void PROJECTILE_MANAGER::dump(OUTPUT_FILE& file, uint32_t) const {
+  write_line(file, "PROJECTILES in flight %d fired %d\n", static_cast<int>(count), static_cast<int>(fired));
+  for (uint32_t i = 0; i < count; ++i) {
+    write_line(file, "PROJECTILE at army %d unit %d lands in %d\n", projectiles[i].target_army,
+               projectiles[i].target_unit, static_cast<int>(projectiles[i].ticks_left));
+  }
+}
+
+uint32_t DEAD_SOLDIER_SET::checksum(uint32_t) const {
+  uint32_t sum = sync_checksum_mix(0, count);
+  uint32_t kept = count < DEAD_SOLDIER_MAX ? count : DEAD_SOLDIER_MAX;
+  for (uint32_t i = 0; i < kept; ++i) {
+    sum = sync_checksum_mix2(sum, static_cast<uint32_t>(positions[i][0]), static_cast<uint32_t>(positions[i][1]));
+  }
+  return sum;
+}
+
+void DEAD_SOLDIER_SET::dump(OUTPUT_FILE& file, uint32_t) const {
+  write_line(file, "DEAD SOLDIERS %d\n", static_cast<int>(count));
+  uint32_t kept = count < DEAD_SOLDIER_MAX ? count : DEAD_SOLDIER_MAX;
+  for (uint32_t i = 0; i < kept; ++i) write_line(file, "DEAD at %d %d\n", positions[i][0], positions[i][1]);
+}
+
+bool BATTLE::is_running() { return current_battle && current_battle->running; }
+
+ARMY* BATTLE::add_army(uint32_t alliance, uint32_t units, uint32_t soldiers_per_unit, int32_t x, int32_t z) {
+  if (army_count >= BATTLE_MAX_ARMIES || alliance >= BATTLE_MAX_ALLIANCES) return nullptr;
+  if (units > ARMY_MAX_UNITS) units = ARMY_MAX_UNITS;
+  if (soldiers_per_unit > UNIT_MAX_SOLDIERS) soldiers_per_unit = UNIT_MAX_SOLDIERS;
+  while (alliance_count <= alliance) alliances[alliance_count++] = BATTLE_ALLIANCE();
+  ARMY& army = armies[army_count++];
+  army = ARMY();
+  army.unit_count = units;
+  for (uint32_t u = 0; u < units; ++u) {
+    UNIT& unit = army.units[u];
+    unit.soldier_count = soldiers_per_unit;
+    for (uint32_t s = 0; s < soldiers_per_unit; ++s) {
+      unit.soldiers[s].x = x + static_cast<int32_t>(s) * SOLDIER_SPACING;
+      unit.soldiers[s].z = z + static_cast<int32_t>(u) * SOLDIER_SPACING * 4;
+      grid.add_object(GRID_TYPE_SOLDIER, 1);
+    }
+  }
+  BATTLE_ALLIANCE& list = alliances[alliance];
+  list.armies[list.army_count++] = &army;
+  return &army;
+}
+
+void BATTLE::start() {
+  running = 1;
+  phase = 5;
+  tick_count = 0;
+}
+
+void BATTLE::update() {
+  if (!running || paused) return;
+  ++tick_count;
+  ++map.counters[0];
+  RANDOM_GENERATOR& random = get_campaign_random();
+  bool volley = tick_count % VOLLEY_TICKS == 0;
+  for (uint32_t a = 0; a < alliance_count; ++a) {
+    for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
+      ARMY& army = *alliances[a].armies[i];
+      for (uint32_t u = 0; u < army.unit_count; ++u) {
+        UNIT& unit = army.units[u];
+        if (!unit.has_target) continue;
+        for (uint32_t s = 0; s < unit.soldier_count; ++s) {
+          SOLDIER& soldier = unit.soldiers[s];
+          if (!soldier.alive) continue;
+          int32_t goal_x = unit.target_x + static_cast<int32_t>(s) * SOLDIER_SPACING;
+          int32_t new_x = step_towards(soldier.x, goal_x);
+          int32_t new_z = step_towards(soldier.z, unit.target_z);
+          if (new_x == soldier.x && new_z == soldier.z) {
+            soldier.action = 0;
+            continue;
+          }
+          // A little sway across the line of march.
+          int32_t sway = random.next_in_range(-1, 1);
+          soldier.heading = (new_x > soldier.x ? 16384u : new_x < soldier.x ? 49152u : 0u) +
+                            static_cast<uint32_t>(sway * 256);
+          soldier.heading &= 0xFFFF;
+          soldier.x = new_x;
+          soldier.z = new_z;
+          soldier.action = 1;
+          ++soldier.fatigue;
+          ++map.counters[1];
+        }
+        if (volley && unit.living_soldiers() && projectiles.count < PROJECTILE_MAX) {
+          // The first enemy unit with living soldiers, in alliance order.
+          for (uint32_t e = 0; e < army_count; ++e) {
+            ARMY& enemy = armies[e];
+            bool own_alliance = false;
+            for (uint32_t k = 0; k < alliances[a].army_count; ++k) own_alliance |= alliances[a].armies[k] == &enemy;
+            if (own_alliance) continue;
+            uint32_t target = 0;
+            while (target < enemy.unit_count && !enemy.units[target].living_soldiers()) ++target;
+            if (target == enemy.unit_count) continue;
+            projectiles.projectiles[projectiles.count++] =
+                PROJECTILE{static_cast<int32_t>(e), static_cast<int32_t>(target), FLIGHT_TICKS};
+            ++projectiles.fired;
+            grid.add_object(GRID_TYPE_PROJECTILE, 1);
+            break;
+          }
+        }
+      }
+    }
+  }
+  // Projectiles land in the order they were fired.
+  uint32_t kept = 0;
+  for (uint32_t p = 0; p < projectiles.count; ++p) {
+    PROJECTILE projectile = projectiles.projectiles[p];
+    if (--projectile.ticks_left) {
+      projectiles.projectiles[kept++] = projectile;
+      continue;
+    }
+    grid.add_object(GRID_TYPE_PROJECTILE, -1);
+    ++map.counters[2];
+    UNIT& unit = armies[projectile.target_army].units[projectile.target_unit];
+    for (uint32_t s = 0; s < unit.soldier_count; ++s) {
+      SOLDIER& soldier = unit.soldiers[s];
+      if (!soldier.alive) continue;
+      soldier.alive = 0;
+      soldier.action = 0;
+      if (dead_soldiers.count < DEAD_SOLDIER_MAX) {
+        dead_soldiers.positions[dead_soldiers.count][0] = soldier.x;
+        dead_soldiers.positions[dead_soldiers.count][1] = soldier.z;
+      }
+      ++dead_soldiers.count;
+      grid.add_object(GRID_TYPE_SOLDIER, -1);
+      buildings.running_checksum = sync_checksum_mix(buildings.running_checksum, tick_count);
+      break;
+    }
+  }
+  projectiles.count = kept;
+}
+
+uint32_t BATTLE::misc_checksum(uint32_t) const {
+  uint32_t scale_bits;
+  std::memcpy(&scale_bits, &time_scale, sizeof scale_bits);
+  uint32_t sum = sync_checksum_mix3(0, phase, paused, tick_count);
+  return sync_checksum_mix2(sum, mode, scale_bits);
+}
+
+void BATTLE::misc_dump(OUTPUT_FILE& file, uint32_t) const {
+  write_line(file, "phase %d paused %d tick %d mode %d\n", static_cast<int>(phase), paused,
+             static_cast<int>(tick_count), static_cast<int>(mode));
+}
+
+uint32_t BATTLE::units_checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
+  uint32_t sum = 0;
+  for (uint32_t a = 0; a < alliance_count; ++a) {
+    for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
+      sum = sync_checksum_mix(sum, alliances[a].armies[i]->checksum(mask, checker));
+    }
+  }
+  return sum;
+}
+
+BATTLE* get_battle() { return current_battle; }
+void set_battle(BATTLE* battle) { current_battle = battle; }
+BATTLE_OBJECT_GRID* get_battle_object_grid() { return current_battle ? &current_battle->grid : nullptr; }
+BATTLE_MAP* get_battle_map() { return current_battle ? &current_battle->map : nullptr; }
+BUILDING_BATTLE_MANAGER* get_building_battle_manager() {
+  return current_battle ? &current_battle->buildings : nullptr;
+}
+PROJECTILE_MANAGER* get_projectile_manager() { return current_battle ? &current_battle->projectiles : nullptr; }
+DEAD_SOLDIER_SET* get_dead_soldier_set() { return current_battle ? &current_battle->dead_soldiers : nullptr; }

@@ -1,0 +1,211 @@
+// BATTLE: the battle as a game object, as far as the shell's determinism
+// checks, check log and game ticks read it.
+//
+// Least form until the battle subsystems are built: a small deterministic
+// battle (alliances of armies of units of soldiers walking to their targets,
+// tiring, shooting and dying) with the checksum and dump operations of every
+// battle part the checkers fold: the battle itself, its units and soldiers,
+// the battlefield grid, the battle map, the battle buildings, the projectiles
+// and the dead soldiers. Each part keeps the name its subsystem will give it,
+// so replacing it is a matter of moving it to its own folder.
+//
+// BATTLE fields, in order:
+//   running        set while a battle runs (BATTLE::is_running)
+//   phase          1 setup, 2 delay, 3-4 deployment, 5-6 conflict (6 end
+//                  pending), 7-8 end, 9 finished
+//   paused         pause byte
+//   time_scale     the game speed during a battle (1.0 normal)
+//   tick_count     battle ticks run
+//   mode           mode value (4 stops campaign pause and speed)
+//   armies         storage of the battle's armies (at most 8)
+//   army_count     armies in use
+//   alliances      at most 4 alliances, each listing its armies
+//   alliance_count alliances in use
+//   grid, map, buildings, projectiles, dead_soldiers: the other battle-block
+//                  parts the checkers read (reached through their accessors)
+//
+// Each tick (update) every unit moves its soldiers one step towards its
+// target, drawing from the campaign random generator; every 10th tick each
+// unit with a target in range shoots one projectile; a projectile hits after
+// 5 ticks and a hit kills the first living soldier of the target unit. All
+// state is integer, so two runs with the same commands are identical.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/shell/check_record.h"
+
+class OUTPUT_FILE;
+
+constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
+constexpr uint32_t ARMY_MAX_UNITS = 20;
+constexpr uint32_t BATTLE_MAX_ARMIES = 8;
+constexpr uint32_t BATTLE_MAX_ALLIANCES = 4;
+constexpr uint32_t PROJECTILE_MAX = 64;
+constexpr uint32_t DEAD_SOLDIER_MAX = 256;
+constexpr uint32_t BATTLE_OBJECT_TYPES = 255;
+constexpr uint32_t BATTLE_MAP_COUNTERS = 14;
+
+// SOLDIER: one soldier (position in cm on the ground plane, 16-bit heading).
+class SOLDIER {
+ public:
+  // animation, physics, misc, action, fatigue.
+  void sync_values(uint32_t out[5]) const;
+  // Folds its display, impact, locomotion and state groups into the checker.
+  void add_sync_groups(SOLDIER_CHECKER& checker) const;
+  void dump(OUTPUT_FILE& file, uint32_t mask) const;
+
+  int32_t x = 0;
+  int32_t z = 0;
+  uint32_t heading = 0;  // 0..65535
+  uint32_t action = 0;   // 0 standing, 1 moving, 2 shooting
+  uint32_t fatigue = 0;  // ticks spent moving
+  uint8_t alive = 1;
+};
+
+// UNIT: a group of soldiers with one movement target.
+class UNIT {
+ public:
+  // The unit's checksum; with mask 0x10 or 0x20 and a checker, every soldier
+  // is also added to the checker with the mask as flags.
+  uint32_t compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const;
+  // Sets the target every soldier walks to.
+  void set_target(int32_t x, int32_t z);
+  uint32_t living_soldiers() const;
+
+  SOLDIER soldiers[UNIT_MAX_SOLDIERS];
+  uint32_t soldier_count = 0;
+  int32_t target_x = 0;
+  int32_t target_z = 0;
+  uint8_t has_target = 0;
+};
+
+class ARMY {
+ public:
+  uint32_t checksum(uint32_t mask, SOLDIER_CHECKER* checker) const;
+  // Writes its units' sums; adds their soldiers into checker.
+  void dump(OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& checker) const;
+  UNIT* get_unit(uint32_t index) { return index < unit_count ? &units[index] : nullptr; }
+  const UNIT* get_unit(uint32_t index) const { return index < unit_count ? &units[index] : nullptr; }
+
+  UNIT units[ARMY_MAX_UNITS];
+  uint32_t unit_count = 0;
+};
+
+struct BATTLE_ALLIANCE {
+  ARMY* armies[BATTLE_MAX_ARMIES] = {};  // the alliance's armies
+  uint32_t army_count = 0;
+};
+
+// The battlefield grid: its checksum record kept running and the object
+// count per type.
+class BATTLE_OBJECT_GRID {
+ public:
+  // A fresh walk of the grid (mask 0x100): here, the values rebuilt from
+  // the per-type counts, which equal the running ones.
+  BATTLE_GRID_CHECKSUMS walk() const;
+  uint32_t type_count(uint32_t type) const { return type < BATTLE_OBJECT_TYPES ? type_counts[type] : 0; }
+  // Counts one object of a type in or out, keeping the running values.
+  void add_object(uint32_t type, int32_t delta);
+
+  BATTLE_GRID_CHECKSUMS running;
+  uint32_t type_counts[BATTLE_OBJECT_TYPES] = {};
+};
+
+class BATTLE_MAP {
+ public:
+  uint32_t checksum() const;
+  uint32_t counters[BATTLE_MAP_COUNTERS] = {};  // [0] ticks seen, [1] soldiers moved, ...
+};
+
+class BUILDING_BATTLE_MANAGER {
+ public:
+  uint32_t running_checksum = 0;  // folded on every building change
+};
+
+struct PROJECTILE {
+  int32_t target_army = 0;  // army index in the battle
+  int32_t target_unit = 0;  // unit index in that army
+  uint32_t ticks_left = 0;  // ticks until it lands
+};
+
+class PROJECTILE_MANAGER {
+ public:
+  uint32_t checksum(uint32_t mask) const;
+  void dump(OUTPUT_FILE& file, uint32_t mask) const;
+
+  PROJECTILE projectiles[PROJECTILE_MAX];
+  uint32_t count = 0;  // in flight
+  uint32_t fired = 0;  // ever fired
+};
+
+class DEAD_SOLDIER_SET {
+ public:
+  uint32_t checksum(uint32_t mask) const;
+  void dump(OUTPUT_FILE& file, uint32_t mask) const;
+
+  int32_t positions[DEAD_SOLDIER_MAX][2] = {};  // x, z of each body (the first 256 kept)
+  uint32_t count = 0;                           // soldiers died
+};
+
+class BATTLE {
+ public:
+  BATTLE() = default;
+  // The alliances point into the battle's own armies.
+  BATTLE(const BATTLE&) = delete;
+  BATTLE& operator=(const BATTLE&) = delete;
+
+  // A battle object exists and its running byte is set.
+  static bool is_running();
+
+  BATTLE_ALLIANCE* get_alliance(uint32_t index) { return index < alliance_count ? &alliances[index] : nullptr; }
+  const BATTLE_ALLIANCE* get_alliance(uint32_t index) const {
+    return index < alliance_count ? &alliances[index] : nullptr;
+  }
+  uint32_t get_alliance_count() const { return alliance_count; }
+  ARMY* get_army(uint32_t index) { return index < army_count ? &armies[index] : nullptr; }
+
+  // Adds an army of units of soldiers standing in a row at (x, z) to an
+  // alliance (made when needed); null when the battle is full.
+  ARMY* add_army(uint32_t alliance, uint32_t units, uint32_t soldiers_per_unit, int32_t x, int32_t z);
+  // Running, phase 5, tick 0.
+  void start();
+  // One battle tick (see above).
+  void update();
+
+  // The battle's miscellaneous checksum and dump.
+  uint32_t misc_checksum(uint32_t mask) const;
+  void misc_dump(OUTPUT_FILE& file, uint32_t mask) const;
+  // Fold of every unit's checksum; fills checker when given.
+  uint32_t units_checksum(uint32_t mask, SOLDIER_CHECKER* checker) const;
+
+  uint8_t running = 0;
+  uint32_t phase = 0;
+  uint8_t paused = 0;
+  float time_scale = 1.0f;
+  uint32_t tick_count = 0;
+  uint32_t mode = 0;
+  ARMY armies[BATTLE_MAX_ARMIES];
+  uint32_t army_count = 0;
+  BATTLE_ALLIANCE alliances[BATTLE_MAX_ALLIANCES];
+  uint32_t alliance_count = 0;
+
+  BATTLE_OBJECT_GRID grid;
+  BATTLE_MAP map;
+  BUILDING_BATTLE_MANAGER buildings;
+  PROJECTILE_MANAGER projectiles;
+  DEAD_SOLDIER_SET dead_soldiers;
+};
+
+// The battle of the game in progress, null while the battle block is not
+// built; the accessors of its parts answer null then too.
+BATTLE* get_battle();
+// Makes battle the game's battle (null: none). The battle block does this
+// when it is built and torn down; tests do it directly.
+void set_battle(BATTLE* battle);
+BATTLE_OBJECT_GRID* get_battle_object_grid();
+BATTLE_MAP* get_battle_map();
+BUILDING_BATTLE_MANAGER* get_building_battle_manager();
+PROJECTILE_MANAGER* get_projectile_manager();
+DEAD_SOLDIER_SET* get_dead_soldier_set();

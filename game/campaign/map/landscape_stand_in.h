@@ -1,0 +1,25 @@
+// The campaign terrain's start-up data (landscape features, ambient
+// settlements, battlefield terrain generation), as the database loader loads
+// and unloads it, in its least form.
+//
+// Each load below is a stand-in until its reader is built: it reads
+// nothing, tells the database loader so (database_stand_in_used) and answers
+// true; each unload has nothing to free. A reader that is built replaces its
+// stand-in here, under the same name.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// With the climates.
+bool load_landscape_features();
+// The battle-map flag object, the terrain-generation settings, the
+// landscape features and the ambient settlements.
+void unload_landscape_features();
+// pass 1 with the climates, pass 2 after the settlement plans.
+bool load_ambient_settlements(int32_t pass);
+// Gives the terrain generation the battle block's terrain object.
+void set_terrain_generation_block(void* terrain);
+// "descr_terrain_generation.txt"
+bool load_terrain_generation();
+void unload_terrain_generation();

@@ -1,0 +1,83 @@
+// The campaign databases' loading and unloading, as the database loader
+// calls them, in their least form.
+//
+// Each load below is a stand-in until its reader is built: it reads
+// nothing, tells the database loader so (database_stand_in_used) and answers
+// true; each unload has nothing to free. A reader that is built replaces its
+// stand-in here, under the same name.
+//
+// BUILDING_DB and DAYTYPE_DB hold no records yet; their count is 0.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// BUILDING_DB: the building types of "export_descr_buildings.txt" (with
+// their texts, pictures and battle descriptions). No fields yet.
+class BUILDING_DB {
+ public:
+  bool load();
+  void unload();
+  uint32_t count() const { return 0; }
+};
+
+// DAYTYPE_DB: the day types and weather events of "descr_daytypes.txt".
+// No fields yet.
+class DAYTYPE_DB {
+ public:
+  bool load();
+  void unload();
+  uint32_t count() const { return 0; }
+};
+
+// file_name: "descr_event_images.txt", resolved by the loader.
+bool load_event_images(const char* file_name);
+void unload_event_images();
+// "descr_projectile_new.txt"
+bool load_projectiles();
+void unload_projectiles();
+// "descr_mount.txt"
+bool load_mounts();
+void unload_mounts();
+// "descr_engines.txt"
+bool load_engines();
+void unload_engines();
+// "descr_sm_factions.txt" into FACTION_DB (faction_db.h)
+bool load_factions();
+// Empties FACTION_DB.
+void unload_factions();
+// The factions' horde settings.
+bool load_horde_settings();
+bool load_rebel_factions();
+void unload_rebel_factions();
+bool load_landmarks();
+void unload_landmarks();
+bool load_resources();
+void unload_resources();
+bool load_names();
+void unload_names();
+// "descr_beliefs.txt"
+bool load_belief_database();
+// "descr_cultures.txt" into CULTURE_DB (culture_db.h)
+bool load_cultures();
+// Empties CULTURE_DB.
+void unload_cultures();
+// "descr_animals.txt"
+bool load_animal_database();
+// "descr_character.txt"
+bool load_character_types();
+void unload_character_types();
+// Character types loaded (0 here).
+uint32_t character_type_count();
+// "export_descr_character_traits.txt"
+bool load_traits();
+void unload_traits();
+// "export_descr_ancillaries.txt"
+bool load_ancillaries();
+void unload_ancillaries();
+// "descr_battle_map_movement_modifiers.txt"
+bool load_movement_modifiers();
+// The one building database.
+BUILDING_DB& building_db();
+// The one day-type database.
+DAYTYPE_DB& daytype_db();

@@ -1,0 +1,29 @@
+// The unit, ship, strategic-sundry and settlement-plan databases' loading and
+// unloading, as the database loader calls them, in their least form.
+//
+// Each load below is a stand-in until its reader is built: it reads
+// nothing, tells the database loader so (database_stand_in_used) and answers
+// true; each unload has nothing to free. A reader that is built replaces its
+// stand-in here, under the same name.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// The unit texts, held while the units are read.
+bool load_unit_texts();
+// file_name: "export_descr_unit.txt", resolved by the loader.
+bool load_units(const char* file_name);
+// Drops the unit texts after the units are read.
+void release_unit_texts();
+// Units and unit texts.
+void unload_units();
+// "descr_ship.txt"
+bool load_ships();
+void unload_ships();
+bool load_strat_sundries();
+// The strategic sundries' second step (their models).
+bool load_strat_sundry_models();
+void unload_strat_sundries();
+bool load_settlement_plans();
+void unload_settlement_plans();

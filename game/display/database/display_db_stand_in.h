@@ -1,0 +1,31 @@
+// The display databases' loading and unloading, as the database loader calls
+// them, in their least form.
+//
+// Each load below is a stand-in until its reader is built: it reads
+// nothing, tells the database loader so (database_stand_in_used) and answers
+// true; each unload has nothing to free. A reader that is built replaces its
+// stand-in here, under the same name.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// "descr_water.txt"
+bool load_water();
+void unload_water();
+// "descr_grass.txt"
+bool load_grass();
+bool load_engine_skeleton_outlines();
+void unload_engine_skeleton_outlines();
+// build: also build the packs (not for the animdb utility).
+bool load_animation_packs(bool build);
+void unload_animation_packs();
+// "descr_model_battle.txt"
+bool load_battle_models();
+void unload_battle_models();
+// "descr_engine_skeleton.txt"
+bool load_engine_skeletons();
+void unload_engine_skeletons();
+// "descr_particle.txt"
+bool load_particles();
+void unload_particles();

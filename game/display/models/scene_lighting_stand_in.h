@@ -1,0 +1,9 @@
+// The scene lighting's start-up load, as the database loader calls it, in
+// its least form: a stand-in that reads nothing, tells the loader so and
+// answers true.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+bool load_lighting();

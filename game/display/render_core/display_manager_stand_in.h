@@ -1,0 +1,77 @@
+// The game's display manager, in its least form until the render core is
+// built: it keeps the display mode it was asked for (and sizes the window to
+// it), and renders every frame as an empty one.
+//
+// DISPLAY_MANAGER fields, in order:
+//   width, height      - the current display mode in pixels (0 before init)
+//   colour32           - 1 for 32-bit colour, 0 for 16-bit
+//   previous_width, previous_height, previous_colour32 - the last mode that
+//                        was set successfully before the current one, which
+//                        recover_display_mode returns to
+//   initialised        - true between init and shutdown
+//   frame_hook         - the per-frame hook word (cleared before a full-screen image)
+//   developer_flags    - the developer flag byte (noted and cleared around a frame capture)
+//   overlay_image      - the full-screen image shown over the frame, or null
+//   lights_reset_count, render_lists_cleared_count, frames_rendered - calls so far
+//   refuse_mode_changes- test switch: set_display_mode answers false
+//   refuse_recover     - test switch: recover_display_mode answers false
+//   refuse_frames      - test switch: render_frame answers false
+//   mode_changes       - every mode set so far, in order (width, height, colour32)
+//
+// One instance, display_manager(). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct FULL_SCREEN_IMAGE;
+
+struct DISPLAY_MODE_REQUEST {
+  uint16_t width;
+  uint16_t height;
+  uint8_t colour32;
+  bool operator==(const DISPLAY_MODE_REQUEST&) const = default;
+};
+
+class DISPLAY_MANAGER {
+ public:
+  // Opens the display at a mode; false when it cannot (not here).
+  bool init(uint16_t mode_width, uint16_t mode_height, uint8_t mode_colour32);
+  void shutdown();
+  // Sets the display mode; false when refused.
+  bool set_display_mode(uint16_t mode_width, uint16_t mode_height, uint8_t mode_colour32);
+  // Returns to the last working mode; false when refused.
+  bool recover_display_mode();
+  void get_screen_size(uint16_t* out_width, uint16_t* out_height, uint8_t* out_colour32) const;
+  // Renders and presents one frame; false when it failed.
+  bool render_frame();
+  void reset_lights();
+  void clear_render_lists();
+  // The full-screen image drawn over the frame, or null for none.
+  void set_overlay_image(FULL_SCREEN_IMAGE* image);
+
+  uint16_t width = 0;
+  uint16_t height = 0;
+  uint8_t colour32 = 1;
+  uint16_t previous_width = 0;
+  uint16_t previous_height = 0;
+  uint8_t previous_colour32 = 1;
+  bool initialised = false;
+  uint32_t frame_hook = 0;
+  uint8_t developer_flags = 0;
+  FULL_SCREEN_IMAGE* overlay_image = nullptr;
+  int32_t lights_reset_count = 0;
+  int32_t render_lists_cleared_count = 0;
+  int32_t frames_rendered = 0;
+  bool refuse_mode_changes = false;
+  bool refuse_recover = false;
+  bool refuse_frames = false;
+  std::vector<DISPLAY_MODE_REQUEST> mode_changes;
+};
+
+DISPLAY_MANAGER& display_manager();
+// Back to the state at start (tests).
+void display_manager_reset();
+
+// Initialises the display manager's companion settings object.
+void display_settings_init();

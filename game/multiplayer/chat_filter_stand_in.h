@@ -1,0 +1,10 @@
+// The chat filter's dictionary ("chat_filter.san", stored scrambled), as the
+// database loader loads and unloads it, in its least form: the load reads
+// nothing, tells the loader it is a stand-in and answers true.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+bool load_chat_filter();
+void unload_chat_filter();

@@ -1,0 +1,11 @@
+// The script layer's parts of database loading (the script-UI object table,
+// the script-command registry), in their least form: there is nothing to
+// clear or free yet.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+// Empties the script-UI object table.
+void clear_script_ui_objects();
+void free_script_command_registry();

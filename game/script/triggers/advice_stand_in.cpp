@@ -1,0 +1,20 @@
+#include "game/script/triggers/advice_stand_in.h"
+
+#include "game/shell/database_loader.h"
+
+bool load_advice() {
+  database_stand_in_used("advice");
+  return true;
+}
+
+void unload_advice() {
+  // Nothing was loaded.
+}
+
+void release_condition_registry_data() {
+  // Nothing was loaded.
+}
+
+void free_event_registry() {
+  // Nothing was loaded.
+}

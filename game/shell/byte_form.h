@@ -1,0 +1,49 @@
+// Little-endian field writers and readers for the shell's byte forms (saves,
+// replays, check files, version blocks).
+//
+// Every field is written and read on its own with an explicit width, never
+// as a copied struct, so the files are the same on every machine. Writers
+// report a short write (the file's sticky error flag is set as well); readers
+// answer false and leave the destination unchanged when the stream ends
+// before the value (its end flag is then set).
+#pragma once
+
+#include <cstdint>
+
+#include "zi_dudi/core/input_file.h"
+#include "zi_dudi/core/output_file.h"
+
+inline bool write_u8(OUTPUT_FILE& file, uint8_t value) { return file.put_byte(value); }
+
+inline bool write_u16(OUTPUT_FILE& file, uint16_t value) {
+  uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+  return file.write(bytes, 2) == 2;
+}
+
+inline bool write_u32(OUTPUT_FILE& file, uint32_t value) {
+  uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                      static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  return file.write(bytes, 4) == 4;
+}
+
+inline bool read_u8(INPUT_STREAM& stream, uint8_t& value) {
+  int byte = stream.get_byte();
+  if (byte < 0) return false;
+  value = static_cast<uint8_t>(byte);
+  return true;
+}
+
+inline bool read_u16(INPUT_STREAM& stream, uint16_t& value) {
+  uint8_t bytes[2];
+  if (stream.read(bytes, 2) != 2) return false;
+  value = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+  return true;
+}
+
+inline bool read_u32(INPUT_STREAM& stream, uint32_t& value) {
+  uint8_t bytes[4];
+  if (stream.read(bytes, 4) != 4) return false;
+  value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+          static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  return true;
+}

@@ -1,0 +1,188 @@
+// Loading every database: the fixed order of steps, stopping at the first
+// failing stopping part (fault injection at every part), tables that must not
+// stay empty, the campaign unlock file and unloading.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/faction_db.h"
+#include "game/shell/database_loader.h"
+#include "game/shell/shell_options.h"
+#include "game/shell/tests/shell_test_folder.h"
+#include "game/sound/sound_stand_in.h"
+#include "game/util/data_error.h"
+#include "zi_dudi/maths/maths_calculus.h"
+#include "zi_dudi/maths/maths_trig.h"
+
+namespace {
+
+class DATABASE_LOADER : public ::testing::Test {
+ protected:
+  void SetUp() override { clean(); }
+  void TearDown() override {
+    unload_all_databases();
+    clean();
+  }
+  static void clean() {
+    database_load_reset_test_hooks();
+    database_load_failed = 0;
+    data_error_reset();
+    faction_db().unload();
+    culture_db().unload();
+  }
+  // Every part in load order as (step, part).
+  static std::vector<std::pair<int32_t, int32_t>> all_parts() {
+    std::vector<std::pair<int32_t, int32_t>> parts;
+    for (int32_t step = 1; step <= 49; ++step) {
+      for (int32_t part = 0; part < database_load_part_count(step); ++part) parts.push_back({step, part});
+    }
+    return parts;
+  }
+  SHELL_TEST_FOLDER folder;
+};
+
+bool three_factions() {
+  const char* ids[] = {"romans", "gauls", "carthage"};
+  faction_db().set_faction_ids(ids, 3);
+  return true;
+}
+bool answers_true_reads_nothing() { return true; }
+
+}  // namespace
+
+TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
+  ASSERT_TRUE(load_all_databases());
+  EXPECT_EQ(database_load_failed, 0);
+  EXPECT_FALSE(data_error_reported());
+  const auto parts = all_parts();
+  ASSERT_EQ(database_load_trace_count(), static_cast<int32_t>(parts.size()));
+  for (int32_t i = 0; i < database_load_trace_count(); ++i) {
+    const DATABASE_LOAD_TRACE_ENTRY* entry = database_load_trace(i);
+    EXPECT_EQ(entry->step, parts[i].first);
+    EXPECT_EQ(entry->part, parts[i].second);
+    EXPECT_TRUE(entry->result) << entry->name;
+  }
+  // Every step number 1..49 has at least one part; a few are in several.
+  EXPECT_EQ(database_load_part_count(39), 4);
+  EXPECT_STREQ(database_load_part_name(39, 3), "advice");
+  EXPECT_TRUE(database_load_part_stops(39, 3));
+  EXPECT_FALSE(database_load_part_stops(39, 0));
+  EXPECT_EQ(database_load_part_count(50), 0);
+  // Until their readers exist these databases are stand-ins.
+  for (const char* name : {"cultures", "factions", "animals", "buildings", "day types", "sound database"}) {
+    bool found = false;
+    for (int32_t i = 0; i < database_load_trace_count(); ++i) {
+      if (std::string(database_load_trace(i)->name) == name) found = database_load_trace(i)->stand_in;
+    }
+    EXPECT_TRUE(found) << name;
+  }
+  EXPECT_NE(get_shape_set(), nullptr);
+  EXPECT_NE(get_geography_table(), nullptr);
+  EXPECT_NE(get_vegetation_db(), nullptr);
+  EXPECT_NE(get_subtitles_panel(), nullptr);
+
+  unload_all_databases();
+  EXPECT_EQ(get_shape_set(), nullptr);
+  EXPECT_EQ(get_geography_table(), nullptr);
+  EXPECT_EQ(get_vegetation_db(), nullptr);
+  EXPECT_EQ(get_subtitles_panel(), nullptr);
+  unload_all_databases();  // twice is harmless
+}
+
+TEST_F(DATABASE_LOADER, AFailingPartStopsTheLoadOnlyWhenItIsAStoppingPart) {
+  const auto parts = all_parts();
+  for (size_t i = 0; i < parts.size(); ++i) {
+    auto [step, part] = parts[i];
+    clean();
+    database_load_inject_failure(step, part);
+    bool stops = database_load_part_stops(step, part);
+    const std::string name = database_load_part_name(step, part);
+    EXPECT_EQ(load_all_databases(), !stops) << step << " " << name;
+    EXPECT_EQ(database_load_failed, stops ? 1 : 0) << step << " " << name;
+    // The failure is the data error of the run, whatever came after it.
+    EXPECT_EQ(std::string(data_error_text()),
+              "Generic Error:\n\nDatabase step " + std::to_string(step) + " (" + name + ") failed.\n");
+    ASSERT_EQ(database_load_trace_count(), static_cast<int32_t>(stops ? i + 1 : parts.size())) << name;
+    EXPECT_FALSE(database_load_trace(static_cast<int32_t>(i))->result) << name;
+    unload_all_databases();
+  }
+}
+
+TEST_F(DATABASE_LOADER, AMissingAnimalFileStopsBeforeBuildingsCharactersAndDayTypes) {
+  database_load_inject_failure(23, 0);
+  EXPECT_FALSE(load_all_databases());
+  const DATABASE_LOAD_TRACE_ENTRY* last = database_load_trace(database_load_trace_count() - 1);
+  EXPECT_EQ(last->step, 23);
+  EXPECT_STREQ(last->name, "animals");
+  EXPECT_EQ(database_load_failed, 1);
+}
+
+TEST_F(DATABASE_LOADER, TablesTheGameNeedsMayNotStayEmpty) {
+  struct CASE {
+    int32_t step;
+    int32_t part;
+    const char* name;
+  };
+  for (const CASE& c : {CASE{17, 0, "cultures"}, CASE{33, 0, "factions"}, CASE{39, 0, "character types"},
+                        CASE{42, 2, "day types"}}) {
+    clean();
+    database_load_replace_part(c.step, c.part, answers_true_reads_nothing);
+    EXPECT_FALSE(load_all_databases()) << c.name;
+    EXPECT_EQ(database_load_failed, 1) << c.name;
+    EXPECT_EQ(std::string(data_error_text()),
+              std::string("Generic Error:\n\nNo records read for the ") + c.name + " database.\n");
+    const DATABASE_LOAD_TRACE_ENTRY* last = database_load_trace(database_load_trace_count() - 1);
+    EXPECT_EQ(last->step, c.step);
+    EXPECT_FALSE(last->result);
+    unload_all_databases();
+  }
+  // A reader that fills its table passes.
+  clean();
+  database_load_replace_part(33, 0, three_factions);
+  EXPECT_TRUE(load_all_databases());
+  EXPECT_EQ(faction_db().count(), 3u);
+  unload_all_databases();
+  EXPECT_EQ(faction_db().count(), 0u);
+}
+
+TEST_F(DATABASE_LOADER, UnlockCampaignWritesEveryFactionIntoTheCampaignFolder) {
+  folder.make_folder("data/world/maps/campaign/imperial_campaign");
+  unlock_campaign = 1;
+  database_load_replace_part(33, 0, three_factions);
+  ASSERT_TRUE(load_all_databases());
+  EXPECT_EQ(folder.read("data/world/maps/campaign/imperial_campaign/unlocked.txt"),
+            (std::vector<uint8_t>{0x07, 0x00, 0x00, 0x00}));
+
+  // No campaign folder: the file is not written and the load goes on.
+  unload_all_databases();
+  clean();
+  std::strcpy(default_campaign, "missing_campaign");
+  database_load_replace_part(33, 0, three_factions);
+  EXPECT_TRUE(load_all_databases());
+  EXPECT_FALSE(data_error_reported());
+}
+
+TEST_F(DATABASE_LOADER, WithoutAudioTheSoundDatabaseIsNotRead) {
+  sound_reset();
+  no_audio = 1;
+  ASSERT_TRUE(load_all_databases());
+  EXPECT_FALSE(sound_database_loaded());
+  unload_all_databases();
+  no_audio = 0;
+  ASSERT_TRUE(load_all_databases());
+  EXPECT_TRUE(sound_database_loaded());
+  release_sound_database();
+}
+
+TEST(MATH_TABLES, BuildAndFreeEveryTable) {
+  EXPECT_TRUE(build_math_tables());
+  EXPECT_NE(trig_sine_table, nullptr);
+  EXPECT_NE(trig_arctangent_angle_table, nullptr);
+  EXPECT_NE(shaping_table, nullptr);
+  free_math_tables();
+  EXPECT_EQ(trig_sine_table, nullptr);
+  EXPECT_EQ(shaping_table, nullptr);
+}

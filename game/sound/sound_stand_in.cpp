@@ -1,0 +1,59 @@
+#include "game/sound/sound_stand_in.h"
+
+#include <algorithm>
+
+namespace {
+
+SOUND_ENGINE the_engine;
+std::string the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
+std::vector<std::string> available_providers = {SOUND_DEFAULT_3D_PROVIDER};
+bool database_loaded = false;
+
+}  // namespace
+
+bool SOUND_ENGINE::init(int32_t sample_rate, int32_t sample_bits, int32_t channel_count) {
+  ++init_count;
+  if (refuse_init) return false;
+  rate = sample_rate;
+  bits = sample_bits;
+  channels = channel_count;
+  initialised = true;
+  return true;
+}
+
+bool SOUND_ENGINE::set_3d_provider(const char* name) {
+  if (!initialised || name == nullptr) return false;
+  if (std::find(available_providers.begin(), available_providers.end(), name) == available_providers.end()) {
+    return false;
+  }
+  provider = name;
+  return true;
+}
+
+void SOUND_ENGINE::shutdown() {
+  ++shutdown_count;
+  initialised = false;
+  provider.clear();
+}
+
+SOUND_ENGINE& sound_engine() { return the_engine; }
+
+std::string& default_3d_provider_name() { return the_default_provider; }
+
+void sound_set_available_providers(const std::vector<std::string>& names) { available_providers = names; }
+
+bool load_sound_database(bool) {
+  database_loaded = true;
+  return true;
+}
+
+void release_sound_database() { database_loaded = false; }
+
+bool sound_database_loaded() { return database_loaded; }
+
+void sound_reset() {
+  the_engine = SOUND_ENGINE{};
+  the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
+  available_providers = {SOUND_DEFAULT_3D_PROVIDER};
+  database_loaded = false;
+}

@@ -1,0 +1,60 @@
+// The sound engine, in its least form until the sound subsystem is built:
+// initialisation succeeds and plays nothing, and the 3D provider is chosen
+// from a list of the providers "this machine" offers, so that start-up's
+// fallback to the default provider and its failure can be exercised.
+//
+// SOUND_ENGINE fields, in order:
+//   initialised       - between init and shutdown
+//   rate, bits, channels - the output format asked for (44100, 16, 2)
+//   provider          - the 3D provider in use, empty for none
+//   refuse_init       - test switch: init answers false
+//   init_count, shutdown_count - calls so far
+//
+// The provider list (sound_set_available_providers) starts as the one
+// default provider; a name that is not in it is refused. The program-wide
+// default provider name starts as SOUND_DEFAULT_3D_PROVIDER.
+//
+// One instance, sound_engine(). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr char SOUND_DEFAULT_3D_PROVIDER[] = "Miles Fast 2D Positional Audio";
+
+class SOUND_ENGINE {
+ public:
+  bool init(int32_t sample_rate, int32_t sample_bits, int32_t channel_count);
+  // Chooses the 3D provider by name; false when the machine has no such provider.
+  bool set_3d_provider(const char* name);
+  void shutdown();
+
+  bool initialised = false;
+  int32_t rate = 0;
+  int32_t bits = 0;
+  int32_t channels = 0;
+  std::string provider;
+  bool refuse_init = false;
+  int32_t init_count = 0;
+  int32_t shutdown_count = 0;
+};
+
+SOUND_ENGINE& sound_engine();
+
+// The program-wide default 3D provider name (a text the program may change).
+std::string& default_3d_provider_name();
+
+// The providers set_3d_provider accepts, in any order (tests and the sound
+// options); the list at start holds the default provider only.
+void sound_set_available_providers(const std::vector<std::string>& names);
+
+// The sound database "descr_sounds.txt": nothing is read yet; true. The
+// caches are built when the flag says so.
+bool load_sound_database(bool build_caches);
+// Frees the sound database's data.
+void release_sound_database();
+bool sound_database_loaded();
+
+// Back to the state at start (tests).
+void sound_reset();

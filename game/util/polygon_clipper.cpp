@@ -1,0 +1,373 @@
+#include "game/util/polygon_clipper.h"
+
+#include <cmath>
+
+#include "game/util/line_segment.h"
+#include "zi_dudi/hf_include/dynamic_array.h"
+
+namespace {
+
+// Two points closer than this on both axes are one point.
+constexpr float CLIPPER_SAME_POINT = 0.1f;
+// Contour points this close to a bridge's end crossings on both axes are not
+// asked whether they lie inside (they sit on the subject's edge).
+constexpr float CLIPPER_NEAR_END = 0.00005f;
+
+bool same_point(const POINT_2D& a, const POINT_2D& b) {
+  return std::fabs(a.x - b.x) <= CLIPPER_SAME_POINT && std::fabs(a.y - b.y) <= CLIPPER_SAME_POINT;
+}
+
+bool near_point(const POINT_2D& a, const POINT_2D& b) {
+  return std::fabs(a.x - b.x) <= CLIPPER_NEAR_END && std::fabs(a.y - b.y) <= CLIPPER_NEAR_END;
+}
+
+// Even-odd rule over the closed polygon of the points: an edge whose y range
+// holds the point's y (lower end in, upper end out) flips the state when the
+// point lies left of the crossing. No points: false.
+bool polygon_contains(const POINT_ARRAY& points, const POINT_2D& point) {
+  const uint32_t n = points.count();
+  bool inside = false;
+  for (uint32_t i = 0; i < n; ++i) {
+    const POINT_2D& a = points[i];
+    const POINT_2D& b = points[i + 1 == n ? 0 : i + 1];
+    if ((a.y <= point.y && point.y < b.y) || (b.y <= point.y && point.y < a.y)) {
+      if (point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+  }
+  return inside;
+}
+
+LINE_SEGMENT_2D contour_edge(const POINT_ARRAY& points, uint32_t edge) {
+  const uint32_t n = points.count();
+  return LINE_SEGMENT_2D(points[edge], points[edge + 1 == n ? 0 : edge + 1]);
+}
+
+bool same_segment(const LINE_SEGMENT_2D& a, const LINE_SEGMENT_2D& b) {
+  return (same_point(a.start, b.start) && same_point(a.end, b.end)) ||
+         (same_point(a.start, b.end) && same_point(a.end, b.start));
+}
+
+// No two non-adjacent edges cross or are the same segment. A closed contour
+// has the closing edge, adjacent to the first.
+bool is_simple(const POINT_ARRAY& points, bool closed) {
+  const uint32_t n = points.count();
+  const uint32_t edges = closed ? n : n - 1;
+  for (uint32_t i = 0; i < edges; ++i) {
+    const LINE_SEGMENT_2D a = contour_edge(points, i);
+    for (uint32_t j = i + 2; j < edges; ++j) {
+      if (closed && i == 0 && j == edges - 1) continue;
+      const LINE_SEGMENT_2D b = contour_edge(points, j);
+      if (a.crosses(b) || same_segment(a, b)) return false;
+    }
+  }
+  return true;
+}
+
+// Position along the ring edge from a toward b, as a dot product (monotonic
+// along the edge; used only for ordering).
+float along(const POINT_2D& point, const POINT_2D& a, const POINT_2D& b) {
+  return (point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y);
+}
+
+}  // namespace
+
+float points_signed_area(const POINT_ARRAY& points) {
+  const uint32_t n = points.count();
+  if (n < 3) return 0.0f;
+  const POINT_2D& p0 = points[0];
+  float sum = 0.0f;
+  for (uint32_t i = 1; i < n; ++i) {
+    const POINT_2D& p = points[i];
+    const POINT_2D& q = points[i + 1 == n ? 0 : i + 1];
+    sum += (q.x - p0.x) * (p.y - p0.y) - (q.y - p0.y) * (p.x - p0.x);
+  }
+  return 0.5f * sum;
+}
+
+float clipper_contour_signed_area(const CLIPPER_CONTOUR& contour) { return points_signed_area(contour.points); }
+
+POLYGON_CLIPPER::POLYGON_CLIPPER() : ring_vertices_(8, true), bridge_nodes_(8, true), results_(8, true) {}
+
+int32_t POLYGON_CLIPPER::set_subject(const POINT_ARRAY& contour) {
+  if (first_ || contour.count() <= 2 || !is_simple(contour, true)) return CLIPPER_REFUSED;
+  VERTEX* last = nullptr;
+  for (uint32_t i = 0; i < contour.count(); ++i) {
+    VERTEX* v = ring_vertices_.append();
+    v->point = contour[i];
+    v->on_ring = true;
+    if (last) {
+      last->next = v;
+      v->prev = last;
+    } else {
+      first_ = v;
+    }
+    last = v;
+  }
+  last->next = first_;
+  first_->prev = last;
+  subject_area_ = points_signed_area(contour);
+  return CLIPPER_ACCEPTED;
+}
+
+int32_t POLYGON_CLIPPER::add_clip_contour(const POINT_ARRAY& contour) {
+  if (!first_ || ran_ || contour.count() < 3 || !is_simple(contour, true)) return CLIPPER_REFUSED;
+  // A contour running the other way round would bridge its outside: take it
+  // reversed so that its inside is always the piece that gets its number.
+  const float area = points_signed_area(contour);
+  if ((area > 0.0f && subject_area_ < 0.0f) || (area < 0.0f && subject_area_ > 0.0f)) {
+    POINT_ARRAY reversed;
+    for (uint32_t i = contour.count(); i > 0; --i) reversed.append(contour[i - 1]);
+    return add_contour(reversed, true);
+  }
+  return add_contour(contour, true);
+}
+
+int32_t POLYGON_CLIPPER::add_cut(const POINT_ARRAY& polyline) {
+  const uint32_t n = polyline.count();
+  if (!first_ || ran_ || n < 2 || !is_simple(polyline, false)) return CLIPPER_REFUSED;
+  if (inside_subject(polyline[0]) || inside_subject(polyline[n - 1])) return CLIPPER_REFUSED;
+  return add_contour(polyline, false);
+}
+
+bool POLYGON_CLIPPER::inside_subject(const POINT_2D& point) const {
+  bool inside = false;
+  const VERTEX* a = first_;
+  if (!a) return false;
+  do {
+    const POINT_2D& p = a->point;
+    const POINT_2D& q = a->next->point;
+    if ((p.y <= point.y && point.y < q.y) || (q.y <= point.y && point.y < p.y)) {
+      if (point.x < p.x + (point.y - p.y) * (q.x - p.x) / (q.y - p.y)) inside = !inside;
+    }
+    a = a->next;
+  } while (a != first_);
+  return inside;
+}
+
+int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
+  const uint32_t n = contour.count();
+  const uint32_t edges = closed ? n : n - 1;
+  const int32_t number = contour_count_;
+
+  // Every crossing of the contour with the ring as it stands now, in contour
+  // order: by edge, and along each edge by t (selection; among equal t the
+  // last found comes first).
+  DYNAMIC_ARRAY<CROSSING> crossings;
+  for (uint32_t e = 0; e < edges; ++e) {
+    const LINE_SEGMENT_2D segment = contour_edge(contour, e);
+    const uint32_t first_of_edge = crossings.count();
+    VERTEX* r = first_;
+    do {
+      float t = 0.0f;
+      if (segment.intersects(LINE_SEGMENT_2D(r->point, r->next->point), t)) {
+        crossings.append(CROSSING{r, r->next, segment.point_at(t), t, e});
+      }
+      r = r->next;
+    } while (r != first_);
+    for (uint32_t i = first_of_edge; i < crossings.count(); ++i) {
+      uint32_t best = i;
+      for (uint32_t j = i + 1; j < crossings.count(); ++j) {
+        if (crossings[j].t <= crossings[best].t) best = j;
+      }
+      if (best != i) {
+        const CROSSING swap = crossings[i];
+        crossings[i] = crossings[best];
+        crossings[best] = swap;
+      }
+    }
+  }
+
+  // Consecutive crossings along the contour (a closed contour wraps from its
+  // last crossing to its first) are joined where the stretch between them
+  // lies inside the subject.
+  bool joined = false;
+  const uint32_t k = crossings.count();
+  for (uint32_t i = 0; i < k; ++i) {
+    bool wrap = false;
+    uint32_t j = i + 1;
+    if (j == k) {
+      if (!closed || k < 2) break;
+      j = 0;
+      wrap = true;
+    }
+    if (try_join(contour, crossings[i], crossings[j], wrap, number)) joined = true;
+  }
+
+  ++contour_count_;
+  if (joined) {
+    crossed_ = true;
+    return closed ? CLIPPER_CROSSED : CLIPPER_CUT_CROSSED;
+  }
+  if (closed) {
+    bool subject_in = true;
+    const VERTEX* v = first_;
+    do {
+      if (!polygon_contains(contour, v->point)) subject_in = false;
+      v = v->next;
+    } while (subject_in && v != first_);
+    if (subject_in) {
+      subject_inside_ = true;
+      return CLIPPER_SUBJECT_INSIDE;
+    }
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    if (!inside_subject(contour[i])) return closed ? CLIPPER_APART : CLIPPER_CUT_APART;
+  }
+  return closed ? CLIPPER_CONTOUR_INSIDE : CLIPPER_CUT_INSIDE;
+}
+
+bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, const CROSSING& q, bool wrap,
+                               int32_t number) {
+  if (same_point(p.point, q.point)) return false;
+  const uint32_t n = contour.count();
+  // The contour points between the two crossings: the ends of the edges passed
+  // over. Around the whole contour when the wrap stays on one edge.
+  uint32_t between = wrap ? n - p.edge + q.edge : q.edge - p.edge;
+  if (wrap && between > n) between -= n;
+  bool tested = false;
+  for (uint32_t s = 0; s < between; ++s) {
+    const POINT_2D& point = contour[(p.edge + 1 + s) % n];
+    if (near_point(point, p.point) || near_point(point, q.point)) continue;
+    if (!inside_subject(point)) return false;
+    tested = true;
+  }
+  // With no point to ask (none between, or all on the crossings) the
+  // stretch is judged by the midpoint of the two crossings.
+  if (!tested) {
+    const POINT_2D middle{(p.point.x + q.point.x) * 0.5f, (p.point.y + q.point.y) * 0.5f};
+    if (!inside_subject(middle)) return false;
+  }
+
+  VERTEX* from = insert_at(p, number);
+  VERTEX* to = insert_at(q, number);
+  VERTEX* last = from;
+  for (uint32_t s = 0; s < between; ++s) {
+    VERTEX* node = bridge_nodes_.append();
+    node->point = contour[(p.edge + 1 + s) % n];
+    node->contour = number;
+    node->bridge_back = last;
+    last->bridge_forward = node;
+    last = node;
+  }
+  last->bridge_forward = to;
+  to->bridge_back = last;
+  return true;
+}
+
+POLYGON_CLIPPER::VERTEX* POLYGON_CLIPPER::insert_at(const CROSSING& crossing, int32_t number) {
+  // After the edge's start, and after any vertex inserted on the same edge
+  // since that lies nearer its start.
+  const POINT_2D& a = crossing.edge_start->point;
+  const POINT_2D& b = crossing.edge_end->point;
+  const float key = along(crossing.point, a, b);
+  VERTEX* after = crossing.edge_start;
+  for (uint32_t guard = ring_vertices_.count(); guard > 0; --guard) {
+    VERTEX* following = after->next;
+    if (following == crossing.edge_end || !(along(following->point, a, b) < key)) break;
+    after = following;
+  }
+  VERTEX* v = ring_vertices_.append();
+  v->point = crossing.point;
+  v->contour = number;
+  v->on_ring = true;
+  v->prev = after;
+  v->next = after->next;
+  after->next->prev = v;
+  after->next = v;
+  return v;
+}
+
+int32_t POLYGON_CLIPPER::run() {
+  if (ran_ || !first_) return CLIPPER_REFUSED;
+  ran_ = true;
+  const uint32_t ring_count = ring_vertices_.count();
+  VERTEX* v = first_;
+  for (uint32_t i = 0; i < ring_count; ++i, v = v->next) {
+    bool traced = true;
+    if (v->bridge_forward) {
+      traced = trace(v, true);
+    } else if (v->bridge_back) {
+      traced = trace(v, false);
+    }
+    if (!traced) {
+      results_.clear();
+      return CLIPPER_REFUSED;
+    }
+  }
+  if (results_.count() == 0) {
+    CLIPPER_CONTOUR* whole = results_.append();
+    v = first_;
+    do {
+      whole->points.append(v->point);
+      v = v->next;
+    } while (v != first_);
+  }
+  return CLIPPER_ACCEPTED;
+}
+
+bool POLYGON_CLIPPER::trace(VERTEX* start, bool forward) {
+  POINT_ARRAY points;
+  int32_t tag = -1;
+  auto add = [&](const POINT_2D& point) {
+    const uint32_t count = points.count();
+    if (count && (same_point(points[count - 1], point) || same_point(points[0], point))) return;
+    points.append(point);
+  };
+  // Walking forward every bridge met must belong to one contour.
+  auto take_tag = [&](const VERTEX* record) {
+    if (!forward) return true;
+    if (tag == -1) tag = record->contour;
+    return record->contour == tag;
+  };
+
+  const uint32_t limit = 2 * (ring_vertices_.count() + bridge_nodes_.count());
+  uint32_t steps = 0;
+  VERTEX* current = start;
+  for (;;) {
+    add(current->point);
+    if (++steps > limit) return false;
+    VERTEX* bridge = forward ? current->bridge_forward : current->bridge_back;
+    if (bridge) {
+      VERTEX* node = bridge;
+      while (!node->on_ring) {
+        if (!take_tag(node)) return false;
+        add(node->point);
+        if (++steps > limit) return false;
+        node = forward ? node->bridge_forward : node->bridge_back;
+        if (!node) return false;  // a bridge without its far end
+      }
+      if (!take_tag(node)) return false;
+      add(node->point);
+      current = node->next;
+    } else {
+      current = current->next;
+    }
+    if (!current) return false;
+    if (current == start) break;
+  }
+  if (forward && tag == -1) return false;  // a forward piece is bounded by a bridge
+
+  // A piece met again from another of its bridges is dropped.
+  const uint32_t count = points.count();
+  for (uint32_t r = 0; r < results_.count(); ++r) {
+    const POINT_ARRAY& earlier = results_.at(r).points;
+    if (earlier.count() != count || count == 0) continue;
+    uint32_t shift = count;
+    for (uint32_t j = 0; j < count; ++j) {
+      if (same_point(earlier[j], points[0])) {
+        shift = j;
+        break;
+      }
+    }
+    if (shift == count) continue;
+    bool repeat = true;
+    for (uint32_t i = 1; i < count && repeat; ++i) {
+      if (!same_point(earlier[(shift + i) % count], points[i])) repeat = false;
+    }
+    if (repeat) return true;
+  }
+  CLIPPER_CONTOUR* result = results_.append();
+  result->points = points;
+  result->tag = tag;
+  return true;
+}

@@ -1,0 +1,78 @@
+// Small fixtures shared by the outline and clipper tests: point lists, rings
+// that free themselves, piece lists that free their rings, the standard
+// square and L shapes and random simple (star-shaped) polygons.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <random>
+
+#include "game/util/outline_cut.h"
+#include "game/util/outline_ring.h"
+#include "game/util/point_array.h"
+#include "zi_dudi/maths/maths_trig.h"
+
+inline POINT_ARRAY points_of(std::initializer_list<POINT_2D> list) {
+  POINT_ARRAY points;
+  for (const POINT_2D& p : list) points.append(p);
+  return points;
+}
+
+// A form 1 ring owned by the test.
+struct TEST_RING {
+  OUTLINE_EDGE* ring = nullptr;
+  explicit TEST_RING(const POINT_ARRAY& points) : ring(outline_ring_from_points(points)) {}
+  explicit TEST_RING(OUTLINE_EDGE* r) : ring(r) {}
+  TEST_RING(const TEST_RING&) = delete;
+  TEST_RING& operator=(const TEST_RING&) = delete;
+  ~TEST_RING() { outline_ring_destroy(ring); }
+  OUTLINE_EDGE* operator->() const { return ring; }
+  operator OUTLINE_EDGE*() const { return ring; }
+};
+
+// A piece list whose rings are freed with it.
+struct TEST_PIECES {
+  OUTLINE_PIECE_LIST list{8, true};
+  TEST_PIECES() = default;
+  TEST_PIECES(const TEST_PIECES&) = delete;
+  TEST_PIECES& operator=(const TEST_PIECES&) = delete;
+  ~TEST_PIECES() {
+    for (uint32_t i = 0; i < list.count(); ++i) outline_ring_destroy(list.at(i));
+  }
+  uint32_t count() const { return list.count(); }
+  OUTLINE_EDGE* at(uint32_t i) { return list.at(i); }
+  float total_area() {
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < list.count(); ++i) sum += outline_signed_area(list.at(i));
+    return sum;
+  }
+};
+
+// The box (x0, y0)-(x1, y1) in the standard orientation (clockwise, y up).
+inline POINT_ARRAY box_points(float x0, float y0, float x1, float y1) {
+  return points_of({{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}});
+}
+
+// The L of area 3 made of [0,1]x[0,2] and [1,2]x[0,1], standard orientation;
+// its one concave corner is (1, 1), the third vertex.
+inline POINT_ARRAY l_shape_points() { return points_of({{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}); }
+
+// A star-shaped polygon around centre: n vertices at growing angles (so it is
+// simple), radii in [inner, outer]; clockwise with y up.
+inline POINT_ARRAY random_star(std::mt19937& random, uint32_t n, POINT_2D centre, float inner, float outer) {
+  std::uniform_real_distribution<float> radius(inner, outer);
+  std::uniform_real_distribution<float> jitter(0.1f, 0.9f);
+  POINT_ARRAY points;
+  for (uint32_t i = 0; i < n; ++i) {
+    const double angle = -2.0 * 3.14159265358979 * (i + jitter(random)) / n;
+    const float r = radius(random);
+    points.append(POINT_2D{centre.x + r * static_cast<float>(std::cos(angle)),
+                           centre.y + r * static_cast<float>(std::sin(angle))});
+  }
+  return points;
+}
+
+inline void ensure_sine_table() {
+  if (!trig_sine_table) trig_tables_build(TRIG_TABLE_SINE);
+}
