@@ -88,7 +88,9 @@ void NetTicksPipelined(benchmark::State& state) {
   TEST_PEER* peers[2] = {pair.host.get(), pair.joiner.get()};
   uint32_t completed = 0;
   for (auto _ : state) {
-    // One pass of both main loops.
+    // One pass of both main loops; a pass that found nothing to do gives the
+    // traffic threads the processor.
+    const uint32_t before = completed;
     for (TEST_PEER* peer : peers) {
       NETWORK_SESSION& session = peer->session;
       for (;;) {
@@ -103,6 +105,7 @@ void NetTicksPipelined(benchmark::State& state) {
         if (peer == peers[0]) ++completed;
       }
     }
+    if (completed == before) std::this_thread::yield();
   }
   state.SetItemsProcessed(completed);
   state.counters["ticks/s"] = benchmark::Counter(double(completed), benchmark::Counter::kIsRate);

@@ -109,8 +109,8 @@ void network_leaver_timed_out(NETWORK_SESSION& session, uint32_t client) {
   remove_last_leaver(session, client);
 }
 
-void network_nat_negotiation_datagram(NETWORK_SESSION& session, const uint8_t* data,
-                                      uint32_t size, const NETWORK_ADDRESS& sender) {
+void network_nat_negotiation_datagram(NETWORK_SESSION& session, const uint8_t* data, uint32_t size,
+                                      const NETWORK_ADDRESS& sender) {
   // The online-service kit is not part of this build: nothing takes them.
   (void)session;
   (void)data;
@@ -150,8 +150,8 @@ void network_callbacks_fill(NETWORK_CALLBACKS* table) {
 }
 
 bool network_game_open(NETWORK_SESSION& session, NETWORK_TEST_GAME& game, const char* product_title,
-                       bool broadcast, bool multithreading, uint16_t first_port,
-                       uint16_t last_port, uint32_t ip) {
+                       bool broadcast, bool multithreading, uint16_t first_port, uint16_t last_port,
+                       uint32_t ip) {
   game.added.clear();
   game.removed.clear();
   game.removed_at.clear();
@@ -162,16 +162,14 @@ bool network_game_open(NETWORK_SESSION& session, NETWORK_TEST_GAME& game, const 
   game.leavers_timed_out.clear();
   game.left = false;
   char id[NETWORK_GAME_ID_SIZE];
-  std::snprintf(id, sizeof(id), "%.27s.%d:", product_title ? product_title : "",
-                NETWORK_GAME_ID_NUMBER);
+  std::snprintf(id, sizeof(id), "%.27s.%d:", product_title ? product_title : "", NETWORK_GAME_ID_NUMBER);
   NETWORK_CALLBACKS table;
   network_callbacks_fill(&table);
   session.game_context = &game;
   session.nat_negotiation_hook.store(network_nat_negotiation_datagram, std::memory_order_release);
-  session.matchmaking_reply_hook.store(network_matchmaking_reply_datagram,
-                                       std::memory_order_release);
-  const bool opened = session.open_peer_to_peer(id, broadcast, table, first_port, last_port,
-                                                !multithreading, ip);
+  session.matchmaking_reply_hook.store(network_matchmaking_reply_datagram, std::memory_order_release);
+  const bool opened =
+      session.open_peer_to_peer(id, broadcast, table, first_port, last_port, !multithreading, ip);
   if (opened) {
     log_write("Opened networking with %s, %s\n", broadcast ? "broadcast enabled" : "broadcast disabled",
               multithreading ? "multithreading enabled" : "multithreading disabled");

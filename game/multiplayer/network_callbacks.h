@@ -56,17 +56,17 @@ struct NETWORK_TEST_GAME {
 };
 
 // The callbacks (slot numbers of NETWORK_CALLBACKS in brackets).
-void network_client_added(NETWORK_SESSION& session, uint32_t client);                         // 0
-void network_client_removed(NETWORK_SESSION& session, uint32_t client);                       // 4
-void network_game_message(NETWORK_SESSION& session, uint8_t type, NETWORK_PACKET& packet);    // 5
-bool network_may_join(NETWORK_SESSION& session, const NETWORK_ADDRESS& joiner);               // 6
-bool network_joiner_exchange(NETWORK_SESSION& session, UDP_STREAM& stream);                   // 7
-bool network_host_exchange(NETWORK_SESSION& session, UDP_STREAM& stream);                     // 8
+void network_client_added(NETWORK_SESSION& session, uint32_t client);                          // 0
+void network_client_removed(NETWORK_SESSION& session, uint32_t client);                        // 4
+void network_game_message(NETWORK_SESSION& session, uint8_t type, NETWORK_PACKET& packet);     // 5
+bool network_may_join(NETWORK_SESSION& session, const NETWORK_ADDRESS& joiner);                // 6
+bool network_joiner_exchange(NETWORK_SESSION& session, UDP_STREAM& stream);                    // 7
+bool network_host_exchange(NETWORK_SESSION& session, UDP_STREAM& stream);                      // 8
 void network_leaver_confirmed(NETWORK_SESSION& session, UDP_STREAM& stream, uint32_t client);  // 12
-void network_leaver_timed_out(NETWORK_SESSION& session, uint32_t client);                     // 13
+void network_leaver_timed_out(NETWORK_SESSION& session, uint32_t client);                      // 13
 // The matchmaking kit's datagrams (bytes FD FC 1E 66 6A B2, and FD FC 1E 66 4E 4E).
-void network_nat_negotiation_datagram(NETWORK_SESSION& session, const uint8_t* data,
-                                      uint32_t size, const NETWORK_ADDRESS& sender);
+void network_nat_negotiation_datagram(NETWORK_SESSION& session, const uint8_t* data, uint32_t size,
+                                      const NETWORK_ADDRESS& sender);
 void network_matchmaking_reply_datagram(NETWORK_SESSION& session, const NETWORK_ADDRESS& sender);
 
 // Fills the 22 slots as the multiplayer layer registers them: the functions
@@ -79,8 +79,8 @@ void network_callbacks_fill(NETWORK_CALLBACKS* table);
 // context; logs "Opened networking with %s, %s\n". The game keeps its player
 // mask; the rest of its records start empty.
 bool network_game_open(NETWORK_SESSION& session, NETWORK_TEST_GAME& game, const char* product_title,
-                       bool broadcast, bool multithreading, uint16_t first_port,
-                       uint16_t last_port, uint32_t ip);
+                       bool broadcast, bool multithreading, uint16_t first_port, uint16_t last_port,
+                       uint32_t ip);
 
 // Appends one game message with value to the session's outgoing tick
 // datagram; false when it did not fit.

@@ -1,6 +1,8 @@
 // Byte forms of GAME_CHECKSUMS (file and packet).
 #include "game/shell/check_record.h"
 
+#include <initializer_list>
+
 #include "game/multiplayer/lobby_packet_stream.h"
 #include "game/shell/byte_form.h"
 

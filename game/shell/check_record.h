@@ -205,5 +205,8 @@ struct GAME_CHECKSUMS {
 };
 
 // One record of a check file: false (record untouched) when fewer than 264
-// bytes are left, so a check file cut inside a record ends before it.
+// bytes are left, so a check file cut inside a record ends before it. The
+// fields the file form does not carry keep their values: a caller that will
+// compare the record with the running one starts from a copy of it, so that
+// buildings and battle_map do not show as differences.
 bool read_check_file_record(INPUT_STREAM& stream, GAME_CHECKSUMS& record);

@@ -36,7 +36,8 @@ const char* answer(const char* path) {
 }
 
 const char* refuse(const char* what, const char* name) {
-  log_write("Path refused, longer than %d characters: %s (%s)\n", PATH_BUFFER_SIZE - 1, name ? name : "", what);
+  log_write("Path refused, longer than %d characters: %s (%s)\n", PATH_BUFFER_SIZE - 1, name ? name : "",
+            what);
   path_buffer[0] = 0;
   return path_buffer;
 }
@@ -58,7 +59,8 @@ bool wildcard_matches(const char* pattern, const char16_t* name) {
     }
   }
   if (!*name) return false;
-  if (*pattern != '?' && fold(static_cast<char16_t>(static_cast<uint8_t>(*pattern))) != fold(*name)) return false;
+  if (*pattern != '?' && fold(static_cast<char16_t>(static_cast<uint8_t>(*pattern))) != fold(*name))
+    return false;
   return wildcard_matches(pattern + 1, name + 1);
 }
 
@@ -95,7 +97,8 @@ bool candidate_exists(const char* path, CANDIDATE_KIND kind) {
 const char* resolve_under_data(const char* name, CANDIDATE_KIND kind) {
   const char* safe = name ? name : "";
   char candidate[PATH_BUFFER_SIZE];
-  if (mod_in_force && format_path(candidate, "%s/data/%s", mod_folder, safe) && candidate_exists(candidate, kind)) {
+  if (mod_in_force && format_path(candidate, "%s/data/%s", mod_folder, safe) &&
+      candidate_exists(candidate, kind)) {
     return answer(candidate);
   }
   if (!format_path(candidate, "data/%s", safe)) return refuse("data file", safe);
@@ -141,7 +144,9 @@ const char* get_data_folder() {
   return answer("data");
 }
 
-const char* resolve_data_file_path(const char* name) { return resolve_under_data(name, CANDIDATE_KIND::FILE); }
+const char* resolve_data_file_path(const char* name) {
+  return resolve_under_data(name, CANDIDATE_KIND::FILE);
+}
 
 const char* resolve_data_dir_path(const char* name) {
   return resolve_under_data(name, CANDIDATE_KIND::FOLDER_OR_WILDCARD);
@@ -179,7 +184,8 @@ const char* resolve_texture_path(const char* name) {
 const char* resolve_default_campaign_file(const char* name) {
   const char* safe = name ? name : "";
   char candidate[PATH_BUFFER_SIZE];
-  if (mod_in_force && format_path(candidate, "%s/data/world/maps/campaign/%s/%s", mod_folder, default_campaign, safe) &&
+  if (mod_in_force &&
+      format_path(candidate, "%s/data/world/maps/campaign/%s/%s", mod_folder, default_campaign, safe) &&
       file_exists(candidate)) {
     return answer(candidate);
   }

@@ -49,9 +49,10 @@ GEOGRAPHY_TABLE* geography_table = nullptr;
 VEGETATION_DB* vegetation_db = nullptr;
 SUBTITLES_PANEL* subtitles_panel = nullptr;
 
-// Set by database_stand_in_used while a part runs.
+// The step being loaded (0 outside a load), and whether a stand-in ran in
+// the current part.
+int32_t current_step = 0;
 bool part_ran_stand_in = false;
-const char* part_stand_in_name = nullptr;
 
 // What the loader checks after a part: the records of a table that later
 // code cannot do without.
@@ -64,9 +65,6 @@ struct LOAD_PART {
   bool stops;             // false answer stops the load
   bool (*run)();          // the part
   RECORD_COUNT required;  // a table that must not stay empty, or null
-  // The part calls a stand-in of another area that does not report itself;
-  // cleared when that reader is built.
-  bool silent_stand_in;
 };
 
 // ---- the parts that are more than one call
@@ -90,6 +88,8 @@ bool network_defaults() {
   // check-log settings at their defaults (all zero until they exist).
   uint32_t words[NETWORK_DEFAULT_SETTINGS_WORDS] = {0, 127, 6, 1};
   get_network_manager()->set_default_settings(words);
+  // The network manager is a stand-in that does not say so itself.
+  database_stand_in_used("network manager defaults");
   return true;
 }
 
@@ -150,16 +150,16 @@ bool vegetation() {
 bool unlock_file() {
   if (!unlock_campaign) return true;
   char path[PATH_BUFFER_SIZE];
-  if (std::snprintf(path, sizeof path, "%s/world/maps/campaign/%s/unlocked.txt", get_data_folder(), default_campaign) >=
-      static_cast<int>(sizeof path)) {
+  if (std::snprintf(path, sizeof path, "%s/world/maps/campaign/%s/unlocked.txt", get_data_folder(),
+                    default_campaign) >= static_cast<int>(sizeof path)) {
     log_write("Campaign unlock file not written: path too long\n");
     return false;
   }
   FACTION_SET every_faction;
   every_faction.set_all();
-  const uint8_t bytes[4] = {static_cast<uint8_t>(every_faction.bits), static_cast<uint8_t>(every_faction.bits >> 8),
-                            static_cast<uint8_t>(every_faction.bits >> 16),
-                            static_cast<uint8_t>(every_faction.bits >> 24)};
+  const uint8_t bytes[4] = {
+      static_cast<uint8_t>(every_faction.bits), static_cast<uint8_t>(every_faction.bits >> 8),
+      static_cast<uint8_t>(every_faction.bits >> 16), static_cast<uint8_t>(every_faction.bits >> 24)};
   OUTPUT_FILE file(UNISTRING(path), false);
   bool written = file.is_open() && file.write(bytes, sizeof bytes) == sizeof bytes;
   written = file.close() && written;
@@ -173,6 +173,8 @@ bool sound_database() {
     core_fatal_message(true, "%s", "Failed to open sound database!");
     return false;
   }
+  // The sound database is a stand-in that does not say so itself.
+  database_stand_in_used("sound database");
   // The music controller would pick the track lists of culture 0 here; the
   // sound subsystem has no music controller yet.
   return true;
@@ -182,8 +184,8 @@ bool cursor_actions() {
   // The front-end block's classic-controls switch does not exist yet: the
   // standard controls are in force.
   const bool classic_controls = false;
-  bool ok = load_cursor_actions(
-      resolve_data_file_path(classic_controls ? "descr_cursor_actions_classic.txt" : "descr_cursor_actions.txt"));
+  bool ok = load_cursor_actions(resolve_data_file_path(classic_controls ? "descr_cursor_actions_classic.txt"
+                                                                        : "descr_cursor_actions.txt"));
   // The battle cursor actions come from the classic file whichever controls
   // are chosen.
   SCRIPT_READER reader(UNISTRING(resolve_data_file_path("descr_cursor_actions_battle_classic.txt")), 0);
@@ -206,70 +208,70 @@ uint32_t day_type_count() { return daytype_db().count(); }
 
 // clang-format off
 const LOAD_PART LOAD_PARTS[] = {
-    {1, "front-end static block", false, front_end_block, nullptr, false},
-    {2, "string pool room", false, string_pool_room, nullptr, false},
-    {3, "script-UI objects", false, [] { return run_void(clear_script_ui_objects); }, nullptr, false},
-    {4, "network manager defaults", false, network_defaults, nullptr, true},
-    {5, "chat filter", true, load_chat_filter, nullptr, false},
-    {6, "fonts", false, fonts, nullptr, false},
-    {6, "UI animations", false, ui_animations, nullptr, false},
-    {7, "shape set", false, create_shape_set, nullptr, false},
-    {8, "battlefield object grid", false, empty_battle_object_grid, nullptr, false},
-    {9, "scene lighting", true, load_lighting, nullptr, false},
-    {10, "solar system", false, load_solar_system, nullptr, false},
-    {11, "beliefs", false, load_belief_database, nullptr, false},
-    {12, "climates", false, load_climates, nullptr, false},
-    {13, "geography", false, geography, nullptr, false},
-    {14, "landscape object", false, landscape_object, nullptr, false},
-    {15, "landscape features", false, load_landscape_features, nullptr, false},
-    {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, false},
-    {17, "cultures", false, load_cultures, culture_count, false},
-    {18, "ambient settlements", false, ambient_settlements_first, nullptr, false},
-    {19, "water", false, load_water, nullptr, false},
-    {20, "senate settings", true, load_senate_settings, nullptr, false},
-    {21, "triumphs", true, load_triumphs, nullptr, false},
-    {22, "projectiles", true, load_projectiles, nullptr, false},
-    {23, "animals", true, load_animal_database, nullptr, false},
-    {24, "grass", true, load_grass, nullptr, false},
-    {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, false},
-    {26, "ships", true, load_ships, nullptr, false},
-    {27, "event pictures", true, event_images, nullptr, false},
-    {28, "animation packs", true, animation_packs, nullptr, false},
-    {29, "battle models", true, load_battle_models, nullptr, false},
-    {30, "mounts", true, load_mounts, nullptr, false},
-    {31, "engine skeletons", true, load_engine_skeletons, nullptr, false},
-    {32, "engines", true, load_engines, nullptr, false},
-    {33, "factions", false, load_factions, faction_count, false},
-    {34, "unit texts", false, load_unit_texts, nullptr, false},
-    {34, "units", true, units, nullptr, false},
-    {34, "unit texts release", false, unit_texts_release, nullptr, false},
-    {35, "horde settings", false, load_horde_settings, nullptr, false},
-    {35, "rebel factions", false, load_rebel_factions, nullptr, false},
-    {36, "particles", true, load_particles, nullptr, false},
-    {37, "formations", true, formations, nullptr, false},
-    {37, "AI formations", true, ai_formations, nullptr, false},
-    {38, "buildings", true, buildings, nullptr, false},
-    {39, "character types", false, load_character_types, character_type_count, false},
-    {39, "traits", false, load_traits, nullptr, false},
-    {39, "ancillaries", false, load_ancillaries, nullptr, false},
-    {39, "advice", true, load_advice, nullptr, false},
-    {40, "landmarks", false, load_landmarks, nullptr, false},
-    {40, "resources", false, load_resources, nullptr, false},
-    {40, "strategic sundries", false, load_strat_sundries, nullptr, false},
-    {40, "names", false, load_names, nullptr, false},
-    {40, "settlement plans", true, load_settlement_plans, nullptr, false},
-    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr, false},
-    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, false},
-    {42, "soldier layout tables", false, soldier_layouts, nullptr, false},
-    {42, "day types", false, day_types, day_type_count, false},
-    {42, "aerial-map components", false, aerial_map_components, nullptr, false},
-    {43, "vegetation", false, vegetation, nullptr, false},
-    {44, "terrain generation", true, load_terrain_generation, nullptr, false},
-    {45, "campaign unlock file", false, unlock_file, nullptr, false},
-    {46, "sound database", true, sound_database, nullptr, true},
-    {47, "cursor actions", false, cursor_actions, nullptr, false},
-    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr, false},
-    {49, "subtitles panel", false, create_subtitles_panel, nullptr, false},
+    {1, "front-end static block", false, front_end_block, nullptr},
+    {2, "string pool room", false, string_pool_room, nullptr},
+    {3, "script-UI objects", false, [] { return run_void(clear_script_ui_objects); }, nullptr},
+    {4, "network manager defaults", false, network_defaults, nullptr},
+    {5, "chat filter", true, load_chat_filter, nullptr},
+    {6, "fonts", false, fonts, nullptr},
+    {6, "UI animations", false, ui_animations, nullptr},
+    {7, "shape set", false, create_shape_set, nullptr},
+    {8, "battlefield object grid", false, empty_battle_object_grid, nullptr},
+    {9, "scene lighting", true, load_lighting, nullptr},
+    {10, "solar system", false, load_solar_system, nullptr},
+    {11, "beliefs", false, load_belief_database, nullptr},
+    {12, "climates", false, load_climates, nullptr},
+    {13, "geography", false, geography, nullptr},
+    {14, "landscape object", false, landscape_object, nullptr},
+    {15, "landscape features", false, load_landscape_features, nullptr},
+    {16, "aerial-map bases", true, load_aerial_map_bases, nullptr},
+    {17, "cultures", false, load_cultures, culture_count},
+    {18, "ambient settlements", false, ambient_settlements_first, nullptr},
+    {19, "water", false, load_water, nullptr},
+    {20, "senate settings", true, load_senate_settings, nullptr},
+    {21, "triumphs", true, load_triumphs, nullptr},
+    {22, "projectiles", true, load_projectiles, nullptr},
+    {23, "animals", true, load_animal_database, nullptr},
+    {24, "grass", true, load_grass, nullptr},
+    {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr},
+    {26, "ships", true, load_ships, nullptr},
+    {27, "event pictures", true, event_images, nullptr},
+    {28, "animation packs", true, animation_packs, nullptr},
+    {29, "battle models", true, load_battle_models, nullptr},
+    {30, "mounts", true, load_mounts, nullptr},
+    {31, "engine skeletons", true, load_engine_skeletons, nullptr},
+    {32, "engines", true, load_engines, nullptr},
+    {33, "factions", false, load_factions, faction_count},
+    {34, "unit texts", false, load_unit_texts, nullptr},
+    {34, "units", true, units, nullptr},
+    {34, "unit texts release", false, unit_texts_release, nullptr},
+    {35, "horde settings", false, load_horde_settings, nullptr},
+    {35, "rebel factions", false, load_rebel_factions, nullptr},
+    {36, "particles", true, load_particles, nullptr},
+    {37, "formations", true, formations, nullptr},
+    {37, "AI formations", true, ai_formations, nullptr},
+    {38, "buildings", true, buildings, nullptr},
+    {39, "character types", false, load_character_types, character_type_count},
+    {39, "traits", false, load_traits, nullptr},
+    {39, "ancillaries", false, load_ancillaries, nullptr},
+    {39, "advice", true, load_advice, nullptr},
+    {40, "landmarks", false, load_landmarks, nullptr},
+    {40, "resources", false, load_resources, nullptr},
+    {40, "strategic sundries", false, load_strat_sundries, nullptr},
+    {40, "names", false, load_names, nullptr},
+    {40, "settlement plans", true, load_settlement_plans, nullptr},
+    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr},
+    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr},
+    {42, "soldier layout tables", false, soldier_layouts, nullptr},
+    {42, "day types", false, day_types, day_type_count},
+    {42, "aerial-map components", false, aerial_map_components, nullptr},
+    {43, "vegetation", false, vegetation, nullptr},
+    {44, "terrain generation", true, load_terrain_generation, nullptr},
+    {45, "campaign unlock file", false, unlock_file, nullptr},
+    {46, "sound database", true, sound_database, nullptr},
+    {47, "cursor actions", false, cursor_actions, nullptr},
+    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr},
+    {49, "subtitles panel", false, create_subtitles_panel, nullptr},
 };
 // clang-format on
 constexpr int32_t LOAD_PART_COUNT = static_cast<int32_t>(sizeof LOAD_PARTS / sizeof LOAD_PARTS[0]);
@@ -315,7 +317,11 @@ bool fail_load() {
 
 void database_stand_in_used(const char* what) {
   part_ran_stand_in = true;
-  part_stand_in_name = what;
+  if (current_step > 0) {
+    log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, what ? what : "");
+  } else {
+    log_write("Stand-in: %s, nothing read\n", what ? what : "");
+  }
 }
 
 bool load_all_databases() {
@@ -324,8 +330,8 @@ bool load_all_databases() {
   for (int32_t i = 0; i < LOAD_PART_COUNT; ++i) {
     const LOAD_PART& part = LOAD_PARTS[i];
     part_of_step = (i > 0 && LOAD_PARTS[i - 1].step == part.step) ? part_of_step + 1 : 0;
+    current_step = part.step;
     part_ran_stand_in = false;
-    part_stand_in_name = nullptr;
     bool (*replacement)() = replacement_for(part.step, part_of_step);
     bool result;
     if (part.step == injected_step && part_of_step == injected_part) {
@@ -335,16 +341,14 @@ bool load_all_databases() {
       result = replacement();
     } else {
       result = part.run();
-      if (part.silent_stand_in) database_stand_in_used(part.name);
-    }
-    if (part_ran_stand_in) {
-      log_write("Database step %d: %s is a stand-in, nothing read\n", part.step,
-                part_stand_in_name ? part_stand_in_name : part.name);
     }
     trace[trace_count++] = {part.step, part_of_step, part.name, result, part_ran_stand_in};
     if (!result) {
       log_write("Database step %d (%s) failed\n", part.step, part.name);
-      if (part.stops) return fail_load();
+      if (part.stops) {
+        current_step = 0;
+        return fail_load();
+      }
       continue;
     }
     // A reader that answered success but left a table the game needs empty
@@ -353,9 +357,11 @@ bool load_all_databases() {
     if (part.required && !part_ran_stand_in && part.required() == 0) {
       report_generic_data_error("Generic Error:\n\nNo records read for the %s database.\n", part.name);
       trace[trace_count - 1].result = false;
+      current_step = 0;
       return fail_load();
     }
   }
+  current_step = 0;
   return true;
 }
 
@@ -466,6 +472,7 @@ void database_load_reset_test_hooks() {
 }
 
 int32_t database_load_part_count(int32_t step) {
+  if (step < 1 || step > DATABASE_LOAD_STEP_COUNT) return 0;
   int32_t count = 0;
   for (const LOAD_PART& part : LOAD_PARTS) count += part.step == step ? 1 : 0;
   return count;

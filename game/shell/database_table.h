@@ -26,8 +26,8 @@
 // and the operation still answers false. The texts:
 //   "Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file %s.\n"
 //   "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file %s.\n"
-//   "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry %s found in file %s.\n"
-//   "Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n"
+//   "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry %s found in file
+//   %s.\n" "Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n"
 //
 // The second, HASHED_STRING-keyed index of the original layout is left out:
 // no instance fills it yet; an instance that needs one keeps it beside.
@@ -62,8 +62,9 @@ class DATABASE_TABLE {
     before_read();
     while (reader.cursor() < reader.end()) {
       if (count >= MAX_RECORDS) {
-        report_generic_data_error("Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file %s.\n",
-                                  reader.file_name_text());
+        report_generic_data_error(
+            "Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file %s.\n",
+            reader.file_name_text());
         return false;
       }
       ++count;
@@ -78,7 +79,8 @@ class DATABASE_TABLE {
       if (ids.find(id, nullptr)) {
         // The file name text is one shared buffer: take the id first.
         report_generic_data_error(
-            "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry %s found in file %s.\n",
+            "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry %s found in "
+            "file %s.\n",
             id ? id : "", reader.file_name_text());
         return false;
       }
@@ -111,8 +113,9 @@ class DATABASE_TABLE {
   RECORD& find(const char* id) {
     KEYWORD_WORD index = -1;
     if (!ids.find(id, &index) || index < 0 || index >= count) {
-      report_generic_data_error("Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n",
-                                id ? id : "");
+      report_generic_data_error(
+          "Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n",
+          id ? id : "");
       index = 0;
     }
     return records[index];
@@ -134,6 +137,6 @@ class DATABASE_TABLE {
 
  protected:
   RECORD records[MAX_RECORDS];  // addresses fixed
-  int32_t count = 0;        // records in use
-  KEYWORD_HASH_TABLE ids;   // id text -> record index
+  int32_t count = 0;            // records in use
+  KEYWORD_HASH_TABLE ids;       // id text -> record index
 };

@@ -17,7 +17,8 @@ struct SCRAMBLED {
 };
 constexpr SCRAMBLED scramble() {
   SCRAMBLED out{};
-  for (size_t i = 0; i < sizeof FINGERPRINT_PLAIN; ++i) out.bytes[i] = static_cast<uint8_t>(FINGERPRINT_PLAIN[i] << 1);
+  for (size_t i = 0; i < sizeof FINGERPRINT_PLAIN; ++i)
+    out.bytes[i] = static_cast<uint8_t>(FINGERPRINT_PLAIN[i] << 1);
   return out;
 }
 constexpr SCRAMBLED STORED = scramble();

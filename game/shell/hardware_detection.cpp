@@ -190,6 +190,9 @@ void measure_hardware(HARDWARE_PROFILE& profile) {
 bool read_quality_row(SCRIPT_READER& reader, const HARDWARE_PROFILE& profile, QUALITY_ROW* row,
                       int32_t* out_cpu_level) {
   if (reader.data() == nullptr) return false;
+  // A file that opens with a comment or a blank line leaves the reader on
+  // that line's end; the first counted line is the one after it.
+  if (reader.at_line_end() && !reader.next_line()) return false;
   double cpu[4];
   uint32_t memory[4];
   uint32_t video[4];

@@ -17,7 +17,9 @@ KEYWORD_HASH_TABLE::SLOT* new_empty_slots(uint32_t count) {
   return slots;
 }
 
-bool is_real_key(const char* key) { return key != KEYWORD_HASH_TABLE::empty_key && key != KEYWORD_HASH_TABLE::deleted_key; }
+bool is_real_key(const char* key) {
+  return key != KEYWORD_HASH_TABLE::empty_key && key != KEYWORD_HASH_TABLE::deleted_key;
+}
 
 }  // namespace
 

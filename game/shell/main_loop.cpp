@@ -13,6 +13,7 @@
 #include "game/shell/fingerprint.h"
 #include "game/shell/game_start_stand_in.h"
 #include "game/shell/shell_options.h"
+#include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/util/data_error.h"
 #include "game/util/time_server.h"
 #include "zi_dudi/core/core_clock.h"
@@ -73,7 +74,8 @@ void change_handler() {
     debug_font_release();
     old_handler->release_display_resources();
     old_handler->close();
-    // The subtitles panel is not built yet; nothing to reset.
+    SUBTITLES_PANEL* subtitles = get_subtitles_panel();
+    if (subtitles != nullptr) subtitles->reset();
   }
   if (loop.replay_restart_requested != 0) {
     end_current_game();

@@ -237,7 +237,8 @@ bool parse_command_line_options() {
     const char* option;
     uint8_t* flag;
   };
-  const START_MODE START_MODES[] = {{"battle", &start_battle}, {"strat", &start_strat}, {"battle_ed", &start_battle_editor}};
+  const START_MODE START_MODES[] = {
+      {"battle", &start_battle}, {"strat", &start_strat}, {"battle_ed", &start_battle_editor}};
   for (const START_MODE& mode : START_MODES) {
     if (!(value = command_line_find(mode.option))) continue;
     *mode.flag = 1;
@@ -264,7 +265,8 @@ bool parse_command_line_options() {
                                             "gs_namespaceid"};
   UNISTRING parts[5];
   int32_t parts_read = 0;
-  while (parts_read < 5 && (value = command_line_find(LOGIN_PARTS[parts_read]))) parts[parts_read++] = quoted_text(value);
+  while (parts_read < 5 && (value = command_line_find(LOGIN_PARTS[parts_read])))
+    parts[parts_read++] = quoted_text(value);
   if (parts_read == 5) {
     login_name = parts[0];
     for (int32_t i = 1; i < 5; ++i) {
@@ -294,7 +296,8 @@ bool parse_command_line_options() {
       multiplayer_start.game_password = game_password;
       multiplayer_start.address = NETWORK_ADDRESS();
       multiplayer_start.address.set_bytes(static_cast<uint8_t>(numbers[0]), static_cast<uint8_t>(numbers[1]),
-                                          static_cast<uint8_t>(numbers[2]), static_cast<uint8_t>(numbers[3]), 0);
+                                          static_cast<uint8_t>(numbers[2]), static_cast<uint8_t>(numbers[3]),
+                                          0);
       multiplayer_start.group_room = group_room;
       multiplayer_start.value = 0;
     }

@@ -47,6 +47,8 @@ bool load_sound_database(bool) {
   return true;
 }
 
+void build_sound_caches() {}
+
 void release_sound_database() { database_loaded = false; }
 
 bool sound_database_loaded() { return database_loaded; }

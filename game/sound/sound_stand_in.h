@@ -52,6 +52,8 @@ void sound_set_available_providers(const std::vector<std::string>& names);
 // The sound database "descr_sounds.txt": nothing is read yet; true. The
 // caches are built when the flag says so.
 bool load_sound_database(bool build_caches);
+// Builds the sound caches (utility task "sound"); nothing yet.
+void build_sound_caches();
 // Frees the sound database's data.
 void release_sound_database();
 bool sound_database_loaded();

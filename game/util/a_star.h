@@ -112,9 +112,9 @@ class A_STAR {
   // records, and sets capacity, count and open count to 0.
   void clear();
 
-  int32_t capacity = 0;             // records allocated
-  int32_t count = 0;                // records in use
-  int32_t open_count = 0;           // records open
+  int32_t capacity = 0;              // records allocated
+  int32_t count = 0;                 // records in use
+  int32_t open_count = 0;            // records open
   A_STAR_RECORD* records = nullptr;  // tracked array
   A_STAR_RECORD* result = nullptr;   // goal record, or null
 };

@@ -215,7 +215,8 @@ bool GEOMETRY_MESH::bounding_box(POINT_3D& minimum, POINT_3D& maximum) const {
   return true;
 }
 
-bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const POINT_3D& light, float length) {
+bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const POINT_3D& light,
+                         float length) {
   if (&output == &mesh) return false;
   output.release();
 
@@ -259,7 +260,8 @@ bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const
       const uint16_t a = tri.index[k];
       const uint16_t b = tri.index[(k + 1) % 3];
       uint32_t e = 0;
-      while (e < edges.count() && !((edges[e].a == a && edges[e].b == b) || (edges[e].a == b && edges[e].b == a))) {
+      while (e < edges.count() &&
+             !((edges[e].a == a && edges[e].b == b) || (edges[e].a == b && edges[e].b == a))) {
         ++e;
       }
       if (e < edges.count()) {
@@ -315,7 +317,8 @@ bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const
   GEOMETRY_TRIANGLE* out_triangles = nullptr;
   if (vertex_total) {
     out_vertices = HF_NEW_ARRAY(GEOMETRY_VERTEX, static_cast<size_t>(vertex_total));
-    out_triangles = triangle_total ? HF_NEW_ARRAY(GEOMETRY_TRIANGLE, static_cast<size_t>(triangle_total)) : nullptr;
+    out_triangles =
+        triangle_total ? HF_NEW_ARRAY(GEOMETRY_TRIANGLE, static_cast<size_t>(triangle_total)) : nullptr;
     if (!out_vertices || (triangle_total && !out_triangles)) {
       HF_DELETE_ARRAY(out_vertices);
       HF_DELETE_ARRAY(out_triangles);

@@ -81,7 +81,8 @@ class GEOMETRY_MESH {
                    const uint8_t* selection);
   // position_count xyz triples and index_count / 3 triangles (a remainder of
   // one or two indices is ignored); other attributes take their defaults.
-  bool from_arrays(const float* positions, uint32_t position_count, const uint16_t* indices, uint32_t index_count);
+  bool from_arrays(const float* positions, uint32_t position_count, const uint16_t* indices,
+                   uint32_t index_count);
   // Frees both arrays; counts and flags 0.
   void release();
 
@@ -118,7 +119,8 @@ class GEOMETRY_MESH {
 // < 0) by length * light, and, when the mesh is flattened, the mesh's lit
 // triangles as the cap. False, output empty, when the volume would need more
 // than 65536 vertices or the heap refused. Output must not be mesh.
-bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const POINT_3D& light, float length);
+bool build_shadow_volume(GEOMETRY_MESH& output, const GEOMETRY_MESH& mesh, const POINT_3D& light,
+                         float length);
 
 // Turns the triangle's indices cyclically (winding kept) so that the vertex
 // strictly smallest in x comes first; ties on x decide on y, then on z; with

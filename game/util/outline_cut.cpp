@@ -56,9 +56,14 @@ OUTLINE_EDGE* add_vertex(OUTLINE_EDGE* last, const POINT_2D& position) {
 }
 
 // Joins the side's edges (and jumps along the line between its crossings) into
-// closed rings appended to pieces. Crossing k leads to k + 1 on the right side
-// and k - 1 on the left.
-void build_side(CHUNKED_ARRAY<CUT_EDGE>& edges, const CHUNKED_ARRAY<OUTLINE_CROSSING>& crossings, bool right,
+// closed rings appended to pieces. A piece keeps the outline's sense, so it
+// runs along the line in one direction: toward growing t (crossing k leads to
+// k + 1) for the right side of an outline in the standard orientation, toward
+// falling t (k - 1) for its left side, and the other way round for an outline
+// of the opposite sense. Where several crossings lie on one point (a vertex
+// on, or within rounding of, the line) the jump starts from the last of them
+// in its direction, so that it never lands on the point it left.
+void build_side(CHUNKED_ARRAY<CUT_EDGE>& edges, const CHUNKED_ARRAY<OUTLINE_CROSSING>& crossings, bool increasing,
                 float minimum_length, OUTLINE_PIECE_LIST& pieces) {
   uint32_t remaining = edges.count();
   const uint32_t crossing_count = crossings.count();
@@ -94,16 +99,20 @@ void build_side(CHUNKED_ARRAY<CUT_EDGE>& edges, const CHUNKED_ARRAY<OUTLINE_CROS
         break;
       }
       if (!moved) {
+        uint32_t found = crossing_count;
         for (uint32_t k = 0; k < crossing_count; ++k) {
           const OUTLINE_CROSSING& c = crossings.at(k);
           if (c.x != current.x || c.y != current.y) continue;
-          if (right ? k + 1 >= crossing_count : k == 0) break;  // no partner
-          const OUTLINE_CROSSING& partner = crossings.at(right ? k + 1 : k - 1);
-          const POINT_2D target{partner.x, partner.y};
+          found = k;
+          if (!increasing) break;  // the first on the point; else the last
+        }
+        const bool partner = found < crossing_count && (increasing ? found + 1 < crossing_count : found > 0);
+        if (partner) {
+          const OUTLINE_CROSSING& next = crossings.at(increasing ? found + 1 : found - 1);
+          const POINT_2D target{next.x, next.y};
           if (distance(current, target) > minimum_length) last = add_vertex(last, current);
           current = target;
           moved = true;
-          break;
         }
       }
       if (equal(current, ring->position)) {
@@ -169,8 +178,11 @@ void outline_cut_by_line(const OUTLINE_EDGE* ring, const LINE_SEGMENT_2D& cut, O
     }
   }
 
-  build_side(right_edges, crossings, true, minimum_length, right_pieces);
-  build_side(left_edges, crossings, false, minimum_length, left_pieces);
+  // An outline that runs the other way round from the standard orientation
+  // has its pieces run along the line the other way as well.
+  const bool standard = outline_signed_area(ring) >= 0.0f;
+  build_side(right_edges, crossings, standard, minimum_length, right_pieces);
+  build_side(left_edges, crossings, !standard, minimum_length, left_pieces);
 }
 
 float outline_area_right_of_line(const OUTLINE_EDGE* ring, const LINE_SEGMENT_2D& cut) {

@@ -81,9 +81,9 @@ class PERIMETER_SLOTS {
   // untouched, when there is no outline.
   bool place_position(int32_t n, POINT_2D& out) const;
 
-  uint32_t vertex_count = 0;      // outline vertices
-  OUTLINE_ARRAY outline;          // the ring, element 0 first
-  uint32_t taken[2] = {0, 0};     // taken-place bits
-  uint8_t place_count = 0;        // places, 0..63
-  float spacing = 0.0f;           // between places
+  uint32_t vertex_count = 0;   // outline vertices
+  OUTLINE_ARRAY outline;       // the ring, element 0 first
+  uint32_t taken[2] = {0, 0};  // taken-place bits
+  uint8_t place_count = 0;     // places, 0..63
+  float spacing = 0.0f;        // between places
 };

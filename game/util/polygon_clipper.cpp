@@ -69,6 +69,45 @@ float along(const POINT_2D& point, const POINT_2D& a, const POINT_2D& b) {
   return (point.x - a.x) * (b.x - a.x) + (point.y - a.y) * (b.y - a.y);
 }
 
+float cross(const POINT_2D& a, const POINT_2D& b) { return a.x * b.y - a.y * b.x; }
+
+// Whether direction v lies strictly inside the sector swept from a to b,
+// counter-clockwise (with y up), or clockwise with the flag. a and b in one
+// direction sweep a full turn (everything but a); opposite, a half turn.
+bool in_sweep(POINT_2D a, POINT_2D b, POINT_2D v, bool clockwise) {
+  if (clockwise) {  // mirrored, a clockwise sweep is a counter-clockwise one
+    a.y = -a.y;
+    b.y = -b.y;
+    v.y = -v.y;
+  }
+  const float ab = cross(a, b);
+  if (ab > 0.0f) return cross(a, v) > 0.0f && cross(v, b) > 0.0f;
+  if (ab < 0.0f) return !(cross(b, v) >= 0.0f && cross(v, a) >= 0.0f);
+  if (a.x * b.x + a.y * b.y > 0.0f) return !(cross(a, v) == 0.0f && a.x * v.x + a.y * v.y > 0.0f);
+  return cross(a, v) > 0.0f;
+}
+
+// True when v points the same way as a.
+bool same_direction(const POINT_2D& a, const POINT_2D& v) {
+  return cross(a, v) == 0.0f && a.x * v.x + a.y * v.y > 0.0f;
+}
+
+// The crossing parameters of two segments, t along a and u along b, as
+// LINE_SEGMENT_2D::intersects computes them; false when parallel.
+bool crossing_params(const LINE_SEGMENT_2D& a, const LINE_SEGMENT_2D& b, float& t, float& u) {
+  const float da_x = a.end.x - a.start.x;
+  const float da_y = a.end.y - a.start.y;
+  const float db_x = b.end.x - b.start.x;
+  const float db_y = b.end.y - b.start.y;
+  const float c = da_x * db_y - da_y * db_x;
+  if (c == 0.0f) return false;
+  const float w_x = b.start.x - a.start.x;
+  const float w_y = b.start.y - a.start.y;
+  t = (w_x * db_y - w_y * db_x) / c;
+  u = (w_x * da_y - w_y * da_x) / c;
+  return true;
+}
+
 }  // namespace
 
 float points_signed_area(const POINT_ARRAY& points) {
@@ -144,6 +183,17 @@ bool POLYGON_CLIPPER::inside_subject(const POINT_2D& point) const {
   return inside;
 }
 
+bool POLYGON_CLIPPER::on_subject_edge(const POINT_2D& point) const {
+  const VERTEX* a = first_;
+  do {
+    POINT_2D foot;
+    LINE_SEGMENT_2D(a->point, a->next->point).closest_point(foot, point, false);
+    if (near_point(foot, point)) return true;
+    a = a->next;
+  } while (a != first_);
+  return false;
+}
+
 int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
   const uint32_t n = contour.count();
   const uint32_t edges = closed ? n : n - 1;
@@ -158,9 +208,20 @@ int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
     const uint32_t first_of_edge = crossings.count();
     VERTEX* r = first_;
     do {
+      // A crossing at the very end of a ring edge is the crossing at the
+      // start of the next one: a contour through a ring vertex meets the ring
+      // once there, and every bridge end at that vertex is ordered on one edge.
       float t = 0.0f;
-      if (segment.intersects(LINE_SEGMENT_2D(r->point, r->next->point), t)) {
-        crossings.append(CROSSING{r, r->next, segment.point_at(t), t, e});
+      float u = 0.0f;
+      if (crossing_params(segment, LINE_SEGMENT_2D(r->point, r->next->point), t, u) && 0.0f <= t && t <= 1.0f &&
+          0.0f <= u && u <= 1.0f) {
+        VERTEX* start = u == 1.0f ? r->next : r;
+        const POINT_2D point = u == 1.0f ? start->point : segment.point_at(t);
+        bool repeat = false;
+        for (uint32_t i = first_of_edge; i < crossings.count() && !repeat; ++i) {
+          repeat = crossings[i].edge_start == start && crossings[i].point.x == point.x && crossings[i].point.y == point.y;
+        }
+        if (!repeat) crossings.append(CROSSING{start, start->next, point, t, e});
       }
       r = r->next;
     } while (r != first_);
@@ -218,12 +279,23 @@ int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
 
 bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, const CROSSING& q, bool wrap,
                                int32_t number) {
-  if (same_point(p.point, q.point)) return false;
   const uint32_t n = contour.count();
   // The contour points between the two crossings: the ends of the edges passed
   // over. Around the whole contour when the wrap stays on one edge.
   uint32_t between = wrap ? n - p.edge + q.edge : q.edge - p.edge;
   if (wrap && between > n) between -= n;
+  // Two crossings at one point (the contour passing through a ring vertex)
+  // make no bridge. But a contour that leaves the subject for a moment and
+  // comes back within 0.1 has its two crossings at "one point" too, with the
+  // rest of the contour between them: that loop is a bridge, or the whole
+  // overlap would be lost.
+  if (same_point(p.point, q.point)) {
+    bool loop = false;
+    for (uint32_t s = 0; s < between && !loop; ++s) {
+      if (!same_point(contour[(p.edge + 1 + s) % n], p.point)) loop = true;
+    }
+    if (!loop) return false;
+  }
   bool tested = false;
   for (uint32_t s = 0; s < between; ++s) {
     const POINT_2D& point = contour[(p.edge + 1 + s) % n];
@@ -232,14 +304,18 @@ bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, co
     tested = true;
   }
   // With no point to ask (none between, or all on the crossings) the
-  // stretch is judged by the midpoint of the two crossings.
+  // stretch is judged by the midpoint of the two crossings. A stretch along
+  // the subject's own edge (a contour sharing an edge with it) is no bridge:
+  // the ring already runs there, and parity on the edge says nothing.
   if (!tested) {
     const POINT_2D middle{(p.point.x + q.point.x) * 0.5f, (p.point.y + q.point.y) * 0.5f};
-    if (!inside_subject(middle)) return false;
+    if (on_subject_edge(middle) || !inside_subject(middle)) return false;
   }
 
-  VERTEX* from = insert_at(p, number);
-  VERTEX* to = insert_at(q, number);
+  const POINT_2D& first_after_p = between ? contour[(p.edge + 1) % n] : q.point;
+  const POINT_2D& last_before_q = between ? contour[(p.edge + between) % n] : p.point;
+  VERTEX* from = insert_at(p, number, true, POINT_2D{first_after_p.x - p.point.x, first_after_p.y - p.point.y});
+  VERTEX* to = insert_at(q, number, false, POINT_2D{q.point.x - last_before_q.x, q.point.y - last_before_q.y});
   VERTEX* last = from;
   for (uint32_t s = 0; s < between; ++s) {
     VERTEX* node = bridge_nodes_.append();
@@ -254,22 +330,57 @@ bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, co
   return true;
 }
 
-POLYGON_CLIPPER::VERTEX* POLYGON_CLIPPER::insert_at(const CROSSING& crossing, int32_t number) {
+POLYGON_CLIPPER::VERTEX* POLYGON_CLIPPER::insert_at(const CROSSING& crossing, int32_t number, bool starts_bridge,
+                                                    const POINT_2D& direction) {
   // After the edge's start, and after any vertex inserted on the same edge
-  // since that lies nearer its start.
+  // since that lies nearer its start. A bridge end and a bridge start on one
+  // spot are where the contour touches the ring from inside. When the ring
+  // there stays outside the contour's corner, the contour's inside piece runs
+  // on from the one bridge over the other: the end comes first, so that a
+  // trace arriving over it leaves over the start. When the ring reaches into
+  // the corner, the inside is two pieces meeting at the spot, each closed
+  // along the ring: the start comes first.
   const POINT_2D& a = crossing.edge_start->point;
   const POINT_2D& b = crossing.edge_end->point;
   const float key = along(crossing.point, a, b);
+  // The ring's two directions away from the spot: on along the edge, and
+  // back (along the edge, or toward the previous vertex when the spot is the
+  // edge's start).
+  const POINT_2D ring_on{b.x - crossing.point.x, b.y - crossing.point.y};
+  POINT_2D ring_back{a.x - b.x, a.y - b.y};
+  if (crossing.point.x == a.x && crossing.point.y == a.y) {
+    const VERTEX* before = crossing.edge_start->prev;
+    for (uint32_t guard = ring_vertices_.count(); guard > 0 && before->point.x == a.x && before->point.y == a.y; --guard) {
+      before = before->prev;
+    }
+    ring_back = POINT_2D{before->point.x - a.x, before->point.y - a.y};
+  }
+  const bool clockwise = subject_area_ > 0.0f;  // the sense of the subject and every closed contour
   VERTEX* after = crossing.edge_start;
   for (uint32_t guard = ring_vertices_.count(); guard > 0; --guard) {
     VERTEX* following = after->next;
-    if (following == crossing.edge_end || !(along(following->point, a, b) < key)) break;
+    if (following == crossing.edge_end) break;
+    const float position = along(following->point, a, b);
+    bool pass = position < key;
+    if (position == key && following->contour >= 0 && following->starts_bridge != starts_bridge) {
+      // The contour's inside at the corner: swept from the leaving direction
+      // to the one back along the arrival, turning the way the subject runs.
+      const POINT_2D& in = starts_bridge ? following->bridge_direction : direction;
+      const POINT_2D& out = starts_bridge ? direction : following->bridge_direction;
+      const POINT_2D back{-in.x, -in.y};
+      const POINT_2D& probe = same_direction(out, ring_on) || same_direction(back, ring_on) ? ring_back : ring_on;
+      const bool end_first = !in_sweep(out, back, probe, clockwise);
+      pass = starts_bridge == end_first;  // the one already there goes first
+    }
+    if (!pass) break;
     after = following;
   }
   VERTEX* v = ring_vertices_.append();
   v->point = crossing.point;
   v->contour = number;
   v->on_ring = true;
+  v->starts_bridge = starts_bridge;
+  v->bridge_direction = direction;
   v->prev = after;
   v->next = after->next;
   after->next->prev = v;
@@ -308,9 +419,14 @@ int32_t POLYGON_CLIPPER::run() {
 bool POLYGON_CLIPPER::trace(VERTEX* start, bool forward) {
   POINT_ARRAY points;
   int32_t tag = -1;
+  // A point that is the same point as the one before is not added. The same
+  // test against the first point is made once the trace is closed, on the
+  // points before the return: made on every point it would also drop a point
+  // in the middle of the trace that passes near its start (a bridge whose
+  // two ends lie within 0.1 of each other), cutting a corner off the piece.
   auto add = [&](const POINT_2D& point) {
     const uint32_t count = points.count();
-    if (count && (same_point(points[count - 1], point) || same_point(points[0], point))) return;
+    if (count && same_point(points[count - 1], point)) return;
     points.append(point);
   };
   // Walking forward every bridge met must belong to one contour.
@@ -346,6 +462,7 @@ bool POLYGON_CLIPPER::trace(VERTEX* start, bool forward) {
     if (current == start) break;
   }
   if (forward && tag == -1) return false;  // a forward piece is bounded by a bridge
+  while (points.count() > 1 && same_point(points[points.count() - 1], points[0])) points.remove_last();
 
   // A piece met again from another of its bridges is dropped.
   const uint32_t count = points.count();

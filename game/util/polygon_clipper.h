@@ -103,6 +103,8 @@ class POLYGON_CLIPPER {
     POINT_2D point;                    // map units
     int32_t contour = -1;              // contour that made it, -1 the subject
     bool on_ring = false;              // ring vertex rather than bridge node
+    bool starts_bridge = false;        // inserted ring vertex where a bridge starts
+    POINT_2D bridge_direction;         // inserted ring vertex: the bridge leaving (start) or arriving (end)
   };
   // Where a contour edge meets a ring edge.
   struct CROSSING {
@@ -115,8 +117,10 @@ class POLYGON_CLIPPER {
 
   int32_t add_contour(const POINT_ARRAY& contour, bool closed);
   bool inside_subject(const POINT_2D& point) const;
+  // Within 0.00005 of a ring edge on both axes.
+  bool on_subject_edge(const POINT_2D& point) const;
   bool try_join(const POINT_ARRAY& contour, const CROSSING& p, const CROSSING& q, bool wrap, int32_t number);
-  VERTEX* insert_at(const CROSSING& crossing, int32_t number);
+  VERTEX* insert_at(const CROSSING& crossing, int32_t number, bool starts_bridge, const POINT_2D& direction);
   // Traces one piece from start; false when it fails.
   bool trace(VERTEX* start, bool forward);
 

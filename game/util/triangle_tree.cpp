@@ -78,8 +78,8 @@ class WALK_STACK {
 
 // One pending split of the build: a run of the order array and its box P.
 struct SPLIT_TASK {
-  uint32_t begin;   // first entry of the run
-  uint32_t end;     // one past the last
+  uint32_t begin;    // first entry of the run
+  uint32_t end;      // one past the last
   POINT_3D minimum;  // P
   POINT_3D maximum;
   uint32_t parent;  // node whose child this becomes; none for the root
@@ -127,7 +127,8 @@ bool TRIANGLE_BOX_TREE::build_all(const uint16_t* mesh_indices, uint32_t mesh_in
 }
 
 bool TRIANGLE_BOX_TREE::build(const CHUNKED_ARRAY<uint16_t>& triangle_list, const uint16_t* mesh_indices,
-                              uint32_t mesh_index_count, const POINT_3D* mesh_vertices, uint32_t mesh_vertex_count) {
+                              uint32_t mesh_index_count, const POINT_3D* mesh_vertices,
+                              uint32_t mesh_vertex_count) {
   const uint32_t triangle_total = mesh_index_count / 3;
   const uint32_t t = triangle_list.count();
   if (triangle_total > TRIANGLE_TREE_MAX_TRIANGLES || t > TRIANGLE_TREE_MAX_TRIANGLES) return false;
@@ -274,20 +275,23 @@ bool TRIANGLE_BOX_TREE::build(const CHUNKED_ARRAY<uint16_t>& triangle_list, cons
       node.flags |= TRIANGLE_NODE_B_IS_TRIANGLE;
     } else {
       node.decode(child_box, parent_box, 1);
-      pending.push_back(SPLIT_TASK{upper_begin, upper_begin + upper_count, child_box.minimum, child_box.maximum, k, 1});
+      pending.push_back(
+          SPLIT_TASK{upper_begin, upper_begin + upper_count, child_box.minimum, child_box.maximum, k, 1});
     }
     if (lower_count == 1) {
       node.child_a = order[lower_begin];
       node.flags |= TRIANGLE_NODE_A_IS_TRIANGLE;
     } else {
       node.decode(child_box, parent_box, 0);
-      pending.push_back(SPLIT_TASK{lower_begin, lower_begin + lower_count, child_box.minimum, child_box.maximum, k, 0});
+      pending.push_back(
+          SPLIT_TASK{lower_begin, lower_begin + lower_count, child_box.minimum, child_box.maximum, k, 0});
     }
   }
   return true;
 }
 
-bool TRIANGLE_BOX_TREE::ray_pick(POINT_3D& out, const POINT_3D& origin, const POINT_3D& vector, float margin) const {
+bool TRIANGLE_BOX_TREE::ray_pick(POINT_3D& out, const POINT_3D& origin, const POINT_3D& vector,
+                                 float margin) const {
   if (node_count == 0 || !ray_meets(origin, vector, margin)) return false;
   const LINE_SEGMENT_3D line(origin, POINT_3D{origin.x + vector.x, origin.y + vector.y, origin.z + vector.z});
   float best = FLT_MAX;
@@ -308,7 +312,8 @@ bool TRIANGLE_BOX_TREE::ray_pick(POINT_3D& out, const POINT_3D& origin, const PO
       node.decode(child_box, box, c);
       if (!child_box.ray_meets(origin, vector, margin)) continue;
       const uint16_t child = c == 0 ? node.child_a : node.child_b;
-      const bool leaf = (node.flags & (c == 0 ? TRIANGLE_NODE_A_IS_TRIANGLE : TRIANGLE_NODE_B_IS_TRIANGLE)) != 0;
+      const bool leaf =
+          (node.flags & (c == 0 ? TRIANGLE_NODE_A_IS_TRIANGLE : TRIANGLE_NODE_B_IS_TRIANGLE)) != 0;
       if (!leaf) {
         stack.push(WALK_ENTRY{child_box.minimum, child_box.maximum, child});
         continue;
@@ -345,7 +350,8 @@ void TRIANGLE_BOX_TREE::collect_in_rect(const SHAPE& query, DYNAMIC_ARRAY<TRIANG
       node.decode(child_box, box, c);
       if (shape_overlap_2d(child_box, query) == SHAPE_OVERLAP_APART) continue;
       const uint16_t child = c == 0 ? node.child_a : node.child_b;
-      const bool leaf = (node.flags & (c == 0 ? TRIANGLE_NODE_A_IS_TRIANGLE : TRIANGLE_NODE_B_IS_TRIANGLE)) != 0;
+      const bool leaf =
+          (node.flags & (c == 0 ? TRIANGLE_NODE_A_IS_TRIANGLE : TRIANGLE_NODE_B_IS_TRIANGLE)) != 0;
       if (!leaf) {
         stack.push(WALK_ENTRY{child_box.minimum, child_box.maximum, child});
         continue;

@@ -37,7 +37,8 @@
 //             bits 3-5: the same for the max codes; bit 6: child A is a
 //             triangle; bit 7: child B is a triangle
 //
-// A tree is read by any number of threads once built; building is not.
+// Queries keep their walk stack on the caller's stack and change nothing;
+// the tree is built on the main thread.
 #pragma once
 
 #include <cstdint>
@@ -55,11 +56,11 @@ enum : uint8_t {
 constexpr uint32_t TRIANGLE_TREE_MAX_TRIANGLES = 65534;
 
 struct TRIANGLE_BOX_NODE {
-  uint16_t child_a = 0;          // node or triangle number
-  uint16_t child_b = 0;          // node or triangle number
+  uint16_t child_a = 0;             // node or triangle number
+  uint16_t child_b = 0;             // node or triangle number
   uint8_t min_code[3] = {0, 0, 0};  // coded minima, x y z
   uint8_t max_code[3] = {0, 0, 0};  // coded maxima, x y z
-  uint8_t flags = 0;             // owners and leaf bits
+  uint8_t flags = 0;                // owners and leaf bits
 
   // The box of child 0 (A) or 1 (B), given this node's own box.
   void decode(SHAPE_BOX& out, const SHAPE_BOX& parent, int32_t child) const;
@@ -83,8 +84,8 @@ class TRIANGLE_BOX_TREE : public SHAPE_BOX {
   // triangles, a listed number names no triangle, a corner index names no
   // vertex, or the heap refused. An empty list gives a tree with no nodes
   // and an empty box, which every query misses.
-  bool build(const CHUNKED_ARRAY<uint16_t>& triangle_list, const uint16_t* mesh_indices, uint32_t mesh_index_count,
-             const POINT_3D* mesh_vertices, uint32_t mesh_vertex_count);
+  bool build(const CHUNKED_ARRAY<uint16_t>& triangle_list, const uint16_t* mesh_indices,
+             uint32_t mesh_index_count, const POINT_3D* mesh_vertices, uint32_t mesh_vertex_count);
   // build over 0, 1, ..., n - 1: every triangle of the mesh.
   bool build_all(const uint16_t* mesh_indices, uint32_t mesh_index_count, const POINT_3D* mesh_vertices,
                  uint32_t mesh_vertex_count);
@@ -98,12 +99,12 @@ class TRIANGLE_BOX_TREE : public SHAPE_BOX {
   // not apart from the query shape (shape_overlap_2d).
   void collect_in_rect(const SHAPE& query, DYNAMIC_ARRAY<TRIANGLE_CORNERS>& out) const;
 
-  const uint16_t* indices = nullptr;     // mesh triangles (not owned)
-  uint32_t index_count = 0;              // entries in indices
-  const POINT_3D* vertices = nullptr;    // mesh positions (not owned)
-  uint32_t vertex_count = 0;             // entries in vertices
-  TRIANGLE_BOX_NODE* nodes = nullptr;    // owned
-  uint32_t node_count = 0;               // nodes in use
+  const uint16_t* indices = nullptr;   // mesh triangles (not owned)
+  uint32_t index_count = 0;            // entries in indices
+  const POINT_3D* vertices = nullptr;  // mesh positions (not owned)
+  uint32_t vertex_count = 0;           // entries in vertices
+  TRIANGLE_BOX_NODE* nodes = nullptr;  // owned
+  uint32_t node_count = 0;             // nodes in use
 
  private:
   void triangle_corners(uint32_t triangle, POINT_3D out[3]) const;

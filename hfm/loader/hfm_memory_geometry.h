@@ -27,7 +27,8 @@ class HFM_MEMORY_GEOMETRY final : public HFM_GEOMETRY {
   bool set_vertices(const float* xyz, uint32_t vertex_total);
   // Sets the placement: rows x axis, y axis, z axis, translation (the fourth
   // column of each row is 0, 0, 0, 1).
-  void set_placement(const float x_axis[3], const float y_axis[3], const float z_axis[3], const float translation[3]);
+  void set_placement(const float x_axis[3], const float y_axis[3], const float z_axis[3],
+                     const float translation[3]);
 
   uint32_t vertex_count() const override { return count_; }
   // Vertex n; (0, 0, 0) for n past the count.

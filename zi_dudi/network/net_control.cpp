@@ -36,9 +36,7 @@ uint32_t get_u32(const uint8_t* at) {
   return uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
 }
 
-int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) {
-  return int32_t(address.octet(index));
-}
+int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) { return int32_t(address.octet(index)); }
 
 }  // namespace
 
@@ -164,8 +162,8 @@ uint32_t NETWORK_SESSION::known_host_list(KNOWN_HOST_ENTRY* out, uint32_t capaci
 }
 
 bool NETWORK_SESSION::handle_control_message(uint8_t type, NETWORK_PACKET& packet,
-                                             const NETWORK_ADDRESS& sender,
-                                             const NETWORK_ADDRESS& effective, uint32_t client) {
+                                             const NETWORK_ADDRESS& sender, const NETWORK_ADDRESS& effective,
+                                             uint32_t client) {
   const uint32_t me = local();
   const uint8_t our_game = game();
   const bool from_client = effective.equals(client_address(client)) && !effective.is_none();
@@ -194,13 +192,14 @@ bool NETWORK_SESSION::handle_control_message(uint8_t type, NETWORK_PACKET& packe
       const uint32_t row = tick % TICK_QUEUE_ROWS;
       const uint32_t now = clock_milliseconds();
       uint32_t& last = last_resend_time[row][wanted];
-      if (last != 0 && now - last <= RESEND_INTERVAL_MS) return true;
-      traffic_log_line("Request for resend received from client %d for tick %d, client %d\n",
-                       int32_t(client), int32_t(tick), int32_t(wanted));
+      // 0 = never sent; a first send at clock 0 is stored as 1, so the
+      // difference is taken signed.
+      if (last != 0 && int32_t(now - last) <= int32_t(RESEND_INTERVAL_MS)) return true;
+      traffic_log_line("Request for resend received from client %d for tick %d, client %d\n", int32_t(client),
+                       int32_t(tick), int32_t(wanted));
       // Only our own datagrams are sent again.
       NETWORK_PACKET copy;
-      if (wanted == me && client != me &&
-          queue.own_copy[row].read(tick_slot_key(our_game, tick), &copy)) {
+      if (wanted == me && client != me && queue.own_copy[row].read(tick_slot_key(our_game, tick), &copy)) {
         sent_counter.fetch_add(1, std::memory_order_acq_rel);
         if (uint64_t(tick) + 15 >= current() && uint64_t(tick) <= uint64_t(enqueue_head()) + 8) {
           statistics.at(tick, me).resent.fetch_add(1, std::memory_order_acq_rel);
@@ -220,8 +219,8 @@ bool NETWORK_SESSION::handle_control_message(uint8_t type, NETWORK_PACKET& packe
         drop_datagram(sender, "control datagram", why);
         return false;
       }
-      traffic_log_line("Request for DROPPING resend received from client %d for client %d\n",
-                       int32_t(client), int32_t(dropped));
+      traffic_log_line("Request for DROPPING resend received from client %d for client %d\n", int32_t(client),
+                       int32_t(dropped));
       // Forward whatever we hold of the dropped client, so that nobody waits
       // for a datagram that one of us has.
       const uint16_t mask = active();
@@ -253,8 +252,7 @@ bool NETWORK_SESSION::handle_control_message(uint8_t type, NETWORK_PACKET& packe
           send_to(*held, client_address(target));
           if (uint64_t(tick) + 15 >= current() && uint64_t(tick) <= uint64_t(enqueue_head()) + 8) {
             statistics.at(tick, dropped).resent.fetch_add(1, std::memory_order_acq_rel);
-            statistics.at(tick, dropped).resent_bytes.fetch_add(held->size,
-                                                                std::memory_order_acq_rel);
+            statistics.at(tick, dropped).resent_bytes.fetch_add(held->size, std::memory_order_acq_rel);
           }
         }
       }
@@ -281,8 +279,8 @@ bool NETWORK_SESSION::handle_control_message(uint8_t type, NETWORK_PACKET& packe
         drop_datagram(sender, "control datagram", why);
         return false;
       }
-      traffic_log_line("NWM_DROPPING_RESEND_STATUS from CLIENT_%d want: %d max_have: %d\n",
-                       int32_t(client), int32_t(want), int32_t(max_have));
+      traffic_log_line("NWM_DROPPING_RESEND_STATUS from CLIENT_%d want: %d max_have: %d\n", int32_t(client),
+                       int32_t(want), int32_t(max_have));
       // Only a peer of the session speaks for itself in the consensus.
       if (!from_client || !(active() >> client & 1)) {
         drop_datagram(sender, "dropping status", "the sender is not the client it names");
@@ -500,12 +498,11 @@ bool NETWORK_SESSION::dispatch(NETWORK_PACKET& packet, const NETWORK_ADDRESS& se
       NETWORK_ADDRESS address;
       if (packet.read_address(&address) && game_matches) receive_handover(address, sender, client);
     } else if (type == NWM_LEAVE_REQUEST) {
-      if (is_hosting() && client_leaving.load(ACQUIRE) == NETWORK_NO_CLIENT && game_matches &&
-          client != me && (active() >> client & 1) && from_client) {
+      if (is_hosting() && client_leaving.load(ACQUIRE) == NETWORK_NO_CLIENT && game_matches && client != me &&
+          (active() >> client & 1) && from_client) {
         client_leaving.store(client, RELEASE);
-        log_if(NETWORK_LOG_HANDSHAKE, "Do the leaving thing with: %d.%d.%d.%d:%d\n",
-               octet(sender, 0), octet(sender, 1), octet(sender, 2), octet(sender, 3),
-               int32_t(sender.get_port()));
+        log_if(NETWORK_LOG_HANDSHAKE, "Do the leaving thing with: %d.%d.%d.%d:%d\n", octet(sender, 0),
+               octet(sender, 1), octet(sender, 2), octet(sender, 3), int32_t(sender.get_port()));
         const uint8_t remove = uint8_t(NWM_REMOVE_CLIENT + client);
         append_outgoing(&remove, 1);
         ack_wait_mask.store(uint16_t(active() & ~(1u << client)), RELEASE);
@@ -516,16 +513,14 @@ bool NETWORK_SESSION::dispatch(NETWORK_PACKET& packet, const NETWORK_ADDRESS& se
       play_ack_remove_client(type - NWM_ACK_REMOVE_CLIENT, client);
     } else if (type == NWM_REQUEST_CONTROLLER) {
       uint8_t physical = 0;
-      if (packet.read_u8(&physical) && is_hosting() &&
-          client_leaving.load(ACQUIRE) == NETWORK_NO_CLIENT && game_matches && from_client &&
-          controllers_in_use < max_controllers.load(ACQUIRE)) {
-        log_if(NETWORK_LOG_SESSION, "Do the adding controller thing with: %d.%d.%d.%d\n",
-               octet(sender, 0), octet(sender, 1), octet(sender, 2), octet(sender, 3));
+      if (packet.read_u8(&physical) && is_hosting() && client_leaving.load(ACQUIRE) == NETWORK_NO_CLIENT &&
+          game_matches && from_client && controllers_in_use < max_controllers.load(ACQUIRE)) {
+        log_if(NETWORK_LOG_SESSION, "Do the adding controller thing with: %d.%d.%d.%d\n", octet(sender, 0),
+               octet(sender, 1), octet(sender, 2), octet(sender, 3));
         const uint32_t limit = std::min<uint32_t>(max_controllers.load(ACQUIRE), 16);
         for (uint32_t logical = 0; logical < limit; ++logical) {
           if (controllers[logical].client != NETWORK_NO_CLIENT) continue;
-          const uint8_t add[3] = {uint8_t(NWM_ADD_CONTROLLER + logical), uint8_t(client),
-                                  physical};
+          const uint8_t add[3] = {uint8_t(NWM_ADD_CONTROLLER + logical), uint8_t(client), physical};
           append_outgoing(add, sizeof(add));
           break;
         }
@@ -538,8 +533,8 @@ bool NETWORK_SESSION::dispatch(NETWORK_PACKET& packet, const NETWORK_ADDRESS& se
           refused = true;
         } else {
           log_if(NETWORK_LOG_SESSION,
-                 "ADD_CONTROLLER client=%d, physical controller=%d, logical controller=%d\n",
-                 int32_t(owner), int32_t(physical), int32_t(logical));
+                 "ADD_CONTROLLER client=%d, physical controller=%d, logical controller=%d\n", int32_t(owner),
+                 int32_t(physical), int32_t(logical));
           if (controllers[logical].client == NETWORK_NO_CLIENT) ++controllers_in_use;
           controllers[logical].client = owner;
           controllers[logical].value = 0;
@@ -629,7 +624,7 @@ bool NETWORK_SESSION::drop_client(uint32_t dropped) {
   drop_max_have[me].store(highest_queued_tick(dropped), RELEASE);
 
   const uint32_t now = clock_milliseconds();
-  if (last_drop_round != 0 && now - last_drop_round < DROP_ROUND_MS) return false;
+  if (last_drop_round != 0 && int32_t(now - last_drop_round) < int32_t(DROP_ROUND_MS)) return false;
   last_drop_round = now ? now : 1;
 
   // Every peer but the dropped one must report the same tick it waits for
@@ -660,8 +655,7 @@ bool NETWORK_SESSION::drop_client(uint32_t dropped) {
   const bool agreed = !first && want_agree && have_agree && want != 0 && have < want;
   if (agreed && !drop_announced) {
     drop_announced = 1;
-    log_if(NETWORK_LOG_HANDSHAKE, "DROPPING: Do the leaving thing with: CLIENT_%d\n",
-           int32_t(dropped));
+    log_if(NETWORK_LOG_HANDSHAKE, "DROPPING: Do the leaving thing with: CLIENT_%d\n", int32_t(dropped));
     if (client_leaving.load(ACQUIRE) == NETWORK_NO_CLIENT) {
       client_leaving.store(dropped, RELEASE);
       const uint8_t remove = uint8_t(NWM_REMOVE_CLIENT + dropped);

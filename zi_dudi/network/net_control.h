@@ -56,7 +56,5 @@ struct DEFERRED_QUEUE {
   void pop();
   // Reader: drops every entry.
   void drop_all();
-  bool empty() const {
-    return read.load(std::memory_order_acquire) == write.load(std::memory_order_acquire);
-  }
+  bool empty() const { return read.load(std::memory_order_acquire) == write.load(std::memory_order_acquire); }
 };

@@ -22,9 +22,7 @@ constexpr uint32_t JOIN_DATA_WAIT_MS = 2000;
 constexpr uint32_t CONFIRM_WAIT_MS = 1000;
 constexpr uint32_t JOIN_COUNTDOWN_TICKS = 4;
 
-int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) {
-  return int32_t(address.octet(index));
-}
+int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) { return int32_t(address.octet(index)); }
 
 // Forgets a stream that never opened, or that a stranger opened, at once: a
 // graceful close waits up to 2.5 s for an answer that such a peer may never
@@ -43,9 +41,7 @@ void repeat_connect(UDP_STREAM& stream) {
   }
 }
 
-bool send_byte(UDP_STREAM& stream, uint8_t value) {
-  return stream.send(&value, 1, stream_timeout) == 1;
-}
+bool send_byte(UDP_STREAM& stream, uint8_t value) { return stream.send(&value, 1, stream_timeout) == 1; }
 
 bool receive_byte(UDP_STREAM& stream, uint8_t* value, uint32_t wait_ms) {
   return stream.receive(value, 1, wait_ms) == 1;
@@ -161,8 +157,7 @@ void NETWORK_SESSION::host_join_request(NETWORK_PACKET& packet, const NETWORK_AD
     // While one join runs only its joiner is heard.
     if (!s.connected_to().equals(sender)) return;
   } else if (join_in_progress() || !is_hosting() || players.load(ACQUIRE) >= max_clients.load(ACQUIRE) ||
-             std::strcmp(id, game_id) != 0 || !callbacks.may_join ||
-             !callbacks.may_join(*this, sender)) {
+             std::strcmp(id, game_id) != 0 || !callbacks.may_join || !callbacks.may_join(*this, sender)) {
     return;
   }
   join_countdown = JOIN_COUNTDOWN_TICKS;
@@ -226,8 +221,7 @@ void NETWORK_SESSION::host_join_request(NETWORK_PACKET& packet, const NETWORK_AD
              int32_t(joiner), int32_t(game()), int32_t(first_tick), int32_t(players.load(ACQUIRE)));
       uint8_t confirmation = 0;
       if (!s.has_error() && (!callbacks.host_exchange || callbacks.host_exchange(*this, s)) &&
-          receive_byte(s, &confirmation, stream_timeout) && confirmation != 0 &&
-          send_byte(s, confirmation)) {
+          receive_byte(s, &confirmation, stream_timeout) && confirmation != 0 && send_byte(s, confirmation)) {
         send_directly[joiner].store(1, RELEASE);
         // The host forwards between the new client and every peer it reaches
         // itself until they find direct paths to each other.
@@ -253,8 +247,8 @@ void NETWORK_SESSION::host_join_request(NETWORK_PACKET& packet, const NETWORK_AD
         join_in_progress_flag.store(1, RELEASE);
         added = true;
       }
-      log_if(NETWORK_LOG_HANDSHAKE, added ? "\n10 - stream.close();\n"
-                                          : "\n10 - !stream.error() && add_client(stream)\n");
+      log_if(NETWORK_LOG_HANDSHAKE,
+             added ? "\n10 - stream.close();\n" : "\n10 - !stream.error() && add_client(stream)\n");
     }
   }
   s.close(stream_timeout / 10, 10);
@@ -316,8 +310,8 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
   log_if(NETWORK_LOG_HANDSHAKE, "peer_to_peer_join(%d.%d.%d.%d:%d) ", octet(host_address, 0),
          octet(host_address, 1), octet(host_address, 2), octet(host_address, 3),
          int32_t(host_address.get_port()));
-  log_if(NETWORK_LOG_HANDSHAKE, "accepted(%d.%d.%d.%d:%d)\n", octet(peer, 0), octet(peer, 1),
-         octet(peer, 2), octet(peer, 3), int32_t(peer.get_port()));
+  log_if(NETWORK_LOG_HANDSHAKE, "accepted(%d.%d.%d.%d:%d)\n", octet(peer, 0), octet(peer, 1), octet(peer, 2),
+         octet(peer, 3), int32_t(peer.get_port()));
   log_if(NETWORK_LOG_HANDSHAKE, "\nWait for data, sending CAN_I_JOIN\n");
 
   auto fail = [&](uint32_t result, const char* text) {
@@ -326,8 +320,7 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
     return result;
   };
   const uint32_t wait_start = clock_milliseconds();
-  while (s.bytes_available() == 0 && s.is_open() &&
-         clock_milliseconds() - wait_start < JOIN_DATA_WAIT_MS) {
+  while (s.bytes_available() == 0 && s.is_open() && clock_milliseconds() - wait_start < JOIN_DATA_WAIT_MS) {
     send_join_request();
     sys_thread_sleep(100);
   }
@@ -378,8 +371,7 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
   // Ticks stay far below 2^31, where byte 3 of a tick datagram would make it
   // look like a stream datagram.
   if (!record.read(bytes) || record.joiner_client == record.host_client ||
-      record.joiner_client >= record.max_clients ||
-      (record.active_mask >> record.joiner_client & 1) ||
+      record.joiner_client >= record.max_clients || (record.active_mask >> record.joiner_client & 1) ||
       !(record.active_mask >> record.host_client & 1) || record.game == 0 ||
       record.first_tick > 0x70000000u || std::strcmp(record.game_id, game_id) != 0) {
     drop_datagram(host_address, "join record", "a number in it is out of range");
@@ -444,10 +436,9 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
 // ---------------------------------------------------------------------------
 // Clients added and removed (played with the tick that carries them)
 
-void NETWORK_SESSION::play_add_client(uint32_t client, uint8_t serial,
-                                      const NETWORK_ADDRESS& address) {
-  log_if(NETWORK_LOG_HANDSHAKE, "Adding client: %d.%d.%d.%d  as %d\n", octet(address, 0),
-         octet(address, 1), octet(address, 2), octet(address, 3), int32_t(client));
+void NETWORK_SESSION::play_add_client(uint32_t client, uint8_t serial, const NETWORK_ADDRESS& address) {
+  log_if(NETWORK_LOG_HANDSHAKE, "Adding client: %d.%d.%d.%d  as %d\n", octet(address, 0), octet(address, 1),
+         octet(address, 2), octet(address, 3), int32_t(client));
   if (client == local() || address.is_none()) {
     drop_datagram(address, "NWM_ADD_CLIENT", "it names this peer or no address");
     return;
@@ -617,8 +608,8 @@ bool NETWORK_SESSION::leave_game() {
 // ---------------------------------------------------------------------------
 // Host handover (the receiving side)
 
-void NETWORK_SESSION::receive_handover(const NETWORK_ADDRESS& handover_address,
-                                       const NETWORK_ADDRESS& sender, uint32_t client) {
+void NETWORK_SESSION::receive_handover(const NETWORK_ADDRESS& handover_address, const NETWORK_ADDRESS& sender,
+                                       uint32_t client) {
   if (is_hosting() || is_removed() || sender.is_none() || !sender.equals(client_address(client))) {
     return;
   }
@@ -649,8 +640,8 @@ void NETWORK_SESSION::receive_handover(const NETWORK_ADDRESS& handover_address,
   for (uint32_t logical = 0; logical < NETWORK_MAX_CLIENTS; ++logical) {
     const uint8_t* bytes = table + 2 + 8 * logical;
     NETWORK_CONTROLLER_SLOT& slot = slots[logical];
-    slot.client = uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-                  uint32_t(bytes[3]) << 24;
+    slot.client =
+        uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
     slot.value = bytes[4];
     slot.physical = bytes[5];
     if (slot.client > NETWORK_NO_CLIENT) valid = false;
@@ -693,10 +684,10 @@ NETWORK_SESSION& network_default_session() {
 }
 
 bool network_open_peer_to_peer(const char* game_id, bool broadcast_allowed,
-                               const NETWORK_CALLBACKS& callbacks, uint16_t first_port,
-                               uint16_t last_port, bool no_thread, uint32_t ip) {
-  return network_default_session().open_peer_to_peer(game_id, broadcast_allowed, callbacks,
-                                                     first_port, last_port, no_thread, ip);
+                               const NETWORK_CALLBACKS& callbacks, uint16_t first_port, uint16_t last_port,
+                               bool no_thread, uint32_t ip) {
+  return network_default_session().open_peer_to_peer(game_id, broadcast_allowed, callbacks, first_port,
+                                                     last_port, no_thread, ip);
 }
 void network_close_peer_to_peer() { network_default_session().close_peer_to_peer(); }
 NETWORK_PACKET& network_outgoing_packet() { return network_default_session().outgoing_packet(); }

@@ -104,42 +104,41 @@ struct THREAD_RECORD;
 // called (a missing bool slot counts as true, except may_join, which refuses).
 // Every callback gets the session first.
 struct NETWORK_CALLBACKS {
-  void (*client_added)(NETWORK_SESSION& session, uint32_t client);                               // 0
+  void (*client_added)(NETWORK_SESSION& session, uint32_t client);  // 0
   void (*controller_added)(NETWORK_SESSION& session, uint32_t client, uint32_t logical,
-                           uint32_t physical);                                                   // 1
-  void (*controller_value)(NETWORK_SESSION& session, uint32_t client, uint32_t logical,
-                           uint32_t physical, uint32_t value);                                   // 2
+                           uint32_t physical);  // 1
+  void (*controller_value)(NETWORK_SESSION& session, uint32_t client, uint32_t logical, uint32_t physical,
+                           uint32_t value);  // 2
   void (*controller_removed)(NETWORK_SESSION& session, uint32_t client, uint32_t logical,
-                             uint32_t physical);                                                 // 3
-  void (*client_removed)(NETWORK_SESSION& session, uint32_t client);                             // 4
+                             uint32_t physical);                      // 3
+  void (*client_removed)(NETWORK_SESSION& session, uint32_t client);  // 4
   // A game message: reads its own payload and leaves the read position after
   // it. A message it cannot read it marks with packet.fail(); the rest of the
   // datagram is then dropped.
-  void (*game_message)(NETWORK_SESSION& session, uint8_t type, NETWORK_PACKET& packet);          // 5
-  bool (*may_join)(NETWORK_SESSION& session, const NETWORK_ADDRESS& joiner);                     // 6
-  bool (*joiner_exchange)(NETWORK_SESSION& session, UDP_STREAM& stream);                         // 7
-  bool (*host_exchange)(NETWORK_SESSION& session, UDP_STREAM& stream);                           // 8
-  bool (*accept_handover)(NETWORK_SESSION& session, UDP_STREAM& stream);                         // 9
-  bool (*unused_10)(NETWORK_SESSION& session, UDP_STREAM& stream);                               // 10, never called
-  void (*left)(NETWORK_SESSION& session, UDP_STREAM& stream);                                    // 11
-  void (*leaver_confirmed)(NETWORK_SESSION& session, UDP_STREAM& stream, uint32_t client);       // 12
-  void (*leaver_timed_out)(NETWORK_SESSION& session, uint32_t client);                           // 13
-  uintptr_t value_14;                                                                            // 14, never read
-  uintptr_t value_15;                                                                            // 15, never read
+  void (*game_message)(NETWORK_SESSION& session, uint8_t type, NETWORK_PACKET& packet);  // 5
+  bool (*may_join)(NETWORK_SESSION& session, const NETWORK_ADDRESS& joiner);             // 6
+  bool (*joiner_exchange)(NETWORK_SESSION& session, UDP_STREAM& stream);                 // 7
+  bool (*host_exchange)(NETWORK_SESSION& session, UDP_STREAM& stream);                   // 8
+  bool (*accept_handover)(NETWORK_SESSION& session, UDP_STREAM& stream);                 // 9
+  bool (*unused_10)(NETWORK_SESSION& session, UDP_STREAM& stream);                       // 10, never called
+  void (*left)(NETWORK_SESSION& session, UDP_STREAM& stream);                            // 11
+  void (*leaver_confirmed)(NETWORK_SESSION& session, UDP_STREAM& stream, uint32_t client);  // 12
+  void (*leaver_timed_out)(NETWORK_SESSION& session, uint32_t client);                      // 13
+  uintptr_t value_14;                                                                       // 14, never read
+  uintptr_t value_15;                                                                       // 15, never read
   bool (*controller_value_request)(NETWORK_SESSION& session, uint32_t logical, uint32_t value);  // 16
-  uintptr_t value_17;                                                                            // 17, never read
+  uintptr_t value_17;  // 17, never read
   void (*ping_round_trip)(NETWORK_SESSION& session, const NETWORK_ADDRESS& sender,
-                          uint32_t milliseconds);                                                // 18
-  void (*datagram_ahead)(NETWORK_SESSION& session, uint8_t ticks);                               // 19
-  void (*running_ahead)(NETWORK_SESSION& session);                                               // 20
-  void (*host_added_client)(NETWORK_SESSION& session, uint32_t client, uint32_t first_tick);     // 21
+                          uint32_t milliseconds);                                             // 18
+  void (*datagram_ahead)(NETWORK_SESSION& session, uint8_t ticks);                            // 19
+  void (*running_ahead)(NETWORK_SESSION& session);                                            // 20
+  void (*host_added_client)(NETWORK_SESSION& session, uint32_t client, uint32_t first_tick);  // 21
 };
 
 // Where the matchmaking kit's datagrams that arrive on the session's socket go.
-typedef void (*NETWORK_NAT_NEGOTIATION_HOOK)(NETWORK_SESSION& session, const uint8_t* data,
-                                             uint32_t size, const NETWORK_ADDRESS& sender);
-typedef void (*NETWORK_MATCHMAKING_REPLY_HOOK)(NETWORK_SESSION& session,
-                                               const NETWORK_ADDRESS& sender);
+typedef void (*NETWORK_NAT_NEGOTIATION_HOOK)(NETWORK_SESSION& session, const uint8_t* data, uint32_t size,
+                                             const NETWORK_ADDRESS& sender);
+typedef void (*NETWORK_MATCHMAKING_REPLY_HOOK)(NETWORK_SESSION& session, const NETWORK_ADDRESS& sender);
 
 // A log line (complete, with its line end) and the context given with the hook.
 typedef void (*NETWORK_LOG_HOOK)(void* context, const char* text);
@@ -275,8 +274,8 @@ struct NETWORK_SESSION {
   // first_port..last_port at ip (0: the machine's address) and, unless
   // no_thread, starts the traffic thread. False when the endpoint is already
   // open or cannot be opened.
-  bool open_peer_to_peer(const char* id, bool broadcast, const NETWORK_CALLBACKS& table,
-                         uint16_t first, uint16_t last, bool no_thread, uint32_t ip);
+  bool open_peer_to_peer(const char* id, bool broadcast, const NETWORK_CALLBACKS& table, uint16_t first,
+                         uint16_t last, bool no_thread, uint32_t ip);
   // Ends all streams of the endpoint, stops the traffic thread, leaves the
   // game state and closes the endpoint.
   void close_peer_to_peer();
@@ -344,8 +343,7 @@ struct NETWORK_SESSION {
   void receive_datagram(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender);
   // A tick or control datagram (over 8 bytes, last byte 0); embedded: it came
   // inside a control datagram (and was relayed with it already).
-  void process_network_packet(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender,
-                              bool embedded = false);
+  void process_network_packet(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender, bool embedded = false);
   // The traffic thread's loop; returns when quit is set.
   void traffic_loop();
 
@@ -380,8 +378,8 @@ struct NETWORK_SESSION {
   // A datagram (or the rest of one) thrown away for what it says: counted, and
   // logged with the reason (at most 20 lines a second; the rest are counted).
   void drop_datagram(const NETWORK_ADDRESS& sender, const char* what, const char* why);
-  void handle_control(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender,
-                      const NETWORK_ADDRESS& effective, uint32_t client);
+  void handle_control(NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender, const NETWORK_ADDRESS& effective,
+                      uint32_t client);
   bool handle_control_message(uint8_t type, NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender,
                               const NETWORK_ADDRESS& effective, uint32_t client);
   void defer(const NETWORK_PACKET& packet, const NETWORK_ADDRESS& sender);
@@ -419,8 +417,8 @@ NETWORK_SESSION& network_default_session();
 
 // The session's operations on the default session.
 bool network_open_peer_to_peer(const char* game_id, bool broadcast_allowed,
-                               const NETWORK_CALLBACKS& callbacks, uint16_t first_port,
-                               uint16_t last_port, bool no_thread, uint32_t ip);
+                               const NETWORK_CALLBACKS& callbacks, uint16_t first_port, uint16_t last_port,
+                               bool no_thread, uint32_t ip);
 void network_close_peer_to_peer();
 NETWORK_PACKET& network_outgoing_packet();
 uint32_t network_enqueue_tick(uint32_t embed_count);

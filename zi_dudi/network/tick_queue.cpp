@@ -33,13 +33,9 @@ uint64_t pack_address(const NETWORK_ADDRESS& address) {
   return uint64_t(address.get_ip()) << 16 | address.get_port();
 }
 
-int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) {
-  return int32_t(address.octet(index));
-}
+int32_t octet(const NETWORK_ADDRESS& address, uint32_t index) { return int32_t(address.octet(index)); }
 
-void network_traffic_job(void* argument) {
-  static_cast<NETWORK_SESSION*>(argument)->traffic_loop();
-}
+void network_traffic_job(void* argument) { static_cast<NETWORK_SESSION*>(argument)->traffic_loop(); }
 
 }  // namespace
 
@@ -132,8 +128,8 @@ void network_log_line(void* context, const char* text) {
 
 namespace {
 
-void format_network_line(const NETWORK_SESSION& session, char* buffer, size_t capacity,
-                         const char* format, va_list arguments) {
+void format_network_line(const NETWORK_SESSION& session, char* buffer, size_t capacity, const char* format,
+                         va_list arguments) {
   size_t used = 0;
   if (session.log_flags.load(ACQUIRE) & NETWORK_LOG_TIME) {
     const int written = std::snprintf(buffer, capacity, "%d: ", int32_t(clock_milliseconds()));
@@ -190,8 +186,7 @@ void NETWORK_SESSION::traffic_log_line(const char* format, ...) {
   traffic_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
 }
 
-void NETWORK_SESSION::drop_datagram(const NETWORK_ADDRESS& sender, const char* what,
-                                    const char* why) {
+void NETWORK_SESSION::drop_datagram(const NETWORK_ADDRESS& sender, const char* what, const char* why) {
   // At most 20 lines a second, whatever a peer floods us with; the lines
   // held back are counted and reported with the next line let through.
   dropped_datagrams.fetch_add(1, std::memory_order_acq_rel);
@@ -206,8 +201,7 @@ void NETWORK_SESSION::drop_datagram(const NETWORK_ADDRESS& sender, const char* w
   char line[LOG_LINE_SIZE];
   const uint32_t held_back = dropped_lines_suppressed.exchange(0, std::memory_order_acq_rel);
   if (held_back) {
-    std::snprintf(line, sizeof(line), "HF_NETWORK: %u more dropped datagrams were not logged\n",
-                  held_back);
+    std::snprintf(line, sizeof(line), "HF_NETWORK: %u more dropped datagrams were not logged\n", held_back);
     traffic_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
   }
   std::snprintf(line, sizeof(line), "HF_NETWORK: dropped %s from %d.%d.%d.%d:%d: %s\n", what,
@@ -242,9 +236,7 @@ bool NETWORK_SESSION::is_session_peer(const NETWORK_ADDRESS& address) const {
   return false;
 }
 
-void NETWORK_SESSION::start_control(NETWORK_PACKET* packet) const {
-  packet->init(game(), 0, local(), 0);
-}
+void NETWORK_SESSION::start_control(NETWORK_PACKET* packet) const { packet->init(game(), 0, local(), 0); }
 
 bool NETWORK_SESSION::send_to(const NETWORK_PACKET& packet, const NETWORK_ADDRESS& address) {
   if (address.is_none()) return false;
@@ -256,8 +248,7 @@ bool NETWORK_SESSION::send_request(uint32_t client, const NETWORK_PACKET& packet
   bool all = true;
   if (send_directly[client].load(ACQUIRE)) all = send_to(packet, client_address(client)) && all;
   const uint32_t host_number = game_host_number();
-  if (route_via_host[client].load(ACQUIRE) && host_number < NETWORK_MAX_CLIENTS &&
-      host_number != local()) {
+  if (route_via_host[client].load(ACQUIRE) && host_number < NETWORK_MAX_CLIENTS && host_number != local()) {
     all = send_to(packet, client_address(host_number)) && all;
   }
   return all;
@@ -293,8 +284,7 @@ void NETWORK_SESSION::stat_add_control(uint32_t tick, uint32_t column, uint32_t 
 namespace {
 
 bool tick_in_statistics(const NETWORK_SESSION& session, uint32_t tick) {
-  return !(uint64_t(tick) + 15 < session.current() ||
-           uint64_t(tick) > uint64_t(session.enqueue_head()) + 8);
+  return !(uint64_t(tick) + 15 < session.current() || uint64_t(tick) > uint64_t(session.enqueue_head()) + 8);
 }
 
 }  // namespace
@@ -318,9 +308,8 @@ void NETWORK_SESSION::publish_own(uint32_t tick) {
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-bool NETWORK_SESSION::open_peer_to_peer(const char* id, bool broadcast,
-                                        const NETWORK_CALLBACKS& table, uint16_t first,
-                                        uint16_t last, bool no_thread, uint32_t ip) {
+bool NETWORK_SESSION::open_peer_to_peer(const char* id, bool broadcast, const NETWORK_CALLBACKS& table,
+                                        uint16_t first, uint16_t last, bool no_thread, uint32_t ip) {
   log_if(NETWORK_LOG_SESSION, "HF_NETWORK: called network_open_peer_to_peer\n");
   if (endpoint->is_open() || traffic_thread.load(ACQUIRE)) {
     log_if(NETWORK_LOG_SESSION, "HF_NETWORK: network_open_peer_to_peer FAILED\n");
@@ -379,8 +368,7 @@ void NETWORK_SESSION::close_peer_to_peer() {
     if (s->is_open()) {
       s->flush();
       const uint32_t start = clock_milliseconds();
-      while (s->is_open() &&
-             s->acknowledged.load(ACQUIRE) != s->send_sequence.load(ACQUIRE) &&
+      while (s->is_open() && s->acknowledged.load(ACQUIRE) != s->send_sequence.load(ACQUIRE) &&
              clock_milliseconds() - start < stream_timeout) {
         s->send_header(s->get_status());
         sys_thread_sleep(100);
@@ -424,8 +412,8 @@ void NETWORK_SESSION::traffic_loop() {
       continue;
     }
     traffic_log_line("process_async_network_traffic: CLIENT_%d via %d.%d.%d.%d:%d",
-                     int32_t(packet.get_client()), octet(sender, 0), octet(sender, 1),
-                     octet(sender, 2), octet(sender, 3), int32_t(sender.get_port()));
+                     int32_t(packet.get_client()), octet(sender, 0), octet(sender, 1), octet(sender, 2),
+                     octet(sender, 3), int32_t(sender.get_port()));
     traffic_log_line(" game: %d, tick: %d, bytes_read: %d, data[bytes_read]: %d, bytes_used: %d\n",
                      int32_t(packet.get_game()), int32_t(packet.get_tick()), int32_t(bytes),
                      int32_t(packet.data[bytes - 1]), int32_t(packet.size));
@@ -454,8 +442,7 @@ void NETWORK_SESSION::receive_datagram(NETWORK_PACKET& packet, const NETWORK_ADD
       process_network_packet(packet, sender);
       break;
     default:
-      log_if(NETWORK_LOG_IGNORED, "Ignored a datagram of %d bytes of no known kind\n",
-             int32_t(packet.size));
+      log_if(NETWORK_LOG_IGNORED, "Ignored a datagram of %d bytes of no known kind\n", int32_t(packet.size));
       break;
   }
 }
@@ -469,17 +456,16 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
   const uint32_t client = packet.get_client();
   const uint32_t tick = packet.get_tick();
   const uint32_t me = local();
-  traffic_log_line("Received packet: game=%d, tick=%d, client=%d, port=%d\n",
-                   int32_t(packet.get_game()), int32_t(tick), int32_t(client),
-                   int32_t(sender.get_port()));
+  traffic_log_line("Received packet: game=%d, tick=%d, client=%d, port=%d\n", int32_t(packet.get_game()),
+                   int32_t(tick), int32_t(client), int32_t(sender.get_port()));
   const NETWORK_ADDRESS from_client = client_address(client);
   const bool from_its_address = !from_client.is_none() && sender.equals(from_client);
 
   // The host forwards what a client sends to the peers it cannot reach yet.
   // An embedded datagram went out with its container already.
   if (!embedded && from_its_address) {
-    const bool own_resend_request = tick == 0 && packet.size >= 14 &&
-                                    packet.data[8] == NWM_RESEND_REQUEST && packet.data[13] == me;
+    const bool own_resend_request =
+        tick == 0 && packet.size >= 14 && packet.data[8] == NWM_RESEND_REQUEST && packet.data[13] == me;
     if (!own_resend_request) {
       for (uint32_t target = 0; target < NETWORK_MAX_CLIENTS; ++target) {
         if (relay[client][target].load(ACQUIRE)) send_to(packet, client_address(target));
@@ -513,9 +499,8 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
         "%d.%d.%d.%d:%d",
         int32_t(client), octet(sender, 0), octet(sender, 1), octet(sender, 2), octet(sender, 3),
         int32_t(sender.get_port()));
-    traffic_log_line(" as if it was from: %d.%d.%d.%d:%d\n", octet(effective, 0),
-                     octet(effective, 1), octet(effective, 2), octet(effective, 3),
-                     int32_t(effective.get_port()));
+    traffic_log_line(" as if it was from: %d.%d.%d.%d:%d\n", octet(effective, 0), octet(effective, 1),
+                     octet(effective, 2), octet(effective, 3), int32_t(effective.get_port()));
   }
   received_counter.fetch_add(1, std::memory_order_acq_rel);
   const bool effective_is_client = !from_client.is_none() && effective.equals(from_client);
@@ -543,8 +528,8 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
     // A client not (yet) in our table is no fault: the host forwards a new
     // client's datagrams before its NWM_ADD_CLIENT is played here.
     if (from_client.is_none()) {
-      log_if(NETWORK_LOG_IGNORED, "Ignored tick %d of client %d: not in the session\n",
-             int32_t(tick), int32_t(client));
+      log_if(NETWORK_LOG_IGNORED, "Ignored tick %d of client %d: not in the session\n", int32_t(tick),
+             int32_t(client));
     } else {
       drop_datagram(sender, "tick datagram", "the sender is not the client it names");
     }
@@ -582,8 +567,8 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
     return uint64_t(from) <= tick && uint64_t(tick) < uint64_t(from) + TICK_QUEUE_ROWS;
   };
   if (in_window(now_tick) && queue.waiting[row][client].load(ACQUIRE)) {
-    traffic_log_line("Accepting game %d, tick %d, client %d on tick %d\n",
-                     int32_t(packet.get_game()), int32_t(tick), int32_t(client), int32_t(now_tick));
+    traffic_log_line("Accepting game %d, tick %d, client %d on tick %d\n", int32_t(packet.get_game()),
+                     int32_t(tick), int32_t(client), int32_t(now_tick));
     if (me < NETWORK_MAX_CLIENTS && (packet.get_lag_mask() >> me & 1) &&
         uint64_t(now_tick) + queue_length.load(ACQUIRE) / 2 < enqueue_head()) {
       void (*running)(NETWORK_SESSION&) = callbacks.running_ahead;
@@ -607,8 +592,8 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
     const char* reason = in_window(now_tick) ? "not waiting for it"
                          : tick < now_tick   ? "already dequeued"
                                              : "too far ahead";
-    log("Ignored tick (%s) game %d, tick %d, client %d on tick %d\n", reason,
-        int32_t(packet.get_game()), int32_t(tick), int32_t(client), int32_t(now_tick));
+    log("Ignored tick (%s) game %d, tick %d, client %d on tick %d\n", reason, int32_t(packet.get_game()),
+        int32_t(tick), int32_t(client), int32_t(now_tick));
     log("*");
   }
   last_other_time[client].store(now, RELEASE);
@@ -620,8 +605,7 @@ void NETWORK_SESSION::process_network_packet(NETWORK_PACKET& packet, const NETWO
 void NETWORK_SESSION::append_outgoing(const uint8_t* bytes, uint32_t n) {
   // One byte always stays free for the final NWM_END.
   if (uint32_t(outgoing.size) + n >= NETWORK_PACKET_CAPACITY) {
-    log("HF_NETWORK: no room for a %u-byte session message in tick %u; it is lost\n", n,
-        enqueue_head());
+    log("HF_NETWORK: no room for a %u-byte session message in tick %u; it is lost\n", n, enqueue_head());
     return;
   }
   outgoing.write_bytes(bytes, n);
@@ -630,10 +614,8 @@ void NETWORK_SESSION::append_outgoing(const uint8_t* bytes, uint32_t n) {
 void NETWORK_SESSION::finish_outgoing() {
   // A body that overflowed holds a cut message that every peer would misread:
   // its messages are dropped and the tick goes out empty.
-  if (outgoing.failed || outgoing.size >= NETWORK_PACKET_CAPACITY ||
-      outgoing.size < NETWORK_HEADER_SIZE) {
-    log("HF_NETWORK: the messages of tick %u did not fit one datagram; they are dropped\n",
-        enqueue_head());
+  if (outgoing.failed || outgoing.size >= NETWORK_PACKET_CAPACITY || outgoing.size < NETWORK_HEADER_SIZE) {
+    log("HF_NETWORK: the messages of tick %u did not fit one datagram; they are dropped\n", enqueue_head());
     outgoing.init(game(), 0, local(), 0);
   }
   outgoing.write_u8(NWM_END);
@@ -746,8 +728,7 @@ bool NETWORK_SESSION::tick_ready() {
   return ready;
 }
 
-void NETWORK_SESSION::request_missing(uint32_t client, uint32_t first, uint32_t last,
-                                      bool log_hole) {
+void NETWORK_SESSION::request_missing(uint32_t client, uint32_t first, uint32_t last, bool log_hole) {
   // One control datagram asking client for ticks first .. last - 1.
   NETWORK_PACKET request;
   start_control(&request);
@@ -762,8 +743,9 @@ void NETWORK_SESSION::request_missing(uint32_t client, uint32_t first, uint32_t 
       log_if(NETWORK_LOG_RESENDS, "Requested hole fill resend: tick=%d, client=%d", int32_t(tick),
              int32_t(client));
     } else {
-      log_if(NETWORK_LOG_RESENDS, tick == first ? "Requested resend: tick=%d, client=%d"
-                                                : "Requested multiple resend: tick=%d, client=%d",
+      log_if(NETWORK_LOG_RESENDS,
+             tick == first ? "Requested resend: tick=%d, client=%d"
+                           : "Requested multiple resend: tick=%d, client=%d",
              int32_t(tick), int32_t(client));
     }
   }
@@ -907,8 +889,7 @@ bool NETWORK_SESSION::send_to_all(uint16_t mask, const NETWORK_PACKET& packet) {
   return all;
 }
 
-bool NETWORK_SESSION::tick_statistics(uint32_t tick, uint32_t client,
-                                      TICK_STATISTICS* result) const {
+bool NETWORK_SESSION::tick_statistics(uint32_t tick, uint32_t client, TICK_STATISTICS* result) const {
   if (client >= NETWORK_MAX_CLIENTS || !tick_in_statistics(*this, tick)) return false;
   *result = statistics.cells[tick % TICK_STATISTICS_ROWS][client].snapshot();
   return true;

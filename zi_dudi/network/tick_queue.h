@@ -36,11 +36,11 @@
 
 #include "zi_dudi/network/net_packet.h"
 
-constexpr uint32_t NETWORK_MAX_CLIENTS = 16;       // client numbers 0-15
-constexpr uint32_t NETWORK_NO_CLIENT = 16;         // "none" in every client field
-constexpr uint32_t TICK_QUEUE_ROWS = 16;           // ticks held at once
-constexpr uint32_t TICK_STATISTICS_ROWS = 32;      // ticks of statistics kept
-constexpr uint32_t TICK_STATISTICS_COLUMNS = 17;   // clients 0-15, 16 = unknown senders
+constexpr uint32_t NETWORK_MAX_CLIENTS = 16;      // client numbers 0-15
+constexpr uint32_t NETWORK_NO_CLIENT = 16;        // "none" in every client field
+constexpr uint32_t TICK_QUEUE_ROWS = 16;          // ticks held at once
+constexpr uint32_t TICK_STATISTICS_ROWS = 32;     // ticks of statistics kept
+constexpr uint32_t TICK_STATISTICS_COLUMNS = 17;  // clients 0-15, 16 = unknown senders
 
 // A copy of one of this peer's own tick datagrams that the traffic thread can
 // read while the main thread may be replacing it (a sequence lock: the
@@ -75,9 +75,7 @@ struct TICK_QUEUE {
 };
 
 // The key of a slot that holds tick of game.
-constexpr uint64_t tick_slot_key(uint8_t game, uint32_t tick) {
-  return uint64_t(game) << 32 | tick;
-}
+constexpr uint64_t tick_slot_key(uint8_t game, uint32_t tick) { return uint64_t(game) << 32 | tick; }
 
 // One record of the statistics (what network_tick_statistics copies out).
 //   resent         - datagrams of that client sent again (resends, bursts, dropping forwards)

@@ -19,9 +19,11 @@ constexpr uint32_t GRID_TYPE_PROJECTILE = 3;
 // Centimetres a soldier walks per tick, and the spacing of a unit's row.
 constexpr int32_t SOLDIER_STEP = 50;
 constexpr int32_t SOLDIER_SPACING = 100;
-// Ticks between volleys and of a projectile's flight.
+// Ticks between volleys and of a projectile's flight, and the reach of a
+// volley (cm along z between the units' first living soldiers).
 constexpr uint32_t VOLLEY_TICKS = 10;
 constexpr uint32_t FLIGHT_TICKS = 5;
+constexpr int32_t VOLLEY_RANGE = 3000;
 
 void write_line(OUTPUT_FILE& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void write_line(OUTPUT_FILE& file, const char* format, ...) {
@@ -32,6 +34,14 @@ void write_line(OUTPUT_FILE& file, const char* format, ...) {
   va_end(arguments);
   if (n <= 0) return;
   file.write(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+}
+
+// The first living soldier of a unit, or null.
+const SOLDIER* first_living(const UNIT& unit) {
+  for (uint32_t s = 0; s < unit.soldier_count; ++s) {
+    if (unit.soldiers[s].alive) return &unit.soldiers[s];
+  }
+  return nullptr;
 }
 
 int32_t step_towards(int32_t from, int32_t to) {
@@ -229,15 +239,19 @@ void BATTLE::update() {
           ++soldier.fatigue;
           ++map.counters[1];
         }
-        if (volley && unit.living_soldiers() && projectiles.count < PROJECTILE_MAX) {
-          // The first enemy unit with living soldiers, in alliance order.
+        const SOLDIER* shooter = first_living(unit);
+        if (volley && shooter && projectiles.count < PROJECTILE_MAX) {
+          // The first enemy unit in reach, in army order.
           for (uint32_t e = 0; e < army_count; ++e) {
             ARMY& enemy = armies[e];
             bool own_alliance = false;
             for (uint32_t k = 0; k < alliances[a].army_count; ++k) own_alliance |= alliances[a].armies[k] == &enemy;
             if (own_alliance) continue;
             uint32_t target = 0;
-            while (target < enemy.unit_count && !enemy.units[target].living_soldiers()) ++target;
+            for (; target < enemy.unit_count; ++target) {
+              const SOLDIER* aim = first_living(enemy.units[target]);
+              if (aim && aim->z - shooter->z < VOLLEY_RANGE && shooter->z - aim->z < VOLLEY_RANGE) break;
+            }
             if (target == enemy.unit_count) continue;
             projectiles.projectiles[projectiles.count++] =
                 PROJECTILE{static_cast<int32_t>(e), static_cast<int32_t>(target), FLIGHT_TICKS};

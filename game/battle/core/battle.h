@@ -24,11 +24,12 @@
 //   grid, map, buildings, projectiles, dead_soldiers: the other battle-block
 //                  parts the checkers read (reached through their accessors)
 //
-// Each tick (update) every unit moves its soldiers one step towards its
-// target, drawing from the campaign random generator; every 10th tick each
-// unit with a target in range shoots one projectile; a projectile hits after
-// 5 ticks and a hit kills the first living soldier of the target unit. All
-// state is integer, so two runs with the same commands are identical.
+// Each tick (update) every unit moves its soldiers one step (50 cm) towards
+// its target, drawing from the campaign random generator; every 10th tick
+// each such unit with an enemy unit within 30 m shoots one projectile; a
+// projectile lands after 5 ticks and kills the first living soldier of its
+// target unit. All state is integer, so two runs with the same commands are
+// identical.
 // Main thread only.
 #pragma once
 

@@ -17,9 +17,7 @@ bool load_ambient_settlements(int32_t pass) {
   return true;
 }
 
-void set_terrain_generation_block(void* terrain) {
-  (void)terrain;
-}
+void set_terrain_generation_block(void* terrain) { (void)terrain; }
 
 bool load_terrain_generation() {
   database_stand_in_used("battlefield terrain generation");

@@ -46,9 +46,7 @@ bool load_factions() {
   return true;
 }
 
-void unload_factions() {
-  faction_db().unload();
-}
+void unload_factions() { faction_db().unload(); }
 
 bool load_horde_settings() {
   database_stand_in_used("horde settings");
@@ -101,9 +99,7 @@ bool load_cultures() {
   return true;
 }
 
-void unload_cultures() {
-  culture_db().unload();
-}
+void unload_cultures() { culture_db().unload(); }
 
 bool load_animal_database() {
   database_stand_in_used("animals");
@@ -119,9 +115,7 @@ void unload_character_types() {
   // Nothing was loaded.
 }
 
-uint32_t character_type_count() {
-  return 0;
-}
+uint32_t character_type_count() { return 0; }
 
 bool load_traits() {
   database_stand_in_used("traits");

@@ -11,9 +11,7 @@ void unload_aerial_map_bases() {
   // Nothing was loaded.
 }
 
-void init_aerial_map_components() {
-  database_stand_in_used("aerial-map components");
-}
+void init_aerial_map_components() { database_stand_in_used("aerial-map components"); }
 
 void unload_aerial_map_components() {
   // Nothing was loaded.

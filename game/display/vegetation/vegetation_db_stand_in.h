@@ -12,4 +12,3 @@ class VEGETATION_DB {
   bool load();
   void clear();
 };
-

@@ -36,9 +36,9 @@ TEST(NetworkCallbacks, TableHoldsTheGamesSlotsAndEmptyOnes) {
   EXPECT_EQ(table.value_15, 0u);
   EXPECT_EQ(table.value_17, 0u);
   // The empty operations exist and do nothing; 9 and 10 answer true.
-  ASSERT_TRUE(table.controller_added && table.controller_value && table.controller_removed &&
-              table.left && table.ping_round_trip && table.datagram_ahead &&
-              table.running_ahead && table.host_added_client);
+  ASSERT_TRUE(table.controller_added && table.controller_value && table.controller_removed && table.left &&
+              table.ping_round_trip && table.datagram_ahead && table.running_ahead &&
+              table.host_added_client);
   NETWORK_ENDPOINT endpoint;
   NETWORK_SESSION session(endpoint);
   UDP_STREAM stream(endpoint);
@@ -51,8 +51,8 @@ TEST(NetworkCallbacks, OpeningNamesTheGameAndRegistersTheLayer) {
   auto opened = std::make_unique<OPENED>();
   opened->session.set_log_hooks(quiet, quiet, nullptr);
   ASSERT_TRUE(network_game_open(opened->session, opened->game,
-                                "A product title longer than twenty-seven characters", false, false,
-                                0, 0, NETWORK_IP_LOOPBACK));
+                                "A product title longer than twenty-seven characters", false, false, 0, 0,
+                                NETWORK_IP_LOOPBACK));
   EXPECT_STREQ(opened->session.game_id, "A product title longer than.2:");
   EXPECT_EQ(network_test_game(opened->session), &opened->game);
   EXPECT_EQ(opened->session.callbacks.client_added, network_client_added);
@@ -71,8 +71,10 @@ TEST(NetworkCallbacks, GameMessagesGoInBandWithTicksAndOutOfBandWithout) {
     uint32_t payload_bytes;
     bool failed;
   };
-  const CASE cases[] = {{12, NETWORK_GAME_VALUE, 4, false}, {0, NETWORK_GAME_VALUE, 4, false},
-                        {12, NETWORK_GAME_VALUE, 3, true},  {12, 200, 4, true}};
+  const CASE cases[] = {{12, NETWORK_GAME_VALUE, 4, false},
+                        {0, NETWORK_GAME_VALUE, 4, false},
+                        {12, NETWORK_GAME_VALUE, 3, true},
+                        {12, 200, 4, true}};
   for (const CASE& c : cases) {
     NETWORK_PACKET packet;
     packet.init(3, c.tick, 5, 0);

@@ -44,7 +44,7 @@ TEST_F(DATA_PATHS, TheModCopyWinsOnlyWhileTheModIsInForceAndTheThingExists) {
   struct CASE {
     const char* (*helper)(const char*);
     const char* name;
-    const char* in_force;     // answer with the mod folder in force
+    const char* in_force;      // answer with the mod folder in force
     const char* not_in_force;  // answer without
   };
   const CASE cases[] = {
@@ -58,7 +58,8 @@ TEST_F(DATA_PATHS, TheModCopyWinsOnlyWhileTheModIsInForceAndTheThingExists) {
       {resolve_data_dir_path, "maps/*.bmp", "data/maps/*.bmp", "data/maps/*.bmp"},
       {resolve_data_dir_path, "empty_maps/*", "data/empty_maps/*", "data/empty_maps/*"},
       {resolve_data_dir_path, "a.txt", "data/a.txt", "data/a.txt"},  // a file is no folder
-      {resolve_texture_path, "tex.tga", "mod/data/tex.tga", "data/tex.tga"},  // found as .dds, answered without
+      {resolve_texture_path, "tex.tga", "mod/data/tex.tga",
+       "data/tex.tga"},  // found as .dds, answered without
       {resolve_texture_path, "plain.tga", "mod/data/plain.tga", "data/plain.tga"},
       {resolve_texture_path, "none.tga", "data/none.tga", "data/none.tga"},
       {resolve_default_campaign_file, "landmarks.txt", "mod/data/world/maps/campaign/rebellion/landmarks.txt",

@@ -59,16 +59,18 @@ TEST_F(DATABASE_TABLE_TEST, ReadsUpToTheRecordLimitAndRefusesOneMore) {
   TEST_TABLE full;
   EXPECT_FALSE(read_text(full, "a 1\nb 2\nc 3\nd 4\n"));
   EXPECT_EQ(full.get_count(), 3);
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file descr_test.txt.\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file descr_test.txt.\n");
 }
 
 TEST_F(DATABASE_TABLE_TEST, ASecondRecordWithTheSameIdFailsAndTheFirstStays) {
   TEST_TABLE table;
   EXPECT_FALSE(read_text(table, "alpha 1\nalpha 2\n"));
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry alpha found in "
-               "file descr_test.txt.\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry alpha found in "
+      "file descr_test.txt.\n");
   EXPECT_EQ(table.get_count(), 2);  // the failed record counts
   EXPECT_EQ(table.find("alpha").value, 1);
 }
@@ -77,8 +79,9 @@ TEST_F(DATABASE_TABLE_TEST, ARecordThatCannotBeReadFails) {
   TEST_TABLE table;
   EXPECT_FALSE(read_text(table, "alpha 1\nbad 2\n"));
   EXPECT_EQ(table.get_count(), 2);
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file descr_test.txt.\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file descr_test.txt.\n");
 }
 
 TEST_F(DATABASE_TABLE_TEST, AnUnknownIdReportsOnceAndAnswersTheFirstRecord) {
@@ -139,6 +142,7 @@ TEST_F(DATABASE_TABLE_TEST, ARecordTypeWithoutTextFormOnlyAcceptsAnEmptyFile) {
   GEOGRAPHY_TABLE table;
   SCRIPT_READER reader(UNISTRING("descr_geography.txt"), "temperate\n", 10);
   EXPECT_FALSE(table.read_all(reader));
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file descr_geography.txt.\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file descr_geography.txt.\n");
 }

@@ -66,7 +66,8 @@ TEST(KEYWORD_HASH_TABLE, CollidingKeysProbeOnAndWrapToSlotZero) {
   EXPECT_EQ(slot_of(table, "k"), 8);
   EXPECT_EQ(slot_of(table, "\x09"), 9);
   EXPECT_EQ(slot_of(table, "u"), 0);  // past the last slot, from slot 0
-  for (auto [key, value] : std::vector<std::pair<const char*, int>>{{"a", 1}, {"k", 2}, {"\x09", 3}, {"u", 4}}) {
+  for (auto [key, value] :
+       std::vector<std::pair<const char*, int>>{{"a", 1}, {"k", 2}, {"\x09", 3}, {"u", 4}}) {
     EXPECT_EQ(table.lookup(key, -1), value) << key;
   }
 }
@@ -112,7 +113,8 @@ TEST(KEYWORD_HASH_TABLE, GrowsToTwiceAndOneWhenEverySlotIsTaken) {
     EXPECT_EQ(table.get_slot_count(), start) << "no growth while a slot is free";
     ASSERT_TRUE(table.insert(keys[start].c_str(), start));
     EXPECT_EQ(table.get_slot_count(), 2 * start + 1);
-    for (uint32_t i = 0; i <= start; ++i) EXPECT_EQ(table.lookup(keys[i].c_str(), -1), KEYWORD_WORD(i)) << keys[i];
+    for (uint32_t i = 0; i <= start; ++i)
+      EXPECT_EQ(table.lookup(keys[i].c_str(), -1), KEYWORD_WORD(i)) << keys[i];
     EXPECT_EQ(table.entry_count(), start + 1);
   }
   KEYWORD_HASH_TABLE zero(0);

@@ -67,27 +67,37 @@ TEST_F(SHELL_OPTIONS, EachOptionSetsItsSettingsAndLaterRowsWin) {
       {"-blank_ui_caches -report_missing_images", [] { return blank_ui_caches && report_missing_images; }},
       {"-util:validate_models,animdb,bogus",
        [] { return util_mode && util_validate_models && util_animdb && !util_unit_models && !util_sound; }},
-      {"-util:\"unit_models,sound\"", [] { return util_mode && util_unit_models && util_sound && !util_animdb; }},
+      {"-util:\"unit_models,sound\"",
+       [] { return util_mode && util_unit_models && util_sound && !util_animdb; }},
       {"-util:check", [] { return util_mode && !util_validate_models && !util_unit_models; }},
       {"-fpex", [] { return fp_exception_mode == 1; }},
       {"-fperr", [] { return fp_exception_mode == 2; }},
       {"-fplog -fpex", [] { return fp_exception_mode == 3; }},  // the later row wins
       {"-enable_editor -bookmark -multirun", [] { return enable_editor && bookmark && multirun; }},
       {"-mod:my_mod",
-       [] { return std::string(mod_folder) == "my_mod" && mod_in_force && std::string(default_campaign) == "battlefields"; }},
+       [] {
+         return std::string(mod_folder) == "my_mod" && mod_in_force &&
+                std::string(default_campaign) == "battlefields";
+       }},
       {"-mod",
        [] {
-         return std::string(mod_folder) == "." && !mod_in_force && std::string(default_campaign) == "imperial_campaign" &&
+         return std::string(mod_folder) == "." && !mod_in_force &&
+                std::string(default_campaign) == "imperial_campaign" &&
                 std::string(menu_main_campaign) == "imperial_campaign";
        }},
       {"-mod -default_campaign:rebellion",
        [] {
-         return mod_in_force && std::string(mod_folder) == "." && std::string(default_campaign) == "rebellion" &&
+         return mod_in_force && std::string(mod_folder) == "." &&
+                std::string(default_campaign) == "rebellion" &&
                 std::string(menu_main_campaign) == "rebellion";
        }},
       {"-noostmere -menu_main_campaign:alps-x",
-       [] { return std::string(menu_main_campaign) == "alps" && std::string(default_campaign) == "imperial_campaign"; }},
-      {"-battle:\"Siege of Kesh\"", [] { return start_battle && std::string(start_name) == "Siege of Kesh"; }},
+       [] {
+         return std::string(menu_main_campaign) == "alps" &&
+                std::string(default_campaign) == "imperial_campaign";
+       }},
+      {"-battle:\"Siege of Kesh\"",
+       [] { return start_battle && std::string(start_name) == "Siege of Kesh"; }},
       {"-battle:river-crossing", [] { return start_battle && std::string(start_name) == "river"; }},
       {"-strat", [] { return start_strat && std::string(start_name) == "imperial_campaign"; }},
       {"-battle_ed:coast", [] { return start_battle_editor && std::string(start_name) == "coast"; }},
@@ -96,11 +106,13 @@ TEST_F(SHELL_OPTIONS, EachOptionSetsItsSettingsAndLaterRowsWin) {
       {"-show_err -no_exit_error", [] { return show_errors == 0; }},
       {"-movie_cam",
        [] {
-         return movie_camera && fbc_flag && fbc && movie_camera_torches && !replay_comparison && !capture_requested;
+         return movie_camera && fbc_flag && fbc && movie_camera_torches && !replay_comparison &&
+                !capture_requested;
        }},
       {"-movie_cam:capture_video:capture_audio:other",
        [] { return capture_video_requested && capture_audio_requested && capture_requested; }},
-      {"-movie_cam:capture_audio", [] { return capture_audio_requested && capture_requested && !capture_video_requested; }},
+      {"-movie_cam:capture_audio",
+       [] { return capture_audio_requested && capture_requested && !capture_video_requested; }},
       {"-fbc", [] { return fbc_flag && !movie_camera && replay_comparison; }},
       {"-ai", [] { return ai_everywhere && ai_enter_battles == 0; }},
       {"-ai:enter_battles", [] { return ai_everywhere && ai_enter_battles == 1; }},
@@ -116,7 +128,9 @@ TEST_F(SHELL_OPTIONS, EachOptionSetsItsSettingsAndLaterRowsWin) {
 }
 
 TEST_F(SHELL_OPTIONS, MultiplayerStartFromHostAndJoin) {
-  ASSERT_TRUE(parse("-gs_chat_name:\"Marcus Tullius\" -gs_group_room:#42x -gs_game_password:\"open sesame\" -gs_lan -gs_host"));
+  ASSERT_TRUE(
+      parse("-gs_chat_name:\"Marcus Tullius\" -gs_group_room:#42x -gs_game_password:\"open sesame\" -gs_lan "
+            "-gs_host"));
   EXPECT_EQ(multiplayer_start.start_online, 1);
   EXPECT_EQ(multiplayer_start.host, 1);
   EXPECT_EQ(multiplayer_start.lan, 1);
@@ -143,12 +157,14 @@ TEST_F(SHELL_OPTIONS, MultiplayerStartFromHostAndJoin) {
 }
 
 TEST_F(SHELL_OPTIONS, TheFiveLogInPartsJoinOnlyWhenAllArePresent) {
-  ASSERT_TRUE(parse("-gs_chat_name:\"chat\" -gs_email:\"e@x\" -gs_profilenick:\"p\" -gs_uniquenick:\"u\" "
-                    "-gs_password:\"pw\" -gs_namespaceid:\"1\" -gs_host"));
+  ASSERT_TRUE(
+      parse("-gs_chat_name:\"chat\" -gs_email:\"e@x\" -gs_profilenick:\"p\" -gs_uniquenick:\"u\" "
+            "-gs_password:\"pw\" -gs_namespaceid:\"1\" -gs_host"));
   EXPECT_EQ(narrow(multiplayer_start.login_name), "e@x\\p\\u\\pw\\1");
   // A gap in the chain: the chat name stays.
-  ASSERT_TRUE(parse("-gs_chat_name:\"chat\" -gs_email:\"e@x\" -gs_uniquenick:\"u\" -gs_password:\"pw\" "
-                    "-gs_namespaceid:\"1\" -gs_host"));
+  ASSERT_TRUE(
+      parse("-gs_chat_name:\"chat\" -gs_email:\"e@x\" -gs_uniquenick:\"u\" -gs_password:\"pw\" "
+            "-gs_namespaceid:\"1\" -gs_host"));
   EXPECT_EQ(narrow(multiplayer_start.login_name), "chat");
 }
 
@@ -158,10 +174,12 @@ TEST_F(SHELL_OPTIONS, ErrorsStopTheParseWithTheirTexts) {
 
   const std::string long_name(256, 'n');
   const std::string just_fits(255, 'n');
-  for (const char* option : {"mod", "default_campaign", "menu_main_campaign", "battle", "strat", "battle_ed"}) {
+  for (const char* option :
+       {"mod", "default_campaign", "menu_main_campaign", "battle", "strat", "battle_ed"}) {
     std::string line = std::string("-") + option + ":" + long_name;
     EXPECT_FALSE(parse(line.c_str())) << option;
-    EXPECT_STREQ(data_error_text(), "Generic Error:\n\nCan't have a name longer than 256 characters.") << option;
+    EXPECT_STREQ(data_error_text(), "Generic Error:\n\nCan't have a name longer than 256 characters.")
+        << option;
     line = std::string("-") + option + ":" + just_fits;
     EXPECT_TRUE(parse(line.c_str())) << option;
   }
@@ -181,7 +199,8 @@ TEST_F(SHELL_OPTIONS, TheCommandLineIsPrintedWithoutItsSecrets) {
       {"-\"gs_password\":secret", "-\"gs_password\":********"},
       {"-gs_password -na", "-gs_password -na"},  // no value, nothing to hide
       {"-gs_passwords:visible -mod:m", "-gs_passwords:visible -mod:m"},
-      {"  -gs_chat_name:\"Marcus\"  -gs_password:\"a b\"c", "  -gs_chat_name:\"Marcus\"  -gs_password:********"},
+      {"  -gs_chat_name:\"Marcus\"  -gs_password:\"a b\"c",
+       "  -gs_chat_name:\"Marcus\"  -gs_password:********"},
       {"", ""},
   };
   for (const CASE& c : cases) {
@@ -190,7 +209,8 @@ TEST_F(SHELL_OPTIONS, TheCommandLineIsPrintedWithoutItsSecrets) {
   }
   // A small buffer is cut, never overrun, and the secret stays hidden.
   char small[20];
-  EXPECT_STREQ(command_line_for_log("-gs_password:topsecretvalue", small, sizeof small), "-gs_password:******");
+  EXPECT_STREQ(command_line_for_log("-gs_password:topsecretvalue", small, sizeof small),
+               "-gs_password:******");
   EXPECT_TRUE(is_secret_option("gs_game_password"));
   EXPECT_FALSE(is_secret_option("gs_chat_name"));
   EXPECT_STREQ(option_value_for_log("gs_password", "hunter2"), "********");

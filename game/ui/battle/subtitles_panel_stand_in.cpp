@@ -2,10 +2,6 @@
 
 #include "game/shell/database_loader.h"
 
-SUBTITLES_PANEL::SUBTITLES_PANEL() {
-  database_stand_in_used("subtitles panel");
-}
+SUBTITLES_PANEL::SUBTITLES_PANEL() { database_stand_in_used("subtitles panel"); }
 
-void SUBTITLES_PANEL::reset() {
-  ++reset_count;
-}
+void SUBTITLES_PANEL::reset() { ++reset_count; }

@@ -17,4 +17,3 @@ class SUBTITLES_PANEL {
 
   int32_t reset_count = 0;  // resets so far (tests)
 };
-

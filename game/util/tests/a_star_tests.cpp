@@ -17,7 +17,9 @@ class ID_NODE final : public A_STAR_NODE {
  public:
   ID_NODE(int32_t node_id, bool owned) : id(node_id), owned_(owned) {}
   bool is_owned_by_search() const override { return owned_; }
-  bool equals(const A_STAR_NODE* other) const override { return static_cast<const ID_NODE*>(other)->id == id; }
+  bool equals(const A_STAR_NODE* other) const override {
+    return static_cast<const ID_NODE*>(other)->id == id;
+  }
 
   int32_t id;
 
@@ -101,24 +103,80 @@ TEST(AStar, SmallGraphCases) {
   };
   const CASE cases[] = {
       {"start is goal", 2, {{0, 1, 1}}, {0, 0}, 0, 0, FLT_MAX, true, {0}, {}, 1},
-      {"line within the maximum exactly", 3, {{0, 1, 1}, {1, 2, 1}}, {0, 0, 0}, 0, 2, 2.0f, true, {0, 1, 2}, {}, 3},
+      {"line within the maximum exactly",
+       3,
+       {{0, 1, 1}, {1, 2, 1}},
+       {0, 0, 0},
+       0,
+       2,
+       2.0f,
+       true,
+       {0, 1, 2},
+       {},
+       3},
       // The last step would total 2 > 1.5: node 2 is never recorded.
       {"beyond the maximum", 3, {{0, 1, 1}, {1, 2, 1}}, {0, 0, 0}, 0, 2, 1.5f, false, {}, {0, 1}, 2},
       {"start without neighbours", 2, {}, {0, 0}, 0, 1, FLT_MAX, false, {}, {0}, 1},
       // 1 and 2 tie on cost + estimate: the lower record index (met first) goes first.
-      {"tie to the lower index", 4, {{0, 1, 1}, {0, 2, 1}, {1, 3, 5}, {2, 3, 5}}, {0, 0, 0, 0}, 0, 3, FLT_MAX, true,
-       {0, 1, 3}, {0, 1, 2}, 4},
-      {"tie follows the neighbour order", 4, {{0, 2, 1}, {0, 1, 1}, {1, 3, 5}, {2, 3, 5}}, {0, 0, 0, 0}, 0, 3,
-       FLT_MAX, true, {0, 2, 3}, {0, 2, 1}, 4},
+      {"tie to the lower index",
+       4,
+       {{0, 1, 1}, {0, 2, 1}, {1, 3, 5}, {2, 3, 5}},
+       {0, 0, 0, 0},
+       0,
+       3,
+       FLT_MAX,
+       true,
+       {0, 1, 3},
+       {0, 1, 2},
+       4},
+      {"tie follows the neighbour order",
+       4,
+       {{0, 2, 1}, {0, 1, 1}, {1, 3, 5}, {2, 3, 5}},
+       {0, 0, 0, 0},
+       0,
+       3,
+       FLT_MAX,
+       true,
+       {0, 2, 3},
+       {0, 2, 1},
+       4},
       // The goal test is made on selection: the dear direct edge to 3 is
       // recorded first, yet the cheaper way through 1 and 2 wins.
-      {"goal tested on selection", 4, {{0, 3, 10}, {0, 1, 1}, {1, 2, 1}, {2, 3, 1}}, {0, 0, 0, 0}, 0, 3, FLT_MAX,
-       true, {0, 1, 2, 3}, {0, 1, 2}, 4},
+      {"goal tested on selection",
+       4,
+       {{0, 3, 10}, {0, 1, 1}, {1, 2, 1}, {2, 3, 1}},
+       {0, 0, 0, 0},
+       0,
+       3,
+       FLT_MAX,
+       true,
+       {0, 1, 2, 3},
+       {0, 1, 2},
+       4},
       // A is closed at cost 4, then reached through B at cost 2: reopened.
-      {"closed record reopened", 4, {{0, 1, 4}, {0, 2, 1}, {2, 1, 1}, {1, 3, 10}}, {0, 0, 5, 0}, 0, 3, FLT_MAX, true,
-       {0, 2, 1, 3}, {0, 1, 2, 1}, 4},
+      {"closed record reopened",
+       4,
+       {{0, 1, 4}, {0, 2, 1}, {2, 1, 1}, {1, 3, 10}},
+       {0, 0, 5, 0},
+       0,
+       3,
+       FLT_MAX,
+       true,
+       {0, 2, 1, 3},
+       {0, 1, 2, 1},
+       4},
       // Negative costs count as 0: the search ends and finds the 0-cost way.
-      {"negative step", 3, {{0, 1, -5}, {1, 0, -5}, {1, 2, 1}}, {0, 0, 0}, 0, 2, FLT_MAX, true, {0, 1, 2}, {}, 3},
+      {"negative step",
+       3,
+       {{0, 1, -5}, {1, 0, -5}, {1, 2, 1}},
+       {0, 0, 0},
+       0,
+       2,
+       FLT_MAX,
+       true,
+       {0, 1, 2},
+       {},
+       3},
   };
   for (bool owned : {false, true}) {
     for (const CASE& c : cases) {
@@ -194,7 +252,8 @@ TEST(AStar, MoreNodesThanDeclaredStopsWithFailure) {
 TEST(AStar, SecondSearchWithoutClearLosesNothing) {
   const uint32_t blocks = memory_live_block_count();
   {
-    EDGE_GRAPH graph(4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}}, {0, 0, 0, 0}, true);
+    EDGE_GRAPH graph(4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {1, 0, 1}, {2, 1, 1}, {3, 2, 1}}, {0, 0, 0, 0},
+                     true);
     ID_NODE start(0, false);
     ID_NODE middle(2, false);
     A_STAR search;
@@ -243,7 +302,9 @@ class GRID_GRAPH final : public A_STAR_GRAPH {
     expansions.assign(width * height, 0);
   }
 
-  bool wall(int32_t x, int32_t y) const { return x < 0 || y < 0 || x >= width || y >= height || !cost[y * width + x]; }
+  bool wall(int32_t x, int32_t y) const {
+    return x < 0 || y < 0 || x >= width || y >= height || !cost[y * width + x];
+  }
 
   int32_t max_nodes() override { return width * height; }
   int32_t max_neighbours() override { return 8; }

@@ -10,6 +10,15 @@
 
 namespace {
 
+// The shell builds the sine table at start-up; a test that needs it builds
+// it when missing and frees it again.
+struct SINE_TABLE_FOR_TEST {
+  bool built = trig_sine_table == nullptr && trig_tables_build(TRIG_TABLE_SINE);
+  ~SINE_TABLE_FOR_TEST() {
+    if (built) trig_tables_free();
+  }
+};
+
 // A model part over plain vectors.
 class VECTOR_PART final : public GEOMETRY_MODEL_PART {
  public:
@@ -51,8 +60,9 @@ void make_cube(GEOMETRY_MESH& mesh) {
   std::vector<uint16_t> indices;
   // Per face: the normal axis and sign, and tangents u, v with u x v = n.
   const int32_t faces[6][3][3] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
   };
   for (const auto& f : faces) {
     uint16_t c[4];
@@ -103,7 +113,8 @@ TEST(GeometryMesh, BuildingCopiesAndChecksItsInput) {
 }
 
 TEST(GeometryMesh, MergeTurnsSelectedPartsAndShiftsIndices) {
-  ASSERT_TRUE(trig_tables_build(TRIG_TABLE_SINE));
+  const SINE_TABLE_FOR_TEST sine;
+  ASSERT_NE(trig_sine_table, nullptr);
   VECTOR_PART a;
   a.vertex_list = {at(1, 0, 0), at(0, 2, 0), at(0, 0, 3)};
   a.vertex_list[0].normal = POINT_3D{1, 0, 0};
@@ -163,8 +174,8 @@ TEST(GeometryMesh, WeldMergesCloseVerticesAndRenumbers) {
   };
   for (const CASE& c : cases) {
     GEOMETRY_MESH mesh;
-    ASSERT_TRUE(mesh.from_arrays(c.positions.data(), static_cast<uint32_t>(c.positions.size() / 3), c.indices.data(),
-                                 static_cast<uint32_t>(c.indices.size())));
+    ASSERT_TRUE(mesh.from_arrays(c.positions.data(), static_cast<uint32_t>(c.positions.size() / 3),
+                                 c.indices.data(), static_cast<uint32_t>(c.indices.size())));
     mesh.weld(0.0001f);
     EXPECT_EQ(mesh.welded, 1);
     EXPECT_EQ(mesh.vertex_count, c.vertices_left);
@@ -257,7 +268,8 @@ TEST(GeometryMesh, ShadowVolumeOfOneTriangleWithAndWithoutCap) {
   const POINT_3D light{0, -1, 0};
   ASSERT_TRUE(build_shadow_volume(volume, mesh, light, 5.0f));
   EXPECT_EQ(volume.vertex_count, 8u);
-  EXPECT_EQ(indices_of(volume), (std::vector<uint16_t>{2, 0, 3, 0, 1, 3, 4, 2, 5, 2, 3, 5, 6, 4, 7, 4, 5, 7}));
+  EXPECT_EQ(indices_of(volume),
+            (std::vector<uint16_t>{2, 0, 3, 0, 1, 3, 4, 2, 5, 2, 3, 5, 6, 4, 7, 4, 5, 7}));
   const uint32_t loop_order[] = {0, 1, 2, 0};
   for (uint32_t k = 0; k < 4; ++k) {
     EXPECT_EQ(volume.vertices[2 * k].position.x, positions[loop_order[k] * 3]);
@@ -290,7 +302,7 @@ TEST(GeometryMesh, RotateTriangleCanonical) {
       {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 10, 11, 12},  // P smallest in x: unchanged
       {{1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 11, 12, 10},  // Q smallest: (q, r, p)
       {{1, 0, 0}, {2, 0, 0}, {0, 0, 0}, 12, 10, 11},  // R smallest: (r, p, q)
-      {{0, 5, 0}, {0, 1, 0}, {1, 0, 0}, 11, 12, 10},  // x tie between P and Q: y decides
+      {{0, 5, 0}, {0, 1, 0}, {1, 3, 0}, 11, 12, 10},  // x tie between P and Q: y decides
       {{3, 3, 2}, {3, 3, 1}, {3, 3, 5}, 11, 12, 10},  // x and y all equal: z decides
       {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}, 10, 11, 12},  // no strictly smallest anywhere
   };
@@ -305,7 +317,8 @@ TEST(GeometryMesh, RotateTriangleCanonical) {
 
 TEST(GeometryMesh, PointInPolygon) {
   POINT_ARRAY l_shape;  // an L of two unit squares and one more above the first
-  for (POINT_2D p : {POINT_2D{0, 0}, POINT_2D{2, 0}, POINT_2D{2, 1}, POINT_2D{1, 1}, POINT_2D{1, 2}, POINT_2D{0, 2}}) {
+  for (POINT_2D p :
+       {POINT_2D{0, 0}, POINT_2D{2, 0}, POINT_2D{2, 1}, POINT_2D{1, 1}, POINT_2D{1, 2}, POINT_2D{0, 2}}) {
     l_shape.append(p);
   }
   struct CASE {
@@ -313,10 +326,10 @@ TEST(GeometryMesh, PointInPolygon) {
     bool inside;
   };
   const CASE cases[] = {
-      {{0.5f, 0.5f}, true},  {{1.5f, 0.5f}, true},   {{0.5f, 1.5f}, true}, {{1.5f, 1.5f}, false},
+      {{0.5f, 0.5f}, true},   {{1.5f, 0.5f}, true},  {{0.5f, 1.5f}, true}, {{1.5f, 1.5f}, false},
       {{-0.5f, 0.5f}, false}, {{2.5f, 0.5f}, false}, {{0.5f, 0.0f}, true},  // lower edge counts
-      {{0.5f, 2.0f}, false},  // upper edge does not
-      {{1.0f, 0.5f}, true},   // on a level line through the inner corner
+      {{0.5f, 2.0f}, false},                                                // upper edge does not
+      {{1.0f, 0.5f}, true},  // on a level line through the inner corner
   };
   for (const CASE& c : cases) {
     EXPECT_EQ(point_in_polygon_2d(c.point, l_shape), c.inside) << c.point.x << ", " << c.point.y;

@@ -7,6 +7,7 @@
 
 #include "game/util/outline_cut.h"
 #include "game/util/outline_queries.h"
+#include "game/util/polygon_clipper.h"
 #include "game/util/tests/outline_fixtures.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -73,7 +74,9 @@ TEST(OutlineCut, SquareAndLShapeCutsAddUp) {
     EXPECT_EQ(left.count(), c.left_pieces);
     const float area = outline_signed_area(outline);
     const float right_area = outline_area_right_of_line(outline, c.cut);
-    if (c.right_area >= 0.0f) EXPECT_NEAR(right_area, c.right_area, 1e-5f);
+    if (c.right_area >= 0.0f) {
+      EXPECT_NEAR(right_area, c.right_area, 1e-5f);
+    }
     EXPECT_NEAR(right.total_area(), right_area, 1e-4f);
     EXPECT_NEAR(right.total_area() + left.total_area(), area, 1e-4f);
     expect_sound_pieces(right, c.cut, true);

@@ -282,7 +282,7 @@ TEST(OutlineRing, OffsetCopyMovesOutwardAndRemeasures) {
   buffer->offset_copy(buffer->ring()->next, 1.0f);
   ASSERT_EQ(buffer->count(), 4u);
   EXPECT_NEAR(outline_signed_area(buffer->ring()), 36.0f, 1e-3f);
-  EXPECT_NEAR(buffer->at(0).position.x, 5.0f, 1e-4f);  // started from the second vertex
+  EXPECT_NEAR(buffer->at(0).position.x, 4.0f, 1e-4f);  // started from the second vertex, (3, 3)
 
   // 1600 vertices: the first 1500 are kept and closed into a ring.
   POINT_ARRAY many;

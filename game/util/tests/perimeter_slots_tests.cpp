@@ -13,6 +13,15 @@
 
 namespace {
 
+// The shell builds the sine table at start-up; a test that needs it builds
+// it when missing and frees it again.
+struct SINE_TABLE_FOR_TEST {
+  bool built = trig_sine_table == nullptr && trig_tables_build(TRIG_TABLE_SINE);
+  ~SINE_TABLE_FOR_TEST() {
+    if (built) trig_tables_free();
+  }
+};
+
 // A model of one record per point list: each point is (x, height, z).
 struct MODEL {
   HFM_MODEL_DATA data;
@@ -122,8 +131,7 @@ TEST(PerimeterSlots, PlaceCountFromPerimeterAndSpacing) {
       {100, 50, 1, 63},  // perimeter 300: at most 63
       {1, 1, 5, 0},      // shorter than one spacing
       {3, 3, 0, 0},      // no spacing: no places
-      {3, 3, -1, 0},
-      {3, 3, std::numeric_limits<float>::quiet_NaN(), 0},
+      {3, 3, -1, 0},    {3, 3, std::numeric_limits<float>::quiet_NaN(), 0},
   };
   for (const CASE& c : cases) {
     MODEL model;
@@ -164,7 +172,8 @@ TEST(PerimeterSlots, TakingAndReleasingPlaces) {
 }
 
 TEST(PerimeterSlots, CopyAndTransform) {
-  ASSERT_TRUE(trig_tables_build(TRIG_TABLE_SINE));
+  const SINE_TABLE_FOR_TEST sine;
+  ASSERT_NE(trig_sine_table, nullptr);
   const uint32_t blocks = memory_live_block_count();
   {
     MODEL model;

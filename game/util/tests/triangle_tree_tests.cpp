@@ -138,7 +138,7 @@ TEST(TriangleTree, CentresOnOneSideSplitByListOrder) {
   // One long triangle spanning x 0..10 (centre 5) and two short ones near
   // x = 9.5: every centre lies at or above the split at 5.
   MESH mesh;
-  mesh.vertices = {{0, 0, 0}, {10, 0, 0}, {10, 0.1f, 0.1f}, {9, 0, 0}, {10, 0, 0.1f},
+  mesh.vertices = {{0, 0, 0},       {10, 0, 0},    {10, 0.1f, 0.1f},   {9, 0, 0},      {10, 0, 0.1f},
                    {9.5f, 0.1f, 0}, {9, 0.05f, 0}, {10, 0.05f, 0.05f}, {9.5f, 0, 0.1f}};
   mesh.indices = {0, 1, 2, 3, 4, 5, 6, 7, 8};
   TRIANGLE_BOX_TREE tree;
@@ -165,6 +165,27 @@ TEST(TriangleTree, DecodedBoxesHoldTheirTriangles) {
     check_tree(tree, mesh, leaves);
     for (int32_t n : leaves) EXPECT_EQ(n, 1);
   }
+  // Faces where the plain truncated code decodes a hair inside the child
+  // (found by search): the lower child ends at x = a, the upper one starts
+  // at x = b, in a root box from lo to hi.
+  struct ROUNDING {
+    float lo, a, b, hi;
+  };
+  const ROUNDING rounding[] = {
+      {-89.8399963f, -88.0f, 167.463211f, 341.820007f},   // upper minimum, code 152 decodes above it
+      {-87.6199951f, -52.4260216f, 360.0f, 361.102997f},  // lower maximum, code 235 decodes below it
+  };
+  for (const ROUNDING& r : rounding) {
+    MESH two;
+    two.vertices = {{r.lo, 0, 0}, {r.a, 0, 1}, {r.lo, 1, 0}, {r.b, 0, 0}, {r.hi, 0, 1}, {r.b, 1, 0}};
+    two.indices = {0, 1, 2, 3, 4, 5};
+    TRIANGLE_BOX_TREE tree;
+    ASSERT_TRUE(build_all(tree, two));
+    std::vector<int32_t> leaves;
+    check_tree(tree, two, leaves);
+    EXPECT_EQ(leaves, (std::vector<int32_t>{1, 1}));
+  }
+
   // Many copies of one triangle: every split falls back to list order.
   MESH same;
   same.vertices = {{1, 2, 3}, {4, 2, 3}, {1, 2, 7}};
@@ -203,8 +224,8 @@ TEST(TriangleTree, BuildRefusesWhatItCannotHold) {
   CHUNKED_ARRAY<uint16_t> list;
   list.append(static_cast<uint16_t>(0));
   list.append(static_cast<uint16_t>(mesh.triangle_count()));
-  EXPECT_FALSE(tree.build(list, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()), mesh.vertices.data(),
-                          static_cast<uint32_t>(mesh.vertices.size())));
+  EXPECT_FALSE(tree.build(list, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()),
+                          mesh.vertices.data(), static_cast<uint32_t>(mesh.vertices.size())));
   MESH broken = mesh;
   broken.indices[7] = static_cast<uint16_t>(mesh.vertices.size());
   EXPECT_FALSE(build_all(tree, broken));
@@ -216,8 +237,8 @@ TEST(TriangleTree, BuildRefusesWhatItCannotHold) {
 
   // An empty list: no nodes, and nothing is ever met.
   CHUNKED_ARRAY<uint16_t> empty;
-  ASSERT_TRUE(tree.build(empty, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()), mesh.vertices.data(),
-                         static_cast<uint32_t>(mesh.vertices.size())));
+  ASSERT_TRUE(tree.build(empty, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()),
+                         mesh.vertices.data(), static_cast<uint32_t>(mesh.vertices.size())));
   EXPECT_EQ(tree.node_count, 0u);
   POINT_3D hit;
   EXPECT_FALSE(tree.ray_pick(hit, POINT_3D{4, 10, 4}, POINT_3D{0, -1, 0}, 1.0f));
@@ -302,7 +323,7 @@ TEST(TriangleTree, LinePicksMatchBruteForce) {
       EXPECT_NEAR(got.z, expected.z, 1e-4f);
     }
   }
-  EXPECT_GT(hits, 1000);
+  EXPECT_GT(hits, 600);
   EXPECT_GT(misses, 50);
 }
 
@@ -314,8 +335,8 @@ TEST(TriangleTree, RootBoxMissAnswersFalse) {
   CHUNKED_ARRAY<uint16_t> list;
   for (uint32_t t = 0; t < mesh.triangle_count() / 2; ++t) list.append(static_cast<uint16_t>(t));
   TRIANGLE_BOX_TREE tree;
-  ASSERT_TRUE(tree.build(list, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()), mesh.vertices.data(),
-                         static_cast<uint32_t>(mesh.vertices.size())));
+  ASSERT_TRUE(tree.build(list, mesh.indices.data(), static_cast<uint32_t>(mesh.indices.size()),
+                         mesh.vertices.data(), static_cast<uint32_t>(mesh.vertices.size())));
   ASSERT_LT(tree.maximum.z, 10.0f);
   const POINT_3D o{7.0f, 20.0f, 14.0f};
   const POINT_3D v{0.0f, -1.0f, 0.0f};

@@ -104,7 +104,7 @@ TEST(NetControl, MalformedDatagramsAreDroppedWithoutHarmAndTheLogSaysWhy) {
   struct CASE {
     const char* name;
     std::function<NETWORK_PACKET&(DATAGRAM&)> build;  // on a control datagram of client 1
-    bool tick_datagram;                                // else a control datagram
+    bool tick_datagram;                               // else a control datagram
     NETWORK_ADDRESS sender;
     bool dropping_client_1;
     const char* why;
@@ -114,37 +114,63 @@ TEST(NetControl, MalformedDatagramsAreDroppedWithoutHarmAndTheLogSaysWhy) {
   embedded_control.write_u8(NWM_END);
   const std::vector<uint8_t> inner(embedded_control.data, embedded_control.data + 9);
   const CASE cases[] = {
-      {"field past the end", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(18).u8(5).u8(0).u8(0).as_is(); },
-       false, CLIENT_1, false, "runs past the end"},
-      {"over-long string", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_WHO_HOSTS).text(std::string(40, 'a').c_str()).as_is(); },
+      {"field past the end",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(18).u8(5).u8(0).u8(0).as_is(); }, false, CLIENT_1,
+       false, "runs past the end"},
+      {"over-long string",
+       [](DATAGRAM& d) -> NETWORK_PACKET& {
+         return d.u8(NWM_WHO_HOSTS).text(std::string(40, 'a').c_str()).as_is();
+       },
        false, CLIENT_1, false, "longer than its buffer"},
-      {"embedded length past the datagram", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(1).u16(600).raw(repeated(20, 7)).u8(0).as_is(); },
+      {"embedded length past the datagram",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(1).u16(600).raw(repeated(20, 7)).u8(0).as_is(); },
        false, CLIENT_1, false, "length is out of range"},
-      {"embedded length below a header", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(1).u16(4).raw({1, 2, 3, 4}).u8(0).as_is(); },
+      {"embedded length below a header",
+       [](DATAGRAM& d) -> NETWORK_PACKET& {
+         return d.u8(1).u16(4).raw({1, 2, 3, 4}).u8(0).as_is();
+       },
        false, CLIENT_1, false, "length is out of range"},
-      {"embedded control datagram", [&](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(1).u16(9).raw(inner).u8(0).as_is(); },
-       false, CLIENT_1, false, "not a tick datagram"},
-      {"resend request for client 16", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(18).u32(1).u8(16).end(); },
-       false, CLIENT_1, false, "resend request for client 16"},
-      {"dropping request for client 200", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(19).u8(200).u32(1).end(); },
-       false, CLIENT_1, false, "dropping resend request for client 200"},
-      {"dropping status for client 17", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(20).u8(17).u32(1).u32(1).end(); },
-       false, CLIENT_1, false, "dropping status for client 17"},
-      {"dropping status from a foreign sender", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(20).u8(1).u32(5).u32(4).end(); },
-       false, FOREIGN, false, "not the client it names"},
-      {"tick datagram from a foreign sender", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NETWORK_GAME_VALUE).u32(5).end(); },
-       true, FOREIGN, false, "not the client it names"},
-      {"tick datagram for a dropped client from outside", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.end(); },
-       true, FOREIGN, true, "from outside the session"},
-      {"removal in a control datagram", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_REMOVE_CLIENT + 1).end(); },
+      {"embedded control datagram",
+       [&](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(1).u16(9).raw(inner).u8(0).as_is(); }, false,
+       CLIENT_1, false, "not a tick datagram"},
+      {"resend request for client 16",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(18).u32(1).u8(16).end(); }, false, CLIENT_1, false,
+       "resend request for client 16"},
+      {"dropping request for client 200",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(19).u8(200).u32(1).end(); }, false, CLIENT_1, false,
+       "dropping resend request for client 200"},
+      {"dropping status for client 17",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(20).u8(17).u32(1).u32(1).end(); }, false, CLIENT_1,
+       false, "dropping status for client 17"},
+      {"dropping status from a foreign sender",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(20).u8(1).u32(5).u32(4).end(); }, false, FOREIGN,
+       false, "not the client it names"},
+      {"tick datagram from a foreign sender",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NETWORK_GAME_VALUE).u32(5).end(); }, true, FOREIGN,
+       false, "not the client it names"},
+      {"tick datagram for a dropped client from outside",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.end(); }, true, FOREIGN, true,
+       "from outside the session"},
+      {"removal in a control datagram",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_REMOVE_CLIENT + 1).end(); }, false, CLIENT_1,
+       false, "not taken from a control datagram"},
+      {"client added by a control datagram",
+       [](DATAGRAM& d) -> NETWORK_PACKET& {
+         return d.u8(NWM_ADD_CLIENT + 3).u8(1).u32(NETWORK_IP_LOOPBACK).u16(5).end();
+       },
        false, CLIENT_1, false, "not taken from a control datagram"},
-      {"client added by a control datagram", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_ADD_CLIENT + 3).u8(1).u32(NETWORK_IP_LOOPBACK).u16(5).end(); },
-       false, CLIENT_1, false, "not taken from a control datagram"},
-      {"truncated game message", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NETWORK_GAME_VALUE).u8(1).u8(2).u8(0).as_is(); },
+      {"truncated game message",
+       [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NETWORK_GAME_VALUE).u8(1).u8(2).u8(0).as_is(); },
        false, CLIENT_1, false, "game message 153 could not be read"},
-      {"join request with an over-long game id", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_CAN_I_JOIN).text(std::string(40, 'b').c_str()).as_is(); },
+      {"join request with an over-long game id",
+       [](DATAGRAM& d) -> NETWORK_PACKET& {
+         return d.u8(NWM_CAN_I_JOIN).text(std::string(40, 'b').c_str()).as_is();
+       },
        false, CLIENT_1, false, "longer than its buffer"},
-      {"host entry naming the broadcast address", [](DATAGRAM& d) -> NETWORK_PACKET& { return d.u8(NWM_HOST_ENTRY).text("x").u32(NETWORK_IP_BROADCAST).u16(1000).end(); },
+      {"host entry naming the broadcast address",
+       [](DATAGRAM& d) -> NETWORK_PACKET& {
+         return d.u8(NWM_HOST_ENTRY).text("x").u32(NETWORK_IP_BROADCAST).u16(1000).end();
+       },
        false, CLIENT_1, false, "names no usable address"},
   };
   for (const CASE& c : cases) {

@@ -429,7 +429,8 @@ TEST(NetSession, HostIgnoresJoinRequestsOfOtherGamesAndWhenFull) {
     request.read_position = NETWORK_HEADER_SIZE;
     session.dispatch(request, loopback(40123));
     EXPECT_EQ(session.join_countdown != 0, c.taken) << c.name;
-    if (session.host_join_stream) session.host_join_stream->reset(UDP_STREAM_STATUS_CLOSED, NETWORK_ADDRESS());
+    if (session.host_join_stream)
+      session.host_join_stream->reset(UDP_STREAM_STATUS_CLOSED, NETWORK_ADDRESS());
   }
 }
 

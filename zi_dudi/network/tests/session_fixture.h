@@ -119,8 +119,7 @@ struct UNIT_HOST {
   }
 
   // A tick datagram of client for tick, carrying one game value.
-  void receive_tick(uint32_t client, uint32_t tick, const NETWORK_ADDRESS& sender,
-                    uint32_t value = 0) {
+  void receive_tick(uint32_t client, uint32_t tick, const NETWORK_ADDRESS& sender, uint32_t value = 0) {
     DATAGRAM datagram(session().game(), tick, client);
     datagram.u8(NETWORK_GAME_VALUE).u32(value ? value : test_value(client, tick));
     receive(datagram.end(), sender);

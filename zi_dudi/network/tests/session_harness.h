@@ -60,9 +60,9 @@ inline std::unique_ptr<TEST_PEER> test_peer_open(bool threaded = true) {
 }
 
 inline uint32_t test_elapsed_ms(std::chrono::steady_clock::time_point since) {
-  return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(
-                      std::chrono::steady_clock::now() - since)
-                      .count());
+  return uint32_t(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+          .count());
 }
 
 // Calls join until it answers P2PJR_JOINED or time runs out. The last result.
@@ -116,8 +116,8 @@ struct TEST_TICK_DRIVER {
 // Plays ticks until the peer completed target (read again each pass) or time
 // runs out; true when it got there. A peer alone in its session goes at about
 // a tick a millisecond.
-inline bool test_peer_play(TEST_PEER& peer, const std::atomic<uint32_t>& target,
-                           uint32_t limit_ms, const std::atomic<bool>* stop = nullptr,
+inline bool test_peer_play(TEST_PEER& peer, const std::atomic<uint32_t>& target, uint32_t limit_ms,
+                           const std::atomic<bool>* stop = nullptr,
                            const std::function<void(TEST_PEER&)>& each_pass = nullptr) {
   TEST_TICK_DRIVER driver;
   const auto start = std::chrono::steady_clock::now();
