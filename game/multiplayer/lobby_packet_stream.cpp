@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "zi_dudi/core/unistring.h"
+
 void LOBBY_PACKET_STREAM::reset() {
   write_position = 0;
   read_position = 0;
@@ -62,5 +64,35 @@ bool LOBBY_PACKET_STREAM::assign(const void* data, uint32_t n) {
   }
   if (n) std::memcpy(buffer, data, n);
   write_position = static_cast<uint16_t>(n);
+  return true;
+}
+
+bool LOBBY_PACKET_STREAM::write_text(const UNISTRING& text) {
+  const uint32_t count = static_cast<uint32_t>(text.length());
+  if (2 + 2 * count > LOBBY_PACKET_SIZE - write_position) {
+    failed = true;
+    return false;
+  }
+  write_card16(static_cast<uint16_t>(count));
+  for (uint32_t i = 0; i < count; ++i) write_card16(text.char_at(static_cast<int>(i)));
+  return true;
+}
+
+bool LOBBY_PACKET_STREAM::read_text(UNISTRING& text) {
+  uint16_t count;
+  const uint16_t start = read_position;
+  if (!read_card16(count)) return false;
+  if (2u * count > static_cast<uint32_t>(write_position - read_position)) {
+    read_position = start;
+    failed = true;
+    return false;
+  }
+  char16_t units[LOBBY_PACKET_SIZE / 2];
+  for (uint32_t i = 0; i < count; ++i) {
+    uint16_t unit;
+    read_card16(unit);
+    units[i] = static_cast<char16_t>(unit);
+  }
+  text = UNISTRING(units, count);
   return true;
 }

@@ -11,11 +11,14 @@
 // past the written bytes leaves its destination unchanged. Callers test
 // failed after a run of chained operations.
 //
-// Least form: the byte and integer operations the check records use; the
-// lobby's text writer and reader come with the multiplayer lobby.
+// Texts (write_text, read_text): u16 count, then the count 16-bit units,
+// little-endian. A text that does not fit is not written; a count beyond the
+// bytes left fails the read and leaves the text unchanged.
 #pragma once
 
 #include <cstdint>
+
+class UNISTRING;
 
 constexpr uint32_t LOBBY_PACKET_SIZE = 512;
 
@@ -30,6 +33,8 @@ class LOBBY_PACKET_STREAM {
   bool read_bytes(void* data, uint32_t n);
   bool read_card16(uint16_t& value);
   bool read_card32(uint32_t& value);
+  bool write_text(const UNISTRING& text);
+  bool read_text(UNISTRING& text);
 
   uint16_t get_write_position() const { return write_position; }
   uint16_t get_read_position() const { return read_position; }

@@ -2,6 +2,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
+#include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/check_record.h"
 #include "game/shell/determinism_check.h"
 #include "game/shell/menu_game_setup.h"
@@ -39,16 +40,24 @@ std::string check_flags_text(uint32_t mask) {
 
 const char* battle_phase_text(uint32_t phase) {
   switch (phase) {
-    case 1: return "Setup Phase\n";
-    case 2: return "Delay Phase\n";
+    case 1:
+      return "Setup Phase\n";
+    case 2:
+      return "Delay Phase\n";
     case 3:
-    case 4: return "Deployment Phase\n";
-    case 5: return "Conflict Phase\n";
-    case 6: return "Conflict Phase\nEnd pending Phase\n";
+    case 4:
+      return "Deployment Phase\n";
+    case 5:
+      return "Conflict Phase\n";
+    case 6:
+      return "Conflict Phase\nEnd pending Phase\n";
     case 7:
-    case 8: return "End Phase\n";
-    case 9: return "Finished Phase\n";
-    default: return "";
+    case 8:
+      return "End Phase\n";
+    case 9:
+      return "Finished Phase\n";
+    default:
+      return "";
   }
 }
 
@@ -57,7 +66,8 @@ void write_full_battle_log(const GAME_CHECKSUMS& record, OUTPUT_FILE& file, uint
   BATTLE* battle = get_battle();
   std::string text;
   append_format(text, "BATTLE: phase: %d paused: %d time: %f tick: %d\n", static_cast<int>(battle->phase),
-                battle->paused, static_cast<double>(battle->time_scale), static_cast<int>(battle->tick_count));
+                battle->paused, static_cast<double>(battle->time_scale),
+                static_cast<int>(battle->tick_count));
   write_text(file, text);
   if (WORLD* world = get_world()) world->weather.dump(file, mask);
   SOLDIER_CHECKER soldiers;
@@ -84,7 +94,8 @@ void MENU_GAME_SETUP::write_tick_log() {
     return;
   }
   uint32_t n = check_record.tick.tick_number;
-  bool in_range = n >= log_settings.log_from_tick && (log_settings.log_to_tick == 0 || n <= log_settings.log_to_tick);
+  bool in_range =
+      n >= log_settings.log_from_tick && (log_settings.log_to_tick == 0 || n <= log_settings.log_to_tick);
   bool with_checks = in_range && n == log_settings.log_from_tick;
   uint32_t mask = log_settings.full_log_mask;
   std::string text;
@@ -92,15 +103,16 @@ void MENU_GAME_SETUP::write_tick_log() {
   int sum = static_cast<int>(check_record.sum());
   int tick_sum = static_cast<int>(check_record.tick.tick_sum);
   if (with_checks) {
-    append_format(text, "\nTick %d, display rand %d, checks %s (checksum %d, tick sum %d)\n", static_cast<int>(n),
-                  display_rand, check_flags_text(mask).c_str(), sum, tick_sum);
+    append_format(text, "\nTick %d, display rand %d, checks %s (checksum %d, tick sum %d)\n",
+                  static_cast<int>(n), display_rand, check_flags_text(mask).c_str(), sum, tick_sum);
   } else {
-    append_format(text, "\nTick %d, display rand %d, (checksum %d, tick sum %d)\n", static_cast<int>(n), display_rand,
-                  sum, tick_sum);
+    append_format(text, "\nTick %d, display rand %d, (checksum %d, tick sum %d)\n", static_cast<int>(n),
+                  display_rand, sum, tick_sum);
   }
   if (BATTLE* battle = get_battle()) text += battle_phase_text(battle->phase);
-  // "Network tick %d\n" with the session's tick follows here in a network
-  // game; none can run until the multiplayer layer exists.
+  NETWORK_MANAGER* network = get_network_manager();
+  if (network->is_network_game())
+    append_format(text, "Network tick %d\n", static_cast<int>(network->tick_number));
   uint32_t world_rand = get_campaign_random().state;
   if (world_rand != remembered_world_rand) {
     int32_t draws = 0;
@@ -117,8 +129,7 @@ void MENU_GAME_SETUP::write_tick_log() {
 }
 
 void MENU_GAME_SETUP::log_battle_start() {
-  // The multiplayer session records its clients' alliances here first
-  // (NETWORK_MANAGER::update_client_alliances) once it exists.
+  get_network_manager()->update_client_alliances();
   if (!check_log.is_open()) return;
   std::string text;
   append_format(text, "\nChecksum now %d, log follows:\n", static_cast<int>(check_record.sum()));

@@ -46,11 +46,27 @@ void walk_battle_block(RECORD& battle, bool six_words, OP op, PAD pad) {
   op(battle.physical_grid.total_sum);
   pad(battle.physical_grid.total_objects);
   auto& s = battle.soldiers;
-  for (auto* word : {&s.animation, &s.physics, &s.misc, &s.action, &s.fatigue, &s.display_position,
-                     &s.display_rotation, &s.display_skeleton, &s.display_x_gradient, &s.display_z_gradient,
-                     &s.display_ik, &s.impact_response, &s.impact_direction, &s.impact_momentum, &s.impact_move,
-                     &s.loco_position_delta, &s.loco_angle_delta, &s.loco_position, &s.loco_angle,
-                     &s.loco_group_id, &s.loco_state_id}) {
+  for (auto* word : {&s.animation,
+                     &s.physics,
+                     &s.misc,
+                     &s.action,
+                     &s.fatigue,
+                     &s.display_position,
+                     &s.display_rotation,
+                     &s.display_skeleton,
+                     &s.display_x_gradient,
+                     &s.display_z_gradient,
+                     &s.display_ik,
+                     &s.impact_response,
+                     &s.impact_direction,
+                     &s.impact_momentum,
+                     &s.impact_move,
+                     &s.loco_position_delta,
+                     &s.loco_angle_delta,
+                     &s.loco_position,
+                     &s.loco_angle,
+                     &s.loco_group_id,
+                     &s.loco_state_id}) {
     op(*word);
   }
   for (auto& word : s.state_words) op(word);

@@ -92,7 +92,7 @@ class SOLDIER;
 
 // SOLDIER_CHECKER: the soldiers of a battle summed field by field.
 struct SOLDIER_CHECKER {
-  uint32_t animation = 0, physics = 0, misc = 0, action = 0, fatigue = 0;  // basic sync values
+  uint32_t animation = 0, physics = 0, misc = 0, action = 0, fatigue = 0;     // basic sync values
   uint32_t display_position = 0, display_rotation = 0, display_skeleton = 0;  // display group
   uint32_t display_x_gradient = 0, display_z_gradient = 0, display_ik = 0;
   uint32_t impact_response = 0, impact_direction = 0, impact_momentum = 0, impact_move = 0;  // impact group
@@ -115,19 +115,19 @@ struct SOLDIER_CHECKER {
 
 // BATTLE_CHECKER: the running battle.
 struct BATTLE_CHECKER {
-  uint32_t battle_total = 0;  // fold of the parts below
-  uint32_t weather = 0;       // mask 0x6000
-  uint32_t calendar = 0;      // mask 0x1800
-  uint32_t battle_misc = 0;   // mask 0x3
-  uint32_t battle_units = 0;  // mask 0xc
+  uint32_t battle_total = 0;            // fold of the parts below
+  uint32_t weather = 0;                 // mask 0x6000
+  uint32_t calendar = 0;                // mask 0x1800
+  uint32_t battle_misc = 0;             // mask 0x3
+  uint32_t battle_units = 0;            // mask 0xc
   BATTLE_GRID_CHECKSUMS physical_grid;  // fresh walk with 0x100, else the grid's running values
-  uint32_t rand = 0;          // campaign world's random-generator state
-  uint32_t dead_people = 0;   // mask 0x60000
-  uint32_t projectiles = 0;   // mask 0x600
-  uint32_t logging = 0;       // not filled by this program, stays 0
-  uint32_t buildings = 0;     // battle buildings' running checksum
-  uint32_t battle_map = 0;    // battle map's checksum
-  SOLDIER_CHECKER soldiers;   // filled by the units with mask 0x40
+  uint32_t rand = 0;                    // campaign world's random-generator state
+  uint32_t dead_people = 0;             // mask 0x60000
+  uint32_t projectiles = 0;             // mask 0x600
+  uint32_t logging = 0;                 // not filled by this program, stays 0
+  uint32_t buildings = 0;               // battle buildings' running checksum
+  uint32_t battle_map = 0;              // battle map's checksum
+  SOLDIER_CHECKER soldiers;             // filled by the units with mask 0x40
 
   void clear() { *this = BATTLE_CHECKER(); }
   // The comparison of GAME_CHECKSUMS::equals for the battle part.

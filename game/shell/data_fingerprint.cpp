@@ -9,7 +9,8 @@ uint32_t animation_pack_data_checksum = 0;
 void DATA_FINGERPRINT::compute() {
   data_folder = UNISTRING(get_data_folder());
   uint32_t folder_sum = 0;
-  for (int i = 0; i < data_folder.length(); ++i) folder_sum = sync_checksum_mix_int(folder_sum, data_folder.char_at(i));
+  for (int i = 0; i < data_folder.length(); ++i)
+    folder_sum = sync_checksum_mix_int(folder_sum, data_folder.char_at(i));
   values[0] = folder_sum;
   values[1] = unit_db_data_checksum;
   values[2] = animation_pack_data_checksum;

@@ -6,6 +6,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
+#include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/check_log.h"
 #include "game/shell/data_fingerprint.h"
 #include "game/shell/game_tick.h"
@@ -15,12 +16,28 @@
 #include "zi_dudi/core/unistring.h"
 
 const char* const check_flag_names[22] = {
-    "BATTLE_BASIC",        "BATTLE_EXTENSIVE",        "UNIT_BASIC",          "UNIT_EXTENSIVE",
-    "UNIT_SOLDIERS_BASIC", "UNIT_SOLDIERS_EXTENSIVE", "OVERALL_SOLDIERS",    "PHYSICAL_GRID_BASIC",
-    "PHYSICAL_GRID_EXTENSIVE", "PROJECTILES_BASIC",   "PROJECTILES_EXTENSIVE", "CALENDAR_BASIC",
-    "CALENDAR_EXTENSIVE",  "WEATHER_BASIC",           "WEATHER_EXTENSIVE",   "BUILDINGS_BASIC",
-    "BUILDINGS_EXTENSIVE", "DEAD_PEOPLE_BASIC",       "DEAD_PEOPLE_EXTENSIVE", "CHECKSUMS_BASIC",
-    "CHECKSUMS_EXTENSIVE", "",
+    "BATTLE_BASIC",
+    "BATTLE_EXTENSIVE",
+    "UNIT_BASIC",
+    "UNIT_EXTENSIVE",
+    "UNIT_SOLDIERS_BASIC",
+    "UNIT_SOLDIERS_EXTENSIVE",
+    "OVERALL_SOLDIERS",
+    "PHYSICAL_GRID_BASIC",
+    "PHYSICAL_GRID_EXTENSIVE",
+    "PROJECTILES_BASIC",
+    "PROJECTILES_EXTENSIVE",
+    "CALENDAR_BASIC",
+    "CALENDAR_EXTENSIVE",
+    "WEATHER_BASIC",
+    "WEATHER_EXTENSIVE",
+    "BUILDINGS_BASIC",
+    "BUILDINGS_EXTENSIVE",
+    "DEAD_PEOPLE_BASIC",
+    "DEAD_PEOPLE_EXTENSIVE",
+    "CHECKSUMS_BASIC",
+    "CHECKSUMS_EXTENSIVE",
+    "",
 };
 
 namespace {
@@ -72,13 +89,16 @@ void append_format(std::string& text, const char* format, ...) {
   va_start(arguments, format);
   int n = std::vsnprintf(line, sizeof line, format, arguments);
   va_end(arguments);
-  if (n > 0) text.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+  if (n > 0)
+    text.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
 }
 
 // ---------------------------------------------------------------------------
 // Records.
 
-uint32_t BATTLE_GRID_CHECKSUMS::sum() const { return fold({height, misc, objects, total_sum, total_objects}); }
+uint32_t BATTLE_GRID_CHECKSUMS::sum() const {
+  return fold({height, misc, objects, total_sum, total_objects});
+}
 
 void SOLDIER_CHECKER::add_soldier(const SOLDIER& soldier, uint32_t flags) {
   ++soldier_count;
@@ -98,7 +118,8 @@ uint32_t SOLDIER_CHECKER::sum() const {
   uint32_t running = fold({animation, physics, misc, action, fatigue, soldier_count});
   running = sync_checksum_mix(running, fold({display_position, display_rotation, display_skeleton,
                                              display_x_gradient, display_z_gradient, display_ik}));
-  running = sync_checksum_mix(running, fold({impact_response, impact_direction, impact_momentum, impact_move}));
+  running =
+      sync_checksum_mix(running, fold({impact_response, impact_direction, impact_momentum, impact_move}));
   running = sync_checksum_mix(running, fold({loco_position_delta, loco_angle_delta, loco_position, loco_angle,
                                              loco_group_id, loco_state_id}));
   uint32_t states = state_words[0];
@@ -152,7 +173,8 @@ void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask) {
   if (!battle || !BATTLE::is_running()) return;
   WORLD* world = get_world();
   checker.rand = get_campaign_random().state;
-  if (world && (mask & (CHECK_WEATHER_BASIC | CHECK_WEATHER_EXTENSIVE))) checker.weather = world->weather.checksum(mask);
+  if (world && (mask & (CHECK_WEATHER_BASIC | CHECK_WEATHER_EXTENSIVE)))
+    checker.weather = world->weather.checksum(mask);
   if (world && (mask & (CHECK_CALENDAR_BASIC | CHECK_CALENDAR_EXTENSIVE))) {
     checker.calendar = world->calendar.checksum(mask);
   }
@@ -166,17 +188,20 @@ void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask) {
     checker.projectiles = projectiles->checksum(mask);
   }
   if (mask & (CHECK_UNIT_BASIC | CHECK_UNIT_EXTENSIVE)) {
-    checker.battle_units = battle->units_checksum(mask, (mask & CHECK_OVERALL_SOLDIERS) ? &checker.soldiers : nullptr);
+    checker.battle_units =
+        battle->units_checksum(mask, (mask & CHECK_OVERALL_SOLDIERS) ? &checker.soldiers : nullptr);
   }
   if (BATTLE_OBJECT_GRID* grid = get_battle_object_grid()) {
     checker.physical_grid = (mask & CHECK_PHYSICAL_GRID_EXTENSIVE) ? grid->walk() : grid->running;
   }
-  if (BUILDING_BATTLE_MANAGER* buildings = get_building_battle_manager()) checker.buildings = buildings->running_checksum;
+  if (BUILDING_BATTLE_MANAGER* buildings = get_building_battle_manager())
+    checker.buildings = buildings->running_checksum;
   if (BATTLE_MAP* map = get_battle_map()) checker.battle_map = map->checksum();
   checker.logging = 0;
-  checker.battle_total = fold({checker.weather, checker.calendar, checker.battle_misc, checker.battle_units,
-                               checker.physical_grid.sum(), sync_checksum_mix(0, checker.rand), checker.dead_people,
-                               checker.projectiles, checker.buildings, checker.battle_map, checker.soldiers.sum()});
+  checker.battle_total =
+      fold({checker.weather, checker.calendar, checker.battle_misc, checker.battle_units,
+            checker.physical_grid.sum(), sync_checksum_mix(0, checker.rand), checker.dead_people,
+            checker.projectiles, checker.buildings, checker.battle_map, checker.soldiers.sum()});
 }
 
 void MENU_GAME_SETUP::compute_step() {
@@ -186,11 +211,8 @@ void MENU_GAME_SETUP::compute_step() {
     check_record.battle.clear();
   }
   check_record.campaign_total = 0;
-  // The multiplayer session's sync stamp: zeros outside network play, which
-  // is every game until the multiplayer layer offers its stamp.
   NETWORK_STAMP& stamp = check_record.network_stamp;
-  stamp.stamp_a = 0;
-  stamp.stamp_b = stamp.stamp_c = 0;
+  get_network_manager()->get_sync_stamp(&stamp.stamp_a, &stamp.stamp_b, &stamp.stamp_c);
   check_record.mask = check_mask;
   if (active) {
     active = 0;
@@ -212,7 +234,8 @@ void MENU_GAME_SETUP::before_tick(const GAME_TICK& tick) {
   TICK_CHECKER& checker = check_record.tick;
   uint32_t queues = tick.queue_count < GAME_TICK_QUEUES ? tick.queue_count : GAME_TICK_QUEUES;
   checker.tick_sum = fold({checker.tick_sum, tick.milliseconds, tick.queue_count});
-  for (uint32_t i = 0; i < queues; ++i) checker.tick_sum = sync_checksum_mix(checker.tick_sum, tick.queues[i].checksum());
+  for (uint32_t i = 0; i < queues; ++i)
+    checker.tick_sum = sync_checksum_mix(checker.tick_sum, tick.queues[i].checksum());
   ++checker.tick_number;
   checker.tick_sum = sync_checksum_mix(checker.tick_sum, checker.tick_number);
   write_tick_log();
@@ -334,10 +357,10 @@ std::string soldier_checker_text(const SOLDIER_CHECKER& c) {
                 as_int(c.display_skeleton), as_int(c.display_x_gradient), as_int(c.display_z_gradient),
                 as_int(c.display_ik), as_int(c.impact_response), as_int(c.impact_direction),
                 as_int(c.impact_momentum), as_int(c.impact_move), as_int(c.loco_position_delta),
-                as_int(c.loco_angle_delta), as_int(c.loco_position), as_int(c.loco_angle), as_int(c.loco_group_id),
-                as_int(c.loco_state_id));
+                as_int(c.loco_angle_delta), as_int(c.loco_position), as_int(c.loco_angle),
+                as_int(c.loco_group_id), as_int(c.loco_state_id));
   static const char* const labels[22] = {"vm", "ps", "dr", "wp", "st", "opt", "pa", "sm", "sr", "oi", "c",
-                                         "do", "bc", "rm", "sm", "dc", "sd", "em", "im", "ad", "sc", "ag"};
+                                         "do", "bc", "rm", "sm", "dc", "sd",  "em", "im", "ad", "sc", "ag"};
   for (uint32_t i = 0; i < 22; ++i) {
     append_format(text, "%s%s %d", i ? " " : "", labels[i], as_int(c.state_words[i]));
   }
@@ -365,7 +388,8 @@ std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER
     }
   }
   if (mine.battle_map != other.battle_map) {
-    append_format(text, " - BATTLEMAP difference, %d vs %d\n", as_int(mine.battle_map), as_int(other.battle_map));
+    append_format(text, " - BATTLEMAP difference, %d vs %d\n", as_int(mine.battle_map),
+                  as_int(other.battle_map));
     BATTLE_MAP* map = get_battle_map();
     for (uint32_t i = 0; i < BATTLE_MAP_COUNTERS; ++i) {
       append_format(text, "%s%d", i ? " " : "", map ? as_int(map->counters[i]) : 0);
@@ -378,24 +402,29 @@ std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER
       text += "TYPE TOTALS: ";
       if (BATTLE_OBJECT_GRID* grid = get_battle_object_grid()) {
         for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
-          if (grid->type_count(type)) append_format(text, "%d: %d  ", as_int(type), as_int(grid->type_count(type)));
+          if (grid->type_count(type))
+            append_format(text, "%d: %d  ", as_int(type), as_int(grid->type_count(type)));
         }
       }
       text += "\n";
     }
   }
-  if (mine.rand != other.rand) text += " - RAND CHECKER difference " + random_difference_text(mine.rand, other.rand) + "\n";
+  if (mine.rand != other.rand)
+    text += " - RAND CHECKER difference " + random_difference_text(mine.rand, other.rand) + "\n";
   if (mine.dead_people != other.dead_people) {
-    append_format(text, " - DEAD PEOPLE difference, %d vs %d\n", as_int(mine.dead_people), as_int(other.dead_people));
+    append_format(text, " - DEAD PEOPLE difference, %d vs %d\n", as_int(mine.dead_people),
+                  as_int(other.dead_people));
   }
   if (mine.projectiles != other.projectiles) {
-    append_format(text, " - PROJECTILES difference, %d vs %d\n", as_int(mine.projectiles), as_int(other.projectiles));
+    append_format(text, " - PROJECTILES difference, %d vs %d\n", as_int(mine.projectiles),
+                  as_int(other.projectiles));
   }
   if (!mine.soldiers.equals(other.soldiers)) {
     text += " - SOLDIER CHECKER difference: " + soldier_difference_text(mine.soldiers, other.soldiers);
   }
   if (mine.logging != other.logging) {
-    append_format(text, " - LOGGING difference %d vs %d, check logs", as_int(mine.logging), as_int(other.logging));
+    append_format(text, " - LOGGING difference %d vs %d, check logs", as_int(mine.logging),
+                  as_int(other.logging));
   }
   return text;
 }
@@ -417,8 +446,8 @@ void GAME_CHECKSUMS::describe_differences(const GAME_CHECKSUMS& other, UNISTRING
   if (!battle.equals(other.battle)) out += "\nBattle checker: " + battle_checker_text(battle, other.battle);
   if (!(tick == other.tick)) {
     out += "\nTICK CHECKER: ";
-    append_format(out, "My checksum %d (tick %d), vs %d (tick %d)", as_int(tick.tick_sum), as_int(tick.tick_number),
-                  as_int(other.tick.tick_sum), as_int(other.tick.tick_number));
+    append_format(out, "My checksum %d (tick %d), vs %d (tick %d)", as_int(tick.tick_sum),
+                  as_int(tick.tick_number), as_int(other.tick.tick_sum), as_int(other.tick.tick_number));
   }
   text = UNISTRING(out.c_str());
 }
@@ -497,7 +526,8 @@ void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& 
   }
   if (!a.soldiers.equals(b.soldiers)) {
     any = true;
-    append_format(text, "Soldiers difference, %d vs %d\n", as_int(a.soldiers.sum()), as_int(b.soldiers.sum()));
+    append_format(text, "Soldiers difference, %d vs %d\n", as_int(a.soldiers.sum()),
+                  as_int(b.soldiers.sum()));
     write_text(file, text + soldier_difference_text(a.soldiers, b.soldiers));
     text.clear();
     for_each_army([&](uint32_t alliance, bool starts, const ARMY* army) {

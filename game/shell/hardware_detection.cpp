@@ -119,6 +119,10 @@ int32_t level_of_six_from_name(const char* word) {
   return 2;
 }
 
+double adjusted_clock_rate(double hz, const char* vendor) {
+  return vendor != nullptr && std::strcmp(vendor, "AuthenticAMD") == 0 ? hz * AMD_CLOCK_FACTOR : hz;
+}
+
 uint32_t clamp_physical_memory(uint64_t bytes) {
   return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
 }
@@ -184,7 +188,7 @@ void measure_hardware(HARDWARE_PROFILE& profile) {
     if (rate > best) best = rate;
   }
   profile.cpu_hz = best;
-  profile.cpu_hz_adjusted = std::strcmp(profile.vendor, "AuthenticAMD") == 0 ? best * AMD_CLOCK_FACTOR : best;
+  profile.cpu_hz_adjusted = adjusted_clock_rate(best, profile.vendor);
 }
 
 bool read_quality_row(SCRIPT_READER& reader, const HARDWARE_PROFILE& profile, QUALITY_ROW* row,

@@ -94,6 +94,8 @@ void detect_hardware_and_choose_settings();
 // The measurements (CPUID, ten 50 ms clock-rate rounds, physical memory).
 void measure_hardware(HARDWARE_PROFILE& profile);
 
+// The clock rate the levels compare: x 1.35 for "AuthenticAMD".
+double adjusted_clock_rate(double hz, const char* vendor);
 // Physical memory as the 32-bit field holds it: at most 0xFFFFFFFF.
 uint32_t clamp_physical_memory(uint64_t bytes);
 // (bytes / 1 MiB, rounded down) + 31, rounded down to a multiple of 32.

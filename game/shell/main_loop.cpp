@@ -12,6 +12,7 @@
 #include "game/shell/database_loader.h"
 #include "game/shell/fingerprint.h"
 #include "game/shell/game_start_stand_in.h"
+#include "game/shell/loading_screen_handler.h"
 #include "game/shell/shell_options.h"
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/util/data_error.h"

@@ -1,18 +1,20 @@
 // MENU_GAME_SETUP: the game in progress (one instance, in the front-end
 // block), as far as the determinism checks and the check log use it.
 //
-// The set-up members (the game set-up, its 21 slots, the campaign options
-// and the options) and set_current/end_current come with the game set-up
-// records; this is the part the checkers own.
+// The set-up part (setup, slots, campaign_options, options, set_current,
+// end_current, save_game) is the game start's; the rest is the checkers'.
 //
 // Fields, in order:
 //   active            set when a game is set up; cleared by the first checksum
 //                     computation, which then writes the initial check log
+//   setup, slots      copies of the started game's GAME_SETUP and 21 slots
 //   check_record      the running GAME_CHECKSUMS
+//   campaign_options  the game's CAMPAIGN_OPTIONS (front_end_flag_bytes)
 //   check_mask        CHECK_* bits of the checks in force (5 in a game)
 //   checking_enabled  set while a game runs; while clear, computing leaves
 //                     check_record unchanged (the tick checker still runs)
 //   log_settings      what the check log writes (CHECK_LOG_SETTINGS)
+//   options           a second copy of the set-up's options
 //   check_log         the 8-bit text log of the checks, opened by the game
 //                     start; nothing is written while it is closed
 //   log_flags         bit 19 (CHECK_CHECKSUMS_BASIC): the per-tick sum line
@@ -27,7 +29,7 @@
 #include <cstdint>
 
 #include "game/shell/check_record.h"
-#include "game/shell/game_start_stand_in.h"
+#include "game/shell/game_setup.h"
 #include "zi_dudi/core/output_file.h"
 #include "zi_dudi/core/random_generator.h"
 
@@ -40,6 +42,18 @@ class MENU_GAME_SETUP {
   MENU_GAME_SETUP() = default;
   MENU_GAME_SETUP(const MENU_GAME_SETUP&) = delete;
   MENU_GAME_SETUP& operator=(const MENU_GAME_SETUP&) = delete;
+
+  // Copies a starting game's records in and arms the checks (game_start.cpp);
+  // the shorter form passes the set-up's own options.
+  void set_current(const GAME_SETUP& game, const GAME_OPTIONS& game_options,
+                   const GAME_SETUP_SLOT game_slots[GAME_SETUP_SLOT_COUNT], const CHECK_LOG_SETTINGS& settings,
+                   const CAMPAIGN_OPTIONS& game_campaign_options);
+  void set_current(const GAME_SETUP& game, const GAME_SETUP_SLOT game_slots[GAME_SETUP_SLOT_COUNT],
+                   const CHECK_LOG_SETTINGS& settings, const CAMPAIGN_OPTIONS& game_campaign_options);
+  // Checking off; the check log closed.
+  void end_current();
+  // Writes a complete save file (campaign_save.cpp): SAVE_GAME_RESULT.
+  int32_t save_game(const char* file_name, bool reload);
 
   // Recomputes check_record while checking_enabled is set (phase 0 before a
   // tick, 1 after; it changes nothing) and answers it.
@@ -59,10 +73,14 @@ class MENU_GAME_SETUP {
   void log_battle_start();
 
   uint8_t active = 0;
+  GAME_SETUP setup;
+  GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
   GAME_CHECKSUMS check_record;
+  CAMPAIGN_OPTIONS campaign_options;
   uint32_t check_mask = 0;
   uint8_t checking_enabled = 0;
   CHECK_LOG_SETTINGS log_settings;
+  GAME_OPTIONS options;
   OUTPUT_FILE check_log;
   uint32_t log_flags = 0;
   uint8_t log_flag_byte = 0;
@@ -81,3 +99,10 @@ class MENU_GAME_SETUP {
 // The program-wide interface random generator ("display rand" in the check
 // log), seeded from the millisecond clock when a game starts.
 RANDOM_GENERATOR& get_interface_random();
+
+// The MENU_GAME_SETUP of the front-end block; null while that block is not
+// built (static_blocks.cpp).
+MENU_GAME_SETUP* get_menu_game_setup();
+// The campaign options of the game in progress, which the campaign code
+// reads switch by switch; null while the front-end block is not built.
+const CAMPAIGN_OPTIONS* front_end_flag_bytes();

@@ -290,29 +290,35 @@ void run_sprite_script_file() {
   }
 }
 
-// The local faction and the slot sets of a named battle or campaign.
+// Slot records made empty and reset with no faction sets.
+void clear_slots(GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
+  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) slots[i].clear();
+  GAME_SETUP_SLOT::reset_all(slots, FACTION_SET(), FACTION_SET());
+}
+
+// A named battle or campaign: the local faction and the slot sets.
 bool start_named_game(bool battle) {
   GAME_SETUP setup;
-  setup.set_up_by_name("", start_name, battle, false, 1);
-  if (!setup.valid) {
+  setup.set_up_by_name("", start_name, battle, false, true);
+  if (setup.valid == 0) {
     log_write("%s \"%s\" could not be set up\n", battle ? "Battle" : "Campaign", start_name);
     return false;
   }
   GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-  for (GAME_SETUP_SLOT& slot : slots) slot.reset(FACTION_SET(), FACTION_SET());
+  clear_slots(slots);
   const int32_t game_mode = front_end_game_mode();
   int32_t local = player_preferences.preferred_faction;
-  if (local == 21) local = setup.value_a.first();
+  if (local == 21) local = setup.playable_factions.first();
   if (!battle && game_mode != 0) local = 0;
-  FACTION_SET used = setup.value_a;
+  FACTION_SET used = setup.playable_factions;
   FACTION_SET human(local);
   if (ai_everywhere != 0) {
     human = FACTION_SET();
   } else if (!battle && game_mode == 1) {
-    used.bits = setup.value_a.bits | setup.value_b.bits;
+    used.bits = setup.playable_factions.bits | setup.other_factions.bits;
     human = used;
   } else if (game_mode == 2) {
-    human = setup.value_b;
+    human = setup.other_factions;
   }
   GAME_SETUP_SLOT::reset_all(slots, used, human);
   const int32_t local_slot = GAME_SETUP_SLOT::slot_of_faction(slots, local);
@@ -339,13 +345,18 @@ bool start_quick_battle() {
     return false;
   }
   const CUSTOM_BATTLE_SETUP& record = custom_battle_setup();
+  GAME_OPTIONS options;
+  NETWORK_GAME_SETTINGS values;
+  values.map_name = UNISTRING("imperial_campaign");
+  values.battle_kind = static_cast<uint32_t>(record.battle_kind);
   NETWORK_GAME_SETTINGS settings;
-  settings.set(record.season, record.time_of_day, record.weather, "imperial_campaign");
+  settings.set(values);
   GAME_SETUP setup;
-  game_setup_network_battle(setup, settings);
-  if (!setup.valid) return false;
+  setup.options = options;
+  setup.set_up_network_battle(settings, UNISTRING(""));
+  if (setup.valid == 0) return false;
   GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-  for (GAME_SETUP_SLOT& slot : slots) slot.reset(FACTION_SET(), FACTION_SET());
+  clear_slots(slots);
   for (int32_t i = 0; i < CUSTOM_BATTLE_SLOTS; ++i) {
     const CUSTOM_BATTLE_SLOT& battle_slot = record.slots[i];
     if (!battle_slot.used) continue;
@@ -353,7 +364,7 @@ bool start_quick_battle() {
     slots[i].set_alliance(battle_slot.alliance);
     slots[i].set_battle(battle_slot.army);
   }
-  slots[0].set_human(true);
+  slots[0].set_human(1);
   return start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr);
 }
 

@@ -89,36 +89,94 @@ class SAVE_POINTER_MAP {
   // null at the first empty entry, for id 0 and while absent.
   static void* find(uint32_t kind, uint32_t saved_address);
 
-  static bool add_faction(FACTION* object, uint32_t saved_address) { return add(SAVE_POINTER_FACTION, object, saved_address); }
-  static bool add_settlement(SETTLEMENT* object, uint32_t saved_address) { return add(SAVE_POINTER_SETTLEMENT, object, saved_address); }
-  static bool add_fort(FORT* object, uint32_t saved_address) { return add(SAVE_POINTER_FORT, object, saved_address); }
-  static bool add_port(PORT* object, uint32_t saved_address) { return add(SAVE_POINTER_PORT, object, saved_address); }
-  static bool add_watchtower(WATCHTOWER* object, uint32_t saved_address) { return add(SAVE_POINTER_WATCHTOWER, object, saved_address); }
-  static bool add_character(CHARACTER* object, uint32_t saved_address) { return add(SAVE_POINTER_CHARACTER, object, saved_address); }
-  static bool add_army(ARMY* object, uint32_t saved_address) { return add(SAVE_POINTER_ARMY, object, saved_address); }
-  static bool add_unit(UNIT* object, uint32_t saved_address) { return add(SAVE_POINTER_UNIT, object, saved_address); }
-  static bool add_resource(RESOURCE* object, uint32_t saved_address) { return add(SAVE_POINTER_RESOURCE, object, saved_address); }
-  static bool add_road(ROAD* object, uint32_t saved_address) { return add(SAVE_POINTER_ROAD, object, saved_address); }
-  static bool add_siege(SIEGE* object, uint32_t saved_address) { return add(SAVE_POINTER_SIEGE, object, saved_address); }
-  static bool add_character_record(CHARACTER_RECORD* object, uint32_t saved_address) { return add(SAVE_POINTER_CHARACTER_RECORD, object, saved_address); }
-  static bool add_building(BUILDING* object, uint32_t saved_address) { return add(SAVE_POINTER_BUILDING, object, saved_address); }
-  static bool add_fog_of_war_entry(void* object, uint32_t saved_address) { return add(SAVE_POINTER_FOG_OF_WAR_ENTRY, object, saved_address); }
-  static bool add_kind_14(void* object, uint32_t saved_address) { return add(SAVE_POINTER_KIND_14, object, saved_address); }
+  static bool add_faction(FACTION* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_FACTION, object, saved_address);
+  }
+  static bool add_settlement(SETTLEMENT* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_SETTLEMENT, object, saved_address);
+  }
+  static bool add_fort(FORT* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_FORT, object, saved_address);
+  }
+  static bool add_port(PORT* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_PORT, object, saved_address);
+  }
+  static bool add_watchtower(WATCHTOWER* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_WATCHTOWER, object, saved_address);
+  }
+  static bool add_character(CHARACTER* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_CHARACTER, object, saved_address);
+  }
+  static bool add_army(ARMY* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_ARMY, object, saved_address);
+  }
+  static bool add_unit(UNIT* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_UNIT, object, saved_address);
+  }
+  static bool add_resource(RESOURCE* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_RESOURCE, object, saved_address);
+  }
+  static bool add_road(ROAD* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_ROAD, object, saved_address);
+  }
+  static bool add_siege(SIEGE* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_SIEGE, object, saved_address);
+  }
+  static bool add_character_record(CHARACTER_RECORD* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_CHARACTER_RECORD, object, saved_address);
+  }
+  static bool add_building(BUILDING* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_BUILDING, object, saved_address);
+  }
+  static bool add_fog_of_war_entry(void* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_FOG_OF_WAR_ENTRY, object, saved_address);
+  }
+  static bool add_kind_14(void* object, uint32_t saved_address) {
+    return add(SAVE_POINTER_KIND_14, object, saved_address);
+  }
 
-  static FACTION* find_faction(uint32_t saved_address) { return static_cast<FACTION*>(find(SAVE_POINTER_FACTION, saved_address)); }
-  static SETTLEMENT* find_settlement(uint32_t saved_address) { return static_cast<SETTLEMENT*>(find(SAVE_POINTER_SETTLEMENT, saved_address)); }
-  static FORT* find_fort(uint32_t saved_address) { return static_cast<FORT*>(find(SAVE_POINTER_FORT, saved_address)); }
-  static PORT* find_port(uint32_t saved_address) { return static_cast<PORT*>(find(SAVE_POINTER_PORT, saved_address)); }
-  static WATCHTOWER* find_watchtower(uint32_t saved_address) { return static_cast<WATCHTOWER*>(find(SAVE_POINTER_WATCHTOWER, saved_address)); }
-  static CHARACTER* find_character(uint32_t saved_address) { return static_cast<CHARACTER*>(find(SAVE_POINTER_CHARACTER, saved_address)); }
-  static ARMY* find_army(uint32_t saved_address) { return static_cast<ARMY*>(find(SAVE_POINTER_ARMY, saved_address)); }
-  static UNIT* find_unit(uint32_t saved_address) { return static_cast<UNIT*>(find(SAVE_POINTER_UNIT, saved_address)); }
-  static RESOURCE* find_resource(uint32_t saved_address) { return static_cast<RESOURCE*>(find(SAVE_POINTER_RESOURCE, saved_address)); }
-  static ROAD* find_road(uint32_t saved_address) { return static_cast<ROAD*>(find(SAVE_POINTER_ROAD, saved_address)); }
-  static SIEGE* find_siege(uint32_t saved_address) { return static_cast<SIEGE*>(find(SAVE_POINTER_SIEGE, saved_address)); }
-  static CHARACTER_RECORD* find_character_record(uint32_t saved_address) { return static_cast<CHARACTER_RECORD*>(find(SAVE_POINTER_CHARACTER_RECORD, saved_address)); }
-  static BUILDING* find_building(uint32_t saved_address) { return static_cast<BUILDING*>(find(SAVE_POINTER_BUILDING, saved_address)); }
-  static void* find_fog_of_war_entry(uint32_t saved_address) { return find(SAVE_POINTER_FOG_OF_WAR_ENTRY, saved_address); }
+  static FACTION* find_faction(uint32_t saved_address) {
+    return static_cast<FACTION*>(find(SAVE_POINTER_FACTION, saved_address));
+  }
+  static SETTLEMENT* find_settlement(uint32_t saved_address) {
+    return static_cast<SETTLEMENT*>(find(SAVE_POINTER_SETTLEMENT, saved_address));
+  }
+  static FORT* find_fort(uint32_t saved_address) {
+    return static_cast<FORT*>(find(SAVE_POINTER_FORT, saved_address));
+  }
+  static PORT* find_port(uint32_t saved_address) {
+    return static_cast<PORT*>(find(SAVE_POINTER_PORT, saved_address));
+  }
+  static WATCHTOWER* find_watchtower(uint32_t saved_address) {
+    return static_cast<WATCHTOWER*>(find(SAVE_POINTER_WATCHTOWER, saved_address));
+  }
+  static CHARACTER* find_character(uint32_t saved_address) {
+    return static_cast<CHARACTER*>(find(SAVE_POINTER_CHARACTER, saved_address));
+  }
+  static ARMY* find_army(uint32_t saved_address) {
+    return static_cast<ARMY*>(find(SAVE_POINTER_ARMY, saved_address));
+  }
+  static UNIT* find_unit(uint32_t saved_address) {
+    return static_cast<UNIT*>(find(SAVE_POINTER_UNIT, saved_address));
+  }
+  static RESOURCE* find_resource(uint32_t saved_address) {
+    return static_cast<RESOURCE*>(find(SAVE_POINTER_RESOURCE, saved_address));
+  }
+  static ROAD* find_road(uint32_t saved_address) {
+    return static_cast<ROAD*>(find(SAVE_POINTER_ROAD, saved_address));
+  }
+  static SIEGE* find_siege(uint32_t saved_address) {
+    return static_cast<SIEGE*>(find(SAVE_POINTER_SIEGE, saved_address));
+  }
+  static CHARACTER_RECORD* find_character_record(uint32_t saved_address) {
+    return static_cast<CHARACTER_RECORD*>(find(SAVE_POINTER_CHARACTER_RECORD, saved_address));
+  }
+  static BUILDING* find_building(uint32_t saved_address) {
+    return static_cast<BUILDING*>(find(SAVE_POINTER_BUILDING, saved_address));
+  }
+  static void* find_fog_of_war_entry(uint32_t saved_address) {
+    return find(SAVE_POINTER_FOG_OF_WAR_ENTRY, saved_address);
+  }
   static void* find_kind_14(uint32_t saved_address) { return find(SAVE_POINTER_KIND_14, saved_address); }
   // The residence an army or character was in: the first settlement or fort
   // entry of the id in probe order.

@@ -92,10 +92,10 @@ class VERSION_REGISTRY {
   // Empties saved and frees saved_keys.
   void clear_saved();
 
-  KEYWORD_HASH_TABLE current;     // key -> version written
-  KEYWORD_HASH_TABLE saved;       // key -> version of the save read last
-  char* saved_keys = nullptr;     // key cells of saved
-  uint32_t saved_keys_size = 0;   // bytes of saved_keys
+  KEYWORD_HASH_TABLE current;    // key -> version written
+  KEYWORD_HASH_TABLE saved;      // key -> version of the save read last
+  char* saved_keys = nullptr;    // key cells of saved
+  uint32_t saved_keys_size = 0;  // bytes of saved_keys
 };
 
 // Registers the record keys of the subsystems whose source files do not yet

@@ -308,8 +308,11 @@ void outline_sector_pieces(const OUTLINE_EDGE* ring, const POINT_2D& apex, int32
     return;
   }
   clipper.run();
+  // Points closer than 0.1 are one point to the clipper, so a sliver can
+  // come back as fewer than three points: it encloses nothing and is no piece.
   for (uint32_t i = 0; i < clipper.result_count(); ++i) {
     const CLIPPER_CONTOUR& result = clipper.result(i);
+    if (result.points.count() < 3) continue;
     if (wedge == (result.tag != -1)) {
       OUTLINE_EDGE* piece = outline_ring_from_points(result.points);
       if (piece) pieces.append(piece);
@@ -342,7 +345,7 @@ void outline_sector_pieces_with_holes(const OUTLINE_EDGE* ring, const OUTLINE_HO
         replace = true;
         for (uint32_t i = 0; i < clipper.result_count(); ++i) {
           const CLIPPER_CONTOUR& result = clipper.result(i);
-          if (result.tag != -1) continue;
+          if (result.tag != -1 || result.points.count() < 3) continue;
           OUTLINE_EDGE* part = outline_ring_from_points(result.points);
           if (part) outside.append(part);
         }

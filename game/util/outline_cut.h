@@ -6,6 +6,11 @@
 // Right and left are taken along the cutting segment from its start to its
 // end: the right side is the side of (d.y, -d.x), d = end - start. A cutting
 // segment of zero length has no line: nothing is cut and no area is found.
+// Pieces keep the outline's sense, so outlines of either sense are cut; a
+// vertex on the line belongs to the pieces of both sides that reach it. A
+// piece that finds no way on (an outline that is not simple) is closed where
+// it stands, its last point joined to its first; every walk is bounded by
+// the number of edges and crossings.
 //
 // Sectors: an apex and two 16-bit bearings a and b (65536 units a turn, 0
 // along +y, growing toward +x; only the low 16 bits count). The direction of

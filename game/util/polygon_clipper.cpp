@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/util/geometry_mesh.h"
 #include "game/util/line_segment.h"
 #include "zi_dudi/hf_include/dynamic_array.h"
 
@@ -21,25 +22,19 @@ bool near_point(const POINT_2D& a, const POINT_2D& b) {
   return std::fabs(a.x - b.x) <= CLIPPER_NEAR_END && std::fabs(a.y - b.y) <= CLIPPER_NEAR_END;
 }
 
-// Even-odd rule over the closed polygon of the points: an edge whose y range
-// holds the point's y (lower end in, upper end out) flips the state when the
-// point lies left of the crossing. No points: false.
-bool polygon_contains(const POINT_ARRAY& points, const POINT_2D& point) {
-  const uint32_t n = points.count();
-  bool inside = false;
-  for (uint32_t i = 0; i < n; ++i) {
-    const POINT_2D& a = points[i];
-    const POINT_2D& b = points[i + 1 == n ? 0 : i + 1];
-    if ((a.y <= point.y && point.y < b.y) || (b.y <= point.y && point.y < a.y)) {
-      if (point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-    }
-  }
-  return inside;
-}
-
 LINE_SEGMENT_2D contour_edge(const POINT_ARRAY& points, uint32_t edge) {
   const uint32_t n = points.count();
   return LINE_SEGMENT_2D(points[edge], points[edge + 1 == n ? 0 : edge + 1]);
+}
+
+// Within 0.00005 of an edge of the closed polygon on both axes.
+bool on_polygon_edge(const POINT_ARRAY& points, const POINT_2D& point) {
+  for (uint32_t i = 0; i < points.count(); ++i) {
+    POINT_2D foot;
+    contour_edge(points, i).closest_point(foot, point, false);
+    if (near_point(foot, point)) return true;
+  }
+  return false;
 }
 
 bool same_segment(const LINE_SEGMENT_2D& a, const LINE_SEGMENT_2D& b) {
@@ -259,11 +254,13 @@ int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
     crossed_ = true;
     return closed ? CLIPPER_CROSSED : CLIPPER_CUT_CROSSED;
   }
+  // Without a crossing the two can still share vertices: a point on the
+  // other's edge counts as inside for these answers.
   if (closed) {
     bool subject_in = true;
     const VERTEX* v = first_;
     do {
-      if (!polygon_contains(contour, v->point)) subject_in = false;
+      if (!point_in_polygon_2d(v->point, contour) && !on_polygon_edge(contour, v->point)) subject_in = false;
       v = v->next;
     } while (subject_in && v != first_);
     if (subject_in) {
@@ -272,7 +269,7 @@ int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
     }
   }
   for (uint32_t i = 0; i < n; ++i) {
-    if (!inside_subject(contour[i])) return closed ? CLIPPER_APART : CLIPPER_CUT_APART;
+    if (!inside_subject(contour[i]) && !on_subject_edge(contour[i])) return closed ? CLIPPER_APART : CLIPPER_CUT_APART;
   }
   return closed ? CLIPPER_CONTOUR_INSIDE : CLIPPER_CUT_INSIDE;
 }
@@ -284,17 +281,18 @@ bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, co
   // over. Around the whole contour when the wrap stays on one edge.
   uint32_t between = wrap ? n - p.edge + q.edge : q.edge - p.edge;
   if (wrap && between > n) between -= n;
-  // Two crossings at one point (the contour passing through a ring vertex)
-  // make no bridge. But a contour that leaves the subject for a moment and
-  // comes back within 0.1 has its two crossings at "one point" too, with the
-  // rest of the contour between them: that loop is a bridge, or the whole
-  // overlap would be lost.
+  // Two crossings at one point make no bridge. Crossings at a ring vertex
+  // are found once (on the edge that starts there), so closer than 0.1 but
+  // apart is not that: it is a contour edge cutting a corner of the ring off
+  // (the chord between them is a bridge), or a contour that leaves the
+  // subject for a moment and comes back within 0.1 (the rest of the contour
+  // between them is a bridge). Refusing those would lose the whole overlap.
   if (same_point(p.point, q.point)) {
-    bool loop = false;
-    for (uint32_t s = 0; s < between && !loop; ++s) {
-      if (!same_point(contour[(p.edge + 1 + s) % n], p.point)) loop = true;
+    bool apart = between == 0 && !near_point(p.point, q.point);
+    for (uint32_t s = 0; s < between && !apart; ++s) {
+      if (!same_point(contour[(p.edge + 1 + s) % n], p.point)) apart = true;
     }
-    if (!loop) return false;
+    if (!apart) return false;
   }
   bool tested = false;
   for (uint32_t s = 0; s < between; ++s) {
@@ -312,8 +310,25 @@ bool POLYGON_CLIPPER::try_join(const POINT_ARRAY& contour, const CROSSING& p, co
     if (on_subject_edge(middle) || !inside_subject(middle)) return false;
   }
 
-  const POINT_2D& first_after_p = between ? contour[(p.edge + 1) % n] : q.point;
-  const POINT_2D& last_before_q = between ? contour[(p.edge + between) % n] : p.point;
+  // The directions in which the bridge leaves P and reaches Q, from the
+  // nearest contour points that are not on them (a contour vertex can lie
+  // exactly on the crossing).
+  POINT_2D first_after_p = q.point;
+  for (uint32_t s = 0; s < between; ++s) {
+    const POINT_2D& point = contour[(p.edge + 1 + s) % n];
+    if (!near_point(point, p.point)) {
+      first_after_p = point;
+      break;
+    }
+  }
+  POINT_2D last_before_q = p.point;
+  for (uint32_t s = between; s > 0; --s) {
+    const POINT_2D& point = contour[(p.edge + s) % n];
+    if (!near_point(point, q.point)) {
+      last_before_q = point;
+      break;
+    }
+  }
   VERTEX* from = insert_at(p, number, true, POINT_2D{first_after_p.x - p.point.x, first_after_p.y - p.point.y});
   VERTEX* to = insert_at(q, number, false, POINT_2D{q.point.x - last_before_q.x, q.point.y - last_before_q.y});
   VERTEX* last = from;
@@ -393,8 +408,11 @@ int32_t POLYGON_CLIPPER::run() {
   ran_ = true;
   const uint32_t ring_count = ring_vertices_.count();
   VERTEX* v = first_;
+  // A piece is traced once: a bridge end that an earlier trace already
+  // walked in the same direction belongs to a piece made before.
   for (uint32_t i = 0; i < ring_count; ++i, v = v->next) {
     bool traced = true;
+    if (v->traced) continue;
     if (v->bridge_forward) {
       traced = trace(v, true);
     } else if (v->bridge_back) {
@@ -444,6 +462,7 @@ bool POLYGON_CLIPPER::trace(VERTEX* start, bool forward) {
     if (++steps > limit) return false;
     VERTEX* bridge = forward ? current->bridge_forward : current->bridge_back;
     if (bridge) {
+      current->traced = true;
       VERTEX* node = bridge;
       while (!node->on_ring) {
         if (!take_tag(node)) return false;

@@ -19,6 +19,17 @@
 // bridge end (the piece outside, tagged -1). Two points closer than 0.1 on
 // both axes are one point. All arithmetic is 32-bit float.
 //
+// Contacts: a contour through a ring vertex meets the ring once there (on
+// the edge that starts at it). A contour stretch along the subject's own edge
+// is no bridge. Where a contour touches the ring from inside, the bridge
+// arriving there and the one leaving are ordered by whether the ring reaches
+// into the contour's corner. Two crossings closer than 0.1 but apart still
+// bound a bridge (a corner cut off, or a contour leaving the subject for a
+// moment). Without a crossing, points on the other's edge count as inside
+// for the answers 2 and 4. Each piece is traced once. Pieces thinner than
+// 0.1 can lose points, and a trace meeting bridges of two contours fails the
+// run (overlapping contours are not supported).
+//
 // Sense: a closed contour of the opposite rotational sense to the subject is
 // taken reversed, so its inside piece is always the one tagged with its number.
 // A cut has no sense: the piece after the cut's exit point in the subject's
@@ -105,6 +116,7 @@ class POLYGON_CLIPPER {
     bool on_ring = false;              // ring vertex rather than bridge node
     bool starts_bridge = false;        // inserted ring vertex where a bridge starts
     POINT_2D bridge_direction;         // inserted ring vertex: the bridge leaving (start) or arriving (end)
+    bool traced = false;               // its bridge was walked by a trace in the trace's own direction
   };
   // Where a contour edge meets a ring edge.
   struct CROSSING {

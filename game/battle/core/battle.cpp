@@ -83,12 +83,13 @@ void SOLDIER::add_sync_groups(SOLDIER_CHECKER& checker) const {
 }
 
 void SOLDIER::dump(OUTPUT_FILE& file, uint32_t) const {
-  write_line(file, "SOLDIER pos %d %d heading %d action %d fatigue %d alive %d\n", x, z, static_cast<int>(heading),
-             static_cast<int>(action), static_cast<int>(fatigue), alive);
+  write_line(file, "SOLDIER pos %d %d heading %d action %d fatigue %d alive %d\n", x, z,
+             static_cast<int>(heading), static_cast<int>(action), static_cast<int>(fatigue), alive);
 }
 
 uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {
-  uint32_t sum = sync_checksum_mix3(0, static_cast<uint32_t>(target_x), static_cast<uint32_t>(target_z), has_target);
+  uint32_t sum =
+      sync_checksum_mix3(0, static_cast<uint32_t>(target_x), static_cast<uint32_t>(target_z), has_target);
   sum = sync_checksum_mix(sum, soldier_count);
   for (uint32_t i = 0; i < soldier_count; ++i) {
     const SOLDIER& soldier = soldiers[i];
@@ -117,7 +118,8 @@ uint32_t UNIT::living_soldiers() const {
 
 uint32_t ARMY::checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
   uint32_t sum = 0;
-  for (uint32_t i = 0; i < unit_count; ++i) sum = sync_checksum_mix(sum, units[i].compute_sync_sum(mask, checker));
+  for (uint32_t i = 0; i < unit_count; ++i)
+    sum = sync_checksum_mix(sum, units[i].compute_sync_sum(mask, checker));
   return sum;
 }
 
@@ -165,7 +167,8 @@ uint32_t DEAD_SOLDIER_SET::checksum(uint32_t) const {
   uint32_t sum = sync_checksum_mix(0, count);
   uint32_t kept = count < DEAD_SOLDIER_MAX ? count : DEAD_SOLDIER_MAX;
   for (uint32_t i = 0; i < kept; ++i) {
-    sum = sync_checksum_mix2(sum, static_cast<uint32_t>(positions[i][0]), static_cast<uint32_t>(positions[i][1]));
+    sum = sync_checksum_mix2(sum, static_cast<uint32_t>(positions[i][0]),
+                             static_cast<uint32_t>(positions[i][1]));
   }
   return sum;
 }
@@ -230,7 +233,9 @@ void BATTLE::update() {
           }
           // A little sway across the line of march.
           int32_t sway = random.next_in_range(-1, 1);
-          soldier.heading = (new_x > soldier.x ? 16384u : new_x < soldier.x ? 49152u : 0u) +
+          soldier.heading = (new_x > soldier.x   ? 16384u
+                             : new_x < soldier.x ? 49152u
+                                                 : 0u) +
                             static_cast<uint32_t>(sway * 256);
           soldier.heading &= 0xFFFF;
           soldier.x = new_x;
@@ -245,7 +250,8 @@ void BATTLE::update() {
           for (uint32_t e = 0; e < army_count; ++e) {
             ARMY& enemy = armies[e];
             bool own_alliance = false;
-            for (uint32_t k = 0; k < alliances[a].army_count; ++k) own_alliance |= alliances[a].armies[k] == &enemy;
+            for (uint32_t k = 0; k < alliances[a].army_count; ++k)
+              own_alliance |= alliances[a].armies[k] == &enemy;
             if (own_alliance) continue;
             uint32_t target = 0;
             for (; target < enemy.unit_count; ++target) {
@@ -321,5 +327,7 @@ BATTLE_MAP* get_battle_map() { return current_battle ? &current_battle->map : nu
 BUILDING_BATTLE_MANAGER* get_building_battle_manager() {
   return current_battle ? &current_battle->buildings : nullptr;
 }
-PROJECTILE_MANAGER* get_projectile_manager() { return current_battle ? &current_battle->projectiles : nullptr; }
+PROJECTILE_MANAGER* get_projectile_manager() {
+  return current_battle ? &current_battle->projectiles : nullptr;
+}
 DEAD_SOLDIER_SET* get_dead_soldier_set() { return current_battle ? &current_battle->dead_soldiers : nullptr; }

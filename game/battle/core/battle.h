@@ -160,7 +160,9 @@ class BATTLE {
   // A battle object exists and its running byte is set.
   static bool is_running();
 
-  BATTLE_ALLIANCE* get_alliance(uint32_t index) { return index < alliance_count ? &alliances[index] : nullptr; }
+  BATTLE_ALLIANCE* get_alliance(uint32_t index) {
+    return index < alliance_count ? &alliances[index] : nullptr;
+  }
   const BATTLE_ALLIANCE* get_alliance(uint32_t index) const {
     return index < alliance_count ? &alliances[index] : nullptr;
   }

@@ -8,11 +8,11 @@
 //   used      - the slot takes part in the battle
 //   faction   - faction index 0..20, 21 none
 //   alliance  - alliance index
-//   army      - the slot's army record (none yet: 0)
+//   army      - the slot's army record
 //
 // CUSTOM_BATTLE_SETUP fields, in order:
 //   map_name            - the battle map's name, empty for none
-//   season, time_of_day, weather - battle values (0 here)
+//   season, time_of_day, weather, battle_kind - battle values (0, 0, 0, 1)
 //   slots               - the eight battle slots
 //   quick_battle_faction- the faction the last quick battle was made for (21 any)
 //
@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "game/battle/core/battle_setup_stand_in.h"
 
 constexpr int32_t CUSTOM_BATTLE_SLOTS = 8;
 // custom_battle_validate's answer for a set-up that can start.
@@ -34,7 +36,7 @@ struct CUSTOM_BATTLE_SLOT {
   bool used = false;
   int32_t faction = 21;
   int32_t alliance = 0;
-  int32_t army = 0;
+  BATTLE_SETUP army;
 };
 
 struct CUSTOM_BATTLE_SETUP {
@@ -42,6 +44,7 @@ struct CUSTOM_BATTLE_SETUP {
   int32_t season = 0;
   int32_t time_of_day = 0;
   int32_t weather = 0;
+  int32_t battle_kind = 1;
   CUSTOM_BATTLE_SLOT slots[CUSTOM_BATTLE_SLOTS];
   int32_t quick_battle_faction = 21;
 };

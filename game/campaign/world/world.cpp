@@ -18,7 +18,8 @@ void WEATHER::dump(OUTPUT_FILE& file, uint32_t) const {
   char line[96];
   int n = std::snprintf(line, sizeof line, "WEATHER: day type %d precipitation %d wind %d\n",
                         static_cast<int>(day_type), static_cast<int>(precipitation), static_cast<int>(wind));
-  if (n > 0) file.write(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+  if (n > 0)
+    file.write(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
 }
 
 uint32_t CALENDER::checksum(uint32_t) const {
@@ -29,4 +30,6 @@ WORLD* get_world() { return current_world; }
 
 void set_world(WORLD* world) { current_world = world; }
 
-RANDOM_GENERATOR& get_campaign_random() { return current_world ? current_world->random : absent_world_random; }
+RANDOM_GENERATOR& get_campaign_random() {
+  return current_world ? current_world->random : absent_world_random;
+}

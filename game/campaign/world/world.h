@@ -24,6 +24,9 @@
 #include "zi_dudi/core/random_generator.h"
 
 class OUTPUT_FILE;
+class INPUT_STREAM;
+struct GAME_SETUP;
+struct GAME_SETUP_SLOT;
 
 class WEATHER {
  public:
@@ -51,6 +54,50 @@ class WORLD {
   RANDOM_GENERATOR random;
   WEATHER weather;
   CALENDER calendar;
+
+  // The game's part of the world (world_game.cpp), in its least form until
+  // the world model is built.
+  // Unless the front end's campaign mode is 1: false when a human slot's
+  // faction is not playable, or (not in network battles) a playable faction
+  // has no used slot. Then seeds random with the set-up's seed and notes the
+  // factions that take part.
+  bool setup_from_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[21]);
+  void prepare_battle();
+  void prepare_campaign();
+  // Ends the game: back to the state after construction, counts the clear.
+  void clear();
+  // The world releases the game when it ends.
+  void release_game();
+  // False while saving_refused is set.
+  bool can_save() const { return saving_refused == 0; }
+  // The battle's time scale while one runs; else 1.0, or the preference
+  // CAMPAIGN_MAP_GAME_SPEED while speed_up is set, speed_limited clear and
+  // the battle's mode is not 4.
+  float game_speed() const;
+  // The battle's pause byte while one runs; else the world's pause byte
+  // (false when the battle's mode is 4).
+  bool is_game_paused() const;
+  // The world record: position marker, random state, season, year, turns,
+  // the weather's three values, factions taking part, position marker.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The consistency pass after loading (counts its runs).
+  void after_load();
+  // Completes the first queued world action once it is done (no world
+  // actions exist yet: counts the calls).
+  void update_action_queue() { ++action_queue_updates; }
+
+  uint8_t saving_lock = 0;     // save_game answers 1 while set
+  uint8_t saving_refused = 0;  // can_save is false while set
+  uint8_t paused = 0;          // the campaign's pause byte
+  uint8_t speed_up = 0;        // campaign speed-up switch
+  uint8_t speed_limited = 0;   // the second speed switch
+  uint8_t prepared = 0;        // 0 none, 1 battle, 2 campaign
+  uint32_t turns = 0;          // campaign turns started
+  uint32_t factions = 0;       // FACTION_SET bits of the factions taking part
+  uint32_t clears = 0;         // clear calls (tests)
+  uint32_t after_loads = 0;    // after_load calls (tests)
+  uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
 };
 
 // The world of the game in progress, null while none exists.

@@ -21,8 +21,10 @@
 class CHECK_GAME {
  public:
   explicit CHECK_GAME(uint32_t mask = CHECK_MASK_GAME)
-      : world(std::make_unique<WORLD>()), battle(std::make_unique<BATTLE>()),
-        setup(std::make_unique<MENU_GAME_SETUP>()), tick(std::make_unique<GAME_TICK>()),
+      : world(std::make_unique<WORLD>()),
+        battle(std::make_unique<BATTLE>()),
+        setup(std::make_unique<MENU_GAME_SETUP>()),
+        tick(std::make_unique<GAME_TICK>()),
         commands(std::make_unique<COMMAND_QUEUE>()) {
     world->random.seed(1234);
     world->weather.day_type = 2;

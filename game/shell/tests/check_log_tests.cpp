@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/tests/byte_form_files.h"
+#include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/tests/check_game_fixture.h"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(CheckLogText, ChecksListsNameTheMaskBits) {
   EXPECT_EQ(check_flags_text(0), "NO CHECKS");
   EXPECT_EQ(check_flags_text(0xFFE00000), "NO CHECKS");  // only bits above 20
   EXPECT_EQ(check_flags_text(CHECK_MASK_GAME), " BATTLE_BASIC UNIT_BASIC");
-  EXPECT_EQ(check_flags_text(0x100001), " BATTLE_BASIC CHECKSUMS_EXTENSIVE (error in checksum flag strings...)");
+  EXPECT_EQ(check_flags_text(0x100001),
+            " BATTLE_BASIC CHECKSUMS_EXTENSIVE (error in checksum flag strings...)");
 }
 
 TEST(CheckLogText, PhaseSixIsBothConflictAndEndPending) {
@@ -101,6 +103,17 @@ TEST_F(CheckLog, WithoutEveryTickOnlyTheInitialLogIsWritten) {
   EXPECT_EQ(text.find("\nInitial checksum "), 0u);
   EXPECT_EQ(count_of(text, "\nTick "), 0);
   EXPECT_EQ(count_of(text, "BATTLE: phase: "), 1);
+}
+
+TEST_F(CheckLog, ANetworkGameAddsTheSessionsTick) {
+  settings(0, 1, 0, 0);
+  NETWORK_MANAGER* network = get_network_manager();
+  network->network_game = true;
+  network->tick_number = 77;
+  std::string text = play(2);
+  network->network_game = false;
+  network->tick_number = 0;
+  EXPECT_EQ(count_of(text, "Conflict Phase\nNetwork tick 77\n"), 2);
 }
 
 TEST_F(CheckLog, TheBattleStartLogsTheCurrentChecksum) {

@@ -29,11 +29,27 @@ GAME_CHECKSUMS numbered_record() {
   b.buildings = next();
   b.battle_map = next();
   SOLDIER_CHECKER& s = b.soldiers;
-  for (uint32_t* word : {&s.animation, &s.physics, &s.misc, &s.action, &s.fatigue, &s.display_position,
-                         &s.display_rotation, &s.display_skeleton, &s.display_x_gradient, &s.display_z_gradient,
-                         &s.display_ik, &s.impact_response, &s.impact_direction, &s.impact_momentum,
-                         &s.impact_move, &s.loco_position_delta, &s.loco_angle_delta, &s.loco_position,
-                         &s.loco_angle, &s.loco_group_id, &s.loco_state_id}) {
+  for (uint32_t* word : {&s.animation,
+                         &s.physics,
+                         &s.misc,
+                         &s.action,
+                         &s.fatigue,
+                         &s.display_position,
+                         &s.display_rotation,
+                         &s.display_skeleton,
+                         &s.display_x_gradient,
+                         &s.display_z_gradient,
+                         &s.display_ik,
+                         &s.impact_response,
+                         &s.impact_direction,
+                         &s.impact_momentum,
+                         &s.impact_move,
+                         &s.loco_position_delta,
+                         &s.loco_angle_delta,
+                         &s.loco_position,
+                         &s.loco_angle,
+                         &s.loco_group_id,
+                         &s.loco_state_id}) {
     *word = next();
   }
   for (uint32_t& word : s.state_words) word = next();
@@ -47,18 +63,35 @@ GAME_CHECKSUMS numbered_record() {
 // The file form as the record's layout table gives it.
 std::vector<uint8_t> expected_form(const GAME_CHECKSUMS& r, bool packet) {
   std::vector<uint8_t> bytes;
-  for (uint32_t word : {r.data.data_source, r.data.anim_data, r.data.unit_db_data, r.data.data_total,
-                        r.campaign_total, r.battle.battle_total, r.battle.weather, r.battle.calendar,
-                        r.battle.battle_misc, r.battle.battle_units, r.battle.physical_grid.height,
-                        r.battle.physical_grid.misc, r.battle.physical_grid.objects, r.battle.physical_grid.total_sum}) {
+  for (uint32_t word :
+       {r.data.data_source, r.data.anim_data, r.data.unit_db_data, r.data.data_total, r.campaign_total,
+        r.battle.battle_total, r.battle.weather, r.battle.calendar, r.battle.battle_misc,
+        r.battle.battle_units, r.battle.physical_grid.height, r.battle.physical_grid.misc,
+        r.battle.physical_grid.objects, r.battle.physical_grid.total_sum}) {
     push_u32(bytes, word);
   }
   bytes.insert(bytes.end(), {0xB2, 0xA1, 0, 0});  // total_objects and two zero bytes
   const SOLDIER_CHECKER& s = r.battle.soldiers;
-  for (uint32_t word : {s.animation, s.physics, s.misc, s.action, s.fatigue, s.display_position, s.display_rotation,
-                        s.display_skeleton, s.display_x_gradient, s.display_z_gradient, s.display_ik,
-                        s.impact_response, s.impact_direction, s.impact_momentum, s.impact_move,
-                        s.loco_position_delta, s.loco_angle_delta, s.loco_position, s.loco_angle, s.loco_group_id,
+  for (uint32_t word : {s.animation,
+                        s.physics,
+                        s.misc,
+                        s.action,
+                        s.fatigue,
+                        s.display_position,
+                        s.display_rotation,
+                        s.display_skeleton,
+                        s.display_x_gradient,
+                        s.display_z_gradient,
+                        s.display_ik,
+                        s.impact_response,
+                        s.impact_direction,
+                        s.impact_momentum,
+                        s.impact_move,
+                        s.loco_position_delta,
+                        s.loco_angle_delta,
+                        s.loco_position,
+                        s.loco_angle,
+                        s.loco_group_id,
                         s.loco_state_id}) {
     push_u32(bytes, word);
   }
@@ -83,10 +116,11 @@ TEST(CheckRecord, FileFormIs264BytesInLayoutOrder) {
   EXPECT_EQ(bytes, expected_form(record, false));
   // Spot checks against the table: data_source at 0, the grid's u16 at 56,
   // the soldiers from 60, rand at 236, mask at 260.
-  EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4)), (std::vector<uint8_t>{0x11, 0x01, 0x01, 0x01}));
+  EXPECT_EQ((std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4)),
+            (std::vector<uint8_t>{0x11, 0x01, 0x01, 0x01}));
   EXPECT_EQ(bytes[56], 0xB2);
   EXPECT_EQ(bytes[57], 0xA1);
-  EXPECT_EQ(bytes[60], 0x10 + 21);  // the soldier checker's first word is field 21
+  EXPECT_EQ(bytes[60], 0x10 + 21);   // the soldier checker's first word is field 21
   EXPECT_EQ(bytes[236], 0x10 + 15);  // rand is field 15
   EXPECT_EQ(bytes[260], 0x10 + 70);  // mask is field 70
 }
@@ -198,10 +232,10 @@ TEST(GameTick, DamagedTicksFailAndLeaveAnEmptyTick) {
   push_u32(too_long, 2048);
   too_long.resize(too_long.size() + 2048, 0);
   const std::vector<uint8_t> cases[] = {
-      {22, 100, 0, 0, 0},                      // more than 21 queues
-      too_long,                                // a queue longer than its buffer
-      {1, 100, 0, 0, 0, 5, 0, 0, 0, 1, 2},     // cut inside a queue
-      {1, 100, 0},                             // cut inside the milliseconds
+      {22, 100, 0, 0, 0},                   // more than 21 queues
+      too_long,                             // a queue longer than its buffer
+      {1, 100, 0, 0, 0, 5, 0, 0, 0, 1, 2},  // cut inside a queue
+      {1, 100, 0},                          // cut inside the milliseconds
   };
   for (const auto& bytes : cases) {
     GAME_TICK tick;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/shell/byte_form.h"
+#include "game/shell/data_fingerprint.h"
 #include "game/shell/tests/byte_form_files.h"
 #include "game/shell/tests/check_game_fixture.h"
 #include "game/util/sync_checksum.h"
@@ -48,6 +49,24 @@ TEST(DeterminismCheck, TheOverallSumFoldsFromTheFirstValue) {
   EXPECT_EQ(grid.sum(), mix(mix(mix(mix(10, 11), 12), 13), 14));
 }
 
+TEST(DeterminismCheck, ResetTakesTheDataCheckerFromAFreshFingerprint) {
+  animation_pack_data_checksum = 0x1234;
+  GAME_CHECKSUMS record;
+  record.tick = {5, 6};
+  record.battle.rand = 7;
+  record.reset();
+  animation_pack_data_checksum = 0;
+  // Data folder "data" (no mod in force), unit database word 0.
+  uint32_t folder = mix(mix(mix(mix(0, 'd'), 'a'), 't'), 'a');
+  uint32_t combined = mix(mix(mix(folder, 0), 0x1234), 0);
+  EXPECT_EQ(record.data.data_source, combined);
+  EXPECT_EQ(record.data.anim_data, 0x1234u);
+  EXPECT_EQ(record.data.unit_db_data, 0u);
+  EXPECT_EQ(record.data.data_total, mix(mix(combined, 0x1234), 0));
+  EXPECT_EQ(record.tick, TICK_CHECKER());
+  EXPECT_EQ(record.battle, BATTLE_CHECKER());
+}
+
 TEST(DeterminismCheck, TheTickCheckerFoldsLengthCountQueuesAndTickNumber) {
   CHECK_GAME game;
   game.order(0, 0, 100, 100);
@@ -79,8 +98,8 @@ TEST(DeterminismCheck, TheMaskChoosesWhichPartsAreComputed) {
       {CHECK_WEATHER_BASIC, true, false, false, false, false, false, false},
       {CHECK_CALENDAR_EXTENSIVE, false, true, false, false, false, false, false},
       {CHECK_DEAD_PEOPLE_BASIC | CHECK_PROJECTILES_EXTENSIVE, false, false, false, false, true, true, false},
-      {CHECK_UNIT_EXTENSIVE | CHECK_OVERALL_SOLDIERS | CHECK_UNIT_SOLDIERS_BASIC, false, false, false, true, false,
-       false, true},
+      {CHECK_UNIT_EXTENSIVE | CHECK_OVERALL_SOLDIERS | CHECK_UNIT_SOLDIERS_BASIC, false, false, false, true,
+       false, false, true},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.mask);
@@ -105,7 +124,7 @@ TEST(DeterminismCheck, TheMaskChoosesWhichPartsAreComputed) {
     EXPECT_EQ(b.battle_map, game.battle->map.checksum());
     EXPECT_EQ(b.battle_total,
               mix(mix(mix(mix(mix(mix(mix(mix(mix(mix(b.weather, b.calendar), b.battle_misc), b.battle_units),
-                                              b.physical_grid.sum()),
+                                          b.physical_grid.sum()),
                                       mix(0, b.rand)),
                                   b.dead_people),
                               b.projectiles),
@@ -189,9 +208,10 @@ TEST(DeterminismCheck, DescribesEachDifferingCheckerInItsOwnWords) {
   data_b.data.anim_data = 3;
   data_b.campaign_total = 8;
   data_a.describe_differences(data_b, text);
-  EXPECT_EQ(narrow(text), "Checksum " + std::to_string(static_cast<int>(data_a.sum())) + " vs " +
-                              std::to_string(static_cast<int>(data_b.sum())) +
-                              "\n\nData checker: Data problem(anim data)\n\nCampaign checker: My checksum 0, vs 8");
+  EXPECT_EQ(narrow(text),
+            "Checksum " + std::to_string(static_cast<int>(data_a.sum())) + " vs " +
+                std::to_string(static_cast<int>(data_b.sum())) +
+                "\n\nData checker: Data problem(anim data)\n\nCampaign checker: My checksum 0, vs 8");
   EXPECT_FALSE(data_a.equals(data_b));
   GAME_CHECKSUMS stamped = data_a;
   stamped.network_stamp.stamp_b = 4;

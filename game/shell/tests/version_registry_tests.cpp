@@ -16,7 +16,8 @@ std::vector<uint8_t> key_entry(const std::string& key, uint32_t version) {
   return bytes;
 }
 
-std::vector<uint8_t> block(uint32_t longest, uint32_t count, std::initializer_list<std::vector<uint8_t>> entries) {
+std::vector<uint8_t> block(uint32_t longest, uint32_t count,
+                           std::initializer_list<std::vector<uint8_t>> entries) {
   std::vector<uint8_t> bytes;
   push_u32(bytes, longest);
   push_u32(bytes, count);
@@ -31,7 +32,7 @@ TEST(VersionRegistry, WritesTheVersionBlockInSlotOrder) {
   registry.register_version("C", 2);
   registry.register_version("AB", 1);
   std::vector<uint8_t> bytes = files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(registry.write(file)); });
-  const std::vector<uint8_t> expected = {2, 0, 0, 0,  2, 0, 0, 0,  'A', 'B', 0, 1, 0, 0, 0,  'C', 0, 2, 0, 0, 0};
+  const std::vector<uint8_t> expected = {2, 0, 0, 0, 2, 0, 0, 0, 'A', 'B', 0, 1, 0, 0, 0, 'C', 0, 2, 0, 0, 0};
   EXPECT_EQ(bytes, expected);
 
   // Nothing registered: longest 0, count 0.
@@ -68,8 +69,10 @@ TEST(VersionRegistry, TheProgramsBlockHolds102KeysAndReadsBackThroughSavedVersio
 
 TEST(VersionRegistry, KeysInAnotherOrderGiveTheSameAnswers) {
   BYTE_FORM_FILES files;
-  std::vector<uint8_t> forward = block(5, 3, {key_entry("WORLD", 27), key_entry("ARMY", 2), key_entry("UNIT", 2)});
-  std::vector<uint8_t> backward = block(5, 3, {key_entry("UNIT", 2), key_entry("ARMY", 2), key_entry("WORLD", 27)});
+  std::vector<uint8_t> forward =
+      block(5, 3, {key_entry("WORLD", 27), key_entry("ARMY", 2), key_entry("UNIT", 2)});
+  std::vector<uint8_t> backward =
+      block(5, 3, {key_entry("UNIT", 2), key_entry("ARMY", 2), key_entry("WORLD", 27)});
   for (const auto& bytes : {forward, backward}) {
     VERSION_REGISTRY registry;
     INPUT_FILE input;

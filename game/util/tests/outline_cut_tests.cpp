@@ -133,22 +133,66 @@ TEST(OutlineCut, MinimumLengthDropsShortEdgesExceptThePieceStart) {
   EXPECT_EQ(left_simple.at(0)->count(), 4u);
 }
 
-TEST(OutlineCut, RandomStarsCutByRandomLinesAddUp) {
+// Random stars cut by random lines; on the whole-number grid, in both senses
+// and with lines along the axes, vertices lie on the line and edges run
+// along it all the time.
+class OutlineCutRandom : public testing::TestWithParam<bool> {};
+
+TEST_P(OutlineCutRandom, StarsCutByLinesAddUp) {
+  const bool grid = GetParam();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> coordinate(-12.0f, 12.0f);
   std::uniform_int_distribution<uint32_t> size(3, 24);
-  for (int trial = 0; trial < 300; ++trial) {
-    const POINT_ARRAY points = random_star(random, size(random), POINT_2D{0, 0}, 2.0f, 10.0f);
+  for (int trial = 0; trial < 400; ++trial) {
+    POINT_ARRAY points = random_star(random, size(random), POINT_2D{0, 0}, 2.0f, 10.0f, grid);
+    if (grid && (trial & 1)) points = reversed_points(points);
+    LINE_SEGMENT_2D cut(POINT_2D{coordinate(random), coordinate(random)},
+                        POINT_2D{coordinate(random), coordinate(random)});
+    if (grid) {
+      cut = LINE_SEGMENT_2D(POINT_2D{std::round(cut.start.x), std::round(cut.start.y)},
+                            POINT_2D{std::round(cut.end.x), std::round(cut.end.y)});
+      if (trial % 3 == 0) cut.end.y = cut.start.y;
+      if (trial % 3 == 1) cut.end.x = cut.start.x;
+    }
+    if (points.count() < 3 || cut.is_degenerate()) continue;
     TEST_RING outline(points);
-    const LINE_SEGMENT_2D cut(POINT_2D{coordinate(random), coordinate(random)},
-                              POINT_2D{coordinate(random), coordinate(random)});
     TEST_PIECES right;
     TEST_PIECES left;
     outline_cut_by_line(outline, cut, right.list, left.list, 0.0f);
     const float area = outline_signed_area(outline);
     const float right_area = outline_area_right_of_line(outline, cut);
-    ASSERT_NEAR(right.total_area(), right_area, 1e-3f * area) << "trial " << trial;
-    ASSERT_NEAR(right.total_area() + left.total_area(), area, 1e-3f * area) << "trial " << trial;
+    const float tolerance = 1e-3f * std::fabs(area) + 1e-4f;
+    ASSERT_NEAR(std::fabs(right.total_area()), right_area, tolerance) << "trial " << trial;
+    ASSERT_NEAR(right.total_area() + left.total_area(), area, tolerance) << "trial " << trial;
+    for (uint32_t i = 0; i < right.count(); ++i) ASSERT_TRUE(right.at(i)->is_consistent()) << "trial " << trial;
+    for (uint32_t i = 0; i < left.count(); ++i) ASSERT_TRUE(left.at(i)->is_consistent()) << "trial " << trial;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FloatAndGrid, OutlineCutRandom, testing::Bool());
+
+TEST(OutlineCut, CounterClockwiseOutlinesCutAsWell) {
+  // The pieces keep the outline's sense, so they run along the line the
+  // other way; with the standard orientation's direction they would not close.
+  struct CASE {
+    POINT_ARRAY outline;
+    LINE_SEGMENT_2D cut;
+    uint32_t right_pieces, left_pieces;
+  };
+  const CASE cases[] = {
+      {reversed_points(box_points(0, 0, 2, 2)), {{-1, 1}, {3, 1}}, 1, 1},
+      {reversed_points(l_shape_points()), {{1, -1}, {1, 3}}, 1, 1},
+      {reversed_points(l_shape_points()), {{0.5f, -1}, {0.5f, 3}}, 1, 1},
+  };
+  for (const CASE& c : cases) {
+    TEST_RING outline(c.outline);
+    TEST_PIECES right;
+    TEST_PIECES left;
+    outline_cut_by_line(outline, c.cut, right.list, left.list, 0.0f);
+    EXPECT_EQ(right.count(), c.right_pieces);
+    EXPECT_EQ(left.count(), c.left_pieces);
+    EXPECT_NEAR(-right.total_area(), outline_area_right_of_line(outline, c.cut), 1e-5f);
+    EXPECT_NEAR(right.total_area() + left.total_area(), outline_signed_area(outline), 1e-5f);
   }
 }
 
@@ -279,4 +323,36 @@ TEST(OutlineSector, PiecesWithHoles) {
   // The area form subtracts each hole's own sector area, not clipped to the
   // outline: the hole's part above the square counts too.
   EXPECT_NEAR(outline_sector_area_with_holes(square, holes, centre, 0, 16384), 16.0f - 5.0f, 1e-3f);
+}
+
+TEST(OutlineSector, RandomSectorPiecesMatchTheSectorArea) {
+  ensure_sine_table();
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> coordinate(-6.0f, 6.0f);
+  std::uniform_int_distribution<int32_t> bearing(0, 65535);
+  std::uniform_int_distribution<uint32_t> size(3, 16);
+  for (int trial = 0; trial < 300; ++trial) {
+    TEST_RING outline(random_star(random, size(random), POINT_2D{0, 0}, 3.0f, 10.0f));
+    TEST_RING hole(random_star(random, size(random), POINT_2D{coordinate(random), coordinate(random)}, 0.5f, 2.0f));
+    const POINT_2D apex{coordinate(random), coordinate(random)};
+    const int32_t a = bearing(random);
+    const int32_t b = bearing(random);
+    const float area = outline_sector_area(outline, apex, a, b);
+    TEST_PIECES pieces;
+    outline_sector_pieces(outline, apex, a, b, pieces.list);
+    ASSERT_NEAR(pieces.total_area(), area, 0.02f * outline_signed_area(outline)) << "trial " << trial;
+    // With a hole that lies inside the outline, the pieces lose its part.
+    if (!outline_inside_outline(hole, outline)) continue;
+    OUTLINE_HOLE_LIST holes;
+    holes.append(hole.ring);
+    TEST_PIECES holed;
+    outline_sector_pieces_with_holes(outline, holes, apex, a, b, holed.list);
+    const float hole_part = outline_sector_area(hole, apex, a, b);
+    // A hole wholly inside a piece without crossing it cannot be cut out of
+    // it: the piece stays whole.
+    bool hole_within = false;
+    for (uint32_t i = 0; i < pieces.count(); ++i) hole_within |= outline_inside_outline(hole, pieces.at(i));
+    const float expected = hole_within ? pieces.total_area() : area - hole_part;
+    ASSERT_NEAR(holed.total_area(), expected, 0.02f * outline_signed_area(outline)) << "trial " << trial;
+  }
 }

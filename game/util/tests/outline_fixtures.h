@@ -59,18 +59,37 @@ inline POINT_ARRAY box_points(float x0, float y0, float x1, float y1) {
 inline POINT_ARRAY l_shape_points() { return points_of({{0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}, {0, 0}}); }
 
 // A star-shaped polygon around centre: n vertices at growing angles (so it is
-// simple), radii in [inner, outer]; clockwise with y up.
-inline POINT_ARRAY random_star(std::mt19937& random, uint32_t n, POINT_2D centre, float inner, float outer) {
+// simple), radii in [inner, outer]; clockwise with y up. On the grid every
+// vertex is rounded to whole numbers (repeats dropped): such stars share
+// vertices and edges with each other and with lines through whole numbers,
+// and may pinch.
+inline POINT_ARRAY random_star(std::mt19937& random, uint32_t n, POINT_2D centre, float inner, float outer,
+                               bool grid = false) {
   std::uniform_real_distribution<float> radius(inner, outer);
   std::uniform_real_distribution<float> jitter(0.1f, 0.9f);
+  if (grid) centre = POINT_2D{std::round(centre.x), std::round(centre.y)};
   POINT_ARRAY points;
   for (uint32_t i = 0; i < n; ++i) {
     const double angle = -2.0 * 3.14159265358979 * (i + jitter(random)) / n;
     const float r = radius(random);
-    points.append(POINT_2D{centre.x + r * static_cast<float>(std::cos(angle)),
-                           centre.y + r * static_cast<float>(std::sin(angle))});
+    POINT_2D p{centre.x + r * static_cast<float>(std::cos(angle)), centre.y + r * static_cast<float>(std::sin(angle))};
+    if (grid) {
+      p = POINT_2D{std::round(p.x), std::round(p.y)};
+      if (points.count() && points[points.count() - 1].x == p.x && points[points.count() - 1].y == p.y) continue;
+    }
+    points.append(p);
+  }
+  while (grid && points.count() > 1 && points[0].x == points[points.count() - 1].x &&
+         points[0].y == points[points.count() - 1].y) {
+    points.remove_last();
   }
   return points;
+}
+
+inline POINT_ARRAY reversed_points(const POINT_ARRAY& points) {
+  POINT_ARRAY out;
+  for (uint32_t i = points.count(); i > 0; --i) out.append(points[i - 1]);
+  return out;
 }
 
 inline void ensure_sine_table() {

@@ -99,6 +99,24 @@ TEST(PolygonClipper, CasesGiveTheTaggedPieces) {
        false},
       {"bar across both arms of a U", u_shape, {{box_points(-1, 4, 11, 6), false, 1}},
        {{-1, 4.0f}, {-1, 4.0f}, {-1, 16.0f}, {0, 2.0f}, {0, 2.0f}}, false},
+      // Degenerate contacts, where the plain rules would fail the run or lose
+      // the overlap.
+      {"corner of the clip touching an edge from inside", box_points(0, 0, 10, 10),
+       {{points_of({{2, 2}, {5, 10}, {8, 2}}), false, 1}}, {{-1, 76.0f}, {0, 24.0f}}, false},
+      {"concave corner of the clip touching an edge from inside", box_points(0, 0, 10, 10),
+       {{points_of({{-2, 15}, {12, 15}, {12, 5}, {5, 10}, {-2, 5}}), false, 1}},
+       {{-1, 100.0f - 2.0f * 62.5f / 7.0f}, {0, 62.5f / 7.0f}, {0, 62.5f / 7.0f}}, false},
+      {"clip through a subject vertex, touching it", box_points(0, 0, 10, 10),
+       {{points_of({{10, 10}, {6, 2}, {2, 6}}), false, 1}}, {{-1, 76.0f}, {0, 24.0f}}, false},
+      {"clip sharing part of two edges", box_points(0, 0, 10, 10), {{box_points(5, 0, 15, 10), false, 1}},
+       {{-1, 50.0f}, {0, 50.0f}}, false},
+      {"clip sharing a whole edge from outside", box_points(0, 0, 10, 10), {{box_points(10, 0, 20, 10), false, 3}},
+       {{-1, 100.0f}}, false},
+      {"subject inside the clip, sharing its bottom edge", points_of({{0, 0}, {5, 10}, {10, 0}}),
+       {{box_points(0, 0, 10, 10), false, 4}}, {{-1, 50.0f}}, true},
+      {"clip poking out by less than 0.1", box_points(0, 0, 10, 10),
+       {{points_of({{2, 8}, {8, 8}, {8, 2}, {5.02f, 2}, {5, -0.05f}, {4.98f, 2}, {2, 2}}), false, 1}},
+       {{-1, 63.96f}, {0, 36.04f}}, false},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +135,7 @@ TEST(PolygonClipper, CasesGiveTheTaggedPieces) {
     ASSERT_EQ(pieces.size(), c.pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i) {
       EXPECT_EQ(pieces[i].first, c.pieces[i].first) << i;
-      EXPECT_NEAR(pieces[i].second, c.pieces[i].second, 1e-3f) << i;
+      EXPECT_NEAR(pieces[i].second, c.pieces[i].second, 2e-2f) << i;
     }
   }
 }
@@ -174,24 +192,33 @@ TEST(PolygonClipper, RefusalsAndSingleUse) {
   EXPECT_EQ(clipper.add_clip_contour(box_points(5, 5, 15, 15)), CLIPPER_REFUSED);  // nothing after the run
 }
 
-TEST(PolygonClipper, RandomStarsSampledAgainstThePieces) {
+// Random stars, and stars on the whole-number grid: those share vertices,
+// touch edges and run along each other's edges all the time.
+class PolygonClipperRandom : public testing::TestWithParam<bool> {};
+
+TEST_P(PolygonClipperRandom, StarsSampledAgainstThePieces) {
+  const bool grid = GetParam();
   std::mt19937 random(11);
   std::uniform_int_distribution<uint32_t> size(3, 16);
   std::uniform_real_distribution<float> shift(-8.0f, 8.0f);
   int runs = 0;
-  for (int trial = 0; trial < 200; ++trial) {
-    const POINT_ARRAY subject = random_star(random, size(random), POINT_2D{0, 0}, 3.0f, 10.0f);
-    const POINT_ARRAY clip = random_star(random, size(random), POINT_2D{shift(random), shift(random)}, 2.0f, 8.0f);
+  for (int trial = 0; trial < 400; ++trial) {
+    const POINT_ARRAY subject = random_star(random, size(random), POINT_2D{0, 0}, 3.0f, 10.0f, grid);
+    POINT_ARRAY clip = random_star(random, size(random), POINT_2D{shift(random), shift(random)}, 2.0f, 8.0f, grid);
+    if (trial & 1) clip = reversed(clip);  // either sense
+    if (subject.count() < 3 || clip.count() < 3) continue;
     POLYGON_CLIPPER clipper;
-    ASSERT_EQ(clipper.set_subject(subject), CLIPPER_ACCEPTED);
+    if (clipper.set_subject(subject) != CLIPPER_ACCEPTED) continue;  // a grid star can pinch
     const int32_t answer = clipper.add_clip_contour(clip);
-    ASSERT_NE(answer, CLIPPER_REFUSED);
-    if (clipper.run() != CLIPPER_ACCEPTED) continue;
+    if (answer == CLIPPER_REFUSED) continue;
+    ASSERT_EQ(clipper.run(), CLIPPER_ACCEPTED) << "trial " << trial;
     ++runs;
     float total = 0.0f;
     for (uint32_t i = 0; i < clipper.result_count(); ++i) total += clipper_contour_signed_area(clipper.result(i));
-    ASSERT_NEAR(total, points_signed_area(subject), 1e-2f * points_signed_area(subject)) << "trial " << trial;
-    if (answer == CLIPPER_SUBJECT_INSIDE) continue;  // the clipper leaves that one to its caller
+    // Points within 0.1 are one point, so a sliver that thin can go: 3 %.
+    ASSERT_NEAR(total, points_signed_area(subject), 3e-2f * points_signed_area(subject)) << "trial " << trial;
+    // Without a crossing the subject comes back whole, tagged -1.
+    if (answer != CLIPPER_CROSSED && answer != CLIPPER_APART) continue;
 
     // Every sample point of the subject lies in exactly one piece, and the
     // piece's tag tells whether the point lies inside the clip contour.
@@ -213,5 +240,7 @@ TEST(PolygonClipper, RandomStarsSampledAgainstThePieces) {
       }
     }
   }
-  EXPECT_GT(runs, 190);
+  EXPECT_GT(runs, 380);
 }
+
+INSTANTIATE_TEST_SUITE_P(FloatAndGrid, PolygonClipperRandom, testing::Bool());

@@ -1,0 +1,91 @@
+#include "game/battle/core/battle.h"
+#include "game/campaign/world/world.h"
+#include "game/front_end/front_end_flags_stand_in.h"
+#include "game/front_end/preferences_stand_in.h"
+#include "game/shell/byte_form.h"
+#include "game/shell/campaign_save.h"
+#include "game/shell/game_setup.h"
+#include "game/shell/version_registry.h"
+
+bool WORLD::setup_from_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[21]) {
+  if (front_end_flags.campaign_mode != 1) {
+    for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
+      if (slots[i].used != 0 && slots[i].human != 0 && !setup.playable_factions.contains(slots[i].faction)) {
+        return false;
+      }
+    }
+    if (setup.is_network_battle == 0) {
+      for (int32_t faction = 0; faction < GAME_SETUP_SLOT_COUNT; ++faction) {
+        if (setup.playable_factions.contains(faction) &&
+            GAME_SETUP_SLOT::slot_of_faction(slots, faction) == GAME_SETUP_NO_SLOT) {
+          return false;
+        }
+      }
+    }
+  }
+  random.seed(setup.seed);
+  factions = GAME_SETUP_SLOT::used_faction_bits(slots).bits;
+  return true;
+}
+
+void WORLD::prepare_battle() { prepared = 1; }
+
+void WORLD::prepare_campaign() { prepared = 2; }
+
+void WORLD::clear() {
+  const uint32_t cleared = clears + 1;
+  const uint32_t loads = after_loads;
+  *this = WORLD();
+  clears = cleared;
+  after_loads = loads;
+}
+
+void WORLD::release_game() { prepared = 0; }
+
+float WORLD::game_speed() const {
+  const BATTLE* battle = get_battle();
+  if (BATTLE::is_running()) return battle->time_scale;
+  const bool mode_4 = battle != nullptr && battle->mode == 4;
+  if (!mode_4 && speed_up != 0 && speed_limited == 0) {
+    return static_cast<float>(player_preferences.campaign_map_game_speed);
+  }
+  return 1.0f;
+}
+
+bool WORLD::is_game_paused() const {
+  const BATTLE* battle = get_battle();
+  if (BATTLE::is_running()) return battle->paused != 0;
+  if (battle != nullptr && battle->mode == 4) return false;
+  return paused != 0;
+}
+
+bool WORLD::write(OUTPUT_FILE& file) const {
+  save_write_position_marker(file);
+  write_u32(file, random.state);
+  write_u32(file, static_cast<uint32_t>(calendar.season));
+  write_u32(file, static_cast<uint32_t>(calendar.year));
+  write_u32(file, turns);
+  write_u32(file, weather.day_type);
+  write_u32(file, weather.precipitation);
+  write_u32(file, weather.wind);
+  write_u32(file, factions);
+  save_write_position_marker(file);
+  return !file.has_error();
+}
+
+bool WORLD::read(INPUT_STREAM& stream) {
+  if (VERSION_REGISTRY::instance().saved_version("WORLD") < 0) return false;
+  uint32_t season, year;
+  if (!save_check_position_marker(stream)) return false;
+  if (!(read_u32(stream, random.state) && read_u32(stream, season) && read_u32(stream, year) &&
+        read_u32(stream, turns) && read_u32(stream, weather.day_type) && read_u32(stream, weather.precipitation) &&
+        read_u32(stream, weather.wind) && read_u32(stream, factions))) {
+    return false;
+  }
+  if (season > 3) return false;
+  calendar.season = static_cast<int32_t>(season);
+  calendar.year = static_cast<int32_t>(year);
+  return save_check_position_marker(stream);
+}
+
+void WORLD::after_load() { ++after_loads; }

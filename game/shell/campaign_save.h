@@ -1,0 +1,56 @@
+// Campaign save files and user folders.
+//
+// A save file (little-endian):
+//   RECORDED_SETUP    the game's set-up (setup_stream.h); its first byte is
+//                     0x84 while the file is being written, 0x04 once complete
+//   u16 0xBBFC        the campaign container's magic
+//   version block     VERSION_REGISTRY::write
+//   u16 4             the container's format number
+//   WORLD record      and everything the world owns
+// Record writers frame their data with position markers: a u32 holding the
+// number of bytes written to the file before it, which the reader compares
+// with the number of bytes it has read at the same point.
+//
+// A save is written to a temporary file beside the target and renamed over
+// it only once complete, so a failed or interrupted save never destroys the
+// save it replaces; a failed save leaves no file of its own behind.
+// A save is outside input: a short or damaged file fails to load with a log
+// line and is never read past its end.
+//
+// The player's files live in the folders of mod_user_folder: "saves" and
+// "preferences". Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "zi_dudi/core/unistring.h"
+
+class INPUT_STREAM;
+class OUTPUT_FILE;
+
+constexpr uint16_t CAMPAIGN_SAVE_MAGIC = 0xBBFC;
+constexpr uint16_t CAMPAIGN_SAVE_FORMAT = 4;
+
+// Results of MENU_GAME_SETUP::save_game.
+enum SAVE_GAME_RESULT : int32_t {
+  SAVE_GAME_NOT_POSSIBLE = 0,
+  SAVE_GAME_LOCKED = 1,
+  SAVE_GAME_NOT_CREATED = 2,
+  SAVE_GAME_SETUP_FAILED = 3,
+  SAVE_GAME_CAMPAIGN_FAILED = 4,
+  SAVE_GAME_SAVED = 5,
+};
+
+// Writes the file's position as a u32 marker.
+bool save_write_position_marker(OUTPUT_FILE& file);
+// Reads a u32 marker; true when it equals the bytes read before it.
+bool save_check_position_marker(INPUT_STREAM& stream);
+
+// The "saves" / "preferences" user folder (made when missing), '/', name.
+UNISTRING saves_file_path(const char* name);
+UNISTRING preferences_file_path(const char* name);
+
+// The container (magic, version block, format, world).
+bool write_campaign_save(OUTPUT_FILE& file);
+// Clears the campaign, then reads the container into it.
+bool load_campaign_save(INPUT_STREAM& stream);
