@@ -61,8 +61,9 @@ bool replace_file(const UNISTRING& temporary, const UNISTRING& target, const UNI
 void clear_campaign(WORLD& world) {
   world.clear();
   campaign_load_step("STRATEGY_MAP::clear");
-  for (const char* pool : {"UNIT_HANDLE_POOL", "ARMY_HANDLE_POOL", "BUILDING_HANDLE_POOL",
-                           "BUILDING_BATTLE_HANDLE_POOL", "CHARACTER_HANDLE_POOL", "SETTLEMENT_HANDLE_POOL"}) {
+  for (const char* pool :
+       {"UNIT_HANDLE_POOL", "ARMY_HANDLE_POOL", "BUILDING_HANDLE_POOL", "BUILDING_BATTLE_HANDLE_POOL",
+        "CHARACTER_HANDLE_POOL", "SETTLEMENT_HANDLE_POOL"}) {
     campaign_load_step(pool);
   }
   campaign_load_step("STRATEGY_SELECTION::clear");
@@ -141,7 +142,8 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) recorded.slots[i] = slots[i];
   recorded.options = options;
   const PLAYER_TABLE* players = get_player_table();
-  recorded.local_slot = static_cast<uint32_t>(players != nullptr ? players->get_local_slot() : GAME_SETUP_NO_SLOT);
+  recorded.local_slot =
+      static_cast<uint32_t>(players != nullptr ? players->get_local_slot() : GAME_SETUP_NO_SLOT);
   recorded.campaign_options = campaign_options;
   recorded.is_replay = 0;
   recorded.season = static_cast<uint32_t>(world->calendar.season);

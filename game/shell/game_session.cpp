@@ -37,7 +37,9 @@ uint32_t scaled_by_play_speed(uint32_t milliseconds) {
 // ---------------------------------------------------------------------------
 // Local play.
 
-void LOCAL_GAME_SESSION::advance_time(uint32_t milliseconds) { accumulated += scaled_by_play_speed(milliseconds); }
+void LOCAL_GAME_SESSION::advance_time(uint32_t milliseconds) {
+  accumulated += scaled_by_play_speed(milliseconds);
+}
 
 GAME_TICK* LOCAL_GAME_SESSION::next_tick() {
   bool has_commands = commands != nullptr && commands->get_length() != 0;
@@ -66,7 +68,9 @@ void LOCAL_GAME_SESSION::activate() {
 // ---------------------------------------------------------------------------
 // Network play.
 
-void NETWORK_GAME_SESSION::advance_time(uint32_t milliseconds) { get_network_manager()->add_frame_time(milliseconds); }
+void NETWORK_GAME_SESSION::advance_time(uint32_t milliseconds) {
+  get_network_manager()->add_frame_time(milliseconds);
+}
 
 GAME_TICK* NETWORK_GAME_SESSION::next_tick() {
   NETWORK_MANAGER* network = get_network_manager();

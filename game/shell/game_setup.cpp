@@ -176,7 +176,8 @@ void TOURNAMENT_ENTRY::set(const UNISTRING& name, uint32_t playable, uint32_t ch
 }
 
 uint32_t program_check_mask() {
-  return program_check_log_settings.use_check_mask != 0 ? program_check_log_settings.check_mask : DEFAULT_CHECK_MASK;
+  return program_check_log_settings.use_check_mask != 0 ? program_check_log_settings.check_mask
+                                                        : DEFAULT_CHECK_MASK;
 }
 
 GAME_SETUP::GAME_SETUP() { reset(); }
@@ -220,7 +221,8 @@ int32_t GAME_SETUP::check_compatibility(uint32_t* map_checksum_out, uint32_t* fi
   return 6;
 }
 
-void GAME_SETUP_SLOT::reset_all(GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], FACTION_SET used, FACTION_SET human) {
+void GAME_SETUP_SLOT::reset_all(GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], FACTION_SET used,
+                                FACTION_SET human) {
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     slots[i].clear();
     if (!used.contains(i)) continue;
@@ -248,18 +250,21 @@ FACTION_SET GAME_SETUP_SLOT::used_faction_bits(const GAME_SETUP_SLOT slots[GAME_
 
 int32_t GAME_SETUP_SLOT::human_count(const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   int32_t count = 0;
-  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) count += (slots[i].used != 0 && slots[i].human != 0) ? 1 : 0;
+  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i)
+    count += (slots[i].used != 0 && slots[i].human != 0) ? 1 : 0;
   return count;
 }
 
-int32_t GAME_SETUP_SLOT::slot_of_faction(const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], int32_t faction) {
+int32_t GAME_SETUP_SLOT::slot_of_faction(const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
+                                         int32_t faction) {
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     if (slots[i].used != 0 && slots[i].faction == faction) return i;
   }
   return GAME_SETUP_NO_SLOT;
 }
 
-uint32_t GAME_SETUP_SLOT::slot_value_b_of_player(const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], int32_t player) {
+uint32_t GAME_SETUP_SLOT::slot_value_b_of_player(const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
+                                                 int32_t player) {
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     if (slots[i].used != 0 && slots[i].player_number == player) return slots[i].slot_value_b;
   }
@@ -269,6 +274,7 @@ uint32_t GAME_SETUP_SLOT::slot_value_b_of_player(const GAME_SETUP_SLOT slots[GAM
 UNISTRING data_fingerprint_mod_folder(const DATA_FINGERPRINT& fingerprint) {
   const UNISTRING& folder = fingerprint.data_folder;
   if (folder.equals(UNISTRING("data"))) return UNISTRING();
-  if (folder.length() >= 5 && folder.ends_with(UNISTRING("/data"))) return folder.substring(0, folder.length() - 5);
+  if (folder.length() >= 5 && folder.ends_with(UNISTRING("/data")))
+    return folder.substring(0, folder.length() - 5);
   return folder;
 }

@@ -64,7 +64,8 @@ void set_recording_path(const char* path) {
 // more than one faction must take part. Any slot's faction must be a faction.
 bool slots_pass_check(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
-    if (slots[i].used != 0 && (slots[i].faction < 0 || slots[i].faction >= GAME_SETUP_SLOT_COUNT)) return false;
+    if (slots[i].used != 0 && (slots[i].faction < 0 || slots[i].faction >= GAME_SETUP_SLOT_COUNT))
+      return false;
   }
   if (setup.is_network_battle == 0) return true;
   int32_t alliance_of[GAME_SETUP_SLOT_COUNT];
@@ -110,7 +111,8 @@ void release_game_blocks() {
 
 void MENU_GAME_SETUP::set_current(const GAME_SETUP& game, const GAME_OPTIONS& game_options,
                                   const GAME_SETUP_SLOT game_slots[GAME_SETUP_SLOT_COUNT],
-                                  const CHECK_LOG_SETTINGS& settings, const CAMPAIGN_OPTIONS& game_campaign_options) {
+                                  const CHECK_LOG_SETTINGS& settings,
+                                  const CAMPAIGN_OPTIONS& game_campaign_options) {
   active = 1;
   setup.copy(game);
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) slots[i] = game_slots[i];
@@ -130,8 +132,10 @@ void MENU_GAME_SETUP::set_current(const GAME_SETUP& game, const GAME_OPTIONS& ga
   check_mask = 5;
 }
 
-void MENU_GAME_SETUP::set_current(const GAME_SETUP& game, const GAME_SETUP_SLOT game_slots[GAME_SETUP_SLOT_COUNT],
-                                  const CHECK_LOG_SETTINGS& settings, const CAMPAIGN_OPTIONS& game_campaign_options) {
+void MENU_GAME_SETUP::set_current(const GAME_SETUP& game,
+                                  const GAME_SETUP_SLOT game_slots[GAME_SETUP_SLOT_COUNT],
+                                  const CHECK_LOG_SETTINGS& settings,
+                                  const CAMPAIGN_OPTIONS& game_campaign_options) {
   set_current(game, game.options, game_slots, settings, game_campaign_options);
 }
 
@@ -145,8 +149,9 @@ const CAMPAIGN_OPTIONS* front_end_flag_bytes() {
   return menu != nullptr ? &menu->campaign_options : nullptr;
 }
 
-bool start_new_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], int32_t local_slot,
-                    const CHECK_LOG_SETTINGS& settings, int32_t second_flag, const char* path) {
+bool start_new_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
+                    int32_t local_slot, const CHECK_LOG_SETTINGS& settings, int32_t second_flag,
+                    const char* path) {
   return start_game_from_setup(setup, slots, local_slot, settings, second_flag, path);
 }
 
@@ -283,7 +288,8 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
     battle_handler->replay_mode = 1;
     battle_handler->replay_name = UNISTRING(path);
-    if (get_current_handler() != battle_handler) goto_loading_screen(battle_handler, nullptr, START_NO_FACTION);
+    if (get_current_handler() != battle_handler)
+      goto_loading_screen(battle_handler, nullptr, START_NO_FACTION);
   } else {
     world->prepare_campaign();
     HANDLER* campaign = get_strategy_handler();
@@ -375,8 +381,8 @@ bool can_restart_game() {
 bool restart_current_game() {
   MENU_GAME_SETUP* menu = get_menu_game_setup();
   PLAYER_TABLE* players = get_player_table();
-  if (front_end_flags.mode_byte != 0 || menu == nullptr || players == nullptr || menu->checking_enabled == 0 ||
-      !menu->setup.is_battle_game()) {
+  if (front_end_flags.mode_byte != 0 || menu == nullptr || players == nullptr ||
+      menu->checking_enabled == 0 || !menu->setup.is_battle_game()) {
     return false;
   }
   GAME_START_HANDLER* handler = get_game_start_handler();

@@ -43,8 +43,9 @@ extern const char* recording_path;
 extern uint8_t recording_is_battle;
 extern int32_t games_started;
 
-bool start_new_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT], int32_t local_slot,
-                    const CHECK_LOG_SETTINGS& settings, int32_t second_flag, const char* path);
+bool start_new_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
+                    int32_t local_slot, const CHECK_LOG_SETTINGS& settings, int32_t second_flag,
+                    const char* path);
 bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
                            int32_t local_slot, const CHECK_LOG_SETTINGS& settings, int32_t second_flag,
                            const char* path);

@@ -4,7 +4,7 @@
 
 #include "game/battle/core/battle_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
-#include "game/shell/game_start_stand_in.h"
+#include "game/shell/game_setup.h"
 #include "game/ui/framework/ui_switches_stand_in.h"
 #include "game/util/enum_order.h"
 #include "game/util/script_reader.h"

@@ -43,12 +43,24 @@ void register_loading_target(LOADING_TARGET_KIND kind, HANDLER* handler) {
 void loading_background_pair(LOADING_TARGET_KIND kind, int32_t& first, int32_t& second) {
   switch (kind) {
     case LOADING_TARGET_BATTLE:
-    case LOADING_TARGET_MAP_VIEW: first = 0; break;
-    case LOADING_TARGET_CAMPAIGN: first = 2; break;
-    case LOADING_TARGET_MOVIE: first = 4; break;
-    case LOADING_TARGET_EDITOR_SETUP: first = 6; break;
-    case LOADING_TARGET_EDITOR: first = 8; break;
-    case LOADING_TARGET_FRONT_END: first = 10; break;
+    case LOADING_TARGET_MAP_VIEW:
+      first = 0;
+      break;
+    case LOADING_TARGET_CAMPAIGN:
+      first = 2;
+      break;
+    case LOADING_TARGET_MOVIE:
+      first = 4;
+      break;
+    case LOADING_TARGET_EDITOR_SETUP:
+      first = 6;
+      break;
+    case LOADING_TARGET_EDITOR:
+      first = 8;
+      break;
+    case LOADING_TARGET_FRONT_END:
+      first = 10;
+      break;
     default:
       first = 13;
       second = 13;
@@ -89,7 +101,8 @@ bool LOADING_SCREEN_HANDLER::acquire_display_resources() {
   if (value != LOADING_NO_FACTION) screen.set_faction_picture(value);
   screen.open(true);
   screen.set_logo(screen.shown_picture);
-  if (transition) screen_transition().create(LOADING_TRANSITION_KIND, LOADING_TRANSITION_SECONDS, screen.shown_picture);
+  if (transition)
+    screen_transition().create(LOADING_TRANSITION_KIND, LOADING_TRANSITION_SECONDS, screen.shown_picture);
   // The fonts and the display texture table come with the UI framework and
   // the render core; with neither built there is nothing to load, so the
   // texture-load result is success.

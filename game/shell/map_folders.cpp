@@ -56,7 +56,9 @@ UNISTRING win_conditions_path_of(const UNISTRING& name) {
   return description_path("campaign", name, "descr_win_conditions.txt");
 }
 
-UNISTRING battle_description_path(const UNISTRING& name) { return description_path("battle", name, "descr_battle.txt"); }
+UNISTRING battle_description_path(const UNISTRING& name) {
+  return description_path("battle", name, "descr_battle.txt");
+}
 
 bool file_checksum_of(const UNISTRING& path, uint32_t& checksum) {
   INPUT_FILE file;
@@ -86,7 +88,8 @@ uint32_t GAME_SETUP::map_checksum_now() const {
   const UNISTRING map = map_name();
   uint32_t checksum = 0;
   if (!file_checksum_of(UNISTRING::format(UNISTRING("%S/%S/map.rwm"), &folder, &map), checksum) &&
-      !file_checksum_of(UNISTRING::format(UNISTRING("%s/world/maps/base/map.rwm"), get_data_folder()), checksum)) {
+      !file_checksum_of(UNISTRING::format(UNISTRING("%s/world/maps/base/map.rwm"), get_data_folder()),
+                        checksum)) {
     return 0;
   }
   return checksum != 0 ? checksum : 1;
@@ -103,7 +106,8 @@ uint32_t GAME_SETUP::files_checksum_now() const {
     return BATTLE_PRESET_MANAGER::tournament_checksum(
         UNISTRING::format(UNISTRING("%S/%S"), &folder, &tournament.file_name));
   }
-  static const char* const FILES[] = {"/descr_battle.txt", "/descr_strat.txt", "/map.rwm", "/map.rbm", "/map.wfc"};
+  static const char* const FILES[] = {"/descr_battle.txt", "/descr_strat.txt", "/map.rwm", "/map.rbm",
+                                      "/map.wfc"};
   const UNISTRING folder = map_folder();
   const UNISTRING map = map_name();
   uint32_t checksum = 0;
@@ -127,7 +131,8 @@ bool GAME_SETUP::files_exist() const {
   return is_directory(UNISTRING::format(UNISTRING("%S/%S"), &folder, &map));
 }
 
-void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle, bool tournament_flag, bool full) {
+void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle, bool tournament_flag,
+                                bool full) {
   if (full) {
     reset();
     version.set_current();
@@ -180,7 +185,8 @@ void GAME_SETUP::set_up_network_battle(const NETWORK_GAME_SETTINGS& settings, co
                                          : battle_description_path(settings.map_name);
   CAMPAIGN_HEADER header;
   if (!read_campaign_header(descr_path, header)) return;
-  if ((header.kind == 0 && settings.is_campaign == 0) || (header.kind == 1 && settings.is_campaign != 0)) return;
+  if ((header.kind == 0 && settings.is_campaign == 0) || (header.kind == 1 && settings.is_campaign != 0))
+    return;
   // Every faction allows custom battles until the faction database reads
   // its "custom_battle_availability" entries.
   playable_factions.set_all();
@@ -200,7 +206,8 @@ void GAME_SETUP::set_up_network_battle(const NETWORK_GAME_SETTINGS& settings, co
   valid = 1;
 }
 
-void GAME_SETUP::set_up_tournament(const UNISTRING& source, const TOURNAMENT_ENTRY& entry, uint32_t pick, bool full) {
+void GAME_SETUP::set_up_tournament(const UNISTRING& source, const TOURNAMENT_ENTRY& entry, uint32_t pick,
+                                   bool full) {
   valid = 0;
   if (entry.used == 0) return;
   if (full) {

@@ -76,7 +76,8 @@ REPLAY_READ_RESULT read_replay_tick(REPLAY_TICK_RECORD& record, INPUT_FILE& repl
   if (!read_u32(replay, checksum)) return REPLAY_READ_END;
   record.tick_number = number;
   record.checksum = checksum;
-  if (check != nullptr && check->is_open() && !read_check_file_record(*check, record.checksums)) check->close();
+  if (check != nullptr && check->is_open() && !read_check_file_record(*check, record.checksums))
+    check->close();
   record.valid = 1;
   return REPLAY_READ_OK;
 }
@@ -137,6 +138,10 @@ bool REPLAY_GAME_SESSION::open_replay(const UNISTRING& file_name, float playback
       damage = "a tick number is out of range";
       break;
     }
+    if (current.tick.milliseconds != 0 && current.tick.milliseconds != GAME_TICK_MILLISECONDS) {
+      damage = "a tick's length is neither 0 nor 100 ms";
+      break;
+    }
     total_time += current.tick.milliseconds;
     last_tick_number = current.tick_number;
     ++tick_count;
@@ -157,7 +162,8 @@ bool REPLAY_GAME_SESSION::open_replay(const UNISTRING& file_name, float playback
   for (uint32_t i = 0; i <= last_tick_number; ++i) command_ticks[i] = 0;
   FACTION_SET all_factions;
   all_factions.set_all();
-  for (uint32_t n = 0; n < tick_count && read_replay_tick(current, replay_file, nullptr) == REPLAY_READ_OK; ++n) {
+  for (uint32_t n = 0; n < tick_count && read_replay_tick(current, replay_file, nullptr) == REPLAY_READ_OK;
+       ++n) {
     // The file was checked in the first pass; a file changed since then is
     // still kept inside the array.
     if (current.tick_number > last_tick_number) break;
@@ -184,7 +190,8 @@ void REPLAY_GAME_SESSION::close_replay() {
   free_command_ticks();
 }
 
-const uint32_t* REPLAY_GAME_SESSION::get_totals(uint32_t& total, uint32_t& last_number, uint32_t& count) const {
+const uint32_t* REPLAY_GAME_SESSION::get_totals(uint32_t& total, uint32_t& last_number,
+                                                uint32_t& count) const {
   total = total_time;
   last_number = last_tick_number;
   count = tick_count;
@@ -227,7 +234,8 @@ GAME_TICK* REPLAY_GAME_SESSION::next_tick() {
     return nullptr;
   }
   MENU_GAME_SETUP* menu = get_menu_game_setup();
-  if (replay_comparison && menu != nullptr && current.checksum != menu->check_record.sum() && !desync_reported) {
+  if (replay_comparison && menu != nullptr && current.checksum != menu->check_record.sum() &&
+      !desync_reported) {
     report_desync(menu->check_record);
   }
   read_next = 1;
@@ -239,7 +247,8 @@ GAME_TICK* REPLAY_GAME_SESSION::next_tick() {
 void REPLAY_GAME_SESSION::report_desync(const GAME_CHECKSUMS& now) {
   bool detailed = check_file.is_open();
   char head[64];
-  std::snprintf(head, sizeof head, "REPLAY checker difference at tick %d!\n", static_cast<int>(current.tick_number));
+  std::snprintf(head, sizeof head, "REPLAY checker difference at tick %d!\n",
+                static_cast<int>(current.tick_number));
   std::string text = head;
   if (detailed) {
     UNISTRING differences;

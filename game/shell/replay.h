@@ -17,11 +17,12 @@
 // Check file: one 264-byte GAME_CHECKSUMS file form per tick record.
 //
 // Both files are outside input. A record whose tick claims more than 21
-// queues or a queue longer than its buffer, tick numbers that do not rise
-// from record to record, or a last tick number of REPLAY_MAX_TICK_NUMBER or
-// more make the replay fail to load, with a line in the log; a file that
-// ends inside a record ends the replay before that record. Nothing is ever
-// read past the data.
+// queues or a queue longer than its buffer, a tick of other than 0 or 100
+// ms, tick numbers that do not rise from record to record, or a last tick
+// number of REPLAY_MAX_TICK_NUMBER or more make the replay fail to load, with
+// a line in the log; a file that ends inside a record ends the replay before
+// that record. Nothing is ever read past the data. With ticks of at most
+// 100 ms and fewer than 2^22 records, total_time cannot wrap.
 //
 // REPLAY_TICK_RECORD fields, in order:
 //   checksums    the check record of the check file (unchanged without one)

@@ -32,7 +32,8 @@ float bits_float(uint32_t bits) {
 void combine_fingerprint(DATA_FINGERPRINT& fingerprint) {
   fingerprint.combined = fingerprint.values[0];
   for (int i = 1; i < 4; ++i) {
-    fingerprint.combined = sync_checksum_mix_int(fingerprint.combined, static_cast<int32_t>(fingerprint.values[i]));
+    fingerprint.combined =
+        sync_checksum_mix_int(fingerprint.combined, static_cast<int32_t>(fingerprint.values[i]));
   }
 }
 
@@ -83,14 +84,15 @@ void write_network_settings(OUTPUT_FILE& file, const NETWORK_GAME_SETTINGS& sett
   write_u8(file, NETWORK_SETTINGS_STREAM_VERSION);
   write_unistring(file, settings.map_name);
   write_unistring(file, settings.map_file);
-  for (uint32_t value : {settings.value_0, settings.max_value, settings.funds, static_cast<uint32_t>(settings.limit),
-                         settings.value_4, settings.value_11, settings.value_12, settings.battle_kind}) {
+  for (uint32_t value :
+       {settings.value_0, settings.max_value, settings.funds, static_cast<uint32_t>(settings.limit),
+        settings.value_4, settings.value_11, settings.value_12, settings.battle_kind}) {
     write_u32(file, value);
   }
   write_u8(file, settings.flag_b);
   write_u32(file, settings.value_10);
-  for (uint32_t value : {static_cast<uint32_t>(settings.value_6), settings.value_7, settings.value_8, settings.value_9,
-                         settings.value_15, settings.value_16}) {
+  for (uint32_t value : {static_cast<uint32_t>(settings.value_6), settings.value_7, settings.value_8,
+                         settings.value_9, settings.value_15, settings.value_16}) {
     write_u32(file, value);
   }
   write_u8(file, settings.is_campaign);
@@ -107,14 +109,15 @@ bool read_network_settings(INPUT_STREAM& stream, NETWORK_GAME_SETTINGS& settings
   settings.used = 1;
   settings.value_12 = 0;
   bool ok = read_u32(stream, settings.value_0) && read_u32(stream, settings.max_value) &&
-            read_u32(stream, settings.funds) && read_i32(stream, settings.limit) && read_u32(stream, settings.value_4) &&
-            read_u32(stream, settings.value_11) && (version == 1 || read_u32(stream, settings.value_12)) &&
-            read_u32(stream, settings.battle_kind) && read_flag(stream, settings.flag_b) &&
-            read_u32(stream, settings.value_10) && read_i32(stream, settings.value_6) &&
-            read_u32(stream, settings.value_7) && read_u32(stream, settings.value_8) &&
-            read_u32(stream, settings.value_9) && read_u32(stream, settings.value_15) &&
-            read_u32(stream, settings.value_16) && read_flag(stream, settings.is_campaign) &&
-            read_u32(stream, settings.value_13) && read_u32(stream, settings.value_14);
+            read_u32(stream, settings.funds) && read_i32(stream, settings.limit) &&
+            read_u32(stream, settings.value_4) && read_u32(stream, settings.value_11) &&
+            (version == 1 || read_u32(stream, settings.value_12)) && read_u32(stream, settings.battle_kind) &&
+            read_flag(stream, settings.flag_b) && read_u32(stream, settings.value_10) &&
+            read_i32(stream, settings.value_6) && read_u32(stream, settings.value_7) &&
+            read_u32(stream, settings.value_8) && read_u32(stream, settings.value_9) &&
+            read_u32(stream, settings.value_15) && read_u32(stream, settings.value_16) &&
+            read_flag(stream, settings.is_campaign) && read_u32(stream, settings.value_13) &&
+            read_u32(stream, settings.value_14);
   return ok && is_plain_map_name(settings.map_name);
 }
 
@@ -175,7 +178,8 @@ bool read_game_setup(INPUT_STREAM& stream, GAME_SETUP& setup) {
   if (version >= 2 && !read_version(stream, setup.version)) return false;
   setup.map_checksum = 0;
   if (version >= 3 && !read_u32(stream, setup.map_checksum)) return false;
-  if (!(read_u32(stream, setup.files_checksum) && read_u32(stream, setup.seed) && read_u32(stream, setup.check_mask))) {
+  if (!(read_u32(stream, setup.files_checksum) && read_u32(stream, setup.seed) &&
+        read_u32(stream, setup.check_mask))) {
     return false;
   }
   if (!read_unistring(stream, setup.source_name) || !read_unistring(stream, setup.name)) return false;
@@ -256,9 +260,10 @@ bool RECORDED_SETUP::write(OUTPUT_FILE& file) const {
   write_u8(file, static_cast<uint8_t>(season));
   write_u8(file, static_cast<uint8_t>(is_replay));
   write_u32(file, static_cast<uint32_t>(year));
-  for (uint8_t value : {campaign_options.strip_unit_ability_text, campaign_options.ai_can_win_campaign,
-                        campaign_options.prebattle_night_battle_tickbox, campaign_options.defeat_movie_vosk_style,
-                        campaign_options.ancillary_ui_vosk_style, campaign_options.defeat_text_vosk_style}) {
+  for (uint8_t value :
+       {campaign_options.strip_unit_ability_text, campaign_options.ai_can_win_campaign,
+        campaign_options.prebattle_night_battle_tickbox, campaign_options.defeat_movie_vosk_style,
+        campaign_options.ancillary_ui_vosk_style, campaign_options.defeat_text_vosk_style}) {
     write_u8(file, value);
   }
   return !file.has_error();
@@ -288,13 +293,15 @@ bool RECORDED_SETUP::read(INPUT_STREAM& stream) {
     for (uint8_t& value : values) {
       if (!read_u8(stream, value)) return false;
     }
-    uint8_t* members[6] = {&campaign_options.strip_unit_ability_text, &campaign_options.ai_can_win_campaign,
-                           &campaign_options.prebattle_night_battle_tickbox, &campaign_options.defeat_movie_vosk_style,
-                           &campaign_options.ancillary_ui_vosk_style, &campaign_options.defeat_text_vosk_style};
+    uint8_t* members[6] = {
+        &campaign_options.strip_unit_ability_text,        &campaign_options.ai_can_win_campaign,
+        &campaign_options.prebattle_night_battle_tickbox, &campaign_options.defeat_movie_vosk_style,
+        &campaign_options.ancillary_ui_vosk_style,        &campaign_options.defeat_text_vosk_style};
     for (int i = 0; i < 6; ++i) *members[i] = values[i] != 0 ? 1 : 0;
   } else {
     CAMPAIGN_HEADER header_record;
-    campaign_options = read_campaign_header(setup.descr_path, header_record) ? header_record.options : CAMPAIGN_OPTIONS();
+    campaign_options =
+        read_campaign_header(setup.descr_path, header_record) ? header_record.options : CAMPAIGN_OPTIONS();
   }
   read_ok = 1;
   return true;
@@ -344,8 +351,8 @@ bool write_options_packet(LOBBY_PACKET_STREAM& packet, const GAME_OPTIONS& optio
 
 bool read_options_packet(LOBBY_PACKET_STREAM& packet, GAME_OPTIONS& options) {
   uint32_t scale, word, scale_b;
-  if (!(packet.read_card32(scale) && packet.read_card32(options.value_a) && packet.read_card32(options.value_b) &&
-        packet.read_card32(word) && packet.read_card32(scale_b))) {
+  if (!(packet.read_card32(scale) && packet.read_card32(options.value_a) &&
+        packet.read_card32(options.value_b) && packet.read_card32(word) && packet.read_card32(scale_b))) {
     return false;
   }
   options.unit_scale = bits_float(scale);
@@ -376,17 +383,18 @@ bool write_network_settings_packet(LOBBY_PACKET_STREAM& packet, const NETWORK_GA
     map_text = UNISTRING("!");
     map_text.append(settings.map_file);
   }
-  return packet.write_text(settings.map_name) && packet.write_text(map_text) && write_byte(packet, settings.value_0) &&
-         write_byte(packet, settings.max_value) && packet.write_card32(settings.funds) &&
-         write_byte(packet, static_cast<uint32_t>(settings.limit)) && packet.write_card32(settings.value_4) &&
-         write_byte(packet, settings.value_11) && write_byte(packet, settings.value_12) &&
-         write_byte(packet, settings.battle_kind) && write_byte(packet, settings.flag_b) &&
-         write_byte(packet, settings.value_10) && write_byte(packet, settings.value_7) &&
-         write_byte(packet, settings.value_9) && write_byte(packet, settings.value_8) &&
-         write_byte(packet, static_cast<uint32_t>(settings.value_6)) && packet.write_card32(settings.value_15) &&
-         packet.write_card32(settings.value_16) && write_byte(packet, settings.is_campaign) &&
-         packet.write_card32(settings.value_13) && packet.write_card32(settings.value_14) &&
-         write_byte(packet, settings.flag_c);
+  return packet.write_text(settings.map_name) && packet.write_text(map_text) &&
+         write_byte(packet, settings.value_0) && write_byte(packet, settings.max_value) &&
+         packet.write_card32(settings.funds) && write_byte(packet, static_cast<uint32_t>(settings.limit)) &&
+         packet.write_card32(settings.value_4) && write_byte(packet, settings.value_11) &&
+         write_byte(packet, settings.value_12) && write_byte(packet, settings.battle_kind) &&
+         write_byte(packet, settings.flag_b) && write_byte(packet, settings.value_10) &&
+         write_byte(packet, settings.value_7) && write_byte(packet, settings.value_9) &&
+         write_byte(packet, settings.value_8) &&
+         write_byte(packet, static_cast<uint32_t>(settings.value_6)) &&
+         packet.write_card32(settings.value_15) && packet.write_card32(settings.value_16) &&
+         write_byte(packet, settings.is_campaign) && packet.write_card32(settings.value_13) &&
+         packet.write_card32(settings.value_14) && write_byte(packet, settings.flag_c);
 }
 
 bool read_network_settings_packet(LOBBY_PACKET_STREAM& packet, NETWORK_GAME_SETTINGS& settings) {
@@ -394,15 +402,15 @@ bool read_network_settings_packet(LOBBY_PACKET_STREAM& packet, NETWORK_GAME_SETT
   uint32_t limit, value_6;
   bool ok = packet.read_text(settings.map_name) && packet.read_text(map_text) &&
             read_byte(packet, settings.value_0) && read_byte(packet, settings.max_value) &&
-            packet.read_card32(settings.funds) && read_byte(packet, limit) && packet.read_card32(settings.value_4) &&
-            read_byte(packet, settings.value_11) && read_byte(packet, settings.value_12) &&
-            read_byte(packet, settings.battle_kind) && read_flag_byte(packet, settings.flag_b) &&
-            read_byte(packet, settings.value_10) && read_byte(packet, settings.value_7) &&
-            read_byte(packet, settings.value_9) && read_byte(packet, settings.value_8) &&
-            read_byte(packet, value_6) && packet.read_card32(settings.value_15) &&
-            packet.read_card32(settings.value_16) && read_flag_byte(packet, settings.is_campaign) &&
-            packet.read_card32(settings.value_13) && packet.read_card32(settings.value_14) &&
-            read_flag_byte(packet, settings.flag_c);
+            packet.read_card32(settings.funds) && read_byte(packet, limit) &&
+            packet.read_card32(settings.value_4) && read_byte(packet, settings.value_11) &&
+            read_byte(packet, settings.value_12) && read_byte(packet, settings.battle_kind) &&
+            read_flag_byte(packet, settings.flag_b) && read_byte(packet, settings.value_10) &&
+            read_byte(packet, settings.value_7) && read_byte(packet, settings.value_9) &&
+            read_byte(packet, settings.value_8) && read_byte(packet, value_6) &&
+            packet.read_card32(settings.value_15) && packet.read_card32(settings.value_16) &&
+            read_flag_byte(packet, settings.is_campaign) && packet.read_card32(settings.value_13) &&
+            packet.read_card32(settings.value_14) && read_flag_byte(packet, settings.flag_c);
   if (!ok || !is_plain_map_name(settings.map_name)) return false;
   settings.limit = static_cast<int32_t>(limit);
   settings.value_6 = static_cast<int32_t>(value_6);
@@ -423,8 +431,9 @@ bool read_network_settings_packet(LOBBY_PACKET_STREAM& packet, NETWORK_GAME_SETT
 bool write_game_setup_packet(LOBBY_PACKET_STREAM& packet, const GAME_SETUP& setup) {
   if (setup.valid == 0) return false;
   const GAME_VERSION& v = setup.version;
-  bool ok = packet.write_card32(v.build_a) && packet.write_card32(v.build_b) && write_byte(packet, v.version_kind) &&
-            write_byte(packet, v.edition) && write_byte(packet, v.version_digits) && write_byte(packet, v.spare) &&
+  bool ok = packet.write_card32(v.build_a) && packet.write_card32(v.build_b) &&
+            write_byte(packet, v.version_kind) && write_byte(packet, v.edition) &&
+            write_byte(packet, v.version_digits) && write_byte(packet, v.spare) &&
             packet.write_card32(v.build_value) && packet.write_card32(setup.map_checksum) &&
             packet.write_card32(setup.files_checksum) && packet.write_card32(setup.seed) &&
             packet.write_card32(setup.check_mask) && write_byte(packet, setup.is_battle) &&
@@ -443,9 +452,9 @@ bool write_game_setup_packet(LOBBY_PACKET_STREAM& packet, const GAME_SETUP& setu
     if (!packet.write_text(setup.name)) return false;
   }
   return packet.write_text(setup.title) && write_options_packet(packet, setup.options) &&
-         packet.write_card32(setup.playable_factions.bits) && packet.write_card32(setup.other_factions.bits) &&
-         packet.write_card32(setup.playable_count) && packet.write_card32(8) && packet.write_card32(0) &&
-         packet.write_card32(0);
+         packet.write_card32(setup.playable_factions.bits) &&
+         packet.write_card32(setup.other_factions.bits) && packet.write_card32(setup.playable_count) &&
+         packet.write_card32(8) && packet.write_card32(0) && packet.write_card32(0);
 }
 
 bool read_game_setup_packet(LOBBY_PACKET_STREAM& packet, GAME_SETUP& setup, const UNISTRING& source) {
@@ -484,8 +493,8 @@ bool read_game_setup_packet(LOBBY_PACKET_STREAM& packet, GAME_SETUP& setup, cons
   uint32_t ignored;
   ok = packet.read_text(setup.title) && read_options_packet(packet, setup.options) &&
        packet.read_card32(setup.playable_factions.bits) && packet.read_card32(setup.other_factions.bits) &&
-       packet.read_card32(setup.playable_count) && packet.read_card32(ignored) && packet.read_card32(ignored) &&
-       packet.read_card32(ignored);
+       packet.read_card32(setup.playable_count) && packet.read_card32(ignored) &&
+       packet.read_card32(ignored) && packet.read_card32(ignored);
   if (!ok) return false;
   setup.source_name = source;
   if (setup.is_tournament == 0 || setup.is_network_battle != 0) {

@@ -44,12 +44,12 @@ class TRACED_BLOCK_MEMBER {
   class TYPE : public TRACED_BLOCK_MEMBER<TYPE##_TRACE_NAME> {}
 
 // A one-word member holding another member's address.
-#define STATIC_BLOCK_HANDLE(TYPE, TARGET)                                       \
-  inline constexpr char TYPE##_TRACE_NAME[] = #TYPE;                            \
-  class TYPE : public TRACED_BLOCK_MEMBER<TYPE##_TRACE_NAME> {                  \
-   public:                                                                      \
+#define STATIC_BLOCK_HANDLE(TYPE, TARGET)                                     \
+  inline constexpr char TYPE##_TRACE_NAME[] = #TYPE;                          \
+  class TYPE : public TRACED_BLOCK_MEMBER<TYPE##_TRACE_NAME> {                \
+   public:                                                                    \
     explicit TYPE(TARGET* target_object = nullptr) : object(target_object) {} \
-    TARGET* object;                                                             \
+    TARGET* object;                                                           \
   }
 
 class WORLD;

@@ -161,9 +161,13 @@ STATIC_BLOCK<FRONT_END_BLOCK>& front_end_static_block() {
   return front_end_block;
 }
 
-CAMPAIGN_BLOCK* get_campaign_block() { return campaign_objects_exist != 0 ? campaign_block.address : nullptr; }
+CAMPAIGN_BLOCK* get_campaign_block() {
+  return campaign_objects_exist != 0 ? campaign_block.address : nullptr;
+}
 BATTLE_BLOCK* get_battle_block() { return battle_objects_exist != 0 ? battle_block.address : nullptr; }
-FRONT_END_BLOCK* get_front_end_block() { return front_end_objects_exist != 0 ? front_end_block.address : nullptr; }
+FRONT_END_BLOCK* get_front_end_block() {
+  return front_end_objects_exist != 0 ? front_end_block.address : nullptr;
+}
 
 COMMAND_QUEUE* get_command_queue() {
   CAMPAIGN_BLOCK* block = get_campaign_block();

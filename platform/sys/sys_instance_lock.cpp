@@ -20,10 +20,19 @@ std::string sys_instance_lock_path(const char* name, const char* folder) {
     safe += keep ? c : '_';
   }
   if (safe.empty()) safe = "_";
-  if (folder != nullptr) return std::string(folder) + "/" + safe + ".lock";
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // chains of string additions.
+  std::string path;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/" + safe + ".lock";
-  return "/tmp/" + safe + "." + std::to_string(static_cast<unsigned long>(getuid())) + ".lock";
+  if (folder != nullptr) {
+    path.append(folder).append("/").append(safe);
+  } else if (runtime != nullptr && runtime[0] == '/') {
+    path.append(runtime).append("/").append(safe);
+  } else {
+    path.append("/tmp/").append(safe).append(".").append(std::to_string(static_cast<unsigned long>(getuid())));
+  }
+  path.append(".lock");
+  return path;
 }
 
 SYS_INSTANCE_LOCK* sys_instance_lock_create(const char* name, const char* folder, bool* already_existed) {

@@ -13,14 +13,16 @@ constexpr uint8_t BATTLE_SETUP_STREAM_VERSION = 1;
 
 bool BATTLE_SETUP::write(OUTPUT_FILE& file) const {
   const uint32_t value = static_cast<uint32_t>(army);
-  const uint8_t bytes[5] = {BATTLE_SETUP_STREAM_VERSION, static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+  const uint8_t bytes[5] = {BATTLE_SETUP_STREAM_VERSION, static_cast<uint8_t>(value),
+                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
+                            static_cast<uint8_t>(value >> 24)};
   return file.write(bytes, sizeof bytes) == sizeof bytes;
 }
 
 bool BATTLE_SETUP::read(INPUT_STREAM& stream) {
   uint8_t bytes[5];
-  if (stream.read(bytes, sizeof bytes) != sizeof bytes || bytes[0] != BATTLE_SETUP_STREAM_VERSION) return false;
+  if (stream.read(bytes, sizeof bytes) != sizeof bytes || bytes[0] != BATTLE_SETUP_STREAM_VERSION)
+    return false;
   army = static_cast<int32_t>(static_cast<uint32_t>(bytes[1]) | static_cast<uint32_t>(bytes[2]) << 8 |
                               static_cast<uint32_t>(bytes[3]) << 16 | static_cast<uint32_t>(bytes[4]) << 24);
   return true;

@@ -1,15 +1,18 @@
-// WORLD: the campaign world, as far as the shell's determinism checks and
-// check log read it.
+// WORLD: the campaign world, as far as the shell's determinism checks, check
+// log, game start and saves use it.
 //
 // Least form until the campaign world model is built: the campaign random
-// generator, the weather and the calendar with their checksums and dump.
-// Everything else of the world (factions, set-up from a game, saving, game
-// speed, the record in a save) comes with the world model.
+// generator, the weather and the calendar with their checksums and dump, and
+// the game's part (world_game.cpp): set-up from a game, preparing a battle or
+// campaign, the saving lock, game speed and pause, clear and a small record
+// in a save. Factions and the rest come with the world model.
 //
 // WORLD fields, in order:
 //   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
 //   weather   WEATHER: today's weather of the campaign and of a battle
 //   calendar  CALENDER: season and year
+//   saving_lock .. action_queue_updates: the game part's switches and counts
+//             (commented at their declarations)
 //
 // WEATHER fields: day_type (0..), precipitation (0 dry .. 4 torrential),
 // wind (0 calm .. 4 gales). CALENDER fields: season (0 winter .. 3 autumn),

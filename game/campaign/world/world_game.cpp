@@ -1,5 +1,6 @@
-#include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
+
+#include "game/battle/core/battle.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/shell/byte_form.h"
@@ -78,8 +79,9 @@ bool WORLD::read(INPUT_STREAM& stream) {
   uint32_t season, year;
   if (!save_check_position_marker(stream)) return false;
   if (!(read_u32(stream, random.state) && read_u32(stream, season) && read_u32(stream, year) &&
-        read_u32(stream, turns) && read_u32(stream, weather.day_type) && read_u32(stream, weather.precipitation) &&
-        read_u32(stream, weather.wind) && read_u32(stream, factions))) {
+        read_u32(stream, turns) && read_u32(stream, weather.day_type) &&
+        read_u32(stream, weather.precipitation) && read_u32(stream, weather.wind) &&
+        read_u32(stream, factions))) {
     return false;
   }
   if (season > 3) return false;

@@ -155,7 +155,8 @@ TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
   cases[2].bytes.resize(file.size() - 3);
   cases[3].bytes[container + 2] = 1;  // longest key 1 byte: every key overruns its cell
   for (CASE& c : cases) {
-    folder.write("bad.sav", std::vector<uint8_t>(c.bytes.begin() + static_cast<long>(container), c.bytes.end()));
+    folder.write("bad.sav",
+                 std::vector<uint8_t>(c.bytes.begin() + static_cast<long>(container), c.bytes.end()));
     get_world()->turns = 5;
     const uint32_t clears = get_world()->clears;
     ASSERT_TRUE(input.open(UNISTRING("bad.sav"), false));

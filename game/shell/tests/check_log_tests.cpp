@@ -21,6 +21,7 @@ class CheckLog : public ::testing::Test {
  protected:
   void SetUp() override {
     remembered_world_rand = 0;  // as at program start
+    get_interface_random().seed(4321);
     ASSERT_TRUE(game.setup->check_log.open(files.wide("check.log").c_str(), false));
     for (int32_t unit = 0; unit < 3; ++unit) {
       game.order(0, unit, 0, 10000);
@@ -72,7 +73,7 @@ TEST_F(CheckLog, LinesFollowTheConfiguredTickRange) {
   EXPECT_LT(text.find("\nInitial checksum "), text.find("\nTick 2, "));
   for (int n = 1; n <= 8; ++n) {
     SCOPED_TRACE(n);
-    std::string head = "\nTick " + std::to_string(n) + ", display rand 0, ";
+    std::string head = "\nTick " + std::to_string(n) + ", display rand 4321, ";
     EXPECT_EQ(count_of(text, head), 1);
     EXPECT_EQ(count_of(text, head + "checks  CHECKSUMS_BASIC (checksum "), n == 5 ? 1 : 0);
   }

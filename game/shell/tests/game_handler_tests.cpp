@@ -30,12 +30,15 @@ class TEST_GAME_HANDLER : public GAME_HANDLER {
     steps.push_back(milliseconds);
     if (change_after_steps != 0 && steps.size() == change_after_steps) set_pending_handler(idle_handler());
   }
-  void game_key_event(int32_t event, int32_t key) override { events.push_back("key " + std::to_string(event) + " " + std::to_string(key)); }
+  void game_key_event(int32_t event, int32_t key) override {
+    events.push_back("key " + std::to_string(event) + " " + std::to_string(key));
+  }
   void game_char_event(int32_t event, int32_t character) override {
     events.push_back("char " + std::to_string(event) + " " + std::to_string(character));
   }
   void game_mouse_event(uint32_t event, uintptr_t wparam, intptr_t lparam) override {
-    events.push_back("mouse " + std::to_string(event) + " " + std::to_string(wparam) + " " + std::to_string(lparam));
+    events.push_back("mouse " + std::to_string(event) + " " + std::to_string(wparam) + " " +
+                     std::to_string(lparam));
   }
 
   bool halt = false;
@@ -58,7 +61,9 @@ bool count_command(COMMAND_QUEUE& queue, uint8_t) {
 
 class GameHandler : public ::testing::Test {
  protected:
-  GameHandler() : commands(std::make_unique<COMMAND_QUEUE>()), session(std::make_unique<LOCAL_GAME_SESSION>(commands.get())) {
+  GameHandler()
+      : commands(std::make_unique<COMMAND_QUEUE>()),
+        session(std::make_unique<LOCAL_GAME_SESSION>(commands.get())) {
     main_loop_reset();
     set_game_session(session.get());
     command_queue_set_playback(count_command);
@@ -183,7 +188,8 @@ TEST_F(GameHandler, PerTickChecksWriteTheSumLine) {
   std::vector<uint8_t> bytes = folder.read("check.log");
   std::string log(bytes.begin(), bytes.end());
   EXPECT_NE(log.find(" Tick 1, post tick sum "), std::string::npos);
-  EXPECT_NE(log.find(" Tick 2, post tick sum " + std::to_string(static_cast<int32_t>(sum)) + "\n"), std::string::npos);
+  EXPECT_NE(log.find(" Tick 2, post tick sum " + std::to_string(static_cast<int32_t>(sum)) + "\n"),
+            std::string::npos);
   destroy_front_end_block();
 }
 

@@ -145,7 +145,9 @@ TEST_F(LocalSession, SpeedAndPauseWithoutABattleOrWorld) {
 // network game runs; its ready queues go into the ticks.
 class NetworkSession : public ::testing::Test {
  protected:
-  NetworkSession() : commands(std::make_unique<COMMAND_QUEUE>()), session(std::make_unique<NETWORK_GAME_SESSION>(commands.get())) {
+  NetworkSession()
+      : commands(std::make_unique<COMMAND_QUEUE>()),
+        session(std::make_unique<NETWORK_GAME_SESSION>(commands.get())) {
     main_loop_reset();
     network().network_game = true;
     session->activate();

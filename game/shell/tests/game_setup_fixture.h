@@ -19,9 +19,10 @@ class GAME_SETUP_FIXTURE : public SHELL_TEST_FOLDER {
     write_text("data/world/maps/battle/hill_fort/descr_battle.txt", battle_description(""));
     write_text("data/world/maps/battle/custom/river/descr_battle.txt", battle_description(""));
     write_text("data/world/maps/battle/custom/river/map.rwm", "RIVERMAP");
-    write_text("data/world/maps/campaign/small_campaign/descr_strat.txt",
-               "campaign\noptions vosk +strip_unit_ability_text\nplayable\n romans\n gauls\nend\nunlockable\nend\n"
-               "nonplayable\n carthage\nend\n");
+    write_text(
+        "data/world/maps/campaign/small_campaign/descr_strat.txt",
+        "campaign\noptions vosk +strip_unit_ability_text\nplayable\n romans\n gauls\nend\nunlockable\nend\n"
+        "nonplayable\n carthage\nend\n");
     write_text("data/world/maps/base/map.rwm", "BASEMAP!");
   }
   ~GAME_SETUP_FIXTURE() {
@@ -31,6 +32,8 @@ class GAME_SETUP_FIXTURE : public SHELL_TEST_FOLDER {
 
   // A battle description whose playable factions are romans and gauls.
   static std::string battle_description(const char* extra) {
-    return std::string("battle\nplayable\n romans\n gauls\nend\nunlockable\nend\nnonplayable\n carthage\nend\n") + extra;
+    return std::string(
+               "battle\nplayable\n romans\n gauls\nend\nunlockable\nend\nnonplayable\n carthage\nend\n") +
+           extra;
   }
 };

@@ -50,9 +50,9 @@ TEST(CampaignOptions, ApplyOptionWords) {
   EXPECT_TRUE(options.apply_option("vosk"));
   EXPECT_TRUE(options.apply_option("+strip_unit_ability_text"));
   const uint8_t expected[6] = {1, 0, 1, 1, 1, 1};
-  const uint8_t got[6] = {options.strip_unit_ability_text, options.ai_can_win_campaign,
+  const uint8_t got[6] = {options.strip_unit_ability_text,        options.ai_can_win_campaign,
                           options.prebattle_night_battle_tickbox, options.defeat_movie_vosk_style,
-                          options.ancillary_ui_vosk_style, options.defeat_text_vosk_style};
+                          options.ancillary_ui_vosk_style,        options.defeat_text_vosk_style};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(got[i], expected[i]) << i;
   EXPECT_TRUE(options.apply_option("kesh"));
   EXPECT_EQ(options.strip_unit_ability_text, 1);
@@ -142,10 +142,20 @@ TEST(MapFolders, PlainNames) {
   struct CASE {
     const char* name;
     bool plain;
-  } cases[] = {{"hill_fort", true},        {"custom/river", true}, {"", false},         {"custom/", false},
-               {"..", false},              {"custom/..", false},   {"a/b", false},      {"/etc", false},
-               {"custom/a/b", false},      {"a\\b", false},        {"c:thing", false},  {"custom/custom", true},
-               {"custom/custom/x", false}, {".", false}};
+  } cases[] = {{"hill_fort", true},
+               {"custom/river", true},
+               {"", false},
+               {"custom/", false},
+               {"..", false},
+               {"custom/..", false},
+               {"a/b", false},
+               {"/etc", false},
+               {"custom/a/b", false},
+               {"a\\b", false},
+               {"c:thing", false},
+               {"custom/custom", true},
+               {"custom/custom/x", false},
+               {".", false}};
   for (const CASE& c : cases) EXPECT_EQ(is_plain_map_name(UNISTRING(c.name)), c.plain) << c.name;
 }
 
@@ -156,7 +166,8 @@ TEST(MapFolders, NamesOfASetUp) {
   setup.name = UNISTRING("custom/river");
   EXPECT_EQ(narrow(setup.map_folder()), "data/world/maps/battle/custom");
   EXPECT_EQ(narrow(setup.map_name()), "river");
-  EXPECT_EQ(narrow(battle_description_path(setup.name)), "data/world/maps/battle/custom/river/descr_battle.txt");
+  EXPECT_EQ(narrow(battle_description_path(setup.name)),
+            "data/world/maps/battle/custom/river/descr_battle.txt");
   EXPECT_EQ(setup.tournament_folder().length(), 0);
   setup.is_tournament = 1;
   EXPECT_EQ(narrow(setup.tournament_folder()), "data/world/maps/battle/tournaments");

@@ -70,6 +70,7 @@ TEST_F(GAME_START_TEST, BattleByNameStartsRecordsAndEnds) {
   EXPECT_EQ(campaign_objects_exist, 0);
   EXPECT_EQ(battle_objects_exist, 0);
   EXPECT_EQ(menu->checking_enabled, 0);
+  EXPECT_EQ(get_game_session(), nullptr);  // the sessions went with the campaign block
   const std::vector<uint8_t> file = bytes("temp/battle.rpy");
   ASSERT_FALSE(file.empty());
   EXPECT_EQ(file[0], 0x04);
@@ -179,6 +180,37 @@ TEST_F(GAME_START_TEST, ReplaysAndSavesAreNotTakenForEachOther) {
   EXPECT_FALSE(start_replay(nullptr, program_check_log_settings));
   EXPECT_FALSE(start_replay("missing.rpy", program_check_log_settings));
   EXPECT_EQ(campaign_objects_exist, 0);
+}
+
+TEST_F(GAME_START_TEST, ReplayWithoutLocalSlotPlaysFromTheFirstUsedSlot) {
+  RECORDED_SETUP record;
+  record.setup.set_up_by_name("", "hill_fort", true, false, true);
+  ASSERT_EQ(record.setup.valid, 1);
+  record.slots[4].set_faction(1);
+  record.slots[6].set_faction(0);
+  record.local_slot = 21;
+  record.is_replay = 1;
+  {
+    OUTPUT_FILE file;
+    ASSERT_TRUE(file.open(UNISTRING("old.rpy").chars(), false));
+    ASSERT_TRUE(record.write(file));
+    GAME_TICK tick;
+    tick.milliseconds = 100;
+    for (uint32_t n = 0; n < 3; ++n) {
+      const uint8_t number[4] = {static_cast<uint8_t>(n), 0, 0, 0};
+      file.write(number, 4);
+      tick.write(file);
+      file.write(number, 4);
+    }
+    file.close();
+  }
+  ASSERT_TRUE(start_replay("old.rpy", program_check_log_settings));
+  EXPECT_EQ(get_player_table()->get_local_slot(), 4);
+  EXPECT_EQ(get_player_table()->get_local_faction(), 1);
+  EXPECT_EQ(get_game_session(), get_replay_game_session());
+  EXPECT_EQ(get_battle_block()->battle_handler.replay_mode, 1);
+  EXPECT_FALSE(can_restart_game());
+  EXPECT_EQ(recording_path, nullptr);
 }
 
 }  // namespace

@@ -40,7 +40,9 @@ class LoadingScreenHandler : public ::testing::Test {
     handler().transition = 0;
   }
 
-  LOADING_SCREEN_HANDLER& handler() { return *static_cast<LOADING_SCREEN_HANDLER*>(get_loading_screen_handler()); }
+  LOADING_SCREEN_HANDLER& handler() {
+    return *static_cast<LOADING_SCREEN_HANDLER*>(get_loading_screen_handler());
+  }
 
   // What the main loop does when the pending loading screen becomes current.
   void switch_to_loading_screen() {
@@ -87,8 +89,9 @@ TEST_F(LoadingScreenHandler, BackgroundPairsFollowTheTargetKind) {
     LOADING_TARGET_KIND kind;
     int32_t first, second;
   } cases[] = {
-      {LOADING_TARGET_BATTLE, 0, 1},       {LOADING_TARGET_MAP_VIEW, 0, 1}, {LOADING_TARGET_CAMPAIGN, 2, 3},
-      {LOADING_TARGET_MOVIE, 4, 5},        {LOADING_TARGET_EDITOR_SETUP, 6, 7}, {LOADING_TARGET_EDITOR, 8, 9},
+      {LOADING_TARGET_BATTLE, 0, 1},       {LOADING_TARGET_MAP_VIEW, 0, 1},
+      {LOADING_TARGET_CAMPAIGN, 2, 3},     {LOADING_TARGET_MOVIE, 4, 5},
+      {LOADING_TARGET_EDITOR_SETUP, 6, 7}, {LOADING_TARGET_EDITOR, 8, 9},
       {LOADING_TARGET_FRONT_END, 10, 11},
   };
   for (const CASE& c : cases) {

@@ -13,7 +13,7 @@
 #include "game/front_end/preferences_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/database_loader.h"
-#include "game/shell/game_start_stand_in.h"
+#include "game/shell/game_start.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/data_error.h"
 #include "platform/win/win_events.h"

@@ -162,6 +162,7 @@ TEST_F(Replay, DamagedOrCutFilesNeverReadPastTheirData) {
       {"cut inside the checksum", {9, 0, 0, 0, 0, 100, 0, 0, 0, 1, 2}, true, 3},
       {"a tick number that does not rise", {1, 0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0}, false, 0},
       {"a tick number out of range", {0, 0, 0x40, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0}, false, 0},
+      {"a tick of 4 billion ms", {9, 0, 0, 0, 0, 0, 0x28, 0x6B, 0xEE, 0, 0, 0, 0}, false, 0},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,8 +171,10 @@ TEST_F(Replay, DamagedOrCutFilesNeverReadPastTheirData) {
     uint32_t total = 0, last = 0, count = 0;
     session->get_totals(total, last, count);
     EXPECT_EQ(count, c.ticks);
-    if (c.opens) EXPECT_EQ(release(1000).size(), 3u);
-    else EXPECT_EQ(session->command_ticks, nullptr);
+    if (c.opens)
+      EXPECT_EQ(release(1000).size(), 3u);
+    else
+      EXPECT_EQ(session->command_ticks, nullptr);
     session->close_replay();
   }
   // Not a replay at all.

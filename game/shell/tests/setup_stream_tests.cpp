@@ -99,7 +99,8 @@ BYTES expected_sample() {
 TEST(RecordedSetup, GoldenBytesAndRoundTrip) {
   BYTE_FORM_FILES files;
   const RECORDED_SETUP record = sample_record();
-  const std::vector<uint8_t> bytes = files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(record.write(file)); });
+  const std::vector<uint8_t> bytes =
+      files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(record.write(file)); });
   EXPECT_EQ(bytes, expected_sample().bytes);
 
   INPUT_FILE input;
@@ -149,7 +150,8 @@ TEST(RecordedSetup, WritingNeedsAValidSetUp) {
 
 // The set-up form with a chosen sub-version, built from the current one by
 // dropping what the older form lacks.
-std::vector<uint8_t> older_form(uint8_t header, uint8_t setup_version, uint8_t slot_version, bool local_faction) {
+std::vector<uint8_t> older_form(uint8_t header, uint8_t setup_version, uint8_t slot_version,
+                                bool local_faction) {
   BYTES b;
   b.u8(header);
   b.u8(setup_version).text("data").u32(0x11).u32(0x22).u32(0x33).u32(0);
@@ -286,7 +288,8 @@ TEST(SetupPackets, NetworkSettingsFormAndPeerPaths) {
   LOBBY_PACKET_STREAM packet;
   ASSERT_TRUE(write_network_settings_packet(packet, settings));
   // The map file travels as the folder name alone.
-  const std::vector<uint8_t> head = BYTES().text("hill_fort").text("my_map").u8(0).u8(8).u32(50000).u8(255).bytes;
+  const std::vector<uint8_t> head =
+      BYTES().text("hill_fort").text("my_map").u8(0).u8(8).u32(50000).u8(255).bytes;
   ASSERT_GE(packet.get_write_position(), head.size());
   EXPECT_EQ(std::vector<uint8_t>(packet.data(), packet.data() + head.size()), head);
   NETWORK_GAME_SETTINGS read;

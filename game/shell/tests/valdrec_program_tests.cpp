@@ -62,10 +62,10 @@ class ValdrecProgram : public ::testing::Test {
     argv.push_back(nullptr);
     std::vector<std::string> environment_texts = {
         "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "VALDREC_NONINTERACTIVE=1",
-        "XDG_RUNTIME_DIR=" + folder.path, "ASAN_OPTIONS=detect_leaks=0"};
+        "XDG_RUNTIME_DIR=" + folder.path};
     for (char** entry = environ; *entry != nullptr; ++entry) {
       const std::string text = *entry;
-      if (text.rfind("SDL_", 0) == 0 || text.rfind("XDG_RUNTIME_DIR=", 0) == 0 || text.rfind("ASAN_OPTIONS=", 0) == 0 ||
+      if (text.rfind("SDL_", 0) == 0 || text.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
           text.rfind("VALDREC_", 0) == 0 || text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) {
         continue;
       }

@@ -174,12 +174,19 @@ TEST(NetSession, ClientLeavesThroughTheHandshakeAndLaterTicksStopWaitingForIt) {
   TEST_PEER& host = *test.peers[0];
   TEST_PEER& stays = *test.peers[1];
   TEST_PEER& leaver = *test.peers[2];
+  host.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
+  leaver.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
   const uint32_t first = leaver.first_tick.load();
   leave_at.store(first + 40);
   test.target.store(first + 300);
   test.wait_all();
   EXPECT_EQ(test.finished.load(), 2u);
   EXPECT_TRUE(left.load());
+  if (getenv("NETFIX_DUMP") || !left.load()) {
+    std::string l = leaver.log_copy();
+    size_t at = l.find("Asking to leave");
+    printf("HOST LOG\n%s\nLEAVER LOG\n%s\n", host.log_copy().c_str(), l.substr(at == std::string::npos ? 0 : at, 6000).c_str());
+  }
   EXPECT_FALSE(leaver.session.is_joined());
   EXPECT_FALSE(leaver.session.is_in_game());
   ASSERT_EQ(host.game.removed, (std::vector<uint32_t>{2}));
