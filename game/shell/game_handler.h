@@ -8,7 +8,10 @@
 //
 // Fields added to HANDLER, in order:
 //   restart_counting  set by a handler when it opens; the next update zeroes
-//                     game_time and shown_time; cleared after the first tick
+//                     game_time and shown_time (and, with per_tick_checks,
+//                     computes the checksums, so a replay's first comparison
+//                     sees the state its recording saw); cleared after the
+//                     first tick
 //   per_tick_checks   the checksums are computed before and after every tick
 //   game_time         ms: the lengths of all ticks applied since the restart
 //   shown_time        ms: the latest game time the display has shown

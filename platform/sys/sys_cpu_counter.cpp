@@ -33,18 +33,33 @@ bool time_stamp_is_invariant() {
   return (edx & (1u << 8)) != 0;
 }
 
-// Counts over a window of at least 2 ms of monotonic time. Each end of the
-// window takes the counter between two clock reads, so the pairing error is
-// one clock read (tens of nanoseconds) against two million.
-double measure_time_stamp_rate() {
-  const uint64_t start_ns = monotonic_nanoseconds();
-  const uint64_t start_counts = __rdtsc();
-  uint64_t end_ns = start_ns;
-  uint64_t end_counts = start_counts;
-  while (end_ns - start_ns < 2000000u) {
-    end_counts = __rdtsc();
-    end_ns = monotonic_nanoseconds();
+// One counter reading bracketed by two clock reads: the counter's moment is
+// taken as the middle of the bracket, and a bracket wider than 20 us (the
+// thread was pre-empted between the reads) is refused, so a busy machine
+// cannot skew the rate.
+bool bracketed_reading(uint64_t* counts, uint64_t* ns) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const uint64_t before = monotonic_nanoseconds();
+    const uint64_t read = __rdtsc();
+    const uint64_t after = monotonic_nanoseconds();
+    if (after - before <= 20000u) {
+      *counts = read;
+      *ns = before + (after - before) / 2;
+      return true;
+    }
   }
+  return false;
+}
+
+// Counts over a window of at least 2 ms of monotonic time between two
+// bracketed readings; the pairing error is at most 10 us against 2 ms at
+// each end, and usually tens of nanoseconds.
+double measure_time_stamp_rate() {
+  uint64_t start_counts = 0, start_ns = 0, end_counts = 0, end_ns = 0;
+  if (!bracketed_reading(&start_counts, &start_ns)) return 0.0;
+  do {
+    if (!bracketed_reading(&end_counts, &end_ns)) return 0.0;
+  } while (end_ns - start_ns < 2000000u);
   if (end_counts <= start_counts) return 0.0;
   return static_cast<double>(end_counts - start_counts) * 1e9 / static_cast<double>(end_ns - start_ns);
 }

@@ -19,9 +19,9 @@ std::string sys_instance_lock_path(const char* name, const char* folder) {
                       c == '-' || c == '_';
     safe += keep ? c : '_';
   }
-  if (safe.empty()) safe = "_";
   // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
-  // chains of string additions.
+  // string assignments and chains of additions here.
+  if (safe.empty()) safe.push_back('_');
   std::string path;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   if (folder != nullptr) {

@@ -503,6 +503,7 @@ void NETWORK_SESSION::play_ack_remove_client(uint32_t client, uint32_t from) {
   if (!left) {
     log_if(NETWORK_LOG_HANDSHAKE, "Everyone knows that %d the client is leaving\n", int32_t(client));
     leave_countdown = uint16_t(queue_length.load(ACQUIRE) * 16);
+    leave_started = clock_milliseconds();
   }
 }
 
@@ -521,7 +522,10 @@ void NETWORK_SESSION::leave_service() {
   }
   repeat_connect(s);
   if (!s.is_open()) {
-    if (--leave_countdown == 0) {
+    // The last tick of the countdown waits until the leaver had its time too.
+    if (leave_countdown > 1) --leave_countdown;
+    if (leave_countdown == 1 && clock_milliseconds() - leave_started >= NETWORK_LEAVE_WAIT_MS) {
+      leave_countdown = 0;
       s.close(stream_timeout / 10, 10);
       if (callbacks.leaver_timed_out && leaving < NETWORK_MAX_CLIENTS) {
         callbacks.leaver_timed_out(*this, leaving);

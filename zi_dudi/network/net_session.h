@@ -46,6 +46,9 @@
 //   active_mask         - u16 bit c = client c takes part
 //   ack_wait_mask       - u16 clients that have not acknowledged a removal yet
 //   leave_countdown     - u16 ticks left for the leave handshake (host)
+//   leave_started       - u32 ms when the leave countdown began (host); the
+//                         host gives up on a leaver only when the ticks ran
+//                         out and NETWORK_LEAVE_WAIT_MS passed since then
 //   join_countdown      - u32 ticks during which other joiners are ignored (host)
 //   join_in_progress_flag - u8 from a successful join until its NWM_ADD_CLIENT is played
 //   client_endpoints    - 16 x (ip << 16 | port): each client's address (client_address())
@@ -172,6 +175,12 @@ enum P2P_JOIN_RESULT : uint32_t {
 };
 
 constexpr uint32_t NETWORK_KNOWN_HOSTS = 32;
+// The least time the host waits for a leaving client to take its leave
+// stream, milliseconds. The tick countdown alone is no measure of time: a
+// host catching up after a stall, or a game that completes ticks as fast as
+// they come, runs its 16 x queue-length calls in a few milliseconds, before a
+// leaver that is slow to be scheduled has sent its first CONNECT.
+constexpr uint32_t NETWORK_LEAVE_WAIT_MS = stream_timeout;
 constexpr uint32_t NETWORK_RESEND_BURSTS = 16;  // bursts armed, and ticks between two
 
 // One logical controller: which client holds it (16 = free), its value byte
@@ -210,6 +219,7 @@ struct NETWORK_SESSION {
   std::atomic<uint16_t> active_mask{0};
   std::atomic<uint16_t> ack_wait_mask{0};
   uint16_t leave_countdown = 0;
+  uint32_t leave_started = 0;
   uint32_t join_countdown = 0;
   std::atomic<uint8_t> join_in_progress_flag{0};
   std::atomic<uint64_t> client_endpoints[NETWORK_MAX_CLIENTS] = {};

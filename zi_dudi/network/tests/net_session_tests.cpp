@@ -217,6 +217,10 @@ TEST(NetSession, SilentClientIsDroppedByConsensus) {
       drop_rounds.fetch_add(1);
       dropping = !host.session.drop_client(2);
     }
+    // The game plays on until the host gave up on the leave handshake too.
+    if (!host.game.leavers_timed_out.empty() && test.target.load() == NEVER) {
+      test.target.store(host.session.current() + 20);
+    }
   }));
   ASSERT_TRUE(test.add_joiner());
   std::atomic<uint32_t> silent_at{NEVER};
@@ -227,16 +231,17 @@ TEST(NetSession, SilentClientIsDroppedByConsensus) {
   TEST_PEER& host = *test.peers[0];
   TEST_PEER& other = *test.peers[1];
   const uint32_t first = test.peers[2]->first_tick.load();
+  host.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
   silent_at.store(first + 30);
-  test.target.store(first + 150);
   test.wait_all();
+  if (getenv("NETFIX_DUMP")) printf("%s\n", host.log_copy().c_str());
   EXPECT_EQ(test.finished.load(), 2u);
   EXPECT_GT(drop_rounds.load(), 0u);
   ASSERT_EQ(host.game.removed, (std::vector<uint32_t>{2}));
   ASSERT_EQ(other.game.removed, (std::vector<uint32_t>{2}));
   const uint32_t removed_at = host.game.removed_at[0];
   EXPECT_EQ(other.game.removed_at[0], removed_at);
-  const uint32_t last = first + 150;
+  const uint32_t last = test.target.load();
   EXPECT_EQ(messages_between(host.game, first, last), messages_between(other.game, first, last));
   EXPECT_FALSE(has_client_after(host.game, 2, removed_at));
   // Nobody answered the leave handshake: the host gave up on it in the end.
