@@ -12,46 +12,16 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_memory_stream.h"
 #include "game/campaign/world/world.h"
 #include "game/multiplayer/lobby_packet_stream.h"
 #include "game/shell/campaign_save.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/map_folders.h"
 #include "game/shell/setup_stream.h"
-#include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
-
-// The whole input as the stream's one window; nothing to refill. A byte
-// just read may be put back.
-class MEMORY_STREAM final : public INPUT_STREAM {
- public:
-  MEMORY_STREAM(const uint8_t* data, size_t size) {
-    uint8_t* bytes = const_cast<uint8_t*>(data);
-    window_begin = read_pointer = bytes;
-    window_end = bytes + size;
-    base = reinterpret_cast<uintptr_t>(bytes);
-    limit = base + size;
-  }
-  bool open(const char16_t*, bool) override { return false; }
-  bool close() override { return true; }
-  bool is_open() const override { return true; }
-  bool put_back(uint8_t byte) override {
-    if (read_pointer == window_begin || read_pointer[-1] != byte) return false;
-    --read_pointer;
-    return true;
-  }
-  bool refill() override {
-    end_flag = true;
-    return false;
-  }
-  uint32_t read_source(void*, uint32_t) override {
-    end_flag = true;
-    return 0;
-  }
-  bool sync_position() override { return false; }
-};
 
 void check_setup(const GAME_SETUP& setup) {
   if (setup.valid == 0) return;

@@ -11,38 +11,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "fuzz/fuzz_memory_stream.h"
 #include "game/util/byte_containers.h"
 #include "game/util/hashed_string.h"
 #include "game/util/stream_utils.h"
-#include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
-
-// The whole input as the stream's one window; nothing to refill.
-class MEMORY_STREAM final : public INPUT_STREAM {
- public:
-  MEMORY_STREAM(const uint8_t* data, size_t size) {
-    uint8_t* bytes = const_cast<uint8_t*>(data);
-    window_begin = read_pointer = bytes;
-    window_end = bytes + size;
-    base = reinterpret_cast<uintptr_t>(bytes);
-    limit = base + size;
-  }
-  bool open(const char16_t*, bool) override { return false; }
-  bool close() override { return true; }
-  bool is_open() const override { return true; }
-  bool put_back(uint8_t) override { return false; }
-  bool refill() override {
-    end_flag = true;
-    return false;
-  }
-  uint32_t read_source(void*, uint32_t) override {
-    end_flag = true;
-    return 0;
-  }
-  bool sync_position() override { return false; }
-};
 
 void check_hashed_string(const HASHED_STRING& s) {
   if (!s.text()) {

@@ -85,7 +85,7 @@ struct SPRITE_JOB {
 // The real-time movie handler: plays nothing yet; its sprite job is kept and
 // each of its operations is counted (the sprite script of the shell calls
 // open, acquire, release and close once per line).
-class RTM_HANDLER : public HANDLER {
+class RTM_HANDLER : public QUIET_HANDLER {
  public:
   void set_sprite_job(const SPRITE_JOB& job);
   void open() override { ++open_count; }
@@ -95,11 +95,7 @@ class RTM_HANDLER : public HANDLER {
     return true;
   }
   void release_display_resources() override { ++release_count; }
-  void render() override {}
   void update() override { request_quit(); }
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   std::vector<SPRITE_JOB> sprite_jobs;
   int32_t open_count = 0;

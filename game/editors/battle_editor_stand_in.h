@@ -24,18 +24,11 @@ struct BATTLE_EDITOR_START_RECORD {
   std::string map_name;
 };
 
-class BATTLE_EDITOR_HANDLER : public HANDLER {
+class BATTLE_EDITOR_HANDLER : public QUIET_HANDLER {
  public:
   void set_start_record(const BATTLE_EDITOR_START_RECORD& record) { start_record = record; }
   void open() override;
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
   void update() override { request_quit(); }
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   BATTLE_EDITOR_START_RECORD start_record;
 };

@@ -10,7 +10,6 @@
 #include "game/util/stream_utils.h"
 
 FRONT_END_FLAGS front_end_flags;
-GAME_OPTION_PREFERENCES game_option_preferences;
 
 int32_t front_end_game_mode() { return front_end_flags.game_mode; }
 
@@ -77,7 +76,6 @@ FRONT_END_LOAD_GAME* get_front_end_load_game() {
 
 void front_end_flags_reset() {
   front_end_flags = FRONT_END_FLAGS();
-  game_option_preferences = GAME_OPTION_PREFERENCES();
   FRONT_END_LOAD_GAME* handler = get_front_end_load_game();
   handler->file_name = UNISTRING();
   handler->runs = 0;

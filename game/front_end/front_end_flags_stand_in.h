@@ -1,7 +1,7 @@
 // What the game set-up and start read of the front end, in its least form
-// until the menus are built: the front-end switches, the preferences behind
-// the default game options, the world information reader for a battle
-// description, the signed-year text and the load-game handler.
+// until the menus are built: the front-end switches, the world information
+// reader for a battle description, the signed-year text and the load-game
+// handler.
 //
 // FRONT_END_FLAGS fields, in order:
 //   prologue           set while the front end starts the prologue campaign
@@ -10,16 +10,11 @@
 //                      recording rule for scripted battles)
 //   campaign_mode      program-wide campaign mode value (1: the world takes
 //                      any slots)
-//   option_check_box   the front-end check box behind GAME_OPTIONS::switch_15
-//   option_list_choice the front-end list choice behind GAME_OPTIONS::value_b
 //   game_mode          the game-mode word (0 single player; 1 and 2 choose
 //                      the slots of a game started from the command line)
 //
-// GAME_OPTION_PREFERENCES (player preference values by key; default):
-//   MORALE 1, FATIGUE 1, LIMITED_AMMO 1, SUPPLY 0, RESTRICT_CAMERA 0,
-//   DEFAULT_BATTLE_CAMERA 1, FOG_OF_WAR 1, DISABLE_EVENTS 0,
-//   NO_CAMPAIGN_BATTLE_TIME_LIMIT 0 (UNIT_SIZE and DESYNC are in
-//   PLAYER_PREFERENCES)
+// The preferences behind the default game options are PLAYER_PREFERENCES
+// (preferences_stand_in.h).
 //
 // WORLD_INFO reads a battle description "descr_battle.txt" under the data
 // folder's "world/maps/battle/<name>/": the factions of its "playable" list
@@ -40,8 +35,6 @@ struct FRONT_END_FLAGS {
   uint8_t skip_introduction = 0;
   uint8_t mode_byte = 0;
   int32_t campaign_mode = 0;
-  uint8_t option_check_box = 0;
-  uint32_t option_list_choice = 1;
   int32_t game_mode = 0;
 };
 
@@ -49,20 +42,6 @@ extern FRONT_END_FLAGS front_end_flags;
 
 // The game-mode word.
 int32_t front_end_game_mode();
-
-struct GAME_OPTION_PREFERENCES {
-  uint8_t morale = 1;
-  uint8_t fatigue = 1;
-  uint8_t limited_ammo = 1;
-  uint8_t supply = 0;
-  uint8_t restrict_camera = 0;
-  uint8_t default_battle_camera = 1;
-  uint8_t fog_of_war = 1;
-  uint8_t disable_events = 0;
-  uint8_t no_campaign_battle_time_limit = 0;
-};
-
-extern GAME_OPTION_PREFERENCES game_option_preferences;
 
 struct WORLD_INFO_FACTION {
   int32_t faction = 21;  // faction index, 21 when the name is unknown
@@ -82,17 +61,9 @@ UNISTRING signed_year_text(int32_t year);
 
 // The front end's load-game handler: when it runs it ends the current game
 // and continues the save whose name it was given.
-class FRONT_END_LOAD_GAME : public HANDLER {
+class FRONT_END_LOAD_GAME : public QUIET_HANDLER {
  public:
-  void open() override {}
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
   void update() override;
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   UNISTRING file_name;  // the save to continue
   int32_t runs = 0;     // updates so far

@@ -32,9 +32,4 @@ void front_end_mouse_event(uint32_t, intptr_t) {}
 void front_end_key_event(int32_t, int32_t) {}
 void front_end_char_event(int32_t, int32_t) {}
 
-FRONT_END_HANDLER* get_front_end_handler() {
-  static FRONT_END_HANDLER handler;
-  return &handler;
-}
-
 void front_end_state_reset() { front_end_state = FRONT_END_STATE{}; }

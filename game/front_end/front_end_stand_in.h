@@ -1,8 +1,9 @@
 // The front end and localisation, in their least form until the menus and
 // the string tables are built: the display language is remembered, the
 // string tables and shortcuts read nothing, the menu base starts and stops,
-// and the front-end handler shows no menu and idles until the program is
-// asked to quit (closing the window, or a quit message).
+// and the menu layer behind the front-end handler (FRONT_END_HANDLER, in the
+// front-end static block) shows no menu and idles until the program is asked
+// to quit (closing the window, or a quit message).
 //
 // State (program-wide, main thread only), in order:
 //   current_language     - the display language (0 until chosen; start-up picks 1)
@@ -14,8 +15,6 @@
 #pragma once
 
 #include <cstdint>
-
-#include "game/shell/main_loop.h"
 
 struct FRONT_END_STATE {
   int32_t current_language = 0;
@@ -37,7 +36,8 @@ void menu_base_init(const char* text);
 void menu_base_shutdown();
 void front_end_flow_shutdown();
 
-// The front-end menu layer's operations, called by FRONT_END_HANDLER.
+// The front-end menu layer's operations, called by FRONT_END_HANDLER
+// (game/shell/static_blocks.h).
 void front_end_open();
 void front_end_close();
 bool front_end_acquire_display();
@@ -48,21 +48,6 @@ void front_end_update();
 void front_end_mouse_event(uint32_t event, intptr_t data);
 void front_end_key_event(int32_t event, int32_t key);
 void front_end_char_event(int32_t event, int32_t character);
-
-class FRONT_END_HANDLER : public HANDLER {
- public:
-  void open() override { front_end_open(); }
-  void close() override { front_end_close(); }
-  bool acquire_display_resources() override { return front_end_acquire_display(); }
-  void release_display_resources() override { front_end_release_display(); }
-  void render() override {}
-  void update() override { front_end_update(); }
-  void mouse_event(uint32_t event, uintptr_t, intptr_t lparam) override { front_end_mouse_event(event, lparam); }
-  void key_event(int32_t event, int32_t key) override { front_end_key_event(event, key); }
-  void char_event(int32_t event, int32_t character) override { front_end_char_event(event, character); }
-};
-
-FRONT_END_HANDLER* get_front_end_handler();
 
 // Back to the state at start (tests).
 void front_end_state_reset();

@@ -1,7 +1,9 @@
 // The player preferences, in their least form until the front end reads and
 // writes its preference files: every value holds its default (the values the
 // automatic quality settings write at start-up replace them), and
-// load_player_preferences reads nothing yet.
+// load_player_preferences reads nothing yet. The one record holds the
+// display and quality settings and the values behind the default
+// GAME_OPTIONS of a new game alike.
 //
 // PLAYER_PREFERENCES fields, in order (key in the preference file; default):
 //   use_triple_buffer ("USE_TRIPLE_BUFFER"; 0)
@@ -10,6 +12,13 @@
 //   detailed_unit_shadows, stencil_shadows ("DETAILED_UNIT_SHADOWS", "STENCIL_SHADOWS"; 0, 0)
 //   vegetation, multi_texture ("VEGETATION", "MULTI_TEXTURE"; 1, 1)
 //   unit_size ("UNIT_SIZE"; 40, soldiers per unit scale)
+//   morale, fatigue, limited_ammo ("MORALE", "FATIGUE", "LIMITED_AMMO"; 1, 1, 1)
+//   supply, restrict_camera ("SUPPLY", "RESTRICT_CAMERA"; 0, 0)
+//   default_battle_camera, fog_of_war ("DEFAULT_BATTLE_CAMERA", "FOG_OF_WAR"; 1, 1)
+//   disable_events ("DISABLE_EVENTS"; 0)
+//   no_campaign_battle_time_limit ("NO_CAMPAIGN_BATTLE_TIME_LIMIT"; 0)
+//   option_check_box - the front-end check box behind GAME_OPTIONS::switch_15 (0)
+//   option_list_choice - the front-end list choice behind GAME_OPTIONS::value_b (1)
 //   cloud_transitions ("CLOUD_TRANSITIONS"; 1)
 //   aa_quality ("AA_QUALITY"; 0 off, 1 low, 2 medium, 3 high; 0)
 //   strategy_width, strategy_height ("STRATEGY_RESOLUTION"; 1024 x 768)
@@ -54,6 +63,17 @@ struct PLAYER_PREFERENCES {
   uint8_t vegetation = 1;
   uint8_t multi_texture = 1;
   uint32_t unit_size = 40;
+  uint8_t morale = 1;
+  uint8_t fatigue = 1;
+  uint8_t limited_ammo = 1;
+  uint8_t supply = 0;
+  uint8_t restrict_camera = 0;
+  uint8_t default_battle_camera = 1;
+  uint8_t fog_of_war = 1;
+  uint8_t disable_events = 0;
+  uint8_t no_campaign_battle_time_limit = 0;
+  uint8_t option_check_box = 0;
+  uint32_t option_list_choice = 1;
   uint8_t cloud_transitions = 1;
   int32_t aa_quality = 0;
   uint16_t strategy_width = 1024;

@@ -87,12 +87,13 @@ bool LOBBY_PACKET_STREAM::read_text(UNISTRING& text) {
     failed = true;
     return false;
   }
+  // The whole text is known to be in the packet, so the units are decoded in
+  // place rather than through read_card16, whose failure path cannot happen here.
   char16_t units[LOBBY_PACKET_SIZE / 2];
-  for (uint32_t i = 0; i < count; ++i) {
-    uint16_t unit;
-    read_card16(unit);
-    units[i] = static_cast<char16_t>(unit);
-  }
+  const uint8_t* bytes = buffer + read_position;
+  for (uint32_t i = 0; i < count; ++i)
+    units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+  read_position = static_cast<uint16_t>(read_position + 2u * count);
   text = UNISTRING(units, count);
   return true;
 }

@@ -22,7 +22,9 @@
 #include "game/script/commands/script_commands_stand_in.h"
 #include "game/script/triggers/advice_stand_in.h"
 #include "game/shell/data_paths.h"
+#include "game/shell/game_setup.h"
 #include "game/shell/shell_options.h"
+#include "game/shell/static_blocks.h"
 #include "game/sound/sound_stand_in.h"
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/ui/framework/ui_data_stand_in.h"
@@ -70,9 +72,9 @@ struct LOAD_PART {
 // ---- the parts that are more than one call
 
 bool front_end_block() {
-  // The front-end static block (interface singletons) is built by the static
-  // object blocks, which do not exist yet.
-  database_stand_in_used("front-end static block");
+  // The front-end handler, the menu game set-up and the interface singletons
+  // (the UI manager with its "object_manager" shortcut target among them).
+  create_front_end_block();
   return true;
 }
 
@@ -85,8 +87,24 @@ bool string_pool_room() {
 
 bool network_defaults() {
   // bytes 0 and 0 (one word), 127, 6, bytes 1 and 0 (one word), then the
-  // check-log settings at their defaults (all zero until they exist).
-  uint32_t words[NETWORK_DEFAULT_SETTINGS_WORDS] = {0, 127, 6, 1};
+  // check-log settings at their defaults, one word a field.
+  const CHECK_LOG_SETTINGS log;
+  const uint32_t words[NETWORK_DEFAULT_SETTINGS_WORDS] = {0,
+                                                          127,
+                                                          6,
+                                                          1,
+                                                          log.use_check_mask,
+                                                          log.check_mask,
+                                                          static_cast<uint32_t>(log.value_a),
+                                                          log.flag_b,
+                                                          log.value_c,
+                                                          log.full_log_mask,
+                                                          log.log_every_tick,
+                                                          log.log_from_tick,
+                                                          log.log_to_tick,
+                                                          log.log_at_tick_0,
+                                                          log.mask_at_tick_0,
+                                                          log.flag_j};
   get_network_manager()->set_default_settings(words);
   // The network manager is a stand-in that does not say so itself.
   database_stand_in_used("network manager defaults");
@@ -420,7 +438,7 @@ void unload_all_databases() {
   unload_fonts();
   unload_chat_filter();
   free_script_command_registry();
-  // The front-end static block is not built yet.
+  destroy_front_end_block();
 }
 
 bool build_math_tables() {

@@ -106,11 +106,11 @@ GAME_OPTIONS::GAME_OPTIONS() {
     battle_camera_is_zero = disable_events = switch_15 = no_campaign_battle_time_limit = 0;
     return;
   }
-  float scale = static_cast<float>(player_preferences.unit_size) * 0.025f;
+  const PLAYER_PREFERENCES& p = player_preferences;
+  float scale = static_cast<float>(p.unit_size) * 0.025f;
   if (scale < 0.33f) scale = 0.33f;
   if (scale > 4.0f) scale = 4.0f;
   unit_scale = scale;
-  const GAME_OPTION_PREFERENCES& p = game_option_preferences;
   morale = p.morale;
   fatigue = p.fatigue;
   limited_ammo = p.limited_ammo;
@@ -120,9 +120,9 @@ GAME_OPTIONS::GAME_OPTIONS() {
   disable_events = p.disable_events;
   no_campaign_battle_time_limit = p.no_campaign_battle_time_limit;
   battle_camera_is_zero = p.default_battle_camera == 0 ? 1 : 0;
-  desync_check = (player_preferences.desync != 0 || game_options_default_desync != 0) ? 1 : 0;
-  switch_15 = front_end_flags.option_check_box;
-  value_b = front_end_flags.option_list_choice;
+  desync_check = (p.desync != 0 || game_options_default_desync != 0) ? 1 : 0;
+  switch_15 = p.option_check_box;
+  value_b = p.option_list_choice;
 }
 
 uint32_t GAME_OPTIONS::switch_word() const {

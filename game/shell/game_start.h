@@ -79,19 +79,11 @@ OUTPUT_FILE* recording_file();
 // the "ostmere" mod folder.
 UNISTRING loading_text(uint32_t season, int32_t year);
 
-class GAME_START_HANDLER : public HANDLER {
+class GAME_START_HANDLER : public QUIET_HANDLER {
  public:
-  void open() override {}
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
   // Ends the game and starts it again from the kept records; when that
   // fails, goes to the front end through the loading screen.
   void update() override;
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   GAME_SETUP setup;
   GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];

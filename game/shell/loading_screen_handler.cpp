@@ -4,7 +4,6 @@
 
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
-#include "game/front_end/front_end_stand_in.h"
 #include "game/shell/static_blocks.h"
 
 int32_t loading_screens_shown = 0;

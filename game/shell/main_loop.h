@@ -96,9 +96,10 @@ class HANDLER {
   virtual void char_event(int32_t event, int32_t character) = 0;
 };
 
-// The handler that stands for none: it draws nothing, and a key-down of key
-// 32 writes the fingerprint file.
-class IDLE_HANDLER : public HANDLER {
+// A handler whose every operation does nothing and whose display resources
+// are always there: the idle handler and the least forms of modes not built
+// yet derive from it and supply only the operations they do something in.
+class QUIET_HANDLER : public HANDLER {
  public:
   void open() override {}
   void close() override {}
@@ -107,8 +108,15 @@ class IDLE_HANDLER : public HANDLER {
   void render() override {}
   void update() override {}
   void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t event, int32_t key) override;
+  void key_event(int32_t, int32_t) override {}
   void char_event(int32_t, int32_t) override {}
+};
+
+// The handler that stands for none: it draws nothing, and a key-down of key
+// 32 writes the fingerprint file.
+class IDLE_HANDLER : public QUIET_HANDLER {
+ public:
+  void key_event(int32_t event, int32_t key) override;
 };
 
 constexpr uint32_t FRAME_STEP_LIMIT_MS = 400;

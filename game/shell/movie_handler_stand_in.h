@@ -23,21 +23,13 @@ struct QUEUED_MOVIE {
   bool can_skip;
 };
 
-class MOVIE_HANDLER : public HANDLER {
+class MOVIE_HANDLER : public QUIET_HANDLER {
  public:
   void add_movie(const char* file_name, bool can_skip);
   void set_next(HANDLER* handler, const char* text, int32_t value, const char* music);
   void clear();
 
-  void open() override {}
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
   void update() override;
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   std::vector<QUEUED_MOVIE> movies;
   HANDLER* next_handler = nullptr;

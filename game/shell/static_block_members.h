@@ -9,7 +9,9 @@
 // battle parts it holds for now (battle/core: BATTLE_MAP, BATTLE_OBJECT_GRID,
 // BUILDING_BATTLE_MANAGER, PROJECTILE_MANAGER), PLAYER_TABLE and
 // COMMAND_QUEUE (script/commands), the game sessions (shell), MENU_GAME_SETUP
-// (shell), FRONT_END_HANDLER (front_end) and RTM_HANDLER (devtools).
+// (shell), FRONT_END_HANDLER (shell, static_blocks.h: it is the blocks' own)
+// and RTM_HANDLER (devtools). The handlers here are QUIET_HANDLERs that do
+// only what their least form needs.
 //
 // The block trace: one text per event, "+NAME" when a member is built and
 // "-NAME" when it is destroyed, in order. Main thread only.
@@ -106,19 +108,11 @@ struct UI_NOTIFY {
 };
 // The campaign-map handler: a saved game handed to it is read when it opens.
 inline constexpr char GAME_STRAT_HANDLER_TRACE_NAME[] = "GAME_STRAT_HANDLER";
-class GAME_STRAT_HANDLER : public HANDLER, public TRACED_BLOCK_MEMBER<GAME_STRAT_HANDLER_TRACE_NAME> {
+class GAME_STRAT_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_STRAT_HANDLER_TRACE_NAME> {
  public:
   // Reads the rest of the pending save into the campaign (load_campaign_save);
   // a failed load leads back to the front end.
   void open() override;
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
-  void update() override {}
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
 
   uint8_t first_flag = 1;
   INPUT_STREAM* pending_save = nullptr;  // the save file to read at open
@@ -132,18 +126,8 @@ STATIC_BLOCK_STAND_IN(RESOURCE_MANAGER);
 STATIC_BLOCK_HANDLE(BATTLE_UISHELL, BATTLE);
 // The battle handler: in replay mode it plays the replay of replay_name.
 inline constexpr char GAME_BATTLE_HANDLER_TRACE_NAME[] = "GAME_BATTLE_HANDLER";
-class GAME_BATTLE_HANDLER : public HANDLER, public TRACED_BLOCK_MEMBER<GAME_BATTLE_HANDLER_TRACE_NAME> {
+class GAME_BATTLE_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_BATTLE_HANDLER_TRACE_NAME> {
  public:
-  void open() override {}
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
-  void update() override {}
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
-
   uint8_t first_flag = 1;
   uint8_t replay_mode = 0;
   UNISTRING replay_name;

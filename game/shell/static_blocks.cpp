@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "game/front_end/front_end_stand_in.h"
 #include "game/shell/campaign_save.h"
 #include "game/shell/game_start.h"
 #include "game/shell/loading_screen_handler.h"
@@ -91,6 +92,19 @@ void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
   answered = 1;
 }
 
+void FRONT_END_HANDLER::open() { front_end_open(); }
+void FRONT_END_HANDLER::close() { front_end_close(); }
+bool FRONT_END_HANDLER::acquire_display_resources() { return front_end_acquire_display(); }
+void FRONT_END_HANDLER::release_display_resources() { front_end_release_display(); }
+void FRONT_END_HANDLER::update() { front_end_update(); }
+void FRONT_END_HANDLER::mouse_event(uint32_t event, uintptr_t, intptr_t lparam) {
+  front_end_mouse_event(event, lparam);
+}
+void FRONT_END_HANDLER::key_event(int32_t event, int32_t key) { front_end_key_event(event, key); }
+void FRONT_END_HANDLER::char_event(int32_t event, int32_t character) {
+  front_end_char_event(event, character);
+}
+
 CAMPAIGN_BLOCK::CAMPAIGN_BLOCK()
     : sundry_handle(&sundry_manager),
       world_uishell(&world),
@@ -167,6 +181,11 @@ CAMPAIGN_BLOCK* get_campaign_block() {
 BATTLE_BLOCK* get_battle_block() { return battle_objects_exist != 0 ? battle_block.address : nullptr; }
 FRONT_END_BLOCK* get_front_end_block() {
   return front_end_objects_exist != 0 ? front_end_block.address : nullptr;
+}
+
+FRONT_END_HANDLER* get_front_end_handler() {
+  FRONT_END_BLOCK* block = get_front_end_block();
+  return block != nullptr ? &block->front_end_handler : nullptr;
 }
 
 COMMAND_QUEUE* get_command_queue() {

@@ -32,7 +32,6 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
 #include "game/devtools/devtools_stand_in.h"
-#include "game/front_end/front_end_stand_in.h"
 #include "game/script/commands/command_queue.h"
 #include "game/script/commands/player_table.h"
 #include "game/shell/game_session.h"
@@ -95,6 +94,25 @@ struct BATTLE_BLOCK {
   BATTLE_OBJECTIVES objectives;
 };
 
+// The front-end handler, the front-end block's first member (so its address
+// is the block's): a HANDLER with no data of its own whose operations hand
+// over to the front-end menu layer (front_end_open, front_end_close,
+// front_end_acquire_display, front_end_release_display, front_end_update and
+// the three input events); it renders nothing itself and takes the base's
+// display mode, the preferred campaign mode.
+class FRONT_END_HANDLER : public HANDLER {
+ public:
+  void open() override;
+  void close() override;
+  bool acquire_display_resources() override;
+  void release_display_resources() override;
+  void render() override {}
+  void update() override;
+  void mouse_event(uint32_t event, uintptr_t wparam, intptr_t lparam) override;
+  void key_event(int32_t event, int32_t key) override;
+  void char_event(int32_t event, int32_t character) override;
+};
+
 struct FRONT_END_BLOCK {
   FRONT_END_HANDLER front_end_handler;
   MENU_GAME_SETUP menu_game_setup;
@@ -127,6 +145,9 @@ STATIC_BLOCK<FRONT_END_BLOCK>& front_end_static_block();
 CAMPAIGN_BLOCK* get_campaign_block();
 BATTLE_BLOCK* get_battle_block();
 FRONT_END_BLOCK* get_front_end_block();
+// The one front-end handler, the target of the front end's start and of
+// failed restarts.
+FRONT_END_HANDLER* get_front_end_handler();
 COMMAND_QUEUE* get_command_queue();
 LOCAL_GAME_SESSION* get_local_session();
 NETWORK_GAME_SESSION* get_network_session();

@@ -359,7 +359,7 @@ std::string sys_path_resolve(const std::string& path) {
     if (i > 0) result.push_back('/');
     result += out[i];
   }
-  if (result.empty()) result = ".";
+  if (result.empty()) result.push_back('.');
   if (given.back() == '/' && result.back() != '/') result.push_back('/');
   return result;
 }

@@ -82,7 +82,10 @@ uint32_t NETWORK_SESSION::register_own_host() {
   known_hosts_acquire();
   known_host_count = 1;
   known_hosts[0].address = endpoint->local_address;
-  std::snprintf(known_hosts[0].name, sizeof(known_hosts[0].name), "%s", game_id);
+  // game_id is always terminated within its NETWORK_GAME_ID_SIZE bytes (open cuts it to 31
+  // characters); the precision says so to the compiler, which otherwise assumes it may run on.
+  std::snprintf(known_hosts[0].name, sizeof(known_hosts[0].name), "%.*s",
+                int(sizeof(known_hosts[0].name) - 1), game_id);
   known_hosts_release();
   return uint32_t(std::strlen(game_id)) + 1;
 }

@@ -9,9 +9,9 @@
 
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
-class BYTE_FORM_FILES : public FILE_TEST_FOLDER {
+class BYTE_FORM_FILES : public TEST_FOLDER {
  public:
   // The bytes that write(file) leaves in a new file.
   template <class WRITE>

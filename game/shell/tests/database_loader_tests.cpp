@@ -9,8 +9,11 @@
 
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/multiplayer/network_manager_stand_in.h"
+#include "game/shell/game_setup.h"
 #include "game/shell/database_loader.h"
 #include "game/shell/shell_options.h"
+#include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
 #include "game/util/data_error.h"
@@ -79,12 +82,24 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
     }
     EXPECT_TRUE(found) << name;
   }
+  // Step 1 builds the real front-end block: the front end can start from
+  // here on, and the unload takes the block down last.
+  EXPECT_FALSE(database_load_trace(0)->stand_in);
+  EXPECT_NE(get_front_end_handler(), nullptr);
+  EXPECT_NE(get_menu_game_setup(), nullptr);
+  // Step 4: the network manager's defaults end with the check-log settings'.
+  const uint32_t* defaults = get_network_manager()->default_settings;
+  EXPECT_EQ(defaults[1], 127u);
+  EXPECT_EQ(defaults[5], CHECK_LOG_SETTINGS().check_mask);
+  EXPECT_EQ(defaults[6], 0xFFFFFFFFu);  // value_a -1
   EXPECT_NE(get_shape_set(), nullptr);
   EXPECT_NE(get_geography_table(), nullptr);
   EXPECT_NE(get_vegetation_db(), nullptr);
   EXPECT_NE(get_subtitles_panel(), nullptr);
 
   unload_all_databases();
+  EXPECT_EQ(get_front_end_handler(), nullptr);
+  EXPECT_EQ(front_end_objects_exist, 0);
   EXPECT_EQ(get_shape_set(), nullptr);
   EXPECT_EQ(get_geography_table(), nullptr);
   EXPECT_EQ(get_vegetation_db(), nullptr);

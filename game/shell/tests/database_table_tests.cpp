@@ -9,7 +9,7 @@
 #include "game/shell/database_table.h"
 #include "game/util/data_error.h"
 #include "game/util/hashed_string.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(DATABASE_TABLE_TEST, EmptyAndMissingFilesGiveNoRecords) {
 }
 
 TEST_F(DATABASE_TABLE_TEST, LoadReadsAFileByName) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::string text = "alpha 7\nbeta 8\n";
   folder.write("descr_things.txt", std::vector<uint8_t>(text.begin(), text.end()));
   TEST_TABLE table;

@@ -85,8 +85,13 @@ TEST(GameOptions, UnitScaleClampAndSwitchWord) {
 
 TEST(GameOptions, PrologueFixesTheDefaults) {
   front_end_flags_reset();
-  game_option_preferences.morale = 0;
-  front_end_flags.option_check_box = 1;
+  player_preferences_reset();
+  player_preferences.morale = 0;
+  player_preferences.option_check_box = 1;
+  player_preferences.option_list_choice = 3;
+  EXPECT_EQ(GAME_OPTIONS().morale, 0);  // the preferences, outside the prologue
+  EXPECT_EQ(GAME_OPTIONS().switch_15, 1);
+  EXPECT_EQ(GAME_OPTIONS().value_b, 3u);
   front_end_flags.prologue = 1;
   GAME_OPTIONS options;
   EXPECT_FLOAT_EQ(options.unit_scale, 1.0f);
@@ -94,6 +99,7 @@ TEST(GameOptions, PrologueFixesTheDefaults) {
   EXPECT_EQ(options.desync_check, 1);
   EXPECT_EQ(options.switch_15, 0);
   front_end_flags_reset();
+  player_preferences_reset();
 }
 
 TEST(GameSetupSlots, ArrayOperations) {

@@ -8,18 +8,7 @@
 namespace {
 
 // A handler that does nothing: a target of the loading screen.
-class TARGET_HANDLER : public HANDLER {
- public:
-  void open() override {}
-  void close() override {}
-  bool acquire_display_resources() override { return true; }
-  void release_display_resources() override {}
-  void render() override {}
-  void update() override {}
-  void mouse_event(uint32_t, uintptr_t, intptr_t) override {}
-  void key_event(int32_t, int32_t) override {}
-  void char_event(int32_t, int32_t) override {}
-};
+class TARGET_HANDLER : public QUIET_HANDLER {};
 
 class LoadingScreenHandler : public ::testing::Test {
  protected:

@@ -19,6 +19,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/movie_handler_stand_in.h"
 #include "game/shell/shell_options.h"
+#include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
 #include "game/util/data_error.h"
@@ -231,6 +232,15 @@ TEST_F(ProgramEntry, DataErrorWhileLoadingIsShownOnlyWithShowErr) {
   EXPECT_TRUE(box_texts().empty());
 }
 
+// The front-end handler as the run's load step 2 sees it: the front-end
+// block is built by step 1 and taken down again at shut-down, so the tests
+// compare with the handler of the run rather than with the accessor after it.
+HANDLER* front_end_handler_of_run = nullptr;
+bool note_front_end_handler() {
+  front_end_handler_of_run = get_front_end_handler();
+  return true;
+}
+
 bool fails_without_stopping() {
   report_generic_data_error("Generic Error:\n\n%s", "cultures are broken\n");
   return false;
@@ -241,9 +251,13 @@ TEST_F(ProgramEntry, NonStoppingDataErrorEndsTheMainLoopBeforeAnyHandlerOpens) {
   // end's movie handler is pending but never opens, and the loop ends at its
   // next pass with the error text in the log.
   database_load_replace_part(17, 0, fails_without_stopping);
+  database_load_replace_part(2, 0, note_front_end_handler);
+  front_end_handler_of_run = nullptr;
   EXPECT_EQ(run("-na -hf_log:run.log"), 1);
   EXPECT_EQ(std::count(program_start.trace.begin(), program_start.trace.end(), "main loop"), 1);
-  EXPECT_EQ(get_movie_handler()->next_handler, get_front_end_handler());
+  ASSERT_NE(front_end_handler_of_run, nullptr);
+  EXPECT_EQ(get_movie_handler()->next_handler, front_end_handler_of_run);
+  EXPECT_EQ(get_front_end_handler(), nullptr);  // the block went with the databases
   EXPECT_EQ(front_end_state.front_end_updates, 0);
   log_reset();
   const std::vector<uint8_t> log = folder.read("run.log");
@@ -253,11 +267,14 @@ TEST_F(ProgramEntry, NonStoppingDataErrorEndsTheMainLoopBeforeAnyHandlerOpens) {
 
 TEST_F(ProgramEntry, FrontEndQueuesIntroMoviesAndRunsUntilQuit) {
   win_post_quit(0);
+  database_load_replace_part(2, 0, note_front_end_handler);
+  front_end_handler_of_run = nullptr;
   EXPECT_EQ(run("-na"), 0);
   // No "descr_fmv.txt": the two default movies, both skippable; the movie
   // handler then leads to the front end.
   MOVIE_HANDLER* movies = get_movie_handler();
-  EXPECT_EQ(movies->next_handler, get_front_end_handler());
+  ASSERT_NE(front_end_handler_of_run, nullptr);
+  EXPECT_EQ(movies->next_handler, front_end_handler_of_run);
   EXPECT_EQ(movies->next_value, 21);
   EXPECT_EQ(program_start.trace.back(), "stop battle packs");
 

@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
 extern char** environ;
 
@@ -107,7 +107,7 @@ class ValdrecProgram : public ::testing::Test {
     return waitpid(pid, &status, WNOHANG) == 0;
   }
 
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   std::vector<pid_t> running;
 };
 

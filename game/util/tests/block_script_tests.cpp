@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/util/script_reader.h"
-#include "game/util/tests/script_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -25,13 +25,20 @@ std::string tokens_of(const BLOCK_SCRIPT_LINE* line) {
 
 std::string tree_of(const BLOCK_SCRIPT_BLOCK* block) {
   std::string out;
-  if (block->title) out += "[" + tokens_of(block->title) + "] ";
+  if (block->title) {
+    out += "[";
+    out += tokens_of(block->title);
+    out += "] ";
+  }
   out += "{";
   for (int32_t i = 0; i < block->line_count(); ++i) {
     if (i) out += "; ";
     out += tokens_of(block->line(i));
   }
-  for (int32_t i = 0; i < block->child_count(); ++i) out += " " + tree_of(block->child(i));
+  for (int32_t i = 0; i < block->child_count(); ++i) {
+    out += " ";
+    out += tree_of(block->child(i));
+  }
   out += "}";
   return out;
 }
@@ -58,12 +65,12 @@ const TREE_CASE tree_cases[] = {
 };
 
 TEST(BlockScript, ParsesFixtureFilesIntoBlocks) {
-  SCRIPT_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   int index = 0;
   for (const TREE_CASE& test : tree_cases) {
     for (bool crlf : {false, true}) {
-      std::string path = folder.write("tree" + std::to_string(index++) + ".txt",
-                                      crlf ? with_crlf(test.text) : std::string(test.text));
+      std::string path = folder.write_text("tree" + std::to_string(index++) + ".txt",
+                                           crlf ? with_crlf(test.text) : std::string(test.text));
       BLOCK_SCRIPT script;
       ASSERT_TRUE(script.open(path.c_str())) << test.name;
       ASSERT_TRUE(script.parse()) << test.name;
@@ -128,7 +135,7 @@ TEST(BlockScript, TokensConvertAndNarrow) {
 }
 
 TEST(BlockScript, MissingFileOrNoReaderFails) {
-  SCRIPT_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   BLOCK_SCRIPT never_opened;
   EXPECT_FALSE(never_opened.opened());
   EXPECT_FALSE(never_opened.parse());

@@ -3,24 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/util/script_reader.h"
-#include "game/util/tests/script_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Each test starts with a clean reporter and log channel 0 in its own folder.
 class DataError : public ::testing::Test {
@@ -42,19 +33,19 @@ class DataError : public ::testing::Test {
 
   std::string log_path() const { return folder.path + "/log.txt"; }
 
-  SCRIPT_TEST_FOLDER folder;
+  TEST_FOLDER folder;
 };
 
 TEST_F(DataError, StartsWithTheInitialTextAndNoFlag) {
   EXPECT_FALSE(data_error_reported());
   EXPECT_STREQ(data_error_text(),
                "An unidentified error has occurred, probably related \nto corrupt data files. Valdrec will now exit.");
-  EXPECT_EQ(read_file(log_path()), "");
+  EXPECT_EQ(read_test_file(log_path()), "");
 }
 
 TEST_F(DataError, OnlyTheFirstErrorIsKeptAndLogged) {
   // The bad word of line 2 follows a tab: column 5.
-  std::string path = folder.write("descr_bad.txt", "faction romans\r\n\tx 3\r\nculture y\r\n");
+  std::string path = folder.write_text("descr_bad.txt", "faction romans\r\n\tx 3\r\nculture y\r\n");
   SCRIPT_READER reader(UNISTRING(path.c_str()));
   ASSERT_TRUE(reader.next_line());
   report_script_error(reader, "Script Error in %s, at line %i, column %i.\n\nExpected faction name, found '%s'\n",
@@ -69,16 +60,16 @@ TEST_F(DataError, OnlyTheFirstErrorIsKeptAndLogged) {
   report_data_file_error_format(reader, "Expected %s, found %s", "a", "b");
   report_generic_data_error("Generic Error:\n\nUnable to open file '%s'\n", "other.txt");
   EXPECT_EQ(data_error_text(), first);
-  EXPECT_EQ(read_file(log_path()), first);
+  EXPECT_EQ(read_test_file(log_path()), first);
 }
 
 TEST_F(DataError, ErrorOnTheFirstCharacterIsLineOneColumnOne) {
-  std::string path = folder.write("first.txt", "bad\n");
+  std::string path = folder.write_text("first.txt", "bad\n");
   SCRIPT_READER reader(UNISTRING(path.c_str()));
   report_data_file_error(reader, "Expected empty line after '{'");
   std::string expected = "Script Error in " + path + ", at line 1, column 1.\n\nExpected empty line after '{'";
   EXPECT_EQ(data_error_text(), expected);
-  EXPECT_EQ(read_file(log_path()), expected);
+  EXPECT_EQ(read_test_file(log_path()), expected);
 }
 
 TEST_F(DataError, FormatsTheMessageFromTwoTexts) {
@@ -94,7 +85,7 @@ TEST_F(DataError, GenericErrorsCarryNoPosition) {
   const char* expected =
       "Generic Error:\n\nDATABASE_TABLE error found : max records exceeded from file descr_model.txt.\n";
   EXPECT_STREQ(data_error_text(), expected);
-  EXPECT_EQ(read_file(log_path()), expected);
+  EXPECT_EQ(read_test_file(log_path()), expected);
 }
 
 TEST_F(DataError, LongMessagesAndNamesAreCutTo255Characters) {

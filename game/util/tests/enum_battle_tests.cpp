@@ -11,31 +11,17 @@
 namespace {
 
 TEST(EnumBattle, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 17;
+  // The ground type writes its PG_* texts, which no reader takes.
+  expected.read_back_same = {{"BATTLE_OBJECTIVE_TYPE", 7}, {"GROUND_TYPE", 0}};
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_battle_conversions(&count);
-  ASSERT_EQ(17u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    std::string type = conversions[i].table->type_name;
-    EXPECT_TRUE(result.read_back_differs.empty()) << type;
-    EXPECT_FALSE(result.other_value_named) << type;
-    if (type == "BATTLE_OBJECTIVE_TYPE") {
-      EXPECT_EQ(7u, result.read_back_same);
-    }
-    if (type == "GROUND_TYPE") {
-      EXPECT_EQ(0u, result.read_back_same);  // writes PG_* texts
-    }
-  }
+  check_enum_module(conversions, count, expected);
 }
 
-struct READ_CASE {
-  int32_t (*reader)(const char*);
-  const char* text;
-  int32_t expected;
-};
-
 TEST(EnumBattle, ExactSpellingsReadAsWritten) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {battle_objective_from_name, "destroy_or_rout_enemy", 0},
       {battle_objective_from_name, "balance_of_strength_percent", 1},
       {battle_objective_from_name, "destroy_enemy_strength_percent, 50", 2},
@@ -87,7 +73,7 @@ TEST(EnumBattle, ExactSpellingsReadAsWritten) {
       {footprint_shape_from_name, "drop", 2},
       {footprint_shape_from_name, "circle", 4},  // not 3, the shape with no name
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << c.text;
+  expect_enum_reads(cases);
 }
 
 TEST(EnumBattle, WritersGiveTheirTextsAndFallbacks) {
@@ -135,7 +121,8 @@ TEST(EnumBattle, ResultTitleAsksForTheTextOfOutcomeAndMargin) {
     EXPECT_EQ(c.text, battle_result_title_number(c.outcome, c.margin));
     // The placeholder string table answers "#<number>".
     UNISTRING title = battle_result_title(c.outcome, c.margin);
-    std::string expected = "#" + std::to_string(c.text);
+    std::string expected = "#";
+    expected += std::to_string(c.text);
     EXPECT_EQ(std::u16string(expected.begin(), expected.end()),
               std::u16string(title.chars(), title.length()));
   }

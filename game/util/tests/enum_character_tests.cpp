@@ -11,38 +11,23 @@
 namespace {
 
 TEST(EnumCharacter, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 11;
   // Writers whose texts read back as their own value, by enumeration; the
   // enumerator-text writers (action type) read back as nothing.
-  const std::map<std::string, uint32_t> read_back_same = {
+  expected.read_back_same = {
       {"CHARACTER_TYPE", 6},          {"CHARACTER_ACTION_TYPE", 0},   {"ARMY_ANCILLARY_TYPE", 5},
       {"AI_ECONOMIC_PERSONALITY", 8}, {"AI_MILITARY_PERSONALITY", 7},
   };
+  // Only the personalities read an unknown name as a named value (0).
+  expected.other_value_named = {"AI_ECONOMIC_PERSONALITY", "AI_MILITARY_PERSONALITY"};
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_character_conversions(&count);
-  ASSERT_EQ(11u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    std::string type = conversions[i].table->type_name;
-    EXPECT_TRUE(result.read_back_differs.empty()) << type;
-    // Only the personalities read an unknown name as a named value (0).
-    EXPECT_EQ(type == "AI_ECONOMIC_PERSONALITY" || type == "AI_MILITARY_PERSONALITY",
-              result.other_value_named)
-        << type;
-    auto expected = read_back_same.find(type);
-    if (expected != read_back_same.end()) {
-      EXPECT_EQ(expected->second, result.read_back_same) << type;
-    }
-  }
+  check_enum_module(conversions, count, expected);
 }
 
-struct READ_CASE {
-  int32_t (*reader)(const char*);
-  const char* text;
-  int32_t expected;
-};
-
 TEST(EnumCharacter, ExactSpellingsReadAsWritten) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {character_type_from_name, "spy", 0},
       {character_type_from_name, "admiral", 3},
       {character_type_from_name, "named character", 5},
@@ -92,7 +77,7 @@ TEST(EnumCharacter, ExactSpellingsReadAsWritten) {
       {mission_success_level_from_name, "highly_successful", 3},
       {mission_success_level_from_name, "successful", 4},
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << c.text;
+  expect_enum_reads(cases);
 }
 
 TEST(EnumCharacter, WritersGiveTheirTextsAndFallbacks) {
@@ -135,7 +120,7 @@ class EnumCharacterCultures : public testing::Test {
 };
 
 TEST_F(EnumCharacterCultures, CombatAgainstACultureIsThirtyFourPlusItsIndex) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {character_attribute_from_name, "Combat_V_hill_folk", 34},
       {character_attribute_from_name, "Combat_V_marsh_folk", 36},
       {character_attribute_from_name, "Combat_V_MARSH_FOLK", 36},
@@ -163,7 +148,7 @@ TEST_F(EnumCharacterCultures, CombatAgainstACultureIsThirtyFourPlusItsIndex) {
       {character_attribute_from_name, "Defense", 55},
       {character_attribute_from_name, nullptr, 55},
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << (c.text ? c.text : "null");
+  expect_enum_reads(cases);
 }
 
 TEST(EnumCharacter, CombatAgainstACultureWithNoCulturesLoadedIsFortyOne) {

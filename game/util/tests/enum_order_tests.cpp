@@ -10,37 +10,24 @@
 namespace {
 
 TEST(EnumOrder, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 25;
   // Writers whose texts read back as their own value; the order writer gives
   // the enumerator texts, the sound event writer has no text for 51.
-  const std::map<std::string, uint32_t> read_back_same = {
+  expected.read_back_same = {
       {"ORDER_TYPE", 0},           {"SOUND_EVENT_TYPE", 51}, {"BATTLE_IMPORTANCE", 14},
       {"SPEECH_BATTLE_TYPE", 9},   {"BATTLE_NUMBERS", 13},   {"TROOP_SITUATION", 13},
       {"BATTLE_NOTIFICATION", 56}, {"QUALITY_LEVEL", 5},     {"DETAIL_LEVEL", 3},
   };
+  // Only the quality level reads an unknown name as a named value (2, medium).
+  expected.other_value_named = {"QUALITY_LEVEL"};
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_order_conversions(&count);
-  ASSERT_EQ(25u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    std::string type = conversions[i].table->type_name;
-    EXPECT_TRUE(result.read_back_differs.empty()) << type;
-    // Only the quality level reads an unknown name as a named value (2, medium).
-    EXPECT_EQ(type == "QUALITY_LEVEL", result.other_value_named) << type;
-    auto expected = read_back_same.find(type);
-    if (expected != read_back_same.end()) {
-      EXPECT_EQ(expected->second, result.read_back_same) << type;
-    }
-  }
+  check_enum_module(conversions, count, expected);
 }
 
-struct READ_CASE {
-  int32_t (*reader)(const char*);
-  const char* text;
-  int32_t expected;
-};
-
 TEST(EnumOrder, ExactSpellingsReadAsWritten) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {order_type_from_name, "change_formation", 0},
       {order_type_from_name, "chnage_formation_width", 2},
       {order_type_from_name, "change_formation_width", 22},
@@ -191,7 +178,7 @@ TEST(EnumOrder, ExactSpellingsReadAsWritten) {
       {detail_level_from_name, "MEDIUM", 2},
       {detail_level_from_name, "lowest", 0},
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << c.text;
+  expect_enum_reads(cases);
 }
 
 TEST(EnumOrder, WritersGiveTheirTextsAndFallbacks) {

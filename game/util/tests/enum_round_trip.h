@@ -18,12 +18,27 @@
 //   read_back_differs  values whose written text reads as another value
 //   read_back_same     values whose written text reads back as themselves
 //   other_value_named  the other value is also the value of a readable name
+//
+// check_enum_module runs the check over every enumeration of a module and
+// compares the results with what the module documents (ENUM_MODULE_EXPECTED
+// fields, in order):
+//   count              enumerations the module has
+//   read_back_same     per type name, the count of values that round-trip
+//                      (types not named are not counted)
+//   other_value_named  the type names whose other value is a named value
+//                      (for every other type it is not)
+//   read_back_differs  per type name, the values whose text reads back as
+//                      another value (every other type has none)
+// expect_enum_reads checks a table of reader calls (ENUM_READ_CASE: reader,
+// text, value it must answer).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,4 +163,42 @@ inline ENUM_ROUND_TRIP check_enum_conversions(const ENUM_CONVERSIONS& conversion
     }
   }
   return result;
+}
+
+struct ENUM_MODULE_EXPECTED {
+  uint32_t count = 0;
+  std::map<std::string, uint32_t> read_back_same;
+  std::set<std::string> other_value_named;
+  std::map<std::string, std::vector<int32_t>> read_back_differs;
+};
+
+inline void check_enum_module(const ENUM_CONVERSIONS* conversions, uint32_t count,
+                              const ENUM_MODULE_EXPECTED& expected) {
+  ASSERT_EQ(expected.count, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    const ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
+    const std::string type = conversions[i].table->type_name;
+    const auto differs = expected.read_back_differs.find(type);
+    if (differs != expected.read_back_differs.end()) {
+      EXPECT_EQ(differs->second, result.read_back_differs) << type;
+    } else {
+      EXPECT_TRUE(result.read_back_differs.empty()) << type;
+    }
+    EXPECT_EQ(expected.other_value_named.count(type) != 0, result.other_value_named) << type;
+    const auto same = expected.read_back_same.find(type);
+    if (same != expected.read_back_same.end()) {
+      EXPECT_EQ(same->second, result.read_back_same) << type;
+    }
+  }
+}
+
+struct ENUM_READ_CASE {
+  int32_t (*reader)(const char*);
+  const char* text;
+  int32_t expected;
+};
+
+template <size_t N>
+void expect_enum_reads(const ENUM_READ_CASE (&cases)[N]) {
+  for (const ENUM_READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << (c.text ? c.text : "null");
 }

@@ -10,35 +10,21 @@
 namespace {
 
 TEST(EnumSettlement, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 23;
   // Writers whose texts read back as their own value; the wonder's 0 is
   // written but not read, the ground types write their enumerator texts.
-  const std::map<std::string, uint32_t> read_back_same = {
+  expected.read_back_same = {
       {"SETTLEMENT_LEVEL", 6}, {"FORTIFICATION_LEVEL", 6}, {"WONDER_TYPE", 9}, {"SEASON", 4},
       {"WIND_LEVEL", 5},       {"WORLD_EVENT", 47},        {"ROTATION", 4},    {"STRATEGY_GROUND_TYPE", 0},
   };
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_settlement_conversions(&count);
-  ASSERT_EQ(23u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    std::string type = conversions[i].table->type_name;
-    EXPECT_TRUE(result.read_back_differs.empty()) << type;
-    EXPECT_FALSE(result.other_value_named) << type;
-    auto expected = read_back_same.find(type);
-    if (expected != read_back_same.end()) {
-      EXPECT_EQ(expected->second, result.read_back_same) << type;
-    }
-  }
+  check_enum_module(conversions, count, expected);
 }
 
-struct READ_CASE {
-  int32_t (*reader)(const char*);
-  const char* text;
-  int32_t expected;
-};
-
 TEST(EnumSettlement, ExactSpellingsReadAsWritten) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {settlement_level_from_name, "village", 0},
       {settlement_level_from_name, "large_town", 2},
       {settlement_level_from_name, "huge_city", 5},
@@ -130,7 +116,7 @@ TEST(EnumSettlement, ExactSpellingsReadAsWritten) {
       {rotation_from_name, "rotation_270", 3},
       {rotation_from_name, "rotation_360", 10},
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << c.text;
+  expect_enum_reads(cases);
 }
 
 TEST(EnumSettlement, WritersGiveTheirTextsAndFallbacks) {

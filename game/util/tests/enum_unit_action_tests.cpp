@@ -11,16 +11,13 @@
 namespace {
 
 TEST(EnumUnitAction, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 3;
+  // The written texts are enumerator names, which no reader accepts.
+  expected.read_back_same = {{"UNIT_ACTION_STATUS", 0}, {"SOLDIER_ACTION", 0}, {"ANIMATION_ID", 0}};
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_unit_action_conversions(&count);
-  ASSERT_EQ(3u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    EXPECT_FALSE(result.other_value_named) << conversions[i].table->type_name;
-    // The written texts are enumerator names, which no reader accepts.
-    EXPECT_TRUE(result.read_back_differs.empty()) << conversions[i].table->type_name;
-    EXPECT_EQ(0u, result.read_back_same) << conversions[i].table->type_name;
-  }
+  check_enum_module(conversions, count, expected);
 }
 
 TEST(EnumUnitAction, UnitActionStatusNames) {

@@ -9,34 +9,18 @@
 namespace {
 
 TEST(EnumUnit, EveryReaderAndWriterRoundTripsOverItsTable) {
+  ENUM_MODULE_EXPECTED expected;
+  expected.count = 22;
+  // A written 10 is "square", which reads back as 2.
+  expected.read_back_differs = {{"FORMATION_TYPE", {10}}};
+  expected.read_back_same = {{"FORMATION_TYPE", 9}, {"SIEGE_EQUIPMENT_TYPE", 4}};
   uint32_t count = 0;
   const ENUM_CONVERSIONS* conversions = enum_unit_conversions(&count);
-  ASSERT_EQ(22u, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    ENUM_ROUND_TRIP result = check_enum_conversions(conversions[i]);
-    std::string type = conversions[i].table->type_name;
-    EXPECT_FALSE(result.other_value_named) << type;
-    if (type == "FORMATION_TYPE") {
-      // A written 10 is "square", which reads back as 2.
-      EXPECT_EQ(std::vector<int32_t>{10}, result.read_back_differs);
-      EXPECT_EQ(9u, result.read_back_same);
-    } else {
-      EXPECT_TRUE(result.read_back_differs.empty()) << type;
-    }
-    if (type == "SIEGE_EQUIPMENT_TYPE") {
-      EXPECT_EQ(4u, result.read_back_same);
-    }
-  }
+  check_enum_module(conversions, count, expected);
 }
 
-struct READ_CASE {
-  int32_t (*reader)(const char*);
-  const char* text;
-  int32_t expected;
-};
-
 TEST(EnumUnit, ExactSpellingsReadAsWritten) {
-  const READ_CASE cases[] = {
+  const ENUM_READ_CASE cases[] = {
       {unit_category_from_name, "non_combatant", 3},
       {unit_category_from_name, "handler", 5},
       {unit_class_from_name, "spearmen", 3},
@@ -95,7 +79,7 @@ TEST(EnumUnit, ExactSpellingsReadAsWritten) {
       {siege_equipment_from_name, "sap_point", 3},
       {siege_equipment_from_name, "onager", 4},
   };
-  for (const READ_CASE& c : cases) EXPECT_EQ(c.expected, c.reader(c.text)) << c.text;
+  expect_enum_reads(cases);
 }
 
 TEST(EnumUnit, WordAndFieldReadersStopWhereTheirCompareDoes) {

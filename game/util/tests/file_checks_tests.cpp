@@ -9,7 +9,7 @@
 #include "tools/pack/pack_writer.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/pack_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/core/wide_string.h"
 
@@ -35,7 +35,7 @@ class FILE_CHECKS : public ::testing::Test {
   std::string path(const char* relative) const { return folder.file(relative); }
   UNISTRING wide(const char* relative) const { return UNISTRING(folder.wide(relative).c_str()); }
 
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
 };
 
 }  // namespace

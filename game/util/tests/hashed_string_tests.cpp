@@ -10,12 +10,12 @@
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
 namespace {
 
 // Writes s through HASHED_STRING::write and returns the file's bytes.
-std::vector<uint8_t> stream_form(const FILE_TEST_FOLDER& folder, const HASHED_STRING& s) {
+std::vector<uint8_t> stream_form(const TEST_FOLDER& folder, const HASHED_STRING& s) {
   OUTPUT_FILE out;
   EXPECT_TRUE(out.open(folder.wide("h.bin").c_str(), false));
   EXPECT_TRUE(s.write(out));
@@ -75,7 +75,7 @@ TEST(HashedString, AssignNullOrAssignNLeavesExpectedText) {
 }
 
 TEST(HashedString, StreamFormOfEmptyNoneAndTextAndRoundTrip) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   HASHED_STRING none;
   EXPECT_EQ(stream_form(folder, none), (std::vector<uint8_t>{0, 0}));
   HASHED_STRING empty("");
@@ -109,7 +109,7 @@ TEST(HashedString, StreamFormOfEmptyNoneAndTextAndRoundTrip) {
 }
 
 TEST(HashedString, ReadNormalisesWhatTheFileHolds) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   folder.write("raw.bin", {6, 0, 'a', '\\', '\\', 'b', '/', 0});
   INPUT_FILE in;
   ASSERT_TRUE(in.open(folder.wide("raw.bin").c_str(), false));
@@ -120,7 +120,7 @@ TEST(HashedString, ReadNormalisesWhatTheFileHolds) {
 }
 
 TEST(HashedString, ReadRefusesLengthsBeyondItsBufferOrTheFile) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   // 301 stated: refused without reading the text.
   std::vector<uint8_t> too_long = {0x2D, 0x01};
   too_long.resize(2 + 301, 'x');

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/util/tests/script_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
@@ -62,12 +62,12 @@ const WALK_CASE walk_cases[] = {
 };
 
 TEST(ScriptReader, WalksFixtureFilesWithLfAndCrLfLineEnds) {
-  SCRIPT_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   int index = 0;
   for (const WALK_CASE& test : walk_cases) {
     for (bool crlf : {false, true}) {
       std::string text = crlf ? with_crlf(test.text) : test.text;
-      std::string path = folder.write("case" + std::to_string(index++) + ".txt", text);
+      std::string path = folder.write_text("case" + std::to_string(index++) + ".txt", text);
       SCRIPT_READER reader(UNISTRING(path.c_str()));
       ASSERT_NE(reader.data(), nullptr) << test.name;
       EXPECT_EQ(transcript(reader), test.expected) << test.name << (crlf ? " (CR LF)" : " (LF)");
@@ -119,7 +119,7 @@ TEST(ScriptReader, ColumnOfALineEndCountsOnlyTheFilesBytes) {
 }
 
 TEST(ScriptReader, MissingFileLeavesEveryOperationAtTheEnd) {
-  SCRIPT_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   SCRIPT_READER reader(UNISTRING((folder.path + "/no_such_file.txt").c_str()));
   EXPECT_EQ(reader.data(), nullptr);
   EXPECT_EQ(reader.cursor(), reader.end());
@@ -153,8 +153,8 @@ TEST(ScriptReader, MissingFileLeavesEveryOperationAtTheEnd) {
 }
 
 TEST(ScriptReader, EmptyFileHasItsZeroAndStandsAtTheEnd) {
-  SCRIPT_TEST_FOLDER folder;
-  SCRIPT_READER reader(UNISTRING(folder.write("empty.txt", "").c_str()));
+  TEST_FOLDER folder;
+  SCRIPT_READER reader(UNISTRING(folder.write_text("empty.txt", "").c_str()));
   ASSERT_NE(reader.data(), nullptr);
   EXPECT_EQ(reader.end(), reader.data() + 1);
   EXPECT_EQ(reader.cursor(), reader.end());
@@ -374,8 +374,8 @@ TEST(ScriptReader, ModeOneUnscramblesTheFile) {
   std::vector<uint8_t> bytes(plain.begin(), plain.end());
   script_reader_scramble(bytes.data(), static_cast<uint32_t>(bytes.size()));
   EXPECT_NE(std::memcmp(bytes.data(), plain.data(), plain.size()), 0);
-  SCRIPT_TEST_FOLDER folder;
-  std::string path = folder.write("scrambled.txt", std::string(bytes.begin(), bytes.end()));
+  TEST_FOLDER folder;
+  std::string path = folder.write_text("scrambled.txt", std::string(bytes.begin(), bytes.end()));
   SCRIPT_READER scrambled(UNISTRING(path.c_str()), 1);
   TEXT_READER reference(plain);
   EXPECT_EQ(transcript(scrambled), transcript(reference.reader));

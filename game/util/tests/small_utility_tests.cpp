@@ -16,7 +16,7 @@
 #include "hfm/loader/hfm_file.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/wide_string.h"
 
 namespace {
@@ -313,7 +313,7 @@ TEST(ByteContainers, GrowableBufferDoublesAndMovesBorrowedMemoryOut) {
 }
 
 TEST(ByteContainers, LengthPrefixedBlobReadsOnlyWhatTheFileHolds) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   folder.write("ok.bin", {3, 0, 0, 0, 'a', 'b', 'c', 0, 0, 0, 0});
   folder.write("lying.bin", {0xFF, 0xFF, 0xFF, 0x7F, 'a', 'b'});
   folder.write("stub.bin", {1, 0});

@@ -12,20 +12,20 @@
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/core/wide_string.h"
 
 namespace {
 
-UNISTRING wide_path(const FILE_TEST_FOLDER& folder, const char* name) {
+UNISTRING wide_path(const TEST_FOLDER& folder, const char* name) {
   return UNISTRING(folder.wide(name).c_str());
 }
 
 }  // namespace
 
 TEST(StreamUtils, UnistringRoundTripsThroughItsStreamForm) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const char16_t units[] = {u'A', 0x263A, u'z', 0xFFFF, 0};
   UNISTRING text(units);
   {
@@ -48,7 +48,7 @@ TEST(StreamUtils, UnistringRoundTripsThroughItsStreamForm) {
 }
 
 TEST(StreamUtils, ReadUnistringTakesOnlyWhatTheStreamHolds) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   // 65,535 units stated, two present.
   folder.write("lying.bin", {0xFF, 0xFF, 'h', 0, 'i', 0});
   folder.write("stub.bin", {3});
@@ -85,7 +85,7 @@ TEST(StreamUtils, NarrowKeepsLowBytesAndCutsLongTexts) {
 }
 
 TEST(StreamUtils, ZeroTerminatedTextsEndAtZeroAtTheEndOrAtTheBuffer) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   {
     OUTPUT_FILE out;
     ASSERT_TRUE(out.open(folder.wide("z.bin").c_str(), false));
@@ -115,7 +115,7 @@ TEST(StreamUtils, ZeroTerminatedTextsEndAtZeroAtTheEndOrAtTheBuffer) {
 }
 
 TEST(StreamUtils, CopyFileCopiesEveryByteAndEmptiesTheDestinationRegardless) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   std::vector<uint8_t> bytes = file_test_pattern(9000);
   folder.write("source.bin", bytes);
   EXPECT_TRUE(copy_file(wide_path(folder, "source.bin"), wide_path(folder, "copy.bin")));

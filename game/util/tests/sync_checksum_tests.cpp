@@ -6,7 +6,7 @@
 
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/input_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
 TEST(SyncChecksum, StepGivesTheGoldenValues) {
   struct CASE {
@@ -56,7 +56,7 @@ TEST(SyncChecksum, BytesFoldAsBigEndianWordsWithAShortTail) {
 }
 
 TEST(SyncChecksum, FileChecksumFoldsFromThePositionToTheEnd) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   // 10,001 bytes: more than one read of the checksum and than one window,
   // with a one-byte tail.
   std::vector<uint8_t> bytes(10001);

@@ -5,30 +5,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/sys/tests/test_support.h"
+
 namespace {
-
-// Sets TZ for the lifetime of the object and puts the old value back.
-class TIME_ZONE_SCOPE {
- public:
-  explicit TIME_ZONE_SCOPE(const char* zone) {
-    const char* old = getenv("TZ");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("TZ", zone, 1);
-    sys_calendar_time_zone_reload();
-  }
-  ~TIME_ZONE_SCOPE() {
-    if (had_old_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    sys_calendar_time_zone_reload();
-  }
-
- private:
-  bool had_old_ = false;
-  std::string old_;
-};
 
 constexpr int64_t SATURDAY_3_JUNE_2006_140509_UTC = 1149343509;
 

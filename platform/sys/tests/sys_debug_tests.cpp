@@ -6,18 +6,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/sys/tests/test_support.h"
 
 namespace {
 
 TEST(SysDebug, OutputGoesToTheStandardErrorWhenThereIsOne) {
-  char pattern[] = "/tmp/valdrec_debug_XXXXXX";
-  int fd = mkstemp(pattern);
-  ASSERT_GE(fd, 0);
-  int saved = dup(2);
-  dup2(fd, 2);
+  TEST_FOLDER folder;
+  STANDARD_ERROR_CAPTURE capture(folder.file("stderr.txt"));
   EXPECT_EQ(sys_standard_error_handle(), 2);
   sys_debug_output("debug line\n", 11);
   sys_debug_output(nullptr, 5);
@@ -25,15 +22,8 @@ TEST(SysDebug, OutputGoesToTheStandardErrorWhenThereIsOne) {
   close(2);
   EXPECT_EQ(sys_standard_error_handle(), -1);
   sys_debug_output("lost\n", 5);
-  dup2(saved, 2);
-  close(saved);
-  close(fd);
-
-  std::ifstream in(pattern, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  EXPECT_EQ(text.str(), "debug line\n");
-  unlink(pattern);
+  capture.restore();
+  EXPECT_EQ(capture.text(), "debug line\n");
 }
 
 }  // namespace

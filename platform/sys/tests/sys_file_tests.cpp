@@ -12,30 +12,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/tests/test_folder.h"
+
 // A scratch folder holding DATA/Text/Foo.TXT ("foo").
 class SysFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sys_file_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ASSERT_FALSE(folder.path.empty());
+    root = folder.path;
     make_folder("DATA");
     make_folder("DATA/Text");
     write_file("DATA/Text/Foo.TXT", "foo");
   }
-  void TearDown() override {
-    std::string command = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  void make_folder(const std::string& relative) {
-    ASSERT_EQ(mkdir((root + "/" + relative).c_str(), 0777), 0);
-  }
-  void write_file(const std::string& relative, const std::string& text) {
-    FILE* file = fopen((root + "/" + relative).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-  }
+  void make_folder(const std::string& relative) { ASSERT_TRUE(folder.make_folder(relative)); }
+  void write_file(const std::string& relative, const std::string& text) { folder.write_text(relative, text); }
   // The 16-bit name of a path below the scratch folder, Windows style.
   std::u16string name(const std::string& relative) {
     std::u16string out = sys_utf8_to_utf16((root + "/" + relative).c_str());
@@ -54,7 +44,8 @@ class SysFile : public ::testing::Test {
     while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, n);
     return text;
   }
-  std::string root;
+  TEST_FOLDER folder;
+  std::string root;  // folder.path
 };
 
 TEST_F(SysFile, OpenFindsAnyCase) {

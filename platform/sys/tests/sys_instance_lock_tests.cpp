@@ -8,17 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/sys/tests/test_folder.h"
+
 namespace {
 
 class SysInstanceLock : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/valdrec_lock_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-  std::string folder;
+  void SetUp() override { ASSERT_FALSE(folder.empty()); }
+  TEST_FOLDER temp;
+  std::string folder = temp.path;
 };
 
 TEST_F(SysInstanceLock, PathMakesTheNameSafe) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/tests/test_folder.h"
+
 struct UTF16_CASE {
   std::u16string from;  // 16-bit units (may hold lone surrogates)
   std::string to;       // expected UTF-8
@@ -143,27 +145,15 @@ TEST(SysPathAbsolute, LexicalForm) {
 class SysPathResolve : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/sys_path_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
+    ASSERT_FALSE(folder.path.empty());
+    root = folder.path;
     make_folder("DATA");
     make_folder("DATA/Text");
     write_file("DATA/Text/Foo.TXT", "foo");
     sys_path_cache_clear();
   }
-  void TearDown() override {
-    std::string command = "rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  void make_folder(const std::string& relative) {
-    ASSERT_EQ(mkdir((root + "/" + relative).c_str(), 0777), 0);
-  }
-  void write_file(const std::string& relative, const std::string& text) {
-    FILE* file = fopen((root + "/" + relative).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-  }
+  void make_folder(const std::string& relative) { ASSERT_TRUE(folder.make_folder(relative)); }
+  void write_file(const std::string& relative, const std::string& text) { folder.write_text(relative, text); }
   // Sets a folder's times to one fixed moment in the past, so that its
   // listing is trusted until the folder changes.
   void age_folder(const std::string& relative) {
@@ -173,7 +163,8 @@ class SysPathResolve : public ::testing::Test {
     times[1] = times[0];
     ASSERT_EQ(utimensat(AT_FDCWD, (root + "/" + relative).c_str(), times, 0), 0);
   }
-  std::string root;
+  TEST_FOLDER folder;
+  std::string root;  // folder.path
 };
 
 TEST_F(SysPathResolve, SpellingsTable) {

@@ -5,10 +5,10 @@
 #include <dirent.h>
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sys/tests/test_support.h"
 
 namespace {
 
@@ -38,36 +38,9 @@ TEST(SysRegistry, KeyPathsThatLeaveTheStoreAreRefused) {
 class SysRegistryStore : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/valdrec_sys_registry_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    save("XDG_CONFIG_HOME", 0);
-    save("HOME", 1);
-    setenv("XDG_CONFIG_HOME", (folder_ + "/xdg").c_str(), 1);
-  }
-  void TearDown() override {
-    restore("XDG_CONFIG_HOME", 0);
-    restore("HOME", 1);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
-  }
-  void save(const char* name, int slot) {
-    const char* value = getenv(name);
-    had_[slot] = value != nullptr;
-    old_[slot] = value != nullptr ? value : "";
-  }
-  void restore(const char* name, int slot) {
-    if (had_[slot]) {
-      setenv(name, old_[slot].c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  static std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    ASSERT_FALSE(temp.path.empty());
+    folder_ = temp.path;
+    config_home.set((folder_ + "/xdg").c_str());
   }
   static std::vector<std::string> list(const std::string& folder) {
     std::vector<std::string> names;
@@ -81,16 +54,17 @@ class SysRegistryStore : public ::testing::Test {
     return names;
   }
 
-  std::string folder_;
-  std::string old_[2];
-  bool had_[2] = {false, false};
+  TEST_FOLDER temp;
+  ENVIRONMENT_VARIABLE_SCOPE config_home{"XDG_CONFIG_HOME"};
+  ENVIRONMENT_VARIABLE_SCOPE home{"HOME"};
+  std::string folder_;  // temp.path
 };
 
 TEST_F(SysRegistryStore, FileFormatIsOneEscapedLinePerValue) {
   ASSERT_TRUE(sys_registry_write("Software\\Hollowfen\\game\\timings", "load", "12"));
   ASSERT_TRUE(sys_registry_write("Software\\Hollowfen\\game", "a=b", "x\ny\\z=w"));
   std::string store = folder_ + "/xdg/valdrec/registry.txt";
-  EXPECT_EQ(read_file(store),
+  EXPECT_EQ(read_test_file(store),
             "Software\\\\Hollowfen\\\\game\\\\timings\\\\load=12\n"
             "Software\\\\Hollowfen\\\\game\\\\a\\=b=x\\ny\\\\z\\=w\n");
   // Written by rename: no temporary file is left behind.

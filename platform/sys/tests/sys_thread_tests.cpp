@@ -8,19 +8,9 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+#include "platform/sys/tests/test_support.h"
 
-// Polls a condition up to 10 s. Waiting is generous so that a loaded machine
-// never fails a correct build; a wrong build fails by the deadline.
-template <class PREDICATE>
-bool eventually(PREDICATE predicate) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!predicate()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+namespace {
 
 // Shared between a test and its thread; statics outlive a detached thread.
 struct PROBE {

@@ -6,64 +6,39 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "platform/sys/tests/test_support.h"
 
 namespace {
 
 class WinMessageBox : public ::testing::Test {
  protected:
   void SetUp() override {
-    save("VALDREC_NONINTERACTIVE", 0);
-    save("VALDREC_MESSAGE_BOX_ANSWER", 1);
-    setenv("VALDREC_NONINTERACTIVE", "1", 1);
-    unsetenv("VALDREC_MESSAGE_BOX_ANSWER");
+    noninteractive.set("1");
+    fixed_answer.set(nullptr);
     win_message_box_set_answer(WIN_ANSWER_FAILED);
     win_recorded_message_boxes_clear();
   }
   void TearDown() override {
-    restore("VALDREC_NONINTERACTIVE", 0);
-    restore("VALDREC_MESSAGE_BOX_ANSWER", 1);
     win_message_box_set_answer(WIN_ANSWER_FAILED);
     win_recorded_message_boxes_clear();
     win_use_recording_backend(false);
   }
-  void save(const char* name, int slot) {
-    const char* value = getenv(name);
-    had_[slot] = value != nullptr;
-    old_[slot] = value != nullptr ? value : "";
-  }
-  void restore(const char* name, int slot) {
-    if (had_[slot]) {
-      setenv(name, old_[slot].c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  std::string old_[2];
-  bool had_[2] = {false, false};
+  ENVIRONMENT_VARIABLE_SCOPE noninteractive{"VALDREC_NONINTERACTIVE"};
+  ENVIRONMENT_VARIABLE_SCOPE fixed_answer{"VALDREC_MESSAGE_BOX_ANSWER"};
 };
 
 TEST_F(WinMessageBox, NonInteractiveWhenAskedOrWithoutADisplay) {
   EXPECT_FALSE(win_message_box_is_interactive());
-  unsetenv("VALDREC_NONINTERACTIVE");
-  const char* display = getenv("DISPLAY");
-  std::string saved_display = display != nullptr ? display : "";
-  const char* driver = getenv("SDL_VIDEODRIVER");
-  std::string saved_driver = driver != nullptr ? driver : "";
-  unsetenv("DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  const char* wayland = getenv("WAYLAND_DISPLAY");
-  std::string saved_wayland = wayland != nullptr ? wayland : "";
-  unsetenv("WAYLAND_DISPLAY");
+  noninteractive.set(nullptr);
+  ENVIRONMENT_VARIABLE_SCOPE display("DISPLAY", nullptr);
+  ENVIRONMENT_VARIABLE_SCOPE driver("SDL_VIDEODRIVER", nullptr);
+  ENVIRONMENT_VARIABLE_SCOPE wayland("WAYLAND_DISPLAY", nullptr);
   EXPECT_FALSE(win_message_box_is_interactive());
-  setenv("DISPLAY", ":0", 1);
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  display.set(":0");
+  driver.set("dummy");
   EXPECT_FALSE(win_message_box_is_interactive());
-  if (display != nullptr) setenv("DISPLAY", saved_display.c_str(), 1); else unsetenv("DISPLAY");
-  if (driver != nullptr) setenv("SDL_VIDEODRIVER", saved_driver.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-  if (wayland != nullptr) setenv("WAYLAND_DISPLAY", saved_wayland.c_str(), 1);
 }
 
 TEST_F(WinMessageBox, ConfiguredAnswers) {
@@ -88,11 +63,7 @@ TEST_F(WinMessageBox, ConfiguredAnswers) {
     win_use_recording_backend(recording);
     for (const CASE& c : cases) {
       win_message_box_set_answer(c.fixed);
-      if (c.environment != nullptr) {
-        setenv("VALDREC_MESSAGE_BOX_ANSWER", c.environment, 1);
-      } else {
-        unsetenv("VALDREC_MESSAGE_BOX_ANSWER");
-      }
+      fixed_answer.set(c.environment);
       EXPECT_EQ(win_message_box(nullptr, "text", "title", c.buttons), c.expected)
           << recording << " " << c.buttons << " " << c.fixed << " " << (c.environment ? c.environment : "-");
     }
@@ -100,21 +71,12 @@ TEST_F(WinMessageBox, ConfiguredAnswers) {
 }
 
 TEST_F(WinMessageBox, NonInteractiveBoxWritesToTheStandardError) {
-  char pattern[] = "/tmp/valdrec_box_XXXXXX";
-  int fd = mkstemp(pattern);
-  ASSERT_GE(fd, 0);
-  int saved = dup(2);
-  dup2(fd, 2);
+  TEST_FOLDER folder;
+  STANDARD_ERROR_CAPTURE capture(folder.file("stderr.txt"));
   int32_t answer = win_message_box(nullptr, "Cannot open the sound pack", "ZI_DUDI", WIN_BOX_ABORT_RETRY_IGNORE);
-  dup2(saved, 2);
-  close(saved);
-  close(fd);
-  std::ifstream in(pattern, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  unlink(pattern);
+  capture.restore();
   EXPECT_EQ(answer, WIN_ANSWER_RETRY);
-  EXPECT_EQ(text.str(), "[message box] ZI_DUDI\nCannot open the sound pack\n(answered Retry)\n");
+  EXPECT_EQ(capture.text(), "[message box] ZI_DUDI\nCannot open the sound pack\n(answered Retry)\n");
 }
 
 TEST_F(WinMessageBox, RecordingBackendRecordsEachBox) {

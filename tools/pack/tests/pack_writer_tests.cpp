@@ -9,27 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/tests/test_folder.h"
 #include "tools/pack/make_pack_command.h"
 #include "tools/pack/pack_writer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder per test, removed afterwards (tests run in parallel).
-class TEMP_FOLDER {
- public:
-  TEMP_FOLDER() {
-    char pattern[] = "/tmp/pack_writer_XXXXXX";
-    path = mkdtemp(pattern);
-  }
-  ~TEMP_FOLDER() {
-    std::error_code error;
-    fs::remove_all(path, error);
-  }
-  std::string file(const std::string& relative) const { return (path / relative).string(); }
-  fs::path path;
-};
 
 void write_text(const std::string& path, const std::string& text) {
   fs::create_directories(fs::path(path).parent_path());
@@ -126,7 +112,7 @@ TEST(PackWriter, PadsUpToTheStartOfAnEmptyLastEntry) {
 }
 
 TEST(PackWriter, WriteReplacesThePackWholeOrNotAtAll) {
-  TEMP_FOLDER folder;
+  TEST_FOLDER folder;
   const std::string target = folder.file("out.pak");
   write_text(target, "old");
   PACK_WRITER writer = tiny_writer('1', 4, 0);
@@ -173,7 +159,7 @@ TEST(MakePack, RefusesBadArgumentsWithUsage) {
 }
 
 TEST(MakePack, PacksAFolderUnderNamesRelativeToTheRoot) {
-  TEMP_FOLDER folder;
+  TEST_FOLDER folder;
   write_text(folder.file("game/data/c"), "xyz");
   write_text(folder.file("game/data/a/b.txt"), "hi");
   const std::string root = folder.file("game");

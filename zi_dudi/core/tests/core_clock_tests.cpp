@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sys/sys_clock.h"
+#include "platform/sys/tests/test_support.h"
 
 namespace {
 
@@ -112,29 +113,6 @@ TEST(clock_hooks, system_source_is_monotonic) {
   }
   EXPECT_GE(clock_milliseconds(), first);
 }
-
-// Sets TZ for the lifetime of the object and puts the old value back.
-class TIME_ZONE_SCOPE {
- public:
-  explicit TIME_ZONE_SCOPE(const char* zone) {
-    const char* old = getenv("TZ");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("TZ", zone, 1);
-    sys_calendar_time_zone_reload();
-  }
-  ~TIME_ZONE_SCOPE() {
-    if (had_old_)
-      setenv("TZ", old_.c_str(), 1);
-    else
-      unsetenv("TZ");
-    sys_calendar_time_zone_reload();
-  }
-
- private:
-  bool had_old_ = false;
-  std::string old_;
-};
 
 TEST(calendar_time, update_stores_now) {
   const int64_t before = calendar_time_now();

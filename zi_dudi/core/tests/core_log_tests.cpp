@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/sys/tests/test_support.h"
 #include "platform/win/win_events.h"
 #include "platform/win/win_message_box.h"
 #include "zi_dudi/core/core_options.h"
@@ -19,49 +17,16 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 size_t count_of(const std::string& text, const std::string& part) {
   size_t count = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
 
-// Sends fd 2 into a file while alive; text() gives what was written so far.
-class STDERR_CAPTURE {
- public:
-  explicit STDERR_CAPTURE(const std::string& path) : path_(path) {
-    saved_ = dup(2);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(fd, 2);
-    close(fd);
-  }
-  ~STDERR_CAPTURE() { restore(); }
-  void restore() {
-    if (saved_ >= 0) {
-      dup2(saved_, 2);
-      close(saved_);
-      saved_ = -1;
-    }
-  }
-  std::string text() const { return read_file(path_); }
-
- private:
-  std::string path_;
-  int saved_ = -1;
-};
-
 class CoreLog : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/valdrec_log_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    ASSERT_FALSE(folder.path.empty());
     command_line_clear();
     log_reset();
     win_use_recording_backend(true);
@@ -75,11 +40,9 @@ class CoreLog : public ::testing::Test {
     win_recorded_message_boxes_clear();
     win_set_window_procedure(nullptr);
     win_use_recording_backend(false);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
   }
 
-  std::string path(const char* name) const { return folder_ + "/" + name; }
+  std::string path(const char* name) const { return folder.file(name); }
 
   void start_with_logs() {
     std::string line = "-hf_log:" + path("log.txt") + " -HF_FILEOPEN_LOG:" + path("opened.txt");
@@ -87,7 +50,7 @@ class CoreLog : public ::testing::Test {
     ASSERT_TRUE(core_library_init(nullptr, nullptr, nullptr));
   }
 
-  std::string folder_;
+  TEST_FOLDER folder;
 };
 
 TEST_F(CoreLog, OptionsNameTheLogAndTheFileOpenLog) {
@@ -100,11 +63,11 @@ TEST_F(CoreLog, OptionsNameTheLogAndTheFileOpenLog) {
   core_library_shutdown();
   // Channel 0 stays open after shut-down.
   log_write("after shut-down\n");
-  EXPECT_EQ(read_file(path("log.txt")), "HF_TEST: 42 first\nsecond\nafter shut-down\n");
-  EXPECT_EQ(read_file(path("opened.txt")), "data/descr_x.txt\npacks/\xc3\xa9.pak\n");
+  EXPECT_EQ(read_test_file(path("log.txt")), "HF_TEST: 42 first\nsecond\nafter shut-down\n");
+  EXPECT_EQ(read_test_file(path("opened.txt")), "data/descr_x.txt\npacks/\xc3\xa9.pak\n");
   // The file-open log is closed: nothing more reaches it.
   log_file_open("%s\n", "late.txt");
-  EXPECT_EQ(read_file(path("opened.txt")), "data/descr_x.txt\npacks/\xc3\xa9.pak\n");
+  EXPECT_EQ(read_test_file(path("opened.txt")), "data/descr_x.txt\npacks/\xc3\xa9.pak\n");
 }
 
 TEST_F(CoreLog, EmptyOrUnopenableOptionsLeaveTheLogsAbsent) {
@@ -120,7 +83,7 @@ TEST_F(CoreLog, LongLinesAreCutTo4095Characters) {
   start_with_logs();
   std::string long_text(5000, 'x');
   log_write("%s", long_text.c_str());
-  EXPECT_EQ(read_file(path("log.txt")), std::string(4095, 'x'));
+  EXPECT_EQ(read_test_file(path("log.txt")), std::string(4095, 'x'));
 }
 
 TEST_F(CoreLog, SelectingAChannelThatIsNotOpenKeepsChannelZero) {
@@ -131,28 +94,28 @@ TEST_F(CoreLog, SelectingAChannelThatIsNotOpenKeepsChannelZero) {
   EXPECT_EQ(log_select_channel(-1), nullptr);
   EXPECT_EQ(log_select_channel(LOG_CHANNEL_COUNT), nullptr);
   log_write("still here\n");
-  EXPECT_EQ(read_file(path("log.txt")), "still here\n");
+  EXPECT_EQ(read_test_file(path("log.txt")), "still here\n");
 }
 
 TEST_F(CoreLog, EachLineReachesTheStandardErrorOnce) {
   {
     // Before start-up and without hf_log: the standard error only.
-    STDERR_CAPTURE capture(path("stderr1.txt"));
+    STANDARD_ERROR_CAPTURE capture(path("stderr1.txt"));
     log_write("early line %d\n", 1);
     capture.restore();
     EXPECT_EQ(capture.text(), "early line 1\n");
   }
   start_with_logs();
-  STDERR_CAPTURE capture(path("stderr2.txt"));
+  STANDARD_ERROR_CAPTURE capture(path("stderr2.txt"));
   log_write("logged line\n");
   capture.restore();
   EXPECT_EQ(count_of(capture.text(), "logged line"), 1u);
-  EXPECT_EQ(read_file(path("log.txt")), "logged line\n");
+  EXPECT_EQ(read_test_file(path("log.txt")), "logged line\n");
 }
 
 TEST_F(CoreLog, WorkerThreadsCanLogAtTheSameTime) {
   start_with_logs();
-  STDERR_CAPTURE capture(path("stderr.txt"));
+  STANDARD_ERROR_CAPTURE capture(path("stderr.txt"));
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t) {
     threads.emplace_back([t] {
@@ -161,7 +124,7 @@ TEST_F(CoreLog, WorkerThreadsCanLogAtTheSameTime) {
   }
   for (std::thread& thread : threads) thread.join();
   capture.restore();
-  EXPECT_EQ(count_of(read_file(path("log.txt")), "HF_NETWORK: thread"), 800u);
+  EXPECT_EQ(count_of(read_test_file(path("log.txt")), "HF_NETWORK: thread"), 800u);
 }
 
 TEST_F(CoreLog, InitStoresTheHostCallbacks) {
@@ -200,7 +163,7 @@ TEST_F(CoreLog, FatalMessageAnswers) {
     EXPECT_EQ(box.text, "Missing model.hfm");
     EXPECT_EQ(box.buttons, c.buttons);
   }
-  EXPECT_EQ(count_of(read_file(path("log.txt")), "Missing model.hfm\n"), 5u);
+  EXPECT_EQ(count_of(read_test_file(path("log.txt")), "Missing model.hfm\n"), 5u);
 }
 
 TEST_F(CoreLog, FatalMessageShowsTheCursorAroundTheBox) {
@@ -218,7 +181,7 @@ TEST_F(CoreLog, FatalMessageTextIsCutTo4095Characters) {
   ASSERT_EQ(win_recorded_message_boxes().size(), 1u);
   EXPECT_EQ(win_recorded_message_boxes()[0].text, std::string(4095, 'm'));
   // The log line is the message and its line end, cut to 4,095 characters.
-  EXPECT_EQ(read_file(path("log.txt")), std::string(4095, 'm'));
+  EXPECT_EQ(read_test_file(path("log.txt")), std::string(4095, 'm'));
 }
 
 TEST_F(CoreLog, QuitTakenWhilePreparingTheBoxIsPostedAgain) {
@@ -257,7 +220,7 @@ TEST_F(CoreLog, NonInteractiveBoxAnswersWithoutBlocking) {
   win_use_recording_backend(false);
   ASSERT_EQ(setenv("VALDREC_NONINTERACTIVE", "1", 1), 0);
   ASSERT_EQ(setenv("VALDREC_MESSAGE_BOX_ANSWER", "ignore", 1), 0);
-  STDERR_CAPTURE capture(path("stderr.txt"));
+  STANDARD_ERROR_CAPTURE capture(path("stderr.txt"));
   bool ignored = core_fatal_message(false, "Data error in %s", "descr_units.txt");
   bool ok = core_fatal_message(true, "Just so you know");
   capture.restore();

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/sys/tests/test_support.h"
+
 namespace {
 
 TEST(RegistryKeyPath, FromTheProgramFileName) {
@@ -63,28 +65,15 @@ TEST(RegistryKeyPath, PathTooLongForTheKeyBufferIsRefused) {
 class Registry : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/valdrec_registry_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
-    const char* old = getenv("XDG_CONFIG_HOME");
-    had_old_ = old != nullptr;
-    if (had_old_) old_ = old;
-    setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+    ASSERT_FALSE(temp.path.empty());
+    folder_ = temp.path;
+    config_home.set((folder_ + "/config").c_str());
     registry_set_program_file("C:\\Games\\game.exe");
   }
-  void TearDown() override {
-    registry_set_program_file(nullptr);
-    if (had_old_) {
-      setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
-    } else {
-      unsetenv("XDG_CONFIG_HOME");
-    }
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(system(command.c_str()), 0);
-  }
-  std::string folder_;
-  std::string old_;
-  bool had_old_ = false;
+  void TearDown() override { registry_set_program_file(nullptr); }
+  TEST_FOLDER temp;
+  ENVIRONMENT_VARIABLE_SCOPE config_home{"XDG_CONFIG_HOME"};
+  std::string folder_;  // temp.path
 };
 
 TEST_F(Registry, WriteThenReadBack) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sys/sys_path.h"
+#include "platform/sys/tests/test_folder.h"
 
 static std::u16string text_of(const UNISTRING& s) { return std::u16string(s.chars(), s.length()); }
 
@@ -21,12 +22,8 @@ static std::u16string text_of(const UNISTRING& s) { return std::u16string(s.char
 class FileInfo : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/file_info_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    char* real = realpath(pattern, nullptr);
-    ASSERT_NE(real, nullptr);
-    root = real;
-    free(real);
+    ASSERT_FALSE(folder.path.empty());
+    root = folder.path;
     make_folder("Saves");
     make_folder("Saves/Sub");
     make_folder("Empty");
@@ -34,19 +31,8 @@ class FileInfo : public ::testing::Test {
     write_file("Saves/B.sav", "");
     write_file("Saves/.hidden", "h");
   }
-  void TearDown() override {
-    std::string command = "chmod -R u+rwx '" + root + "' && rm -rf '" + root + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-  }
-  void make_folder(const std::string& relative) {
-    ASSERT_EQ(mkdir((root + "/" + relative).c_str(), 0777), 0);
-  }
-  void write_file(const std::string& relative, const std::string& text) {
-    FILE* file = fopen((root + "/" + relative).c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    fwrite(text.data(), 1, text.size(), file);
-    fclose(file);
-  }
+  void make_folder(const std::string& relative) { ASSERT_TRUE(folder.make_folder(relative)); }
+  void write_file(const std::string& relative, const std::string& text) { folder.write_text(relative, text); }
   // A path below the scratch folder as the game writes it.
   UNISTRING path(const std::string& relative) {
     std::u16string text = sys_utf8_to_utf16((root + "/" + relative).c_str());
@@ -63,7 +49,8 @@ class FileInfo : public ::testing::Test {
       bits->push_back(info.attributes);
     }
   }
-  std::string root;
+  TEST_FOLDER folder;
+  std::string root;  // folder.path
 };
 
 struct INFO_CASE {

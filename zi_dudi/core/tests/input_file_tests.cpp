@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "zi_dudi/core/input_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
@@ -22,7 +22,7 @@ std::vector<uint8_t> read_all(INPUT_FILE& file, uint32_t n) {
 }  // namespace
 
 TEST(InputFile, FileOfExactlyOneWindowIsReadWholeAtOpen) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::vector<uint8_t> bytes = file_test_pattern(2048);
   folder.write("w.bin", bytes);
   INPUT_FILE file;
@@ -37,7 +37,7 @@ TEST(InputFile, FileOfExactlyOneWindowIsReadWholeAtOpen) {
 }
 
 TEST(InputFile, WholeFileBufferIsSizedToTheFileAndFreedAtClose) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::vector<uint8_t> bytes = file_test_pattern(10000);
   folder.write("whole.bin", bytes);
   folder.write("small.bin", file_test_pattern(100));
@@ -58,7 +58,7 @@ TEST(InputFile, WholeFileBufferIsSizedToTheFileAndFreedAtClose) {
 }
 
 TEST(InputFile, LargeReadGoesPastTheWindowStraightIntoTheCaller) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::vector<uint8_t> bytes = file_test_pattern(8000);
   folder.write("big.bin", bytes);
   INPUT_FILE file;
@@ -77,7 +77,7 @@ TEST(InputFile, LargeReadGoesPastTheWindowStraightIntoTheCaller) {
 }
 
 TEST(InputFile, SeeksInsideAndOutsideTheWindow) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::vector<uint8_t> bytes = file_test_pattern(8000);
   folder.write("seek.bin", bytes);
   INPUT_FILE file;
@@ -107,7 +107,7 @@ TEST(InputFile, SeeksInsideAndOutsideTheWindow) {
 }
 
 TEST(InputFile, PutBackGivesBytesBackLastInFirstOut) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::vector<uint8_t> bytes = file_test_pattern(8000);
   folder.write("back.bin", bytes);
   INPUT_FILE file;
@@ -155,7 +155,7 @@ TEST(InputFile, PutBackGivesBytesBackLastInFirstOut) {
 }
 
 TEST(InputFile, FailedOpenLeavesAnEmptyClosedFileAndReturnsItsRecord) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   folder.write("there.bin", file_test_pattern(10));
   INPUT_FILE file;
   EXPECT_TRUE(file.close());  // never opened: a no-op
@@ -178,7 +178,7 @@ TEST(InputFile, FailedOpenLeavesAnEmptyClosedFileAndReturnsItsRecord) {
 }
 
 TEST(InputFile, StateRecordsAreReusedAcrossFiles) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   folder.write("a.bin", file_test_pattern(3000, 1));
   folder.write("b.bin", file_test_pattern(40, 2));
   const std::u16string a = folder.wide("a.bin"), b = folder.wide("b.bin");
@@ -206,7 +206,7 @@ TEST(InputFile, StateRecordsAreReusedAcrossFiles) {
 }
 
 TEST(InputFile, FilesOf4GbOrMoreAreRefusedNotWrapped) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   // Sparse files: no disk space is used.
   std::error_code error;
   folder.write("edge.bin", {});

@@ -7,7 +7,7 @@
 
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
@@ -17,7 +17,7 @@ std::vector<uint8_t> bytes_of(const std::string& text) { return std::vector<uint
 }  // namespace
 
 TEST(OutputFile, AppendCreatesOrExtendsAndTruncateEmpties) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   const std::u16string name = folder.wide("log.txt");
   {
     OUTPUT_FILE file;
@@ -41,7 +41,7 @@ TEST(OutputFile, AppendCreatesOrExtendsAndTruncateEmpties) {
 }
 
 TEST(OutputFile, SeeksFromTheStartTheEndAndTheCurrentPosition) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   OUTPUT_FILE file;
   ASSERT_TRUE(file.open(folder.wide("seek.bin").c_str(), false));
   ASSERT_EQ(file.write("0123456789", 10), 10u);
@@ -68,7 +68,7 @@ TEST(OutputFile, SeeksFromTheStartTheEndAndTheCurrentPosition) {
 }
 
 TEST(OutputFile, ErrorFlagIsStickyAndASecondCloseLeavesIt) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   OUTPUT_FILE file;
   ASSERT_TRUE(file.open(folder.wide("c.bin").c_str(), false));
   EXPECT_TRUE(file.close());

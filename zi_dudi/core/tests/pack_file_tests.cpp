@@ -13,7 +13,7 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/pack_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(PackFile, MountsEveryFormAndReadsEntriesWholeAndThroughTheWindow) {
   for (const FORM& form : forms) {
     SCOPED_TRACE(testing::Message() << "version " << form.version << " alignment " << form.alignment << " key "
                                     << form.key);
-    FILE_TEST_FOLDER folder;
+    TEST_FOLDER folder;
     MOUNT_GUARD guard;
     folder.write("test.pak", build_pack(form.version, form.alignment, form.key, entries));
     PACK_FILE* pack = pack_mount(folder.wide("test.pak").c_str(), form.key);
@@ -149,7 +149,7 @@ TEST(PackFile, MountsEveryFormAndReadsEntriesWholeAndThroughTheWindow) {
 }
 
 TEST(PackFile, PacksAreSearchedInMountOrderBeforeTheDisk) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   MOUNT_GUARD guard;
   // Names are the absolute paths of files in the folder, so that the disk
   // behind the packs holds the same names.
@@ -197,7 +197,7 @@ TEST(PackFile, PacksAreSearchedInMountOrderBeforeTheDisk) {
 }
 
 TEST(PackFile, NamesAreNormalisedButNotCollapsed) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   MOUNT_GUARD guard;
   const std::u16string longest = u"L/" + std::u16string(253, u'n');
   folder.write("names.pak", build_pack('1', 1, 0,
@@ -267,7 +267,7 @@ TEST(PackFile, NameTableProbesPastRemovedSlotsAndGrowsWhenFull) {
 }
 
 TEST(PackFile, PackWithAnOpenEntryRefusesToUnmount) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   MOUNT_GUARD guard;
   folder.write("open.pak", build_pack('1', 16, 0, {{u"x", text_bytes("xx")}, {u"y", text_bytes("yy")}}));
   PACK_FILE* pack = pack_mount(folder.wide("open.pak").c_str(), 0);
@@ -340,7 +340,7 @@ TEST(PackFile, DamagedPacksAreRefusedAndChangeNothing) {
       {"data cut", [](std::vector<uint8_t>& p) { p.pop_back(); }},
       {"end offsets cut", [](std::vector<uint8_t>& p) { p.resize(28); }},
   };
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   MOUNT_GUARD guard;
   folder.write("good.pak", good);
   PACK_FILE* before = pack_mount(folder.wide("good.pak").c_str(), 0);

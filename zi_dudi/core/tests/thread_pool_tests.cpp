@@ -8,19 +8,9 @@
 #include <chrono>
 #include <thread>
 
-namespace {
+#include "platform/sys/tests/test_support.h"
 
-// Polls a condition up to 10 s: generous for a loaded machine, and a broken
-// build fails by the deadline rather than hanging.
-template <class PREDICATE>
-bool eventually(PREDICATE predicate) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!predicate()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+namespace {
 
 struct JOB_CONTEXT {
   std::atomic<int32_t> runs{0};        // job entries

@@ -7,7 +7,7 @@
 
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
@@ -18,7 +18,7 @@ std::u16string text_of(const UNISTRING& s) { return std::u16string(s.chars(), s.
 
 // Runs write_calls on a new file and returns the bytes written.
 template <class WRITE>
-BYTES written(const FILE_TEST_FOLDER& folder, const char* name, WRITE write_calls) {
+BYTES written(const TEST_FOLDER& folder, const char* name, WRITE write_calls) {
   {
     OUTPUT_FILE file(UNISTRING(folder.wide(name).c_str()), false);
     EXPECT_TRUE(file.is_open());
@@ -28,7 +28,7 @@ BYTES written(const FILE_TEST_FOLDER& folder, const char* name, WRITE write_call
 }
 
 TEST(UnistringStream, WritersGiveTheGoldenBytes) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   EXPECT_EQ(written(folder, "empty.bin", [](OUTPUT_FILE& f) { unistring_empty.write(f); }), (BYTES{0, 0}));
   EXPECT_EQ(written(folder, "abc.bin", [](OUTPUT_FILE& f) { UNISTRING("ABC").write(f); }),
             (BYTES{3, 0, 0x41, 0, 0x42, 0, 0x43, 0}));
@@ -44,7 +44,7 @@ TEST(UnistringStream, WritersGiveTheGoldenBytes) {
 }
 
 TEST(UnistringStream, ReadGoldenBytesAndRoundTrip) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   folder.write("abc.bin", {3, 0, 0x41, 0, 0x42, 0, 0x43, 0});
   INPUT_FILE golden;
   ASSERT_TRUE(golden.open(folder.wide("abc.bin").c_str(), false));
@@ -77,7 +77,7 @@ TEST(UnistringStream, ReadGoldenBytesAndRoundTrip) {
 
 // A length that runs past the end keeps only the characters really there.
 TEST(UnistringStream, ShortReadKeepsOnlyWhatWasRead) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   struct CASE {
     BYTES bytes;
     const char16_t* text;
@@ -101,7 +101,7 @@ TEST(UnistringStream, ShortReadKeepsOnlyWhatWasRead) {
   }
 }
 
-std::vector<std::u16string> text_tokens(const FILE_TEST_FOLDER& folder, const std::string& content,
+std::vector<std::u16string> text_tokens(const TEST_FOLDER& folder, const std::string& content,
                                         const char* skip, const char* stop, int count) {
   folder.write("tokens.txt", BYTES(content.begin(), content.end()));
   INPUT_FILE file;
@@ -112,7 +112,7 @@ std::vector<std::u16string> text_tokens(const FILE_TEST_FOLDER& folder, const st
 }
 
 TEST(UnistringStream, TextTokens) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   using TOKENS = std::vector<std::u16string>;
   // The last character of a file without a trailing separator belongs to the token.
   EXPECT_EQ(text_tokens(folder, "  abc,def", " ", ",", 3), (TOKENS{u"abc", u"def", u""}));
@@ -133,7 +133,7 @@ TEST(UnistringStream, TextTokens) {
 }
 
 TEST(UnistringStream, WideTokens) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   std::u16string content = u"  alpha;beta;;gamma";
   BYTES bytes;
   for (char16_t c : content) {

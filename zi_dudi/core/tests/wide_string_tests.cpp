@@ -7,7 +7,7 @@
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-#include "zi_dudi/core/tests/file_test_folder.h"
+#include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/core/wide_string.h"
 
@@ -91,7 +91,7 @@ TEST(WideString, SharedBodiesCountAndCopyPrivateOnes) {
 }
 
 TEST(WideString, StreamFormGoldenBytesAndRoundTrip) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   SHARED_WIDE_STRING* lake = HF_NEW(SHARED_WIDE_STRING, u"Lake");
   SHARED_WIDE_STRING::acquire(lake);
   {
@@ -128,7 +128,7 @@ TEST(WideString, StreamFormGoldenBytesAndRoundTrip) {
 
 // A count beyond the stream reads only what is there and asks for no more memory.
 TEST(WideString, ReadWithALyingCount) {
-  FILE_TEST_FOLDER folder;
+  TEST_FOLDER folder;
   struct CASE {
     BYTES bytes;
     const char16_t* text;

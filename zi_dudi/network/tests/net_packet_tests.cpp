@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,8 +115,10 @@ TEST(NetworkPacket, ReadersAreBoundedByTheDatagramAndTheBuffer) {
        NETWORK_PACKET_FAILURE_STRING_UNENDED},
   };
   for (const CASE& c : cases) {
-    std::vector<uint8_t> bytes(8, 0);
-    bytes.insert(bytes.end(), c.body.begin(), c.body.end());
+    // An 8-byte zero header, then the body (sized up front: see stream_datagram in
+    // udp_stream_tests.cpp for the gcc 12 -Warray-bounds misreading of insert).
+    std::vector<uint8_t> bytes(8 + c.body.size(), 0);
+    std::copy(c.body.begin(), c.body.end(), bytes.begin() + 8);
     NETWORK_PACKET packet = packet_of(bytes);
     packet.read_position = 8;
     bool ok = true;

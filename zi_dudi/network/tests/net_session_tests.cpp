@@ -152,7 +152,14 @@ bool wait_for(const std::function<bool()>& condition, uint32_t limit_ms) {
 
 TEST(NetSession, ClientLeavesThroughTheHandshakeAndLaterTicksStopWaitingForIt) {
   TEST_SESSION test;
-  ASSERT_TRUE(test.start_host());
+  // The host's game serves the handshake from its tick loop: it plays on
+  // until the handshake is over, however many ticks that takes, and 50 more.
+  ASSERT_TRUE(test.start_host(8, [&](TEST_PEER& host) {
+    if (test.target.load() == NEVER &&
+        (!host.game.leavers_confirmed.empty() || !host.game.leavers_timed_out.empty())) {
+      test.target.store(host.session.current() + 50);
+    }
+  }));
   ASSERT_TRUE(test.add_joiner());
   std::atomic<uint32_t> leave_at{NEVER};
   std::atomic<bool> left{false};
@@ -174,19 +181,11 @@ TEST(NetSession, ClientLeavesThroughTheHandshakeAndLaterTicksStopWaitingForIt) {
   TEST_PEER& host = *test.peers[0];
   TEST_PEER& stays = *test.peers[1];
   TEST_PEER& leaver = *test.peers[2];
-  host.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
-  leaver.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
   const uint32_t first = leaver.first_tick.load();
   leave_at.store(first + 40);
-  test.target.store(first + 300);
   test.wait_all();
   EXPECT_EQ(test.finished.load(), 2u);
   EXPECT_TRUE(left.load());
-  if (getenv("NETFIX_DUMP") || !left.load()) {
-    std::string l = leaver.log_copy();
-    size_t at = l.find("Asking to leave");
-    printf("HOST LOG\n%s\nLEAVER LOG\n%s\n", host.log_copy().c_str(), l.substr(at == std::string::npos ? 0 : at, 6000).c_str());
-  }
   EXPECT_FALSE(leaver.session.is_joined());
   EXPECT_FALSE(leaver.session.is_in_game());
   ASSERT_EQ(host.game.removed, (std::vector<uint32_t>{2}));
@@ -198,12 +197,54 @@ TEST(NetSession, ClientLeavesThroughTheHandshakeAndLaterTicksStopWaitingForIt) {
   EXPECT_GT(removed_at, first + 40);
   // Both remaining peers played the same ticks, the leaver's messages up to
   // its removal and none after it.
-  const uint32_t last = first + 300;
+  const uint32_t last = test.target.load();
   EXPECT_EQ(messages_between(host.game, first, last), messages_between(stays.game, first, last));
   EXPECT_FALSE(has_client_after(host.game, 2, removed_at));
   EXPECT_EQ(messages_between(host.game, first, removed_at).size(), 3u * (removed_at - first + 1));
   EXPECT_EQ(host.session.player_count(), 2u);
   EXPECT_EQ(host.session.active(), 3u);
+}
+
+TEST(NetSession, HostGivesUpOnALeaverOnlyWhenItsTicksAndItsTimeRanOut) {
+  UNIT_HOST host;
+  ASSERT_TRUE(host.start(1));  // a countdown of 16 ticks
+  const NETWORK_ADDRESS client_1 = loopback(40001);
+  host.add_client(1, client_1);
+  NETWORK_SESSION& session = host.session();
+  DATAGRAM request(session.game(), 0, 1);
+  request.u8(NWM_LEAVE_REQUEST);
+  host.receive(request.end(), client_1);
+  session.pump();
+  ASSERT_EQ(session.client_leaving.load(), 1u);
+  // Client 1 sends its ticks until its removal is played; the host's own
+  // acknowledgement, played a tick later, starts the countdown.
+  const auto start = std::chrono::steady_clock::now();
+  for (uint32_t pass = 0; pass < 50 && session.leave_countdown == 0; ++pass) {
+    session.enqueue_tick(0);
+    if (session.active() >> 1 & 1) host.receive_tick(1, session.current(), client_1);
+    session.complete_tick(0);
+  }
+  ASSERT_NE(session.leave_countdown, 0u);
+  ASSERT_EQ(session.active(), 1u);
+  // A host playing alone runs through far more than 16 ticks at once; the
+  // leaver, which nobody ever connects for here, is still waited for.
+  for (uint32_t pass = 0; pass < 500; ++pass) {
+    session.enqueue_tick(0);
+    session.complete_tick(0);
+  }
+  EXPECT_TRUE(session.client_leaving.load() == 1u || test_elapsed_ms(start) >= NETWORK_LEAVE_WAIT_MS);
+  // It is given up once the wait is over too.
+  ASSERT_TRUE(wait_for(
+      [&] {
+        session.enqueue_tick(0);
+        session.complete_tick(0);
+        return !host.peer->game.leavers_timed_out.empty();
+      },
+      NETWORK_LEAVE_WAIT_MS + 10000));
+  EXPECT_GE(test_elapsed_ms(start) + 1, NETWORK_LEAVE_WAIT_MS);
+  EXPECT_EQ(host.peer->game.leavers_timed_out, (std::vector<uint32_t>{1}));
+  EXPECT_EQ(session.client_leaving.load(), NETWORK_NO_CLIENT);
+  EXPECT_EQ(session.leave_countdown, 0u);
 }
 
 TEST(NetSession, SilentClientIsDroppedByConsensus) {
@@ -231,10 +272,8 @@ TEST(NetSession, SilentClientIsDroppedByConsensus) {
   TEST_PEER& host = *test.peers[0];
   TEST_PEER& other = *test.peers[1];
   const uint32_t first = test.peers[2]->first_tick.load();
-  host.session.set_log_flags(NETWORK_LOG_HANDSHAKE | NETWORK_LOG_TIME);
   silent_at.store(first + 30);
   test.wait_all();
-  if (getenv("NETFIX_DUMP")) printf("%s\n", host.log_copy().c_str());
   EXPECT_EQ(test.finished.load(), 2u);
   EXPECT_GT(drop_rounds.load(), 0u);
   ASSERT_EQ(host.game.removed, (std::vector<uint32_t>{2}));

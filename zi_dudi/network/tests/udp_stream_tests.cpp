@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -56,15 +57,14 @@ NETWORK_SEND_VERDICT record_hook(void* context, const uint8_t* data, uint32_t n,
 std::vector<uint8_t> stream_datagram(uint8_t sequence, uint8_t receive_sequence, uint32_t command,
                                      uint16_t to_id, uint16_t from_id,
                                      const std::vector<uint8_t>& payload = {}) {
-  std::vector<uint8_t> d = {sequence,
-                            receive_sequence,
-                            0,
-                            uint8_t(command),
-                            uint8_t(to_id),
-                            uint8_t(to_id >> 8),
-                            uint8_t(from_id),
-                            uint8_t(from_id >> 8)};
-  d.insert(d.end(), payload.begin(), payload.end());
+  // Sized once and filled, not grown by insert: gcc 12 at -O2 misreads the
+  // insert's reallocation as a copy past the 8-byte header (-Warray-bounds).
+  std::vector<uint8_t> d(8 + payload.size());
+  const uint8_t header[8] = {sequence,         receive_sequence,     0,
+                             uint8_t(command), uint8_t(to_id),       uint8_t(to_id >> 8),
+                             uint8_t(from_id), uint8_t(from_id >> 8)};
+  std::copy(header, header + 8, d.begin());
+  std::copy(payload.begin(), payload.end(), d.begin() + 8);
   return d;
 }
 
