@@ -9,24 +9,23 @@ constexpr float PROJECT_DEGENERATE_SPAN = 0.00005f;
 
 POINT_2D midpoint(const POINT_2D& a, const POINT_2D& b) { return POINT_2D{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; }
 
-// Both line parameters of the crossing of a and b; false when parallel.
-bool crossing_params(const LINE_SEGMENT_2D& a, const LINE_SEGMENT_2D& b, float& t, float& u) {
-  const float da_x = a.end.x - a.start.x;
-  const float da_y = a.end.y - a.start.y;
-  const float db_x = b.end.x - b.start.x;
-  const float db_y = b.end.y - b.start.y;
+bool in_unit_range(float t) { return 0.0f <= t && t <= 1.0f; }
+
+}  // namespace
+
+bool LINE_SEGMENT_2D::crossing_params(const LINE_SEGMENT_2D& other, float& t, float& u) const {
+  const float da_x = end.x - start.x;
+  const float da_y = end.y - start.y;
+  const float db_x = other.end.x - other.start.x;
+  const float db_y = other.end.y - other.start.y;
   const float c = da_x * db_y - da_y * db_x;
   if (c == 0.0f) return false;
-  const float w_x = b.start.x - a.start.x;
-  const float w_y = b.start.y - a.start.y;
+  const float w_x = other.start.x - start.x;
+  const float w_y = other.start.y - start.y;
   t = (w_x * db_y - w_y * db_x) / c;
   u = (w_x * da_y - w_y * da_x) / c;
   return true;
 }
-
-bool in_unit_range(float t) { return 0.0f <= t && t <= 1.0f; }
-
-}  // namespace
 
 POINT_2D LINE_SEGMENT_2D::point_at(float t) const {
   return POINT_2D{start.x + t * (end.x - start.x), start.y + t * (end.y - start.y)};
@@ -79,33 +78,33 @@ POINT_2D& LINE_SEGMENT_2D::closest_point(POINT_2D& out, const POINT_2D& point, b
 bool LINE_SEGMENT_2D::intersection_param(const LINE_SEGMENT_2D& other, float& t) const {
   float tt = 0.0f;
   float u = 0.0f;
-  if (!crossing_params(*this, other, tt, u)) return false;
+  if (!crossing_params(other, tt, u)) return false;
   t = tt;
   return true;
 }
 
 bool LINE_SEGMENT_2D::crossing_param_on_self(const LINE_SEGMENT_2D& other, float& t) const {
   float u = 0.0f;
-  if (!crossing_params(*this, other, t, u)) return false;
+  if (!crossing_params(other, t, u)) return false;
   return in_unit_range(t);
 }
 
 bool LINE_SEGMENT_2D::line_crosses(const LINE_SEGMENT_2D& other, float& t) const {
   float u = 0.0f;
-  if (!crossing_params(*this, other, t, u)) return false;
+  if (!crossing_params(other, t, u)) return false;
   return in_unit_range(u);
 }
 
 bool LINE_SEGMENT_2D::crosses(const LINE_SEGMENT_2D& other) const {
   float t = 0.0f;
   float u = 0.0f;
-  if (!crossing_params(*this, other, t, u)) return false;
+  if (!crossing_params(other, t, u)) return false;
   return in_unit_range(t) && in_unit_range(u);
 }
 
 bool LINE_SEGMENT_2D::intersects(const LINE_SEGMENT_2D& other, float& t) const {
   float u = 0.0f;
-  if (!crossing_params(*this, other, t, u)) return false;
+  if (!crossing_params(other, t, u)) return false;
   return in_unit_range(t) && in_unit_range(u);
 }
 

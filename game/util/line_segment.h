@@ -45,6 +45,9 @@ struct LINE_SEGMENT_2D {
   // start when the perpendicular finds no crossing. Returns out.
   POINT_2D& closest_point(POINT_2D& out, const POINT_2D& point, bool unclamped) const;
 
+  // Both line parameters where the two infinite lines cross: t along this
+  // line, u along the other; false (both untouched) when parallel.
+  bool crossing_params(const LINE_SEGMENT_2D& other, float& t, float& u) const;
   // t along this line where the two infinite lines cross; false (t untouched)
   // when parallel.
   bool intersection_param(const LINE_SEGMENT_2D& other, float& t) const;

@@ -87,22 +87,6 @@ bool same_direction(const POINT_2D& a, const POINT_2D& v) {
   return cross(a, v) == 0.0f && a.x * v.x + a.y * v.y > 0.0f;
 }
 
-// The crossing parameters of two segments, t along a and u along b, as
-// LINE_SEGMENT_2D::intersects computes them; false when parallel.
-bool crossing_params(const LINE_SEGMENT_2D& a, const LINE_SEGMENT_2D& b, float& t, float& u) {
-  const float da_x = a.end.x - a.start.x;
-  const float da_y = a.end.y - a.start.y;
-  const float db_x = b.end.x - b.start.x;
-  const float db_y = b.end.y - b.start.y;
-  const float c = da_x * db_y - da_y * db_x;
-  if (c == 0.0f) return false;
-  const float w_x = b.start.x - a.start.x;
-  const float w_y = b.start.y - a.start.y;
-  t = (w_x * db_y - w_y * db_x) / c;
-  u = (w_x * da_y - w_y * da_x) / c;
-  return true;
-}
-
 }  // namespace
 
 float points_signed_area(const POINT_ARRAY& points) {
@@ -208,7 +192,7 @@ int32_t POLYGON_CLIPPER::add_contour(const POINT_ARRAY& contour, bool closed) {
       // once there, and every bridge end at that vertex is ordered on one edge.
       float t = 0.0f;
       float u = 0.0f;
-      if (crossing_params(segment, LINE_SEGMENT_2D(r->point, r->next->point), t, u) && 0.0f <= t && t <= 1.0f &&
+      if (segment.crossing_params(LINE_SEGMENT_2D(r->point, r->next->point), t, u) && 0.0f <= t && t <= 1.0f &&
           0.0f <= u && u <= 1.0f) {
         VERTEX* start = u == 1.0f ? r->next : r;
         const POINT_2D point = u == 1.0f ? start->point : segment.point_at(t);

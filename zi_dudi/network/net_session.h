@@ -385,6 +385,7 @@ struct NETWORK_SESSION {
   void traffic_log_line(const char* format, ...) __attribute__((format(printf, 2, 3)));
   void log_if(uint8_t flag, const char* format, ...) __attribute__((format(printf, 3, 4)));
   void log_any(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void write_log_line(bool traffic, const char* format, va_list arguments) __attribute__((format(printf, 3, 0)));
   // A datagram (or the rest of one) thrown away for what it says: counted, and
   // logged with the reason (at most 20 lines a second; the rest are counted).
   void drop_datagram(const NETWORK_ADDRESS& sender, const char* what, const char* why);

@@ -147,43 +147,42 @@ void NETWORK_SESSION::set_log_hooks(NETWORK_LOG_HOOK session_hook, NETWORK_LOG_H
   traffic_log.store(traffic_hook ? traffic_hook : network_log_line, RELEASE);
 }
 
-void NETWORK_SESSION::log(const char* format, ...) {
+// Formats one line and hands it to the session's or the traffic log hook.
+void NETWORK_SESSION::write_log_line(bool traffic, const char* format, va_list arguments) {
   char line[LOG_LINE_SIZE];
+  format_network_line(*this, line, sizeof(line), format, arguments);
+  (traffic ? traffic_log : session_log).load(ACQUIRE)(log_context.load(ACQUIRE), line);
+}
+
+void NETWORK_SESSION::log(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);
-  format_network_line(*this, line, sizeof(line), format, arguments);
+  write_log_line(false, format, arguments);
   va_end(arguments);
-  session_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
 }
 
 void NETWORK_SESSION::log_if(uint8_t flag, const char* format, ...) {
   if (!(log_flags.load(ACQUIRE) & flag)) return;
-  char line[LOG_LINE_SIZE];
   va_list arguments;
   va_start(arguments, format);
-  format_network_line(*this, line, sizeof(line), format, arguments);
+  write_log_line(false, format, arguments);
   va_end(arguments);
-  session_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
 }
 
 void NETWORK_SESSION::log_any(const char* format, ...) {
   if (!log_flags.load(ACQUIRE)) return;
-  char line[LOG_LINE_SIZE];
   va_list arguments;
   va_start(arguments, format);
-  format_network_line(*this, line, sizeof(line), format, arguments);
+  write_log_line(false, format, arguments);
   va_end(arguments);
-  session_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
 }
 
 void NETWORK_SESSION::traffic_log_line(const char* format, ...) {
   if (!(log_flags.load(ACQUIRE) & NETWORK_LOG_TRAFFIC)) return;
-  char line[LOG_LINE_SIZE];
   va_list arguments;
   va_start(arguments, format);
-  format_network_line(*this, line, sizeof(line), format, arguments);
+  write_log_line(true, format, arguments);
   va_end(arguments);
-  traffic_log.load(ACQUIRE)(log_context.load(ACQUIRE), line);
 }
 
 void NETWORK_SESSION::drop_datagram(const NETWORK_ADDRESS& sender, const char* what, const char* why) {
