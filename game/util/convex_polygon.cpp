@@ -3,7 +3,7 @@
 #include <algorithm>
 
 int32_t ground_turn(const POINT_2D& a, const POINT_2D& b, const POINT_2D& c) {
-  const float t = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  const float t = point_cross(a, b, c);
   if (t > 0.0f) return 1;
   if (t == 0.0f) return 0;
   return 2;
@@ -72,18 +72,14 @@ void SHAPE_POLYGON::hull_of_sorted(POINT_ARRAY& sorted) {
 }
 
 void SHAPE_POLYGON::transformed_from(const SHAPE_POLYGON& source, const float matrix[16]) {
-  const float* m = matrix;
-  if (&source == this) {
-    for (uint32_t i = 0; i < vertices_.count(); ++i) {
-      const POINT_2D v = vertices_[i];
-      vertices_[i] = POINT_2D{v.x * m[0] + v.y * m[8] + m[12], v.x * m[2] + v.y * m[10] + m[14]};
-    }
-  } else {
+  if (&source != this) {
     vertices_.clear();
-    for (uint32_t i = 0; i < source.vertices_.count(); ++i) {
-      const POINT_2D v = source.vertices_[i];
-      vertices_.append(POINT_2D{v.x * m[0] + v.y * m[8] + m[12], v.x * m[2] + v.y * m[10] + m[14]});
-    }
+    for (uint32_t i = 0; i < source.vertices_.count(); ++i) vertices_.append(source.vertices_[i]);
+  }
+  const float* m = matrix;
+  for (uint32_t i = 0; i < vertices_.count(); ++i) {
+    const POINT_2D v = vertices_[i];
+    vertices_[i] = POINT_2D{v.x * m[0] + v.y * m[8] + m[12], v.x * m[2] + v.y * m[10] + m[14]};
   }
   dirty_ = true;
 }

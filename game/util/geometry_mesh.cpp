@@ -409,12 +409,7 @@ bool point_in_polygon_2d(const POINT_2D& point, const POINT_ARRAY& polygon) {
   const uint32_t n = polygon.count();
   bool inside = false;
   for (uint32_t i = 0; i < n; ++i) {
-    const POINT_2D& a = polygon[i];
-    const POINT_2D& b = polygon[(i + 1) % n];
-    const float low = a.y < b.y ? a.y : b.y;
-    const float high = a.y < b.y ? b.y : a.y;
-    if (point.y < low || point.y >= high) continue;  // also skips level edges: no division by zero
-    if (point.x < a.x + (point.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    if (edge_flips_parity(polygon[i], polygon[(i + 1) % n], point)) inside = !inside;
   }
   return inside;
 }

@@ -20,10 +20,9 @@ struct CUT_EDGE {
 
 // The unit right normal of a segment of non-zero length.
 POINT_2D right_normal(const LINE_SEGMENT_2D& cut) {
-  const float dx = cut.end.x - cut.start.x;
-  const float dy = cut.end.y - cut.start.y;
-  const float length = std::sqrt(dx * dx + dy * dy);
-  return POINT_2D{dy / length, -dx / length};
+  POINT_2D u;
+  cut.unit_direction(u);
+  return POINT_2D{u.y, -u.x};
 }
 
 int32_t side_of(const LINE_SEGMENT_2D& cut, const POINT_2D& normal, const POINT_2D& point) {
@@ -190,7 +189,7 @@ float outline_area_right_of_line(const OUTLINE_EDGE* ring, const LINE_SEGMENT_2D
   const POINT_2D normal = right_normal(cut);
   const POINT_2D& s = cut.start;
   auto fan = [&](const POINT_2D& p, const POINT_2D& q) {
-    return 0.5f * ((q.x - s.x) * (p.y - s.y) - (q.y - s.y) * (p.x - s.x));
+    return 0.5f * point_cross(s, q, p);
   };
   float sum = 0.0f;
   const OUTLINE_EDGE* v = ring;

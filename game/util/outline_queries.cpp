@@ -22,17 +22,10 @@ bool walk_edges(const OUTLINE_EDGE* ring, VISIT&& visit) {
 
 LINE_SEGMENT_2D edge_of(const OUTLINE_EDGE& v, const OUTLINE_EDGE& w) { return LINE_SEGMENT_2D(v.position, w.position); }
 
-// One edge's share of crossing parity: true when it flips the answer.
-bool parity_flip(const POINT_2D& v, const POINT_2D& w, const POINT_2D& point) {
-  if (!((v.y <= point.y && point.y < w.y) || (w.y <= point.y && point.y < v.y))) return false;
-  const float x = v.x + (point.y - v.y) * (w.x - v.x) / (w.y - v.y);
-  return point.x < x;
-}
-
 bool contains(const OUTLINE_EDGE* ring, const POINT_2D& point) {
   bool inside = false;
   walk_edges(ring, [&](const OUTLINE_EDGE& v, const OUTLINE_EDGE& w) {
-    if (parity_flip(v.position, w.position, point)) inside = !inside;
+    if (edge_flips_parity(v.position, w.position, point)) inside = !inside;
     return false;
   });
   return inside;
@@ -81,7 +74,7 @@ bool outline_contains_point(const OUTLINE_EDGE* ring, const POINT_2D& point) { r
 bool outline_offset_contains_point(const OUTLINE_EDGE* ring, const POINT_2D& point, float distance) {
   bool inside = false;
   walk_edges(ring, [&](const OUTLINE_EDGE& v, const OUTLINE_EDGE& w) {
-    if (parity_flip(v.offset_position(distance), w.offset_position(distance), point)) inside = !inside;
+    if (edge_flips_parity(v.offset_position(distance), w.offset_position(distance), point)) inside = !inside;
     return false;
   });
   return inside;

@@ -287,7 +287,7 @@ float outline_signed_area(const OUTLINE_EDGE* ring) {
   for (const OUTLINE_EDGE* p = ring->next; p && p != ring; p = p->next) {
     if (!p->next) break;
     const POINT_2D& q = p->next->position;
-    sum += (q.x - p0.x) * (p->position.y - p0.y) - (q.y - p0.y) * (p->position.x - p0.x);
+    sum += point_cross(p0, q, p->position);
   }
   return 0.5f * sum;
 }

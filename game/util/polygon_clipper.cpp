@@ -97,7 +97,7 @@ float points_signed_area(const POINT_ARRAY& points) {
   for (uint32_t i = 1; i < n; ++i) {
     const POINT_2D& p = points[i];
     const POINT_2D& q = points[i + 1 == n ? 0 : i + 1];
-    sum += (q.x - p0.x) * (p.y - p0.y) - (q.y - p0.y) * (p.x - p0.x);
+    sum += point_cross(p0, q, p);
   }
   return 0.5f * sum;
 }
@@ -152,11 +152,7 @@ bool POLYGON_CLIPPER::inside_subject(const POINT_2D& point) const {
   const VERTEX* a = first_;
   if (!a) return false;
   do {
-    const POINT_2D& p = a->point;
-    const POINT_2D& q = a->next->point;
-    if ((p.y <= point.y && point.y < q.y) || (q.y <= point.y && point.y < p.y)) {
-      if (point.x < p.x + (point.y - p.y) * (q.x - p.x) / (q.y - p.y)) inside = !inside;
-    }
+    if (edge_flips_parity(a->point, a->next->point, point)) inside = !inside;
     a = a->next;
   } while (a != first_);
   return inside;

@@ -17,7 +17,7 @@ bool strictly_inside(const POINT_2D corners[4], const POINT_2D& point) {
   for (int i = 0; i < 4; ++i) {
     const POINT_2D& p = corners[(i + 3) & 3];
     const POINT_2D& c = corners[i];
-    const float s = (p.x - c.x) * (point.y - c.y) - (point.x - c.x) * (p.y - c.y);
+    const float s = point_cross(c, p, point);
     if (s == 0.0f) return false;
     if (i > 0 && (s > 0.0f) != (previous > 0.0f)) return false;
     if (!(s == s)) return false;  // not a number: no side at all

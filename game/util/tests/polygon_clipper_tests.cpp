@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/util/geometry_mesh.h"
 #include "game/util/line_segment.h"
 #include "game/util/polygon_clipper.h"
 #include "game/util/tests/outline_fixtures.h"
@@ -35,20 +36,6 @@ POINT_ARRAY reversed(const POINT_ARRAY& points) {
   POINT_ARRAY out;
   for (uint32_t i = points.count(); i > 0; --i) out.append(points[i - 1]);
   return out;
-}
-
-bool inside(const POINT_ARRAY& points, const POINT_2D& p) {
-  bool in = false;
-  const uint32_t n = points.count();
-  for (uint32_t i = 0; i < n; ++i) {
-    const POINT_2D& a = points[i];
-    const POINT_2D& b = points[(i + 1) % n];
-    if (((a.y <= p.y && p.y < b.y) || (b.y <= p.y && p.y < a.y)) &&
-        p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) {
-      in = !in;
-    }
-  }
-  return in;
 }
 
 float edge_distance_sq(const POINT_ARRAY& points, const POINT_2D& p) {
@@ -225,18 +212,18 @@ TEST_P(PolygonClipperRandom, StarsSampledAgainstThePieces) {
     for (float y = -10.0f; y <= 10.0f; y += 0.53f) {
       for (float x = -10.0f; x <= 10.0f; x += 0.53f) {
         const POINT_2D p{x, y};
-        if (!inside(subject, p)) continue;
+        if (!point_in_polygon_2d(p, subject)) continue;
         if (edge_distance_sq(subject, p) < 0.09f || edge_distance_sq(clip, p) < 0.09f) continue;
         int32_t found = 0;
         int32_t tag = -2;
         for (uint32_t i = 0; i < clipper.result_count(); ++i) {
-          if (inside(clipper.result(i).points, p)) {
+          if (point_in_polygon_2d(p, clipper.result(i).points)) {
             ++found;
             tag = clipper.result(i).tag;
           }
         }
         ASSERT_EQ(found, 1) << "trial " << trial << " at " << x << "," << y;
-        ASSERT_EQ(tag == 0, inside(clip, p)) << "trial " << trial << " at " << x << "," << y;
+        ASSERT_EQ(tag == 0, point_in_polygon_2d(p, clip)) << "trial " << trial << " at " << x << "," << y;
       }
     }
   }
