@@ -21,6 +21,7 @@
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/commands/script_commands_stand_in.h"
 #include "game/script/triggers/advice_stand_in.h"
+#include "game/shell/byte_form.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/shell_options.h"
@@ -175,11 +176,8 @@ bool unlock_file() {
   }
   FACTION_SET every_faction;
   every_faction.set_all();
-  const uint8_t bytes[4] = {
-      static_cast<uint8_t>(every_faction.bits), static_cast<uint8_t>(every_faction.bits >> 8),
-      static_cast<uint8_t>(every_faction.bits >> 16), static_cast<uint8_t>(every_faction.bits >> 24)};
   OUTPUT_FILE file(UNISTRING(path), false);
-  bool written = file.is_open() && file.write(bytes, sizeof bytes) == sizeof bytes;
+  bool written = file.is_open() && write_u32(file, every_faction.bits);
   written = file.close() && written;
   if (!written) log_write("Campaign unlock file not written: %s\n", path);
   return written;

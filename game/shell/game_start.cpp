@@ -289,11 +289,11 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     battle_handler->replay_mode = 1;
     battle_handler->replay_name = UNISTRING(path);
     if (get_current_handler() != battle_handler)
-      goto_loading_screen(battle_handler, nullptr, START_NO_FACTION);
+      goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
   } else {
     world->prepare_campaign();
     HANDLER* campaign = get_strategy_handler();
-    if (get_current_handler() != campaign) goto_loading_screen(campaign, nullptr, START_NO_FACTION);
+    if (get_current_handler() != campaign) goto_loading_screen(campaign, nullptr, FACTION_NONE);
   }
   game_running = 1;
   return true;
@@ -325,7 +325,7 @@ bool load_saved_game(const char* path, const CHECK_LOG_SETTINGS& settings) {
   const UNISTRING text = loading_text(recorded.season, recorded.year);
   const int32_t local = static_cast<int32_t>(recorded.local_slot);
   const int32_t faction =
-      local >= 0 && local < GAME_SETUP_SLOT_COUNT ? recorded.slots[local].faction : START_NO_FACTION;
+      local >= 0 && local < GAME_SETUP_SLOT_COUNT ? recorded.slots[local].faction : FACTION_NONE;
   goto_loading_screen(campaign, &text, faction);
   game_running = 1;
   return true;
@@ -397,7 +397,7 @@ bool restart_current_game() {
 void GAME_START_HANDLER::update() {
   end_current_game();
   if (!start_game_from_setup(setup, slots, local_slot, log_settings, 0, nullptr)) {
-    goto_loading_screen(front_end_target(), nullptr, START_NO_FACTION);
+    goto_loading_screen(front_end_target(), nullptr, FACTION_NONE);
   }
 }
 

@@ -33,8 +33,6 @@ constexpr char DEFAULT_REPLAY_PATH[] = "temp/battle.rpy";
 // The prologue campaign and its introduction movie.
 constexpr char PROLOGUE_CAMPAIGN[] = "vive_zo_zeza";
 constexpr char PROLOGUE_MOVIE[] = "data/fmv/intros/prologue_640x480_needs_audio.wmv";
-// The value handed to the loading screen when there is no faction.
-constexpr int32_t START_NO_FACTION = 21;
 
 extern uint8_t game_running;
 extern OUTPUT_FILE replay_file;

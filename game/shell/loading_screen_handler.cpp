@@ -97,7 +97,7 @@ bool LOADING_SCREEN_HANDLER::acquire_display_resources() {
   display.clear_render_lists();
   LOADING_SCREEN& screen = loading_screen();
   screen.pick_background(loading_target_kind(target) == LOADING_TARGET_BATTLE);
-  if (value != LOADING_NO_FACTION) screen.set_faction_picture(value);
+  if (value != FACTION_NONE) screen.set_faction_picture(value);
   screen.open(true);
   screen.set_logo(screen.shown_picture);
   if (transition)
@@ -111,7 +111,7 @@ bool LOADING_SCREEN_HANDLER::acquire_display_resources() {
 void LOADING_SCREEN_HANDLER::release_display_resources() {
   LOADING_SCREEN& screen = loading_screen();
   screen.release_background();
-  if (value != LOADING_NO_FACTION) screen.release_faction_picture();
+  if (value != FACTION_NONE) screen.release_faction_picture();
   screen.release_logo();
   screen.mark_closed();
   if (transition) screen_transition().release();

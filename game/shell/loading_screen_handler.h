@@ -28,6 +28,7 @@
 
 #include <cstdint>
 
+#include "game/db/campaign/faction_db.h"
 #include "game/shell/main_loop.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -44,7 +45,6 @@ enum LOADING_TARGET_KIND : int32_t {
   LOADING_TARGET_OTHER = 7,
 };
 
-constexpr int32_t LOADING_NO_FACTION = 21;
 // Frames the loading screen stays after its transition.
 constexpr int32_t LOADING_SCREEN_COUNTDOWN = 3;
 // The loading screen's transition: kind 2, 0.8 seconds.
@@ -72,7 +72,7 @@ class LOADING_SCREEN_HANDLER : public HANDLER {
 
   HANDLER* target = nullptr;
   int32_t countdown = 0;
-  int32_t value = LOADING_NO_FACTION;
+  int32_t value = FACTION_NONE;
   UNISTRING text;
   uint8_t transition = 0;
 };

@@ -244,5 +244,5 @@ void GAME_STRAT_HANDLER::open() {
   ++loads;
   load_ok = load_campaign_save(*save) ? 1 : 0;
   save->close();
-  if (load_ok == 0) goto_loading_screen(get_front_end_handler(), nullptr, START_NO_FACTION);
+  if (load_ok == 0) goto_loading_screen(get_front_end_handler(), nullptr, FACTION_NONE);
 }

@@ -1,7 +1,6 @@
 #include "game/battle/core/battle_setup_stand_in.h"
 
-#include "zi_dudi/core/input_file.h"
-#include "zi_dudi/core/output_file.h"
+#include "game/shell/byte_form.h"
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -12,19 +11,15 @@ constexpr uint8_t BATTLE_SETUP_STREAM_VERSION = 1;
 }  // namespace
 
 bool BATTLE_SETUP::write(OUTPUT_FILE& file) const {
-  const uint32_t value = static_cast<uint32_t>(army);
-  const uint8_t bytes[5] = {BATTLE_SETUP_STREAM_VERSION, static_cast<uint8_t>(value),
-                            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-                            static_cast<uint8_t>(value >> 24)};
-  return file.write(bytes, sizeof bytes) == sizeof bytes;
+  return write_u8(file, BATTLE_SETUP_STREAM_VERSION) && write_u32(file, static_cast<uint32_t>(army));
 }
 
 bool BATTLE_SETUP::read(INPUT_STREAM& stream) {
-  uint8_t bytes[5];
-  if (stream.read(bytes, sizeof bytes) != sizeof bytes || bytes[0] != BATTLE_SETUP_STREAM_VERSION)
+  uint8_t version;
+  uint32_t value;
+  if (!read_u8(stream, version) || version != BATTLE_SETUP_STREAM_VERSION || !read_u32(stream, value))
     return false;
-  army = static_cast<int32_t>(static_cast<uint32_t>(bytes[1]) | static_cast<uint32_t>(bytes[2]) << 8 |
-                              static_cast<uint32_t>(bytes[3]) << 16 | static_cast<uint32_t>(bytes[4]) << 24);
+  army = static_cast<int32_t>(value);
   return true;
 }
 

@@ -39,7 +39,7 @@ void LOADING_SCREEN::release_background() { background_loaded = false; }
 void LOADING_SCREEN::set_faction_picture(int32_t faction) { faction_picture = faction; }
 
 void LOADING_SCREEN::release_faction_picture() {
-  faction_picture = LOADING_SCREEN_NO_FACTION;
+  faction_picture = FACTION_NONE;
   ++faction_picture_releases;
 }
 

@@ -43,7 +43,7 @@
 #include <cstdint>
 #include <string>
 
-constexpr int32_t LOADING_SCREEN_NO_FACTION = 21;
+#include "game/db/campaign/faction_db.h"
 
 struct LOADING_SCREEN {
   // The pair the next loading screens show: first on the next open, second
@@ -84,7 +84,7 @@ struct LOADING_SCREEN {
   int32_t background_set = -1;
   bool background_battle = false;
   bool background_loaded = false;
-  int32_t faction_picture = LOADING_SCREEN_NO_FACTION;
+  int32_t faction_picture = FACTION_NONE;
   std::u16string quote_text;
   bool quote_chosen = false;
   int32_t logo_picture = 0;

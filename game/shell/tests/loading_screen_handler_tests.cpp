@@ -24,7 +24,7 @@ class LoadingScreenHandler : public ::testing::Test {
     }
     handler().target = nullptr;
     handler().countdown = 0;
-    handler().value = LOADING_NO_FACTION;
+    handler().value = FACTION_NONE;
     handler().text = UNISTRING();
     handler().transition = 0;
   }
@@ -65,7 +65,7 @@ TEST_F(LoadingScreenHandler, GotoStoresTheCallAndMakesTheLoadingScreenPending) {
   EXPECT_EQ(loading_screen().first_background, 13);
   EXPECT_EQ(loading_screen().second_background, 13);
 
-  goto_loading_screen(&target, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&target, nullptr, FACTION_NONE);
   EXPECT_EQ(handler().text.length(), 0);
   // The target is the loading screen's only while it is pending.
   main_loop_state.pending_handler = &target;
@@ -88,7 +88,7 @@ TEST_F(LoadingScreenHandler, BackgroundPairsFollowTheTargetKind) {
     TARGET_HANDLER kind_target;
     register_loading_target(c.kind, &kind_target);
     EXPECT_EQ(loading_target_kind(&kind_target), c.kind);
-    goto_loading_screen(&kind_target, nullptr, LOADING_NO_FACTION);
+    goto_loading_screen(&kind_target, nullptr, FACTION_NONE);
     EXPECT_EQ(loading_screen().first_background, c.first);
     EXPECT_EQ(loading_screen().second_background, c.second);
     register_loading_target(c.kind, nullptr);
@@ -97,7 +97,7 @@ TEST_F(LoadingScreenHandler, BackgroundPairsFollowTheTargetKind) {
 }
 
 TEST_F(LoadingScreenHandler, WithoutTransitionTheTargetIsPendingOnTheFourthUpdate) {
-  goto_loading_screen(&target, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&target, nullptr, FACTION_NONE);
   switch_to_loading_screen();
   ASSERT_EQ(handler().transition, 0);  // nothing shown before, display mode changed
   EXPECT_EQ(updates_until_pending(&target), 4);
@@ -114,7 +114,7 @@ TEST_F(LoadingScreenHandler, TransitionFromThePreviousPictureIsWaitedFor) {
   register_loading_target(LOADING_TARGET_CAMPAIGN, &campaign);
   // The first loading screen: shows picture 2 (first of the campaign pair),
   // then the campaign's own loading shows 3 and keeps it on screen.
-  goto_loading_screen(&campaign, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&campaign, nullptr, FACTION_NONE);
   switch_to_loading_screen();
   EXPECT_EQ(loading_screen().shown_picture, 2 + 1);
   ASSERT_EQ(updates_until_pending(&campaign), 4);
@@ -128,7 +128,7 @@ TEST_F(LoadingScreenHandler, TransitionFromThePreviousPictureIsWaitedFor) {
   // Leaving the campaign: the picture is still held, so the next loading
   // screen leads out of it with a transition and waits for it to finish.
   screen_transition().hold_transitions = true;
-  goto_loading_screen(&target, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&target, nullptr, FACTION_NONE);
   switch_to_loading_screen();
   ASSERT_EQ(handler().transition, 1);
   EXPECT_EQ(screen_transition().kind, LOADING_TRANSITION_KIND);
@@ -149,7 +149,7 @@ TEST_F(LoadingScreenHandler, DisplayModeChangeDecidesTheTransition) {
   register_loading_target(LOADING_TARGET_BATTLE, &battle);
   player_preferences.battle_width = 1280;
   player_preferences.battle_height = 1024;
-  goto_loading_screen(&battle, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&battle, nullptr, FACTION_NONE);
   handler().choose_display_mode();
   EXPECT_EQ(handler().transition, 0);
   EXPECT_EQ(main_loop_state.wanted_width, 1280);
@@ -157,16 +157,16 @@ TEST_F(LoadingScreenHandler, DisplayModeChangeDecidesTheTransition) {
   handler().choose_display_mode();
   EXPECT_EQ(handler().transition, 1);
   // Any other target takes the campaign mode: a change again.
-  goto_loading_screen(&target, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&target, nullptr, FACTION_NONE);
   handler().choose_display_mode();
   EXPECT_EQ(handler().transition, 0);
   EXPECT_EQ(main_loop_state.battle_display_mode, 0);
 }
 
 TEST_F(LoadingScreenHandler, FactionPictureOnlyForAFaction) {
-  goto_loading_screen(&target, nullptr, LOADING_NO_FACTION);
+  goto_loading_screen(&target, nullptr, FACTION_NONE);
   switch_to_loading_screen();
-  EXPECT_EQ(loading_screen().faction_picture, LOADING_SCREEN_NO_FACTION);
+  EXPECT_EQ(loading_screen().faction_picture, FACTION_NONE);
   handler().release_display_resources();
   EXPECT_EQ(loading_screen().faction_picture_releases, 0);
   handler().close();
@@ -182,7 +182,7 @@ TEST_F(LoadingScreenHandler, AcquireAndCloseDriveTheLoadingScreen) {
   TARGET_HANDLER battle;
   register_loading_target(LOADING_TARGET_BATTLE, &battle);
   UNISTRING text("Spring, 264 BC");
-  goto_loading_screen(&battle, &text, LOADING_NO_FACTION);
+  goto_loading_screen(&battle, &text, FACTION_NONE);
   switch_to_loading_screen();
   LOADING_SCREEN& screen = loading_screen();
   EXPECT_TRUE(screen.background_loaded);
