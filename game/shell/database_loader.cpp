@@ -21,7 +21,7 @@
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/commands/script_commands_stand_in.h"
 #include "game/script/triggers/advice_stand_in.h"
-#include "game/shell/byte_form.h"
+#include "game/util/byte_form.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/shell_options.h"

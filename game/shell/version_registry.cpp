@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/shell/byte_form.h"
+#include "game/util/byte_form.h"
 #include "game/util/stream_utils.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_memory.h"

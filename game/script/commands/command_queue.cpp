@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/shell/byte_form.h"
+#include "game/util/byte_form.h"
 #include "game/util/sync_checksum.h"
 
 namespace {

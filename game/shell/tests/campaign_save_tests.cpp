@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/shell/byte_form.h"
+#include "game/util/byte_form.h"
 #include "game/shell/campaign_save.h"
 #include "game/shell/game_start.h"
 #include "game/shell/setup_stream.h"

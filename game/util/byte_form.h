@@ -1,5 +1,5 @@
-// Little-endian field writers and readers for the shell's byte forms (saves,
-// replays, check files, version blocks).
+// Little-endian field writers and readers for the game's byte forms (saves,
+// replays, check files, version blocks, stand-in records of other areas).
 //
 // Every field is written and read on its own with an explicit width, never
 // as a copied struct, so the files are the same on every machine. Writers
