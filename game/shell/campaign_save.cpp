@@ -138,19 +138,10 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   OUTPUT_FILE file;
   if (!file.open(temporary.chars(), false)) return SAVE_GAME_NOT_CREATED;
   RECORDED_SETUP recorded;
-  recorded.setup.copy(setup);
-  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) recorded.slots[i] = slots[i];
-  recorded.options = options;
   const PLAYER_TABLE* players = get_player_table();
-  recorded.local_slot =
-      static_cast<uint32_t>(players != nullptr ? players->get_local_slot() : GAME_SETUP_NO_SLOT);
-  recorded.campaign_options = campaign_options;
-  recorded.is_replay = 0;
-  recorded.season = static_cast<uint32_t>(world->calendar.season);
-  recorded.year = world->calendar.year;
-  recorded.format_version = RECORDED_SETUP_FORMAT;
-  recorded.finished = 1;
-  recorded.read_ok = 1;
+  recorded.set_from_game(setup, options, slots,
+                         static_cast<uint32_t>(players != nullptr ? players->get_local_slot() : GAME_SETUP_NO_SLOT),
+                         campaign_options, 0, static_cast<uint32_t>(world->calendar.season), world->calendar.year);
   if (!recorded.write(file)) {
     file.close();
     file_delete(temporary);

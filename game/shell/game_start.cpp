@@ -196,17 +196,8 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     // without it a replay could never say in detail what differs.
     check_file.open(check_name.chars(), false);
     RECORDED_SETUP recorded;
-    recorded.setup.copy(setup);
-    recorded.options = setup.options;
-    for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) recorded.slots[i] = slots[i];
-    recorded.local_slot = static_cast<uint32_t>(local_slot);
-    recorded.campaign_options = campaign_options;
-    recorded.is_replay = 1;
-    recorded.season = static_cast<uint32_t>(world->calendar.season);
-    recorded.year = world->calendar.year;
-    recorded.format_version = RECORDED_SETUP_FORMAT;
-    recorded.finished = 1;
-    recorded.read_ok = 1;
+    recorded.set_from_game(setup, setup.options, slots, static_cast<uint32_t>(local_slot), campaign_options, 1,
+                           static_cast<uint32_t>(world->calendar.season), world->calendar.year);
     recorded.write(replay_file);
     replay_recording_restart_count();
   }

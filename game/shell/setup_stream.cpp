@@ -251,6 +251,23 @@ bool read_slot_array(INPUT_STREAM& stream, GAME_SETUP_SLOT slots[GAME_SETUP_SLOT
   return true;
 }
 
+void RECORDED_SETUP::set_from_game(const GAME_SETUP& game, const GAME_OPTIONS& game_options,
+                                   const GAME_SETUP_SLOT* game_slots, uint32_t local,
+                                   const CAMPAIGN_OPTIONS& game_campaign_options, uint32_t replay,
+                                   uint32_t game_season, int32_t game_year) {
+  setup.copy(game);
+  options = game_options;
+  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) slots[i] = game_slots[i];
+  local_slot = local;
+  campaign_options = game_campaign_options;
+  is_replay = replay;
+  season = game_season;
+  year = game_year;
+  format_version = RECORDED_SETUP_FORMAT;
+  finished = 1;
+  read_ok = 1;
+}
+
 bool RECORDED_SETUP::write(OUTPUT_FILE& file) const {
   write_u8(file, static_cast<uint8_t>((format_version & 0x7F) | RECORDED_SETUP_UNFINISHED));
   if (!write_game_setup(file, setup)) return false;

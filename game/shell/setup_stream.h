@@ -67,6 +67,11 @@ struct RECORDED_SETUP {
   uint8_t finished = 0;
   uint8_t read_ok = 0;
 
+  // Fills the record from the running game, complete and current-format,
+  // ready to head a save (is_replay 0) or a replay (is_replay 1).
+  void set_from_game(const GAME_SETUP& game, const GAME_OPTIONS& game_options, const GAME_SETUP_SLOT* game_slots,
+                     uint32_t local, const CAMPAIGN_OPTIONS& game_campaign_options, uint32_t replay,
+                     uint32_t game_season, int32_t game_year);
   // The file form, header byte 0x84. False when the set-up cannot be
   // written (not valid; a network battle without settings) or the file
   // reported an error.
