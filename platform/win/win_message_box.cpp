@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sys/sys_debug.h"
+#include "platform/win/win_window.h"
 
 namespace {
 
@@ -67,11 +68,7 @@ bool win_message_box_is_interactive() {
   if (driver != nullptr && (same_text_nocase(driver, "dummy") || same_text_nocase(driver, "offscreen"))) {
     return false;
   }
-  const char* x_display = std::getenv("DISPLAY");
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  bool has_x = x_display != nullptr && x_display[0] != '\0';
-  bool has_wayland = wayland_display != nullptr && wayland_display[0] != '\0';
-  return has_x || has_wayland;
+  return win_environment_names_display();
 }
 
 int32_t win_message_box(WIN_WINDOW* owner, const char* text, const char* title, uint32_t buttons) {

@@ -13,17 +13,11 @@ bool video_started = false;
 char recording_window_marker = 0;
 bool recording_window_live = false;
 
-bool environment_names_display() {
-  const char* x_display = std::getenv("DISPLAY");
-  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-  return (x_display != nullptr && x_display[0] != '\0') || (wayland_display != nullptr && wayland_display[0] != '\0');
-}
-
 bool start_video() {
   if (video_started) return true;
   const char* driver = std::getenv("SDL_VIDEODRIVER");
   const bool driver_chosen = driver != nullptr && driver[0] != '\0';
-  if (!driver_chosen && !environment_names_display()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+  if (!driver_chosen && !win_environment_names_display()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     // A display that is named but cannot be reached: run headless rather than not at all.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
@@ -41,6 +35,12 @@ bool is_recording_handle(const WIN_WINDOW* window) {
 }
 
 }  // namespace
+
+bool win_environment_names_display() {
+  const char* x_display = std::getenv("DISPLAY");
+  const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+  return (x_display != nullptr && x_display[0] != '\0') || (wayland_display != nullptr && wayland_display[0] != '\0');
+}
 
 WIN_WINDOW* win_window_create(const char* title, int32_t width, int32_t height) {
   if (title == nullptr) title = "";

@@ -36,6 +36,9 @@ bool win_window_get_size(const WIN_WINDOW* window, int32_t* width, int32_t* heig
 // Destroys the window and stops SDL's video subsystem; null does nothing.
 void win_window_destroy(WIN_WINDOW* window);
 
+// True when DISPLAY or WAYLAND_DISPLAY names a display (set and not empty).
+bool win_environment_names_display();
+
 // The name of the video driver in use ("x11", "wayland", "dummy", "recording"),
 // or the empty text while no window exists.
 const char* win_window_driver_name();

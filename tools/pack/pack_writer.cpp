@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/sys/sys_path.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {
@@ -16,12 +17,6 @@ uint64_t align_up(uint64_t offset, uint32_t alignment) {
 }
 
 bool is_power_of_two(uint32_t value) { return value != 0 && (value & (value - 1)) == 0; }
-
-std::string narrow_for_message(const std::u16string& name) {
-  std::string text;
-  for (char16_t unit : name) text += (unit < 0x80) ? static_cast<char>(unit) : '?';
-  return text;
-}
 
 // Collects the pack in memory.
 struct MEMORY_SINK {
@@ -89,7 +84,7 @@ bool PACK_WRITER::check_name(const char16_t* name, std::u16string& normalised) {
   if (!name || !*name) return fail("empty entry name");
   normalised = normalise_name(name);
   if (normalised.size() > NAME_LENGTH_MAXIMUM) {
-    return fail("entry name longer than 255 units: " + narrow_for_message(normalised));
+    return fail("entry name longer than 255 units: " + sys_utf16_to_utf8(normalised.data(), normalised.size()));
   }
   return true;
 }
@@ -97,7 +92,9 @@ bool PACK_WRITER::check_name(const char16_t* name, std::u16string& normalised) {
 bool PACK_WRITER::add_bytes(const char16_t* name, const void* data, size_t size) {
   ENTRY entry;
   if (!check_name(name, entry.name)) return false;
-  if (size > OFFSET_MAXIMUM) return fail("entry larger than 4 GB: " + narrow_for_message(entry.name));
+  if (size > OFFSET_MAXIMUM) {
+    return fail("entry larger than 4 GB: " + sys_utf16_to_utf8(entry.name.data(), entry.name.size()));
+  }
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
   if (size) entry.data.assign(bytes, bytes + size);
   entry.size = size;

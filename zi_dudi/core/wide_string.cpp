@@ -111,10 +111,7 @@ void SHARED_WIDE_STRING::write(OUTPUT_FILE& file, const SHARED_WIDE_STRING* hand
   const uint8_t count[4] = {static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n >> 16),
                             static_cast<uint8_t>(n >> 24)};
   file.write(count, 4);
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint8_t unit[2] = {static_cast<uint8_t>(text[i]), static_cast<uint8_t>(text[i] >> 8)};
-    file.write(unit, 2);
-  }
+  for (uint32_t i = 0; i < n; ++i) file.write_card16(static_cast<uint16_t>(text[i]));
 }
 
 void SHARED_WIDE_STRING::read(INPUT_FILE& file, SHARED_WIDE_STRING*& handle) {

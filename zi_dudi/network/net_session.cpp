@@ -103,12 +103,7 @@ bool NETWORK_SESSION::host(uint32_t clients, uint32_t controllers_max, uint32_t 
   client_leaving.store(NETWORK_NO_CLIENT, RELEASE);
   ack_wait_mask.store(0, RELEASE);
   // The probe starts from the previous session's numbers (none in the first).
-  broadcasting.store(0, RELEASE);
-  probe_confirmed_mask.store(0, RELEASE);
-  if (broadcast_allowed) {
-    probes_left.store(players.load(ACQUIRE), RELEASE);
-    probe_countdown.store(queue_length.load(ACQUIRE), RELEASE);
-  }
+  reset_probe();
 
   game_number.store(uint8_t((uint32_t(game()) + local()) % 255 + 1), RELEASE);
 
@@ -265,7 +260,6 @@ uint32_t NETWORK_SESSION::join(const NETWORK_ADDRESS& host_address) {
   if (is_hosting() || is_joined()) return P2PJR_ALREADY_JOINED;
 
   drop_every_entry();
-  clear_queue_rows();
   for (uint32_t client = 0; client < NETWORK_MAX_CLIENTS; ++client) {
     send_directly[client].store(0, RELEASE);
     route_via_host[client].store(0, RELEASE);
@@ -603,9 +597,7 @@ bool NETWORK_SESSION::leave_game() {
       send_byte(s, NWM_I_HAVE_LEFT)) {
     if (callbacks.left) callbacks.left(*this, s);
     s.close(stream_timeout / 10, 10);
-    drop_every_entry();
-    forget_session_state();
-    client_leaving.store(NETWORK_NO_CLIENT, RELEASE);
+    abandon_session();
     return true;
   }
   s.close(stream_timeout / 10, 10);
