@@ -15,10 +15,7 @@
 
 inline bool write_u8(OUTPUT_FILE& file, uint8_t value) { return file.put_byte(value); }
 
-inline bool write_u16(OUTPUT_FILE& file, uint16_t value) {
-  uint8_t bytes[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-  return file.write(bytes, 2) == 2;
-}
+inline bool write_u16(OUTPUT_FILE& file, uint16_t value) { return file.write_card16(value); }
 
 inline bool write_u32(OUTPUT_FILE& file, uint32_t value) {
   uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
