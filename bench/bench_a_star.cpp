@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/util/a_star.h"
+#include "game/util/geometry/a_star.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/random_generator.h"
 

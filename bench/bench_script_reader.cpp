@@ -17,7 +17,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/util/script_reader.h"
+#include "game/util/text/script_reader.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {

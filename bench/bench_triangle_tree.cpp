@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/util/space_primitives.h"
-#include "game/util/triangle_tree.h"
+#include "game/util/geometry/space_primitives.h"
+#include "game/util/geometry/triangle_tree.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {

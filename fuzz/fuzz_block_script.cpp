@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/util/block_script.h"
+#include "game/util/text/block_script.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_memory_stream.h"
 #include "game/multiplayer/lobby_packet_stream.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/check_record.h"
 #include "game/shell/game_tick.h"
 #include "game/shell/version_registry.h"

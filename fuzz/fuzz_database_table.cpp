@@ -12,8 +12,8 @@
 #include <cstring>
 
 #include "game/shell/database_table.h"
-#include "game/util/data_error.h"
-#include "game/util/hashed_string.h"
+#include "game/util/text/data_error.h"
+#include "game/util/text/hashed_string.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/util/outline_cut.h"
-#include "game/util/outline_queries.h"
-#include "game/util/outline_ring.h"
-#include "game/util/polygon_clipper.h"
+#include "game/util/geometry/outline_cut.h"
+#include "game/util/geometry/outline_queries.h"
+#include "game/util/geometry/outline_ring.h"
+#include "game/util/geometry/polygon_clipper.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/maths/maths_trig.h"
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/util/script_reader.h"
+#include "game/util/text/script_reader.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "game/shell/shell_options.h"
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "zi_dudi/core/core_options.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "fuzz/fuzz_memory_stream.h"
 #include "game/util/byte_containers.h"
-#include "game/util/hashed_string.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/hashed_string.h"
+#include "game/util/text/stream_utils.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {

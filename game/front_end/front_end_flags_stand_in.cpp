@@ -5,9 +5,9 @@
 #include "game/front_end/shared_text.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/game_start.h"
-#include "game/util/enum_names.h"
-#include "game/util/script_reader.h"
-#include "game/util/stream_utils.h"
+#include "game/util/enums/enum_names.h"
+#include "game/util/text/script_reader.h"
+#include "game/util/text/stream_utils.h"
 
 FRONT_END_FLAGS front_end_flags;
 

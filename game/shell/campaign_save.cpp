@@ -5,7 +5,7 @@
 #include "game/campaign/world/world.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/script/commands/player_table.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/save_pointer_map.h"

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "game/multiplayer/lobby_packet_stream.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 
 namespace {
 

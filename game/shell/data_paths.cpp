@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "game/shell/shell_options.h"
-#include "game/util/file_checks.h"
+#include "game/util/text/file_checks.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/unistring.h"

@@ -39,8 +39,8 @@
 #include <new>
 
 #include "game/shell/keyword_hash_table.h"
-#include "game/util/data_error.h"
-#include "game/util/script_reader.h"
+#include "game/util/text/data_error.h"
+#include "game/util/text/script_reader.h"
 #include "zi_dudi/core/unistring.h"
 
 template <class RECORD, int32_t MAX_RECORDS>

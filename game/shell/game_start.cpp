@@ -19,7 +19,7 @@
 #include "game/shell/setup_stream.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/static_blocks.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/input_file.h"

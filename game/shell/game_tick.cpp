@@ -1,6 +1,6 @@
 #include "game/shell/game_tick.h"
 
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 
 void GAME_TICK::copy(const GAME_TICK& from) {
   if (&from == this) return;

@@ -16,7 +16,7 @@
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/shell_options.h"
 #include "game/ui/battle/subtitles_panel_stand_in.h"
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "game/util/time_server.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/core_pump.h"

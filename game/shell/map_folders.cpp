@@ -7,9 +7,9 @@
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/game_setup.h"
-#include "game/util/file_checks.h"
-#include "game/util/script_reader.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/file_checks.h"
+#include "game/util/text/script_reader.h"
+#include "game/util/text/stream_utils.h"
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/input_file.h"
 

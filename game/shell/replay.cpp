@@ -5,7 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/multiplayer/network_manager_stand_in.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/game_start.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"

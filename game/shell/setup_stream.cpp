@@ -5,10 +5,10 @@
 
 #include "game/campaign/world/campaign_header.h"
 #include "game/multiplayer/lobby_packet_stream.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/map_folders.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 #include "game/util/sync_checksum.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "zi_dudi/core/core_options.h"
 
 char default_campaign[SHELL_NAME_SIZE] = "imperial_campaign";

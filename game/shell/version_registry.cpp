@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "game/util/byte_form.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_memory.h"
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "game/util/hashed_string.h"
+#include "game/util/text/hashed_string.h"
 
 struct TYPE_TAG {
   const char* text;  // not owned

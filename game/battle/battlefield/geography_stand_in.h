@@ -12,7 +12,7 @@
 
 #include <cstdint>
 #include "game/shell/database_table.h"
-#include "game/util/hashed_string.h"
+#include "game/util/text/hashed_string.h"
 
 struct GEOGRAPHY_RECORD {
   HASHED_STRING name;  // the record's id

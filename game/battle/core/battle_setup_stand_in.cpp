@@ -1,6 +1,6 @@
 #include "game/battle/core/battle_setup_stand_in.h"
 
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/unistring.h"
 

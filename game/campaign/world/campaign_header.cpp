@@ -1,8 +1,8 @@
 #include "game/campaign/world/campaign_header.h"
 
 #include "game/front_end/front_end_flags_stand_in.h"
-#include "game/util/enum_names.h"
-#include "game/util/script_reader.h"
+#include "game/util/enums/enum_names.h"
+#include "game/util/text/script_reader.h"
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/unistring.h"

@@ -3,7 +3,7 @@
 #include "game/battle/core/battle.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/campaign_save.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/version_registry.h"

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "game/util/hashed_string.h"
+#include "game/util/text/hashed_string.h"
 
 constexpr int32_t CULTURE_COUNT_MAXIMUM = 7;
 // The culture index that stands for none.

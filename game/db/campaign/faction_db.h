@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "game/util/hashed_string.h"
+#include "game/util/text/hashed_string.h"
 
 constexpr int32_t FACTION_COUNT_MAXIMUM = 21;
 // The faction index that means "no faction", the not-found answer of every lookup.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/util/sync_checksum.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/campaign_save.h"
 #include "game/shell/game_start.h"
 #include "game/shell/setup_stream.h"
@@ -12,7 +12,7 @@
 #include "game/shell/tests/game_setup_fixture.h"
 #include "game/shell/save_pointer_map.h"
 #include "game/shell/version_registry.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 
 namespace {
 

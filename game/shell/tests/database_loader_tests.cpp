@@ -16,7 +16,7 @@
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "zi_dudi/maths/maths_calculus.h"
 #include "zi_dudi/maths/maths_trig.h"
 

@@ -7,8 +7,8 @@
 
 #include "game/battle/battlefield/geography_stand_in.h"
 #include "game/shell/database_table.h"
-#include "game/util/data_error.h"
-#include "game/util/hashed_string.h"
+#include "game/util/text/data_error.h"
+#include "game/util/text/hashed_string.h"
 #include "platform/sys/tests/test_folder.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/util/byte_form.h"
+#include "game/util/text/byte_form.h"
 #include "game/shell/data_fingerprint.h"
 #include "game/shell/tests/byte_form_files.h"
 #include "game/shell/tests/check_game_fixture.h"

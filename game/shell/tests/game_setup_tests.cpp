@@ -4,7 +4,7 @@
 #include "game/shell/game_setup.h"
 #include "game/shell/map_folders.h"
 #include "game/shell/tests/game_setup_fixture.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/game_setup_fixture.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/shell/game_setup.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/ui/framework/ui_switches_stand_in.h"
-#include "game/util/script_reader.h"
+#include "game/util/text/script_reader.h"
 
 namespace {
 

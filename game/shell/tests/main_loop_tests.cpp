@@ -15,7 +15,7 @@
 #include "game/shell/database_loader.h"
 #include "game/shell/game_start.h"
 #include "game/shell/tests/shell_test_folder.h"
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/display/display_stand_in.h"

@@ -22,7 +22,7 @@
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
-#include "game/util/data_error.h"
+#include "game/util/text/data_error.h"
 #include "platform/sys/sys_instance_lock.h"
 #include "platform/win/win_events.h"
 #include "platform/win/win_message_box.h"

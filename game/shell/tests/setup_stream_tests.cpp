@@ -7,7 +7,7 @@
 #include "game/shell/data_paths.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/tests/byte_form_files.h"
-#include "game/util/stream_utils.h"
+#include "game/util/text/stream_utils.h"
 #include "game/util/sync_checksum.h"
 
 namespace {
