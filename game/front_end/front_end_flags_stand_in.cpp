@@ -34,7 +34,7 @@ bool read_faction_list(SCRIPT_READER& reader, uint8_t playable, std::vector<WORL
 
 bool WORLD_INFO::read_battle(const UNISTRING& battle_name) {
   factions.clear();
-  UNISTRING path(get_data_folder());
+  UNISTRING path = get_data_folder_wide();
   path.append_text("/world/maps/battle/");
   path.append(battle_name);
   path.append_text("/descr_battle.txt");

@@ -26,14 +26,14 @@ constexpr char SAVE_TEMPORARY_SUFFIX[] = ".tmp";
 constexpr char SAVE_PREVIOUS_SUFFIX[] = ".old";
 
 UNISTRING user_file_path(const char* folder, const char* name) {
-  UNISTRING path(mod_user_folder(folder));
+  UNISTRING path = UNISTRING::construct_from_system_text(mod_user_folder(folder));
   path.append_text("/");
-  path.append_text(name != nullptr ? name : "");
+  path.append(UNISTRING::construct_from_system_text(name));
   return path;
 }
 
 UNISTRING with_suffix(const char* name, const char* suffix) {
-  UNISTRING path(name);
+  UNISTRING path = UNISTRING::construct_from_system_text(name);
   path.append_text(suffix);
   return path;
 }
@@ -132,7 +132,7 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
     return SAVE_GAME_NOT_POSSIBLE;
   }
   campaign_load_step("ADVISOR::write_history");
-  const UNISTRING target(file_name);
+  const UNISTRING target = UNISTRING::construct_from_system_text(file_name);
   const UNISTRING temporary = with_suffix(file_name, SAVE_TEMPORARY_SUFFIX);
   const UNISTRING previous = with_suffix(file_name, SAVE_PREVIOUS_SUFFIX);
   OUTPUT_FILE file;

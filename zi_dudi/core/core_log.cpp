@@ -96,8 +96,18 @@ FILE* log_select_channel(int32_t n) {
   return file;
 }
 
+#ifdef VALDREC_FUZZ_BUILD
+static std::atomic<bool> log_quiet{true};
+#else
+static std::atomic<bool> log_quiet{false};
+#endif
+
+void log_set_quiet(bool quiet) { log_quiet.store(quiet, std::memory_order_relaxed); }
+
+bool log_is_quiet() { return log_quiet.load(std::memory_order_relaxed); }
+
 void log_write_va(const char* format, va_list arguments) {
-  if (format == nullptr) return;
+  if (format == nullptr || log_quiet.load(std::memory_order_relaxed)) return;
   char text[LOG_LINE_SIZE] = {};
   std::vsnprintf(text, sizeof text, format, arguments);
   write_line(text);

@@ -71,6 +71,12 @@ FILE* log_select_channel(int32_t n);
 void log_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_write_va(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
 
+// While quiet, log_write and log_write_va drop every line unformatted. The
+// fuzz build starts quiet (a reader that logs once per input would spend its
+// time writing the log); every other build starts speaking.
+void log_set_quiet(bool quiet);
+bool log_is_quiet();
+
 // One printf-style line into the file-open log; nothing when there is none or
 // its error flag is set. File names are UTF-8, written with "%s\n".
 void log_file_open(const char* format, ...) __attribute__((format(printf, 1, 2)));

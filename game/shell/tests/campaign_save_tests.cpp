@@ -176,3 +176,11 @@ TEST(CampaignSaveFolders, SavesPathMakesTheFolder) {
 }
 
 }  // namespace
+
+TEST_F(CAMPAIGN_SAVE_TEST, ASaveNameFromTheSystemIsUtf8) {
+  // "säve.sav" as the UTF-8 bytes a terminal or a folder listing gives: the
+  // file on disk carries the same name, not its bytes widened one by one.
+  ASSERT_EQ(menu()->save_game("s\xC3\xA4ve.sav", false), SAVE_GAME_SAVED);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("s\xC3\xA4ve.sav")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("s\xC3\x83\xC2\xA4ve.sav")));
+}

@@ -113,6 +113,20 @@ TEST_F(CoreLog, EachLineReachesTheStandardErrorOnce) {
   EXPECT_EQ(read_test_file(path("log.txt")), "logged line\n");
 }
 
+TEST_F(CoreLog, AQuietLogDropsEveryLine) {
+  // The fuzz build runs quiet; the tests' build starts speaking.
+  EXPECT_FALSE(log_is_quiet());
+  start_with_logs();
+  STANDARD_ERROR_CAPTURE capture(path("stderr.txt"));
+  log_set_quiet(true);
+  log_write("dropped %d\n", 1);
+  log_set_quiet(false);
+  log_write("kept\n");
+  capture.restore();
+  EXPECT_EQ(capture.text(), "kept\n");
+  EXPECT_EQ(read_test_file(path("log.txt")), "kept\n");
+}
+
 TEST_F(CoreLog, WorkerThreadsCanLogAtTheSameTime) {
   start_with_logs();
   STANDARD_ERROR_CAPTURE capture(path("stderr.txt"));
