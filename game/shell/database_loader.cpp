@@ -1,5 +1,7 @@
 #include "game/shell/database_loader.h"
 
+#include "game/shell/version_registry.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -52,10 +54,11 @@ GEOGRAPHY_TABLE* geography_table = nullptr;
 VEGETATION_DB* vegetation_db = nullptr;
 SUBTITLES_PANEL* subtitles_panel = nullptr;
 
-// The step being loaded (0 outside a load), and whether a stand-in ran in
-// the current part (noted by the table after the part, or by the part itself
-// where only it knows).
+// The step being loaded (0 outside a load), the name of its part running,
+// and whether a stand-in ran in that part (noted by the table after the
+// part, or by the part itself where only it knows).
 int32_t current_step = 0;
+const char* current_part_name = nullptr;
 bool part_ran_stand_in = false;
 
 // What the loader checks after a part: the records of a table that later
@@ -76,7 +79,15 @@ struct LOAD_PART {
 // Logs that a stand-in of the current step read nothing.
 void note_stand_in(const char* what) {
   part_ran_stand_in = true;
-  log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, what);
+  // The step's own part names the line: one stand-in can serve two parts
+  // (the player's and the AI's formation files; both ambient settlement
+  // passes), and each line must say which one ran.
+  const char* part = current_part_name != nullptr ? current_part_name : "";
+  if (std::strcmp(what, part) != 0) {
+    log_write("Database step %d: %s (%s) is a stand-in, nothing read\n", current_step, part, what);
+  } else {
+    log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, part);
+  }
 }
 
 // ---- the parts that are more than one call
@@ -344,6 +355,7 @@ bool load_all_databases() {
     const LOAD_PART& part = LOAD_PARTS[i];
     part_of_step = (i > 0 && LOAD_PARTS[i - 1].step == part.step) ? part_of_step + 1 : 0;
     current_step = part.step;
+    current_part_name = part.name;
     part_ran_stand_in = false;
     bool (*replacement)() = replacement_for(part.step, part_of_step);
     bool result;
@@ -431,8 +443,8 @@ void unload_all_databases() {
   release_string_tables();
   // The music controller has nothing to release.
   unload_cursor_actions();
-  // The version registry keeps the keys this program writes for the whole
-  // run; it has no data-file part to release yet.
+  // Made again, with every registration, on its next use.
+  VERSION_REGISTRY::release_instance();
   free_event_registry();
   unload_fonts();
   unload_chat_filter();

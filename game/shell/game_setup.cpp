@@ -135,7 +135,11 @@ uint32_t GAME_OPTIONS::switch_word() const {
 
 void GAME_OPTIONS::set_switch_word(uint32_t word, uint32_t bit_count) {
   for (const SWITCH_BIT& entry : SWITCH_BITS) {
-    this->*entry.member = (entry.bit < bit_count && (word >> entry.bit & 1) != 0) ? 1 : 0;
+    if (entry.bit < bit_count) {
+      this->*entry.member = (word >> entry.bit & 1) != 0 ? 1 : 0;
+    } else if (entry.member != &GAME_OPTIONS::switch_14 && entry.member != &GAME_OPTIONS::switch_16) {
+      this->*entry.member = 0;
+    }
   }
 }
 

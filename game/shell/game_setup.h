@@ -114,8 +114,10 @@ struct GAME_OPTIONS {
   uint8_t desync_check = 0;
   float scale_b = 1.0f;
 
-  // The switches as the 13-bit stream word, and back (bits beyond
-  // bit_count are ignored and the switches they would set are cleared).
+  // The switches as the 13-bit stream word, and back. Bits beyond
+  // bit_count are ignored: the older forms that lack them clear
+  // no_campaign_battle_time_limit and desync_check, while switch_14 and
+  // switch_16 keep their values (their defaults in a record being read).
   uint32_t switch_word() const;
   void set_switch_word(uint32_t word, uint32_t bit_count);
 };

@@ -1,5 +1,7 @@
 #include "game/shell/game_start.h"
 
+#include "game/shell/campaign_save.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -198,8 +200,10 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     RECORDED_SETUP recorded;
     recorded.set_from_game(setup, setup.options, slots, static_cast<uint32_t>(local_slot), campaign_options, 1,
                            static_cast<uint32_t>(world->calendar.season), world->calendar.year);
+    // On the disk at once: a game killed before its first record still
+    // leaves a replay whose set-up can be read.
     recorded.write(replay_file);
-    replay_recording_restart_count();
+    replay_file.flush();
   }
   NETWORK_MANAGER* network = get_network_manager();
   if (network != nullptr && network->is_network_game()) {
@@ -279,12 +283,11 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
     battle_handler->replay_mode = 1;
     battle_handler->replay_name = UNISTRING(path);
-    if (get_current_handler() != battle_handler)
-      goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
+    if (!is_handler_running(battle_handler)) goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
   } else {
     world->prepare_campaign();
     HANDLER* campaign = get_strategy_handler();
-    if (get_current_handler() != campaign) goto_loading_screen(campaign, nullptr, FACTION_NONE);
+    if (!is_handler_running(campaign)) goto_loading_screen(campaign, nullptr, FACTION_NONE);
   }
   game_running = 1;
   return true;
@@ -298,6 +301,7 @@ bool load_saved_game(const char* path, const CHECK_LOG_SETTINGS& settings) {
   recording_path = nullptr;
   INPUT_FILE& file = saved_game_input();
   MENU_GAME_SETUP* menu = get_menu_game_setup();
+  recover_save_file(path);
   if (path == nullptr || menu == nullptr || !file.open(UNISTRING(path), false)) {
     release_game_blocks();
     return false;

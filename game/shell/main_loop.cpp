@@ -18,6 +18,7 @@
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/util/text/data_error.h"
 #include "game/util/time_server.h"
+#include "platform/sys/sys_clock.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/file_info.h"
@@ -84,7 +85,11 @@ void change_handler() {
     start_replay(loop.replay_restart_path.c_str(), program_check_log_settings);
     loop.replay_restart_requested = 0;
   }
+  // Taken off before the new handler opens: a change it asks for while it
+  // opens or acquires (a save that fails to load leads back to the front
+  // end) stays pending for the next pass.
   HANDLER* next = loop.pending_handler;
+  loop.pending_handler = nullptr;
   set_fp_control(fp_exception_mode != 0);
   loop.in_handler_change = 1;
   next->choose_display_mode();
@@ -94,7 +99,6 @@ void change_handler() {
   debug_font_acquire();
   if (!next->acquire_display_resources()) loop.quit_requested = 1;
   loop.current_handler = next;
-  loop.pending_handler = nullptr;
 }
 
 uint32_t elapsed_since(uint32_t start) { return clock_milliseconds() - start; }
@@ -254,7 +258,17 @@ void main_loop_end() {
 void main_loop() {
   if (loop.loop_running != 0) return;
   main_loop_begin();
-  while (main_loop_pass()) {
+  for (;;) {
+    const uint32_t pass_start = clock_milliseconds();
+    if (!main_loop_pass()) break;
+    // A display whose frames wait for the screen paces the loop; without
+    // one a pass would come round again at once and keep a core busy for
+    // nothing, so it sleeps out the rest of its share. Input is read at the
+    // next pass and a game tick falls due at most that much later.
+    if (loop.capture_active == 0 && !display_manager().frames_wait_for_screen()) {
+      const uint32_t spent = elapsed_since(pass_start);
+      if (spent < IDLE_PASS_MS) sys_sleep_milliseconds(IDLE_PASS_MS - spent);
+    }
   }
   main_loop_end();
 }
@@ -272,6 +286,11 @@ void request_replay_restart(const char* path) {
 }
 
 HANDLER* get_current_handler() { return loop.current_handler; }
+
+bool is_handler_running(const HANDLER* handler) {
+  if (handler == nullptr) return false;
+  return loop.current_handler == handler || (loop.replay_restart_requested != 0 && loop.pending_handler == handler);
+}
 
 HANDLER* pending_loading_screen_target() {
   HANDLER* loading_screen = get_loading_screen_handler();

@@ -120,6 +120,9 @@ class IDLE_HANDLER : public QUIET_HANDLER {
 };
 
 constexpr uint32_t FRAME_STEP_LIMIT_MS = 400;
+// Without a display that waits for the screen, main_loop makes each pass
+// last at least this long (about 100 passes a second).
+constexpr uint32_t IDLE_PASS_MS = 10;
 constexpr int32_t FRAME_STATISTICS_SAMPLES = 30;
 constexpr uint32_t FRAME_STATISTICS_WINDOW_MS = 3000;
 constexpr int32_t CAPTURE_FRAMES_PER_SECOND = 30;
@@ -196,6 +199,9 @@ void set_pending_handler(HANDLER* handler);
 void request_quit();
 void request_replay_restart(const char* path);
 HANDLER* get_current_handler();
+// True for the current handler, and for the handler a replay restart is
+// closing and re-opening (it runs on around the replay start).
+bool is_handler_running(const HANDLER* handler);
 HANDLER* pending_loading_screen_target();
 bool is_strategy_handler_current();
 bool is_battle_handler_current();

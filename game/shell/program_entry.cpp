@@ -20,6 +20,7 @@
 #include "game/shell/static_blocks.h"
 #include "game/shell/hardware_detection.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/map_folders.h"
 #include "game/shell/movie_handler_stand_in.h"
 #include "game/shell/pack_list.h"
 #include "game/shell/shell_options.h"
@@ -29,6 +30,7 @@
 #include "game/util/text/file_checks.h"
 #include "game/util/memory/fixed_size_pool.h"
 #include "game/util/text/script_reader.h"
+#include "game/util/text/stream_utils.h"
 #include "platform/sys/sys_clock.h"
 #include "platform/sys/sys_file.h"
 #include "platform/sys/sys_instance_lock.h"
@@ -75,6 +77,28 @@ void copy_text(char* out, size_t size, const char* text) {
 // Start-up steps.
 
 void mount_base_pack(const char* name) { pack_list_mount(state.mounted_packs, name); }
+
+// The game folder is the working folder: without a "data" folder in it
+// nothing can be loaded, so the run ends with a message saying where the
+// folder was looked for.
+bool data_folder_present() {
+  if (is_directory(UNISTRING("data"))) return true;
+  const std::u16string here = sys_folder_current();
+  const std::string folder = sys_utf16_to_utf8(here.data(), here.size());
+  const bool file = file_exists("data");
+  log_write("No data folder: expected the folder \"%s/data\"%s. Start valdrec in the game folder, the one that "
+            "holds data/ (scripts/run starts it in the repository root)\n",
+            folder.c_str(), file ? ", but \"data\" there is a file" : "");
+  return false;
+}
+
+// A mod folder named on the command line that is not there reads nothing.
+void check_mod_folder() {
+  if (command_line_find("mod") == nullptr || mod_in_force == 0) return;
+  if (is_directory(UNISTRING(get_mod_folder()))) return;
+  log_write("Warning: the mod folder \"%s\" does not exist; data files are read from data/ only\n",
+            get_mod_folder());
+}
 
 void mount_packs() {
   trace("packs");
@@ -303,7 +327,18 @@ bool start_named_game(bool battle) {
   GAME_SETUP setup;
   setup.set_up_by_name("", start_name, battle, false, true);
   if (setup.valid == 0) {
-    log_write("%s \"%s\" could not be set up\n", battle ? "Battle" : "Campaign", start_name);
+    const UNISTRING name(start_name);
+    const char* reason = "its description could not be read";
+    UNISTRING description;
+    if (!is_plain_map_name(name)) {
+      reason = "the name is not a plain folder name";
+    } else {
+      description = battle ? battle_description_path(name) : campaign_description_path(name);
+      if (!file_is_readable_wide(description)) reason = "there is no file";
+    }
+    log_write("%s \"%s\" could not be set up: %s%s%s\n", battle ? "Battle" : "Campaign", start_name, reason,
+              description.length() != 0 ? " " : "", description.length() != 0 ? unistring_to_narrow(description) : "");
+    state.startup_failed = 1;
     return false;
   }
   GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
@@ -535,11 +570,20 @@ int32_t game_main() {
   fp_control();
   char shown[COMMAND_LINE_TEXT_LIMIT + 1];
   log_write("Valdrec starting: %s\n", command_line_for_log(command_line_text, shown, sizeof shown));
+  log_ignored_options();
+  if (!data_folder_present()) {
+    log_write("Valdrec ended after an error\n");
+    return 1;
+  }
+  check_mod_folder();
   mount_packs();
   load_language();
   fill_program_path();
 
   if (!take_instance_mutex()) {
+    menu_base_shutdown();
+    dispose_pack_list(state.mounted_packs);
+    state.mounted_packs = nullptr;
     dispose_pack_list(state.battle_open_packs);
     state.battle_open_packs = nullptr;
     dispose_pack_list(state.battle_packs);

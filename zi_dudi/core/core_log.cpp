@@ -1,8 +1,12 @@
 #include "zi_dudi/core/core_log.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/sys/sys_debug.h"
@@ -26,11 +30,40 @@ std::atomic<CORE_CHARACTER_CALLBACK> character_callback{nullptr};
 std::atomic<bool> main_thread_known{false};
 std::atomic<std::thread::id> main_thread{};
 
+// Lines written before core_library_init opens the log files (the start
+// line, the packs mounted, the files opened while they were mounted): kept
+// here and written at the head of each file when it opens, so that both
+// files hold the run from its first line. Bounded: past the limit, early
+// lines still reach the standard error but are no longer kept.
+constexpr size_t EARLY_LINES_LIMIT = 256 * 1024;
+std::mutex early_lock;
+std::string early_log_lines;
+std::string early_file_open_lines;
+std::atomic<bool> log_files_opened{false};
+
+void keep_early_line(std::string& lines, const char* text) {
+  if (log_files_opened.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> hold(early_lock);
+  if (lines.size() + std::strlen(text) <= EARLY_LINES_LIMIT) lines += text;
+}
+
+// Writes the kept lines into a file just opened (null: they are dropped).
+void write_early_lines(std::string& lines, FILE* file) {
+  if (file != nullptr && !lines.empty()) {
+    std::fputs(lines.c_str(), file);
+    std::fflush(file);
+  }
+  lines.clear();
+  lines.shrink_to_fit();
+}
+
 void write_line(const char* text) {
   FILE* file = current_log_file.load(std::memory_order_acquire);
   if (file != nullptr && std::ferror(file) == 0) {
     std::fputs(text, file);
     std::fflush(file);
+  } else {
+    keep_early_line(early_log_lines, text);
   }
   // The debugger output is the standard error on this system; writing the
   // line to the standard-error handle as well would print it twice. (No pause
@@ -38,11 +71,22 @@ void write_line(const char* text) {
   sys_debug_output(text, std::strlen(text));
 }
 
-// Opens the file an option names, unless the option is absent or empty.
+// Opens the file an option names, unless the option is absent or empty. A
+// name in double quotes (the way a path with blanks is given) is read inside
+// them. A file that cannot be made is said on the standard error: the run
+// goes on without it.
 FILE* open_from_option(const char* option) {
-  const char* name = command_line_find_nocase(option);
-  if (name == nullptr || name[0] == '\0') return nullptr;
-  return std::fopen(name, "w");
+  const char* value = command_line_find_nocase(option);
+  if (value == nullptr || value[0] == '\0') return nullptr;
+  char name[COMMAND_LINE_TEXT_AREA_SIZE];
+  if (!command_line_path_value(value, name, sizeof name) || name[0] == '\0') return nullptr;
+  FILE* file = std::fopen(name, "w");
+  if (file == nullptr) {
+    const std::string text = std::string("Warning: -") + option + ": \"" + name +
+                             "\" cannot be opened for writing (" + std::strerror(errno) + "); going on without it\n";
+    sys_debug_output(text.c_str(), text.size());
+  }
+  return file;
 }
 
 bool on_main_thread() {
@@ -71,6 +115,12 @@ bool core_library_init(CORE_MOUSE_CALLBACK mouse, CORE_KEY_CALLBACK key, CORE_CH
   }
   if (file_open_log.load(std::memory_order_acquire) == nullptr) {
     file_open_log.store(open_from_option("hf_fileopen_log"), std::memory_order_release);
+  }
+  {
+    std::lock_guard<std::mutex> hold(early_lock);
+    write_early_lines(early_log_lines, current_log_file.load(std::memory_order_acquire));
+    write_early_lines(early_file_open_lines, file_open_log.load(std::memory_order_acquire));
+    log_files_opened.store(true, std::memory_order_release);
   }
   // The standard-error handle needs no taking: sys_debug_output checks it on
   // every line, so a standard error closed later is simply skipped.
@@ -122,12 +172,17 @@ void log_write(const char* format, ...) {
 
 void log_file_open(const char* format, ...) {
   FILE* file = file_open_log.load(std::memory_order_acquire);
-  if (file == nullptr || format == nullptr || std::ferror(file) != 0) return;
+  if (format == nullptr || (file != nullptr && std::ferror(file) != 0)) return;
+  if (file == nullptr && log_files_opened.load(std::memory_order_acquire)) return;
   char text[LOG_LINE_SIZE] = {};
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
+  if (file == nullptr) {
+    keep_early_line(early_file_open_lines, text);
+    return;
+  }
   std::fputs(text, file);
   std::fflush(file);
 }
@@ -195,4 +250,8 @@ void log_reset() {
   key_callback.store(nullptr, std::memory_order_release);
   character_callback.store(nullptr, std::memory_order_release);
   main_thread_known.store(false, std::memory_order_release);
+  std::lock_guard<std::mutex> hold(early_lock);
+  early_log_lines.clear();
+  early_file_open_lines.clear();
+  log_files_opened.store(false, std::memory_order_release);
 }

@@ -18,10 +18,13 @@
 // set is skipped from then on) and to the debugger output. On this system the
 // debugger output is the standard error, so each line reaches the standard
 // error exactly once, also before start-up. The format carries its own line
-// end; subsystems add their own prefix ("HF_NETWORK: ").
+// end; subsystems add their own prefix ("HF_NETWORK: "). Lines of either log
+// written before core_library_init opens its files are kept (up to 256 KB)
+// and written at the head of the file when it opens, so that each file holds
+// the run from its first line.
 //
 // Threads: log_write and log_file_open may be called from worker threads (the
-// network traffic thread does); they take no lock, so lines of two threads
+// network traffic thread does); once the files are open they take no lock, so lines of two threads
 // may interleave in the file but never tear a line inside one stdio call. The
 // file pointers are atomics.
 #pragma once
@@ -49,8 +52,10 @@ using CORE_CHARACTER_CALLBACK = void (*)(const int32_t* previous_state, const in
 
 // Starts the library: stores the callbacks, opens log channel 0 from option
 // hf_log and the file-open log from hf_fileopen_log (looked up without regard
-// to case; an empty value or a file that cannot be opened leaves that log
-// absent). Returns true. (There is no COM on this system, so the step that
+// to case; a name in double quotes is read inside them; an empty value
+// leaves that log absent, and a file that cannot be opened too, with a
+// warning on the standard error), then writes the lines kept from before
+// into them. Returns true. (There is no COM on this system, so the step that
 // could fail elsewhere does not exist here.)
 bool core_library_init(CORE_MOUSE_CALLBACK mouse, CORE_KEY_CALLBACK key, CORE_CHARACTER_CALLBACK character);
 

@@ -45,6 +45,9 @@ class DISPLAY_MANAGER {
   void get_screen_size(uint16_t* out_width, uint16_t* out_height, uint8_t* out_colour32) const;
   // Renders and presents one frame; false when it failed.
   bool render_frame();
+  // True when presenting a frame waits for the screen (its refresh), which
+  // paces the main loop. This form presents nothing, so nothing waits.
+  bool frames_wait_for_screen() const { return false; }
   void reset_lights();
   void clear_render_lists();
   // The full-screen image drawn over the frame, or null for none.

@@ -255,6 +255,30 @@ TEST_F(MainLoop, ReplayRestartClosesAndReopensTheSameHandler) {
   main_loop_end();
 }
 
+// Counts its updates and ends the loop once 300 ms of real time have passed.
+class TIMED_HANDLER : public QUIET_HANDLER {
+ public:
+  void update() override {
+    ++updates;
+    if (clock_milliseconds() - start >= 300) request_quit();
+  }
+  uint32_t start = 0;
+  int32_t updates = 0;
+};
+
+TEST_F(MainLoop, WithoutADisplayThatPacesItTheLoopSleepsInsteadOfSpinning) {
+  clock_set_source(nullptr);
+  ASSERT_FALSE(display_manager().frames_wait_for_screen());
+  TIMED_HANDLER handler;
+  handler.start = clock_milliseconds();
+  set_pending_handler(&handler);
+  main_loop();
+  // At most one pass in IDLE_PASS_MS (a spinning loop makes one a millisecond
+  // or more); a loaded machine only makes fewer.
+  EXPECT_GE(handler.updates, 1);
+  EXPECT_LE(handler.updates, static_cast<int32_t>(300 / IDLE_PASS_MS) + 2);
+}
+
 TEST_F(MainLoop, DeviceLossSkipsFramesUntilTheDeviceIsRestored) {
   NOTING_HANDLER a("a");
   set_pending_handler(&a);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,6 +52,7 @@ class ProgramEntry : public ::testing::Test {
     win_recorded_message_boxes_clear();
     clean();
     program_start.instance_lock_folder = folder.path;
+    std::filesystem::create_directories(std::filesystem::path(folder.path) / "data");  // a game folder
   }
   void TearDown() override {
     program_start.inject_failure = STARTUP_STEP_NONE;
@@ -318,10 +321,10 @@ TEST_F(ProgramEntry, OtherStartModes) {
   EXPECT_EQ(std::count(program_start.trace.begin(), program_start.trace.end(), "databases"), 1);
 
   // battle and strat together: the battle row is tested first; no battle can
-  // be set up yet, so the program ends after loading.
+  // be set up yet, so the program ends after loading, with an error.
   clean();
   program_start.instance_lock_folder = folder.path;
-  EXPECT_EQ(run("-na -battle:one -strat:two"), 0);
+  EXPECT_EQ(run("-na -battle:one -strat:two"), 1);
   EXPECT_STREQ(start_name, "two");
   EXPECT_EQ(std::count(program_start.trace.begin(), program_start.trace.end(), "main loop"), 0);
 

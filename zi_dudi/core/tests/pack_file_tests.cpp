@@ -165,6 +165,7 @@ TEST(PackFile, PacksAreSearchedInMountOrderBeforeTheDisk) {
   folder.write("a.pak", build_pack('1', 4, 0, {{shared, text_bytes("from A")}, {only_a, text_bytes("A only")}}));
   folder.write("b.pak", build_pack('0', 1, 0x1234, {{shared, text_bytes("from B")}, {only_b, text_bytes("B only")}}));
   const std::string log_path = folder.file("opened.txt");
+  log_reset();  // files opened by earlier tests would head the log
   ASSERT_GT(command_line_parse(("-hf_fileopen_log:" + log_path).c_str()), 0);
   ASSERT_TRUE(core_library_init(nullptr, nullptr, nullptr));
 
