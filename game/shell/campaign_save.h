@@ -9,7 +9,9 @@
 //   WORLD record      and everything the world owns
 // Record writers frame their data with position markers: a u32 holding the
 // number of bytes written to the file before it, which the reader compares
-// with the number of bytes it has read at the same point.
+// with the number of bytes it has read at the same point
+// (save_write_position_marker, save_check_position_marker in
+// game/util/text/byte_form.h).
 //
 // A save is written to a temporary file beside the target and renamed over
 // it only once complete, so a failed or interrupted save never destroys the
@@ -40,11 +42,6 @@ enum SAVE_GAME_RESULT : int32_t {
   SAVE_GAME_CAMPAIGN_FAILED = 4,
   SAVE_GAME_SAVED = 5,
 };
-
-// Writes the file's position as a u32 marker.
-bool save_write_position_marker(OUTPUT_FILE& file);
-// Reads a u32 marker; true when it equals the bytes read before it.
-bool save_check_position_marker(INPUT_STREAM& stream);
 
 // The "saves" / "preferences" user folder (made when missing), '/', name.
 UNISTRING saves_file_path(const char* name);
