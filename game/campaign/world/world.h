@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "game/util/faction_set.h"
+#include "game/util/sync_check.h"
 #include "zi_dudi/core/random_generator.h"
 
 class OUTPUT_FILE;
@@ -48,8 +49,11 @@ struct WORLD_SETUP {
   WORLD_SETUP_SLOT slots[21];
 };
 
-class WEATHER {
+// Checks: weather (mask 0x6000); part WEATHER, its values line.
+class WEATHER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
   // Fold of the weather values (mask CHECK_WEATHER_* decides nothing more yet).
   uint32_t checksum(uint32_t mask) const;
   // One 8-bit text line of the values.
@@ -60,8 +64,10 @@ class WEATHER {
   uint32_t wind = 0;
 };
 
-class CALENDER {
+// Checks: calendar (mask 0x1800).
+class CALENDER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
   // Fold of season and year.
   uint32_t checksum(uint32_t mask) const;
 
