@@ -79,18 +79,6 @@ bool fail_load(const char* reason) {
 
 }  // namespace
 
-bool save_write_position_marker(OUTPUT_FILE& file) {
-  const int64_t position = file.tell();
-  if (position < 0 || position > 0xFFFFFFFFll) return false;
-  return write_u32(file, static_cast<uint32_t>(position));
-}
-
-bool save_check_position_marker(INPUT_STREAM& stream) {
-  const uint32_t before = stream.position();
-  uint32_t marker;
-  return read_u32(stream, marker) && marker == before;
-}
-
 UNISTRING saves_file_path(const char* name) { return user_file_path("saves", name); }
 
 UNISTRING preferences_file_path(const char* name) { return user_file_path("preferences", name); }

@@ -9,7 +9,9 @@
 //   WORLD record      and everything the world owns
 // Record writers frame their data with position markers: a u32 holding the
 // number of bytes written to the file before it, which the reader compares
-// with the number of bytes it has read at the same point.
+// with the number of bytes it has read at the same point
+// (save_write_position_marker, save_check_position_marker in
+// game/util/text/byte_form.h).
 //
 // A save is written to a temporary file ("<name>.tmp") beside the target,
 // marked finished, forced to the disk and renamed over the target in one
@@ -62,10 +64,6 @@ void set_save_step_hook(SAVE_STEP_HOOK hook);
 // temporary file is removed.
 void recover_save_file(const char* file_name);
 
-// Writes the file's position as a u32 marker.
-bool save_write_position_marker(OUTPUT_FILE& file);
-// Reads a u32 marker; true when it equals the bytes read before it.
-bool save_check_position_marker(INPUT_STREAM& stream);
 
 // The "saves" / "preferences" user folder (made when missing), '/', name.
 UNISTRING saves_file_path(const char* name);
