@@ -23,7 +23,7 @@
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -197,8 +197,8 @@ bool main_loop_pass() {
   frame_time_server().tick();
 
   // 7.
-  if (loop.input_suspended == 0) input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-  input_read_keyboard();
+  if (loop.input_suspended == 0) input_enable_pad(INPUT_KEYBOARD_PAD);
+  input_poll_pads();
 
   // 8.
   set_fp_control(fp_exception_mode != 0);
@@ -486,7 +486,7 @@ void main_loop_input_callback(const INPUT_EVENT& event) {
       loop.input_suspended = 1;
     } else {
       loop.input_suspended = 0;
-      input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
+      input_enable_pad(INPUT_KEYBOARD_PAD);
     }
   } else if (event.device == INPUT_DEVICE_MOUSE) {
     loop.window_inactive = event.state != 0 ? 1 : 0;

@@ -42,7 +42,7 @@
 #include "zi_dudi/core/pack_file.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/input/input.h"
 
 char command_line_text[COMMAND_LINE_TEXT_LIMIT + 1];
 char program_path[PROGRAM_PATH_SIZE];
@@ -154,19 +154,19 @@ bool take_instance_mutex() {
 
 void wait_for_input_devices() {
   const uint32_t start = clock_milliseconds();
-  if (input_get_state().mouse_present != 0) {
+  if (input_get_mouse_state().buttons != 0) {
     while (!input_poll_mouse() && clock_milliseconds() - start < DEVICE_WAIT_LIMIT_MS) {
       if (!core_pump_messages_repost_quit()) break;
     }
   }
-  input_read_keyboard();
+  // The keyboard is ready at its first successful poll.
+  bool keyboard_ready = input_poll_keyboard();
   const uint32_t keyboard_start = clock_milliseconds();
-  while (input_keyboard_record()[INPUT_KEYBOARD_CHANNEL_INDEX].ready == 0 &&
-         clock_milliseconds() - keyboard_start < DEVICE_WAIT_LIMIT_MS) {
+  while (!keyboard_ready && clock_milliseconds() - keyboard_start < DEVICE_WAIT_LIMIT_MS) {
     if (!core_pump_messages_repost_quit()) break;
-    input_reset_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_read_keyboard();
+    input_disable_pad(INPUT_KEYBOARD_PAD);
+    input_enable_pad(INPUT_KEYBOARD_PAD);
+    keyboard_ready = input_poll_keyboard();
   }
 }
 
@@ -229,7 +229,7 @@ bool start_services() {
   state.library_started = 1;
 
   trace("input");
-  if (injected(STARTUP_STEP_INPUT) || !input_start(main_loop_input_callback)) {
+  if (injected(STARTUP_STEP_INPUT) || !input_init(main_loop_input_callback)) {
     show_shared_text(SHARED_TEXT_INPUT_OR_DISPLAY_FAILED);
     return false;
   }
@@ -513,8 +513,8 @@ void shut_down() {
   }
   if (state.input_started != 0) {
     trace("stop input");
-    input_reset_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_release_devices();
+    input_disable_pad(INPUT_KEYBOARD_PAD);
+    input_shutdown();
     state.input_started = 0;
   }
   if (state.library_started != 0) {

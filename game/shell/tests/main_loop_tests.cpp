@@ -19,7 +19,7 @@
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -370,14 +370,16 @@ TEST_F(MainLoop, KeyCallbackKeepsRepeatAndAltAsSeparateFlags) {
 TEST_F(MainLoop, InputStateCallbackSuspendsInputWhileTheKeyboardIsLost) {
   main_loop_input_callback(INPUT_EVENT{1, INPUT_DEVICE_KEYBOARD});
   EXPECT_EQ(main_loop_state.input_suspended, 1);
-  const int32_t flags = input_flag_count();
+  input_disable_pad(INPUT_KEYBOARD_PAD);
   main_loop_begin();
   EXPECT_TRUE(pass_after(10));
-  EXPECT_EQ(input_flag_count(), flags);  // no keyboard channel flagged while suspended
+  EXPECT_FALSE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // not enabled while suspended
   main_loop_input_callback(INPUT_EVENT{0, INPUT_DEVICE_KEYBOARD});
   EXPECT_EQ(main_loop_state.input_suspended, 0);
+  EXPECT_TRUE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // enabled on return
+  input_disable_pad(INPUT_KEYBOARD_PAD);
   EXPECT_TRUE(pass_after(10));
-  EXPECT_EQ(input_flag_count(), flags + 2);  // once on return, once in the pass
+  EXPECT_TRUE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // and again in every pass
   main_loop_input_callback(INPUT_EVENT{1, INPUT_DEVICE_MOUSE});
   EXPECT_EQ(main_loop_state.window_inactive, 1);
   main_loop_input_callback(INPUT_EVENT{0, INPUT_DEVICE_MOUSE});

@@ -31,7 +31,7 @@
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -139,7 +139,8 @@ TEST_F(ProgramEntry, FaultAtEachStepUnwindsExactlyWhatStarted) {
     EXPECT_EQ(display_main_window, nullptr);
     EXPECT_FALSE(display_started);
     EXPECT_FALSE(sound_engine().initialised);
-    EXPECT_FALSE(input_started());
+    EXPECT_EQ(input_key_name(29).length(), 0);  // no keyboard device left
+    EXPECT_EQ(input_get_mouse_state().buttons, 0);
     EXPECT_EQ(program_start.battle_packs, nullptr);
     EXPECT_EQ(program_start.mounted_packs, nullptr);
   }

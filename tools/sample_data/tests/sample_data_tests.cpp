@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/sys/tests/test_folder.h"
 #include "tools/pack/make_pack_command.h"
+#include "tools/sprite_sheet/sprite_sheet_writer.h"
 
 // The committed sample pack must be exactly what its sources and the writer make.
 TEST(SampleData, PackMatchesItsSources) {
@@ -22,4 +24,16 @@ TEST(SampleData, PackMatchesItsSources) {
   const std::string committed = read_test_file(source + "/data/packs/patch_0.pak");
   EXPECT_FALSE(made.empty());
   EXPECT_EQ(made, committed) << "run tools/sample_data/make_sample_data to regenerate data/packs/patch_0.pak";
+}
+
+// The committed sprite sheet must be exactly what its description makes.
+TEST(SampleData, SpriteSheetMatchesItsSource) {
+  const std::string source = VALDREC_SOURCE_DIR;
+  std::vector<uint8_t> made;
+  std::string error;
+  ASSERT_TRUE(sprite_sheet_from_text(read_test_file(source + "/tools/sample_data/leaves_sheet.txt"), &made, &error))
+      << error;
+  const std::string committed = read_test_file(source + "/data/textures/leaves.rsd");
+  EXPECT_EQ(std::string(made.begin(), made.end()), committed)
+      << "run tools/sample_data/make_sample_data to regenerate data/textures/leaves.rsd";
 }
