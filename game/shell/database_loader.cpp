@@ -54,11 +54,10 @@ GEOGRAPHY_TABLE* geography_table = nullptr;
 VEGETATION_DB* vegetation_db = nullptr;
 SUBTITLES_PANEL* subtitles_panel = nullptr;
 
-// The step being loaded (0 outside a load), the name of its part running,
-// and whether a stand-in ran in that part (noted by the table after the
-// part, or by the part itself where only it knows).
+// The step being loaded (0 outside a load), and whether a stand-in ran in
+// the current part (noted by the table after the part, or by the part itself
+// where only it knows).
 int32_t current_step = 0;
-const char* current_part_name = nullptr;
 bool part_ran_stand_in = false;
 
 // What the loader checks after a part: the records of a table that later
@@ -79,15 +78,7 @@ struct LOAD_PART {
 // Logs that a stand-in of the current step read nothing.
 void note_stand_in(const char* what) {
   part_ran_stand_in = true;
-  // The step's own part names the line: one stand-in can serve two parts
-  // (the player's and the AI's formation files; both ambient settlement
-  // passes), and each line must say which one ran.
-  const char* part = current_part_name != nullptr ? current_part_name : "";
-  if (std::strcmp(what, part) != 0) {
-    log_write("Database step %d: %s (%s) is a stand-in, nothing read\n", current_step, part, what);
-  } else {
-    log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, part);
-  }
+  log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, what);
 }
 
 // ---- the parts that are more than one call
@@ -259,7 +250,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
     {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, {"aerial-map bases"}},
     {17, "cultures", false, load_cultures, culture_count, {"cultures"}},
-    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements"}},
+    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements first pass"}},
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, load_triumphs, nullptr, {"triumphs"}},
@@ -282,7 +273,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
     {36, "particles", true, load_particles, nullptr, {"particles"}},
     {37, "formations", true, formations, nullptr, {"formations"}},
-    {37, "AI formations", true, ai_formations, nullptr, {"formations"}},
+    {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
     {38, "buildings", true, buildings, nullptr, {"buildings"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
     {39, "traits", false, load_traits, nullptr, {"traits"}},
@@ -293,7 +284,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
     {40, "names", false, load_names, nullptr, {"names"}},
     {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},
-    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr, {"ambient settlements"}},
+    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
+     {"ambient settlements second pass"}},
     {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {"strategic sundry models"}},
     {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
     {42, "day types", false, day_types, day_type_count, {"day types"}},
@@ -355,7 +347,6 @@ bool load_all_databases() {
     const LOAD_PART& part = LOAD_PARTS[i];
     part_of_step = (i > 0 && LOAD_PARTS[i - 1].step == part.step) ? part_of_step + 1 : 0;
     current_step = part.step;
-    current_part_name = part.name;
     part_ran_stand_in = false;
     bool (*replacement)() = replacement_for(part.step, part_of_step);
     bool result;
