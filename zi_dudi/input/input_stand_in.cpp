@@ -58,3 +58,6 @@ void input_read_keyboard() {
 
 int32_t input_flag_count() { return flag_calls; }
 int32_t input_read_count() { return read_calls; }
+
+bool mouse_held_exclusively() { return false; }
+void input_unacquire_mouse() {}

@@ -68,3 +68,9 @@ void input_read_keyboard();
 // Calls so far of input_flag_channel and input_read_keyboard (tests).
 int32_t input_flag_count();
 int32_t input_read_count();
+
+// Whether the mouse device is held exclusively (the system cursor may not be
+// moved then); never here.
+bool mouse_held_exclusively();
+// Gives the mouse device back to the system; nothing to give here.
+void input_unacquire_mouse();

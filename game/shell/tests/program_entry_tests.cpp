@@ -28,7 +28,8 @@
 #include "platform/win/win_message_box.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/input/input_stand_in.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_F(ProgramEntry, FaultAtEachStepUnwindsExactlyWhatStarted) {
                   program_start.sound_started | program_start.display_started,
               0);
     EXPECT_EQ(display_main_window, nullptr);
-    EXPECT_FALSE(display_started);
+    EXPECT_EQ(display_direct3d, nullptr);
     EXPECT_FALSE(sound_engine().initialised);
     EXPECT_FALSE(input_started());
     EXPECT_EQ(program_start.battle_packs, nullptr);
