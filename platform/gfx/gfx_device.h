@@ -188,6 +188,12 @@ GFX_RESULT gfx_poll_simulated_loss();
 // A successful reset ends a simulated loss.
 void gfx_end_simulated_loss();
 
+// The caps of a HAL device that does everything the display library asks
+// (8 stages and coordinate sets, 8 lights, vertex shader 1.1 with 96
+// constants, cube textures, a guard band, every stage operation), with the
+// given largest texture side. The backends start from it.
+GFX_CAPS gfx_full_caps(uint32_t max_texture_size);
+
 // Makes the system object of the chosen backend; null when the backend
 // cannot start (no GL on the window, no EGL).
 GFX_SYSTEM* gfx_create_system();

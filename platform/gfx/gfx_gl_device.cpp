@@ -1044,35 +1044,7 @@ class OGL_SYSTEM : public GFX_SYSTEM {
   GFX_RESULT get_device_caps(uint32_t adapter, uint32_t device_type, GFX_CAPS* out) override {
     // The reference rasteriser does not exist here: HAL only.
     if (adapter != 0 || device_type != GFX_DEVTYPE_HAL) return GFX_ERR_NOTAVAILABLE;
-    GFX_CAPS caps{};
-    caps.device_type = GFX_DEVTYPE_HAL;
-    caps.hardware_transform_and_lighting = caps.hardware_rasterization = true;
-    caps.vertex_shader_version = 0xFFFE0101u;
-    caps.max_vertex_shader_constants = 96;
-    caps.max_streams = 1;
-    caps.max_stream_stride = 256;
-    caps.max_primitive_count = 0xFFFFF;
-    caps.max_vertex_index = 0xFFFFFF;
-    caps.can_render_windowed = true;
-    caps.guard_band_left = caps.guard_band_top = -32768.0f;
-    caps.guard_band_right = caps.guard_band_bottom = 32768.0f;
-    caps.vertex_fog = caps.range_fog = caps.table_fog = caps.z_fog = true;
-    caps.directional_lights = caps.positional_lights = caps.local_viewer = caps.material_source = true;
-    caps.texture_coordinate_generation = true;
-    caps.max_active_lights = 8;
-    caps.max_point_size = 64.0f;
-    caps.dynamic_textures = caps.mipmapped_textures = true;
-    caps.filter_min_point = caps.filter_mip_point = caps.filter_mag_point = true;
-    caps.filter_min_linear = caps.filter_mip_linear = caps.filter_mag_linear = true;
-    caps.max_texture_width = caps.max_texture_height = static_cast<uint32_t>(context_.max_texture_size);
-    caps.max_texture_coordinate_sets = caps.max_texture_blend_stages = caps.max_simultaneous_textures = 8;
-    caps.op_modulate = caps.op_modulate2x = caps.op_modulate4x = caps.op_blend_diffuse_alpha = true;
-    caps.op_blend_texture_alpha = caps.op_blend_current_alpha = caps.op_blend_factor_alpha = true;
-    caps.op_add = caps.op_subtract = caps.op_dot_product3 = true;
-    caps.cube_textures = true;
-    caps.alpha_compare_greater = true;
-    caps.stencil_keep = caps.stencil_replace = caps.stencil_zero = caps.stencil_increment = true;
-    caps.stencil_decrement = caps.stencil_invert = caps.stencil_increment_saturate = caps.stencil_decrement_saturate = true;
+    const GFX_CAPS caps = gfx_full_caps(static_cast<uint32_t>(context_.max_texture_size));
     *out = caps;
     return GFX_OK;
   }

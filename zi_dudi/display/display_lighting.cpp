@@ -8,17 +8,12 @@
 
 namespace {
 
-GFX_VECTOR add(const GFX_VECTOR& a, const GFX_VECTOR& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-GFX_VECTOR sub(const GFX_VECTOR& a, const GFX_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-GFX_VECTOR scale(const GFX_VECTOR& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
-float dot(const GFX_VECTOR& a, const GFX_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-GFX_VECTOR cross(const GFX_VECTOR& a, const GFX_VECTOR& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-GFX_VECTOR normalised(const GFX_VECTOR& a) {
-  const float length = std::sqrt(dot(a, a));
-  return length > 0.0f ? scale(a, 1.0f / length) : a;
-}
+GFX_VECTOR add(const GFX_VECTOR& a, const GFX_VECTOR& b) { return display_vector_add(a, b); }
+GFX_VECTOR sub(const GFX_VECTOR& a, const GFX_VECTOR& b) { return display_vector_sub(a, b); }
+GFX_VECTOR scale(const GFX_VECTOR& a, float k) { return display_vector_scale(a, k); }
+float dot(const GFX_VECTOR& a, const GFX_VECTOR& b) { return display_vector_dot(a, b); }
+GFX_VECTOR cross(const GFX_VECTOR& a, const GFX_VECTOR& b) { return display_vector_cross(a, b); }
+GFX_VECTOR normalised(const GFX_VECTOR& a) { return display_vector_normalised(a); }
 
 void set_colours(GFX_LIGHT* light, const float colour[3]) {
   for (GFX_COLOUR_VALUE* c : {&light->diffuse, &light->specular, &light->ambient}) {
@@ -29,6 +24,11 @@ void set_colours(GFX_LIGHT* light, const float colour[3]) {
 }
 
 }  // namespace
+
+GFX_VECTOR display_vector_normalised(const GFX_VECTOR& a) {
+  const float length = std::sqrt(display_vector_dot(a, a));
+  return length > 0.0f ? display_vector_scale(a, 1.0f / length) : a;
+}
 
 MATERIAL::MATERIAL() : GFX_MATERIAL{} {
   ambient.a = 0.0f;

@@ -30,6 +30,17 @@
 
 #include "platform/gfx/gfx_types.h"
 
+// Vector arithmetic of the frustum and the look-at view.
+inline GFX_VECTOR display_vector_add(const GFX_VECTOR& a, const GFX_VECTOR& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline GFX_VECTOR display_vector_sub(const GFX_VECTOR& a, const GFX_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline GFX_VECTOR display_vector_scale(const GFX_VECTOR& a, float k) { return {a.x * k, a.y * k, a.z * k}; }
+inline float display_vector_dot(const GFX_VECTOR& a, const GFX_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline GFX_VECTOR display_vector_cross(const GFX_VECTOR& a, const GFX_VECTOR& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+// The unit vector along a; a zero vector stays zero.
+GFX_VECTOR display_vector_normalised(const GFX_VECTOR& a);
+
 struct MATERIAL : GFX_MATERIAL {
   MATERIAL();
 };

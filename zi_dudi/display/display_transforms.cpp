@@ -6,6 +6,7 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_lighting.h"
 #include "zi_dudi/display/display_modes.h"
 #include "zi_dudi/display/display_state.h"
 
@@ -45,16 +46,6 @@ bool rebuild_projection() {
   transforms.projection = display_perspective_fov_lh(transforms.field_of_view, display_aspect_ratio(),
                                                      transforms.near_plane, transforms.far_plane);
   return display_set_projection_matrix(transforms.projection);
-}
-
-GFX_VECTOR sub(const GFX_VECTOR& a, const GFX_VECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float dot(const GFX_VECTOR& a, const GFX_VECTOR& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-GFX_VECTOR cross(const GFX_VECTOR& a, const GFX_VECTOR& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-GFX_VECTOR normalised(const GFX_VECTOR& a) {
-  const float length = std::sqrt(dot(a, a));
-  return length > 0.0f ? GFX_VECTOR{a.x / length, a.y / length, a.z / length} : a;
 }
 
 // The probe's test pattern in the back-buffer format: 32 x 32 blocks, black
@@ -214,7 +205,10 @@ bool display_set_view_matrix(const GFX_MATRIX& matrix) {
 bool display_reset_view_matrix() { return display_set_view_matrix(display_identity_matrix()); }
 
 bool display_set_view_look_at(const GFX_VECTOR& eye, const GFX_VECTOR& target, const GFX_VECTOR& up) {
-  const GFX_VECTOR d = sub(target, eye);
+  const auto dot = display_vector_dot;
+  const auto cross = display_vector_cross;
+  const auto normalised = display_vector_normalised;
+  const GFX_VECTOR d = display_vector_sub(target, eye);
   const float length_squared = dot(d, d);
   if (length_squared == 0.0f) return send(GFX_TS_VIEW, transforms.view);
   const float length = std::sqrt(length_squared);
