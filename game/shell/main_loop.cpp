@@ -22,7 +22,8 @@
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/file_info.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/input/input.h"
 
 namespace {
@@ -181,7 +182,7 @@ bool main_loop_pass() {
   }
 
   // 3. A lost device is waited for here (the test itself waits 10 ms).
-  while (display_check_device()) {
+  while (display_handle_lost_device()) {
   }
 
   // 4.

@@ -41,7 +41,8 @@
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/pack_file.h"
 #include "zi_dudi/core/unistring.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/input/input.h"
 
 char command_line_text[COMMAND_LINE_TEXT_LIMIT + 1];
@@ -214,7 +215,7 @@ bool start_sound() {
 // Steps 9 to 17; false when start-up must go to shut-down.
 bool start_services() {
   trace("window");
-  if (injected(STARTUP_STEP_WINDOW) || !window_create(WINDOW_TITLE, nullptr)) {
+  if (injected(STARTUP_STEP_WINDOW) || !display_create_window_with_splash(WINDOW_TITLE, nullptr)) {
     state.generic_failure = 1;
     return false;
   }
@@ -239,7 +240,7 @@ bool start_services() {
   if (!start_sound()) return false;
 
   trace("display");
-  if (injected(STARTUP_STEP_DISPLAY) || !display_start(main_loop_device_restored, main_loop_device_lost, 1)) {
+  if (injected(STARTUP_STEP_DISPLAY) || !display_create(main_loop_device_restored, main_loop_device_lost, true)) {
     show_shared_text(SHARED_TEXT_INPUT_OR_DISPLAY_FAILED);
     return false;
   }
@@ -500,7 +501,7 @@ void shut_down() {
   free_math_tables();
   if (state.display_started != 0) {
     trace("stop display");
-    display_shutdown();
+    display_destroy();
     state.display_started = 0;
   }
   if (state.sound_started != 0) {
@@ -525,7 +526,7 @@ void shut_down() {
   if (state.window_started != 0) {
     trace("stop window");
     if (data_error_reported() && show_errors != 0) core_fatal_message(true, "%s", data_error_text());
-    window_destroy();
+    display_destroy_window();
     state.window_started = 0;
   }
   trace("stop pools");

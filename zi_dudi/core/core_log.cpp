@@ -15,7 +15,9 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/thread_pool.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "platform/gfx/gfx_device.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 
 namespace {
 
@@ -206,12 +208,12 @@ bool core_fatal_message(bool ok_only, const char* format, ...) {
 
   thread_pool_suspend_others();
   bool in_scene = on_main && display_in_scene.load(std::memory_order_acquire);
-  if (in_scene) display_device_end_scene(display_device);
+  if (in_scene && display_device != nullptr) display_device->end_scene();
   if (on_main) win_show_cursor(true);
-  int32_t answer = win_message_box(display_main_window, message, FATAL_MESSAGE_CAPTION,
+  int32_t answer = win_message_box(display_main_window, message, display_name_buffer,
                                    ok_only ? WIN_BOX_OK : WIN_BOX_ABORT_RETRY_IGNORE);
   if (on_main) win_show_cursor(false);
-  if (in_scene) display_device_begin_scene(display_device);
+  if (in_scene && display_device != nullptr) display_device->begin_scene();
   thread_pool_resume_others();
 
   if (quit_taken) {
@@ -225,9 +227,9 @@ bool core_fatal_message(bool ok_only, const char* format, ...) {
     case WIN_ANSWER_CANCEL:
       return false;
     case WIN_ANSWER_ABORT:
-      display_device_release(display_device);
+      if (display_device != nullptr) display_device->release();
       display_device = nullptr;
-      display_direct3d_release(display_direct3d);
+      if (display_direct3d != nullptr) display_direct3d->release();
       display_direct3d = nullptr;
       std::exit(0);
     default:

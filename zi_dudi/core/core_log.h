@@ -36,8 +36,8 @@
 constexpr int32_t LOG_CHANNEL_COUNT = 16;
 constexpr size_t LOG_LINE_SIZE = 4096;
 
-// Caption of the fatal message box.
-constexpr const char FATAL_MESSAGE_CAPTION[] = "ZI_DUDI";
+// The fatal message box is titled by the display's name buffer: "ZI_DUDI"
+// until the program window exists, the window title afterwards.
 
 // Host callbacks. The mouse callback gets each mouse message as the window
 // received it; the key callback the addresses of the key state (0 first

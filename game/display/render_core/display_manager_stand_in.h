@@ -1,6 +1,7 @@
 // The game's display manager, in its least form until the render core is
-// built: it keeps the display mode it was asked for (and sizes the window to
-// it), and renders every frame as an empty one.
+// built: it keeps the display mode it was asked for and opens the device in
+// it (the first mode of that size in X888 or 565), and renders every frame
+// as an empty one: a black clear, presented.
 //
 // DISPLAY_MANAGER fields, in order:
 //   width, height      - the current display mode in pixels (0 before init)

@@ -18,7 +18,7 @@
 #include "game/util/text/data_error.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/input/input.h"
 
 namespace {

@@ -30,7 +30,8 @@
 #include "platform/win/win_message_box.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/input/input.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(ProgramEntry, FaultAtEachStepUnwindsExactlyWhatStarted) {
                   program_start.sound_started | program_start.display_started,
               0);
     EXPECT_EQ(display_main_window, nullptr);
-    EXPECT_FALSE(display_started);
+    EXPECT_EQ(display_direct3d, nullptr);
     EXPECT_FALSE(sound_engine().initialised);
     EXPECT_EQ(input_key_name(29).length(), 0);  // no keyboard device left
     EXPECT_EQ(input_get_mouse_state().buttons, 0);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_log.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "zi_dudi/display/display_window.h"
 
 namespace {
 
@@ -71,18 +73,47 @@ TEST_F(DisplayWindowProcedure, CharactersAndMouseReachTheirCallbacks) {
   EXPECT_EQ(seen, expected);
 }
 
+TEST_F(DisplayWindowProcedure, CloseQuitsWithoutTheHookAndWheelAddsUnsignedDelta) {
+  static int32_t hooked = 0;
+  const WIN_WINDOW_PROCEDURE previous = display_set_window_procedure_hook([](const WIN_MESSAGE&) -> intptr_t {
+    ++hooked;
+    return 7;
+  });
+  hooked = 0;
+  display_wheel_total = 0;
+  EXPECT_EQ(display_window_procedure(message(WIN_MESSAGE_CLOSE, 0, 0)), 0);
+  EXPECT_EQ(hooked, 0);
+  // A notch down: delta -120 in the high 16 bits reads as 65416.
+  EXPECT_EQ(display_window_procedure(message(WIN_MESSAGE_MOUSEWHEEL, uintptr_t{0xFF88} << 16, 0)), 7);
+  EXPECT_EQ(display_wheel_total, 65416u);
+  // A released character reaches only the hooked procedure.
+  display_window_procedure(message(WIN_MESSAGE_CHAR, 0x61, 1 | WIN_KEY_RELEASED));
+  EXPECT_EQ(hooked, 2);
+  display_set_window_procedure_hook(previous);
+  WIN_MESSAGE quit;
+  ASSERT_TRUE(win_peek_message(&quit));
+  EXPECT_EQ(quit.kind, WIN_MESSAGE_QUIT);
+}
+
 TEST_F(DisplayWindowProcedure, WindowIsMadeHeadlessAndProcedureRegistered) {
   win_use_recording_backend(true);
-  ASSERT_TRUE(window_create("Valdrec - Ostmere", nullptr));
+  EXPECT_STREQ(display_name_buffer, "ZI_DUDI");
+  const std::string long_title(300, 'x');
+  ASSERT_TRUE(display_create_window(long_title.c_str()));
+  EXPECT_EQ(std::string(display_name_buffer), std::string(255, 'x'));
+  display_destroy_window();
+  ASSERT_TRUE(display_create_window_with_splash("Valdrec - Ostmere", nullptr));
   EXPECT_NE(display_main_window, nullptr);
   win_inject_message(message(WIN_MESSAGE_KEYDOWN, 0, KEY_A));
   WIN_MESSAGE taken;
   ASSERT_TRUE(win_peek_message(&taken));
   win_dispatch_message(taken);
   ASSERT_EQ(seen.size(), 1u);
-  window_destroy();
+  display_destroy_window();
   EXPECT_EQ(display_main_window, nullptr);
-  EXPECT_EQ(win_recording_log().front(), "window_create 1024x768 Valdrec - Ostmere");
+  EXPECT_STREQ(display_name_buffer, "ZI_DUDI");
+  const std::vector<std::string>& log = win_recording_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "window_create 1024x768 Valdrec - Ostmere"), log.end());
   win_use_recording_backend(false);
 }
 
