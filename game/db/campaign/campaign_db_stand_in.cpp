@@ -2,11 +2,9 @@
 
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
-#include "game/shell/database_loader.h"
 
 bool load_event_images(const char* file_name) {
   (void)file_name;
-  database_stand_in_used("event pictures");
   return true;
 }
 
@@ -15,7 +13,6 @@ void unload_event_images() {
 }
 
 bool load_projectiles() {
-  database_stand_in_used("projectiles");
   return true;
 }
 
@@ -24,7 +21,6 @@ void unload_projectiles() {
 }
 
 bool load_mounts() {
-  database_stand_in_used("mounts");
   return true;
 }
 
@@ -33,7 +29,6 @@ void unload_mounts() {
 }
 
 bool load_engines() {
-  database_stand_in_used("engines");
   return true;
 }
 
@@ -42,19 +37,16 @@ void unload_engines() {
 }
 
 bool load_factions() {
-  database_stand_in_used("factions");
   return true;
 }
 
 void unload_factions() { faction_db().unload(); }
 
 bool load_horde_settings() {
-  database_stand_in_used("horde settings");
   return true;
 }
 
 bool load_rebel_factions() {
-  database_stand_in_used("rebel factions");
   return true;
 }
 
@@ -63,7 +55,6 @@ void unload_rebel_factions() {
 }
 
 bool load_landmarks() {
-  database_stand_in_used("landmarks");
   return true;
 }
 
@@ -72,7 +63,6 @@ void unload_landmarks() {
 }
 
 bool load_resources() {
-  database_stand_in_used("resources");
   return true;
 }
 
@@ -81,7 +71,6 @@ void unload_resources() {
 }
 
 bool load_names() {
-  database_stand_in_used("names");
   return true;
 }
 
@@ -90,24 +79,20 @@ void unload_names() {
 }
 
 bool load_belief_database() {
-  database_stand_in_used("beliefs");
   return true;
 }
 
 bool load_cultures() {
-  database_stand_in_used("cultures");
   return true;
 }
 
 void unload_cultures() { culture_db().unload(); }
 
 bool load_animal_database() {
-  database_stand_in_used("animals");
   return true;
 }
 
 bool load_character_types() {
-  database_stand_in_used("character types");
   return true;
 }
 
@@ -118,7 +103,6 @@ void unload_character_types() {
 uint32_t character_type_count() { return 0; }
 
 bool load_traits() {
-  database_stand_in_used("traits");
   return true;
 }
 
@@ -127,7 +111,6 @@ void unload_traits() {
 }
 
 bool load_ancillaries() {
-  database_stand_in_used("ancillaries");
   return true;
 }
 
@@ -136,7 +119,6 @@ void unload_ancillaries() {
 }
 
 bool load_movement_modifiers() {
-  database_stand_in_used("battle-map movement modifiers");
   return true;
 }
 
@@ -151,7 +133,6 @@ DAYTYPE_DB& daytype_db() {
 }
 
 bool BUILDING_DB::load() {
-  database_stand_in_used("buildings");
   return true;
 }
 
@@ -160,7 +141,6 @@ void BUILDING_DB::unload() {
 }
 
 bool DAYTYPE_DB::load() {
-  database_stand_in_used("day types");
   return true;
 }
 
