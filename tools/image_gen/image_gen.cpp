@@ -202,6 +202,64 @@ std::string image_gen_tga_bytes(const PICTURE& picture, const TGA_FIXTURE& fixtu
 
 namespace {
 
+void put_le32(std::string& out, uint32_t v) {
+  put_le16(out, v & 0xFFFF);
+  put_le16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string image_gen_dds_bytes(const DDS_FIXTURE& fixture) {
+  const PIXEL_FORMAT format = fixture.four_cc ? pixel_format_from_d3d_format(fixture.four_cc) : fixture.format;
+  std::string out = "DDS ";
+  uint32_t header[31] = {};
+  header[0] = fixture.header_size;
+  header[1] = 0x1007 | (fixture.mip_count ? 0x20000 : 0);
+  header[2] = fixture.height;
+  header[3] = fixture.width;
+  header[6] = fixture.mip_count;
+  header[18] = 32;
+  if (fixture.four_cc) {
+    header[19] = 0x4;
+    header[20] = fixture.four_cc;
+  } else {
+    struct MASKS {
+      uint32_t flags, bits, red, green, blue, alpha;
+    };
+    const MASKS masks[8] = {
+        {0x40, 16, 0x7C00, 0x03E0, 0x001F, 0},        {0x40, 16, 0xF800, 0x07E0, 0x001F, 0},
+        {0x41, 16, 0x7C00, 0x03E0, 0x001F, 0x8000},   {0x41, 16, 0x0F00, 0x00F0, 0x000F, 0xF000},
+        {0x40, 24, 0xFF0000, 0xFF00, 0xFF, 0},        {0x41, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000},
+        {0x40, 32, 0xFF0000, 0xFF00, 0xFF, 0},        {0x20000, 8, 0xFF, 0, 0, 0},
+    };
+    const MASKS& m = masks[pixel_format_is_uncompressed(format) ? format : 0];
+    header[19] = m.flags;
+    header[21] = m.bits;
+    header[22] = m.red;
+    header[23] = m.green;
+    header[24] = m.blue;
+    header[25] = m.alpha;
+  }
+  header[26] = 0x1000 | (fixture.cube ? 0x8 : 0);
+  header[27] = (fixture.cube ? 0xFE00 : 0) | fixture.extra_caps2;
+  for (uint32_t word : header) put_le32(out, word);
+  for (uint32_t face = 0; face < (fixture.cube ? 6u : 1u); ++face) {
+    uint32_t width = fixture.width, height = fixture.height;
+    for (uint32_t level = 0; level < fixture.levels; ++level) {
+      size_t bytes = pixel_format_is_compressed(format)
+                         ? size_t{std::max((width + 3) / 4, 1u)} * std::max((height + 3) / 4, 1u) *
+                               pixel_format_block_bytes(format)
+                         : size_t{width} * height * pixel_format_bytes_per_pixel(format);
+      out.append(bytes, static_cast<char>(16 * face + level));
+      width = std::max(width / 2, 1u);
+      height = std::max(height / 2, 1u);
+    }
+  }
+  return out;
+}
+
+namespace {
+
 bool write_bytes(const std::string& path, const std::string& bytes) {
   FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
@@ -244,16 +302,52 @@ bool write_fixtures(const std::string& folder) {
   return true;
 }
 
+bool write_dds_fixtures(const std::string& folder, bool cube) {
+  struct KIND {
+    const char* name;
+    uint32_t four_cc;
+    PIXEL_FORMAT format;
+    uint32_t side, mip_count, levels;
+  };
+  const KIND textures[] = {
+      {"dxt1_mips", pixel_four_cc('D', 'X', 'T', '1'), PIXEL_FORMAT_COUNT, 64, 7, 7},
+      {"dxt3_one_level", pixel_four_cc('D', 'X', 'T', '3'), PIXEL_FORMAT_COUNT, 32, 0, 1},
+      {"dxt5_mips", pixel_four_cc('D', 'X', 'T', '5'), PIXEL_FORMAT_COUNT, 16, 5, 5},
+  };
+  const KIND cubes[] = {
+      {"cube_dxt1", pixel_four_cc('D', 'X', 'T', '1'), PIXEL_FORMAT_COUNT, 8, 4, 4},
+      {"cube_8888", 0, PIXEL_FORMAT_8888, 4, 3, 3},
+      {"cube_565", 0, PIXEL_FORMAT_565, 4, 0, 1},
+      {"cube_grey", 0, PIXEL_FORMAT_GREY, 2, 2, 2},
+  };
+  for (const KIND& kind : cube ? std::vector<KIND>(std::begin(cubes), std::end(cubes))
+                               : std::vector<KIND>(std::begin(textures), std::end(textures))) {
+    DDS_FIXTURE fixture;
+    fixture.four_cc = kind.four_cc;
+    fixture.format = kind.format;
+    fixture.width = fixture.height = kind.side;
+    fixture.mip_count = kind.mip_count;
+    fixture.levels = kind.levels;
+    fixture.cube = cube;
+    if (!write_bytes(folder + "/" + kind.name + ".dds", image_gen_dds_bytes(fixture))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int image_gen_run(int argc, const char* const* argv) {
-  if (argc == 3 && std::strcmp(argv[1], "fixtures") == 0) {
-    if (write_fixtures(argv[2])) return 0;
+  if (argc == 3 && (std::strcmp(argv[1], "fixtures") == 0 || std::strcmp(argv[1], "dds_fixtures") == 0 ||
+                    std::strcmp(argv[1], "cube_fixtures") == 0)) {
+    bool written = argv[1][0] == 'f'   ? write_fixtures(argv[2])
+                   : argv[1][0] == 'd' ? write_dds_fixtures(argv[2], false)
+                                       : write_dds_fixtures(argv[2], true);
+    if (written) return 0;
     std::fprintf(stderr, "image_gen: cannot write into %s\n", argv[2]);
     return 1;
   }
   if (argc != 3 || std::strcmp(argv[1], "splash") != 0) {
-    std::fprintf(stderr, "usage: image_gen splash <out.tga> | image_gen fixtures <folder>\n");
+    std::fprintf(stderr, "usage: image_gen splash <out.tga> | image_gen fixtures|dds_fixtures|cube_fixtures <folder>\n");
     return 2;
   }
   PICTURE picture = image_gen_splash(1024, 768);

@@ -60,8 +60,27 @@ IMAGE* image_gen_to_image(const PICTURE& picture, PIXEL_FORMAT format);
 // picture's distinct colours in order of first appearance (at most 65536).
 std::string image_gen_tga_bytes(const PICTURE& picture, const TGA_FIXTURE& fixture);
 
+// A DDS file: the texture formats' four-character code (or 0 with an
+// uncompressed format described by its masks), size, the mip count written
+// with its flag (0: no flag), a cube (all six faces), and fields to damage.
+// Level l of face f is filled with the byte 16 f + l; DXT levels below 4 x 4
+// take a whole block, as files written by any tool do.
+struct DDS_FIXTURE {
+  uint32_t four_cc = 0;
+  PIXEL_FORMAT format = PIXEL_FORMAT_COUNT;  // when four_cc is 0
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t mip_count = 0;
+  uint32_t levels = 1;      // levels written per face
+  bool cube = false;
+  uint32_t header_size = 124;
+  uint32_t extra_caps2 = 0;
+};
+std::string image_gen_dds_bytes(const DDS_FIXTURE& fixture);
+
 // The image_gen command: "image_gen splash <out.tga>" writes the splash
 // picture (1024 x 768, 24-bit, bottom-up); "image_gen fixtures <folder>"
-// writes one small TGA of every kind the reader takes (the fuzz seeds).
+// writes one small TGA of every kind the reader takes, "dds_fixtures" and
+// "cube_fixtures" DDS texture and cube files (the fuzz seeds).
 // Returns the exit status (0 done, 1 failure, 2 bad arguments).
 int image_gen_run(int argc, const char* const* argv);
