@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sys/tests/test_folder.h"
+#include "tools/image_gen/image_gen.h"
 #include "tools/pack/make_pack_command.h"
 #include "tools/sprite_sheet/sprite_sheet_writer.h"
 
@@ -36,4 +37,21 @@ TEST(SampleData, SpriteSheetMatchesItsSource) {
   const std::string committed = read_test_file(source + "/data/textures/leaves.rsd");
   EXPECT_EQ(std::string(made.begin(), made.end()), committed)
       << "run tools/sample_data/make_sample_data to regenerate data/textures/leaves.rsd";
+}
+
+// The start-up's splash picture is our own generator's, byte for byte: a
+// 1024 x 768 24-bit bottom-up TGA with nothing but header and pixels.
+TEST(SampleData, SplashMatchesItsGenerator) {
+  TEST_FOLDER folder;
+  ASSERT_FALSE(folder.path.empty());
+  const std::string out = folder.file("splash.tga");
+  const char* argv[] = {"image_gen", "splash", out.c_str()};
+  ASSERT_EQ(image_gen_run(3, argv), 0);
+  const std::string made = read_test_file(out);
+  ASSERT_EQ(made.size(), 18u + 1024u * 768u * 3u);
+  EXPECT_EQ(made[2], 2);
+  EXPECT_EQ(made[16], 24);
+  EXPECT_EQ(made[17], 0);
+  const std::string committed = read_test_file(std::string(VALDREC_SOURCE_DIR) + "/data/menu/splash.tga");
+  EXPECT_TRUE(made == committed) << "run tools/sample_data/make_sample_data to regenerate data/menu/splash.tga";
 }
