@@ -11,7 +11,7 @@
 #include "game/shell/save_pointer_map.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "platform/sys/sys_file.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/file_info.h"

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 
 class UNISTRING;
 

@@ -38,7 +38,7 @@
 #include <cstdint>
 #include <new>
 
-#include "game/shell/keyword_hash_table.h"
+#include "game/util/text/keyword_hash_table.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "zi_dudi/core/unistring.h"

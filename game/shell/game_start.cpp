@@ -15,7 +15,7 @@
 #include "game/script/commands/player_table.h"
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/menu_game_setup.h"
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "game/shell/movie_handler_stand_in.h"
 #include "game/shell/replay.h"
 #include "game/shell/setup_stream.h"

@@ -37,7 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/network/net_address.h"
 

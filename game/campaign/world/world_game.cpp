@@ -3,7 +3,7 @@
 #include "game/battle/core/battle.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "game/util/text/byte_form.h"
 
 bool WORLD::setup_from_game(const WORLD_SETUP& setup) {

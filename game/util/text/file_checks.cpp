@@ -1,6 +1,6 @@
 #include "game/util/text/file_checks.h"
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/pack_file.h"
 #include "zi_dudi/core/unistring.h"

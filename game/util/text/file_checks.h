@@ -7,8 +7,8 @@
 // UTF-8 (UNISTRING::construct_from_system_text). None of
 // them reports anything: a name that cannot be examined gives false.
 //
-// The mod tests look under the shell's mod folder only while mod_folder_set
-// is true.
+// The mod tests look under the mod folder (game/util/mod_folder.h) only
+// while mod_folder_set is true.
 #pragma once
 
 #include <cstdint>

@@ -38,7 +38,7 @@
 
 #include <cstdint>
 
-#include "game/shell/keyword_hash_table.h"
+#include "game/util/text/keyword_hash_table.h"
 
 class INPUT_STREAM;
 class OUTPUT_FILE;

@@ -1,6 +1,6 @@
 // The mod folder: where data lookups try a file before the base copy.
 //
-// The command-line options set both values once at start-up (by default the
+// The shell's command-line options set both values once at start-up (by default the
 // edition's own folder "ostmere" is in force; options "noostmere", "mod" and
 // "default_campaign" change that); the data-path helpers and the file tests
 // of the game utilities only read them.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/keyword_hash_table.h"
+#include "game/util/text/keyword_hash_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/shell/keyword_hash_table.h"
+#include "game/util/text/keyword_hash_table.h"
 
 #include <cstring>
 

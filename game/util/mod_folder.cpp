@@ -1,4 +1,4 @@
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 
 #include <gtest/gtest.h>
 
