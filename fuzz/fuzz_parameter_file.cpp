@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parse_float(&number, value);
   parse_value_range(&range, value);
   float triple[3] = {7.0f, 7.0f, 7.0f};
-  if (!parse_vector3(triple, value) && (triple[0] != 7.0f || triple[1] != 7.0f || triple[2] != 7.0f)) std::abort();
+  if (!parse_vector3(triple, value) && (triple[0] != 7.0f || triple[1] != 7.0f || triple[2] != 7.0f))
+    std::abort();
   float pair[2] = {7.0f, 7.0f};
   if (!parse_vector2(pair, value) && (pair[0] != 7.0f || pair[1] != 7.0f)) std::abort();
   float copied[2] = {7.0f, 7.0f};

@@ -56,8 +56,9 @@ bool SPRITE_SHEET::read_stream(INPUT_STREAM& stream) {
     SPRITE_SHEET_TEXTURE& texture = *textures.append();
     uint8_t flag = 0;
     uint32_t skipped = 0;
-    if (!read_text(stream, &texture.name) || !read_text(stream, &texture.file_name) || stream.read(&flag, 1) != 1 ||
-        !read_u32(stream, &texture.width) || !read_u32(stream, &texture.height) || !read_u32(stream, &skipped)) {
+    if (!read_text(stream, &texture.name) || !read_text(stream, &texture.file_name) ||
+        stream.read(&flag, 1) != 1 || !read_u32(stream, &texture.width) ||
+        !read_u32(stream, &texture.height) || !read_u32(stream, &skipped)) {
       return false;
     }
     texture.flag = flag;

@@ -10,9 +10,9 @@
 
 struct IN_DEVICE {
   IN_DEVICE_KIND kind;
-  int32_t index;           // controller enumeration index
+  int32_t index;  // controller enumeration index
   bool acquired = false;
-  bool lost = false;       // loss seen while acquired; the next read says so once
+  bool lost = false;  // loss seen while acquired; the next read says so once
   bool exclusive = false;
   int32_t range_min[3] = {-32768, -32768, -32768};
   int32_t range_max[3] = {32767, 32767, 32767};
@@ -57,7 +57,9 @@ bool controller_attached(const IN_DEVICE* device) {
   return device->joystick != nullptr && SDL_JoystickGetAttached(device->joystick) == SDL_TRUE;
 }
 
-bool available(const IN_DEVICE* device) { return is_foreground(device) ? focused : controller_attached(device); }
+bool available(const IN_DEVICE* device) {
+  return is_foreground(device) ? focused : controller_attached(device);
+}
 
 // Marks acquired devices lost when they stop being available.
 void lose_unavailable() {
@@ -95,10 +97,14 @@ uint32_t device_scan_code(int32_t sdl_scan_code) {
 
 int32_t mouse_button_index(uint8_t sdl_button) {
   switch (sdl_button) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return sdl_button - 1;  // side buttons 4, 5, ... become 3, 4, ...
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return sdl_button - 1;  // side buttons 4, 5, ... become 3, 4, ...
   }
 }
 
@@ -149,38 +155,157 @@ struct KEY_NAME {
 
 // English names of the keyboard's keys by scan code.
 const KEY_NAME KEY_NAMES[] = {
-    {0x01, "Esc"}, {0x02, "1"}, {0x03, "2"}, {0x04, "3"}, {0x05, "4"}, {0x06, "5"}, {0x07, "6"},
-    {0x08, "7"}, {0x09, "8"}, {0x0A, "9"}, {0x0B, "0"}, {0x0C, "-"}, {0x0D, "="}, {0x0E, "Backspace"},
-    {0x0F, "Tab"}, {0x10, "Q"}, {0x11, "W"}, {0x12, "E"}, {0x13, "R"}, {0x14, "T"}, {0x15, "Y"},
-    {0x16, "U"}, {0x17, "I"}, {0x18, "O"}, {0x19, "P"}, {0x1A, "["}, {0x1B, "]"}, {0x1C, "Enter"},
-    {0x1D, "Ctrl"}, {0x1E, "A"}, {0x1F, "S"}, {0x20, "D"}, {0x21, "F"}, {0x22, "G"}, {0x23, "H"},
-    {0x24, "J"}, {0x25, "K"}, {0x26, "L"}, {0x27, ";"}, {0x28, "'"}, {0x29, "`"}, {0x2A, "Shift"},
-    {0x2B, "\\"}, {0x2C, "Z"}, {0x2D, "X"}, {0x2E, "C"}, {0x2F, "V"}, {0x30, "B"}, {0x31, "N"},
-    {0x32, "M"}, {0x33, ","}, {0x34, "."}, {0x35, "/"}, {0x36, "Right Shift"}, {0x37, "Num *"},
-    {0x38, "Alt"}, {0x39, "Space"}, {0x3A, "Caps Lock"}, {0x3B, "F1"}, {0x3C, "F2"}, {0x3D, "F3"},
-    {0x3E, "F4"}, {0x3F, "F5"}, {0x40, "F6"}, {0x41, "F7"}, {0x42, "F8"}, {0x43, "F9"}, {0x44, "F10"},
-    {0x45, "Num Lock"}, {0x46, "Scroll Lock"}, {0x47, "Num 7"}, {0x48, "Num 8"}, {0x49, "Num 9"},
-    {0x4A, "Num -"}, {0x4B, "Num 4"}, {0x4C, "Num 5"}, {0x4D, "Num 6"}, {0x4E, "Num +"}, {0x4F, "Num 1"},
-    {0x50, "Num 2"}, {0x51, "Num 3"}, {0x52, "Num 0"}, {0x53, "Num Del"}, {0x56, "<"}, {0x57, "F11"},
-    {0x58, "F12"}, {0x64, "F13"}, {0x65, "F14"}, {0x66, "F15"}, {0x70, "Kana"}, {0x73, "Abnt C1"},
-    {0x79, "Convert"}, {0x7B, "No Convert"}, {0x7D, "Yen"}, {0x7E, "Abnt C2"}, {0x8D, "Num ="},
-    {0x90, "Prev Track"}, {0x91, "At"}, {0x92, "Colon"}, {0x93, "Underline"}, {0x94, "Kanji"},
-    {0x95, "Stop"}, {0x96, "Ax"}, {0x99, "Next Track"}, {0x9C, "Num Enter"}, {0x9D, "Right Ctrl"},
-    {0xA0, "Mute"}, {0xA1, "Calculator"}, {0xA2, "Play/Pause"}, {0xA4, "Media Stop"},
-    {0xAE, "Volume Down"}, {0xB0, "Volume Up"}, {0xB2, "Web Home"}, {0xB3, "Num ,"}, {0xB5, "Num /"},
-    {0xB7, "Print Screen"}, {0xB8, "Right Alt"}, {0xC5, "Pause"}, {0xC7, "Home"}, {0xC8, "Up"},
-    {0xC9, "Page Up"}, {0xCB, "Left"}, {0xCD, "Right"}, {0xCF, "End"}, {0xD0, "Down"},
-    {0xD1, "Page Down"}, {0xD2, "Insert"}, {0xD3, "Delete"}, {0xDB, "Left Windows"},
-    {0xDC, "Right Windows"}, {0xDD, "Application"}, {0xDE, "Power"}, {0xDF, "Sleep"}, {0xE3, "Wake"},
-    {0xE5, "Web Search"}, {0xE6, "Web Favorites"}, {0xE7, "Web Refresh"}, {0xE8, "Web Stop"},
-    {0xE9, "Web Forward"}, {0xEA, "Web Back"}, {0xEB, "My Computer"}, {0xEC, "Mail"},
+    {0x01, "Esc"},
+    {0x02, "1"},
+    {0x03, "2"},
+    {0x04, "3"},
+    {0x05, "4"},
+    {0x06, "5"},
+    {0x07, "6"},
+    {0x08, "7"},
+    {0x09, "8"},
+    {0x0A, "9"},
+    {0x0B, "0"},
+    {0x0C, "-"},
+    {0x0D, "="},
+    {0x0E, "Backspace"},
+    {0x0F, "Tab"},
+    {0x10, "Q"},
+    {0x11, "W"},
+    {0x12, "E"},
+    {0x13, "R"},
+    {0x14, "T"},
+    {0x15, "Y"},
+    {0x16, "U"},
+    {0x17, "I"},
+    {0x18, "O"},
+    {0x19, "P"},
+    {0x1A, "["},
+    {0x1B, "]"},
+    {0x1C, "Enter"},
+    {0x1D, "Ctrl"},
+    {0x1E, "A"},
+    {0x1F, "S"},
+    {0x20, "D"},
+    {0x21, "F"},
+    {0x22, "G"},
+    {0x23, "H"},
+    {0x24, "J"},
+    {0x25, "K"},
+    {0x26, "L"},
+    {0x27, ";"},
+    {0x28, "'"},
+    {0x29, "`"},
+    {0x2A, "Shift"},
+    {0x2B, "\\"},
+    {0x2C, "Z"},
+    {0x2D, "X"},
+    {0x2E, "C"},
+    {0x2F, "V"},
+    {0x30, "B"},
+    {0x31, "N"},
+    {0x32, "M"},
+    {0x33, ","},
+    {0x34, "."},
+    {0x35, "/"},
+    {0x36, "Right Shift"},
+    {0x37, "Num *"},
+    {0x38, "Alt"},
+    {0x39, "Space"},
+    {0x3A, "Caps Lock"},
+    {0x3B, "F1"},
+    {0x3C, "F2"},
+    {0x3D, "F3"},
+    {0x3E, "F4"},
+    {0x3F, "F5"},
+    {0x40, "F6"},
+    {0x41, "F7"},
+    {0x42, "F8"},
+    {0x43, "F9"},
+    {0x44, "F10"},
+    {0x45, "Num Lock"},
+    {0x46, "Scroll Lock"},
+    {0x47, "Num 7"},
+    {0x48, "Num 8"},
+    {0x49, "Num 9"},
+    {0x4A, "Num -"},
+    {0x4B, "Num 4"},
+    {0x4C, "Num 5"},
+    {0x4D, "Num 6"},
+    {0x4E, "Num +"},
+    {0x4F, "Num 1"},
+    {0x50, "Num 2"},
+    {0x51, "Num 3"},
+    {0x52, "Num 0"},
+    {0x53, "Num Del"},
+    {0x56, "<"},
+    {0x57, "F11"},
+    {0x58, "F12"},
+    {0x64, "F13"},
+    {0x65, "F14"},
+    {0x66, "F15"},
+    {0x70, "Kana"},
+    {0x73, "Abnt C1"},
+    {0x79, "Convert"},
+    {0x7B, "No Convert"},
+    {0x7D, "Yen"},
+    {0x7E, "Abnt C2"},
+    {0x8D, "Num ="},
+    {0x90, "Prev Track"},
+    {0x91, "At"},
+    {0x92, "Colon"},
+    {0x93, "Underline"},
+    {0x94, "Kanji"},
+    {0x95, "Stop"},
+    {0x96, "Ax"},
+    {0x99, "Next Track"},
+    {0x9C, "Num Enter"},
+    {0x9D, "Right Ctrl"},
+    {0xA0, "Mute"},
+    {0xA1, "Calculator"},
+    {0xA2, "Play/Pause"},
+    {0xA4, "Media Stop"},
+    {0xAE, "Volume Down"},
+    {0xB0, "Volume Up"},
+    {0xB2, "Web Home"},
+    {0xB3, "Num ,"},
+    {0xB5, "Num /"},
+    {0xB7, "Print Screen"},
+    {0xB8, "Right Alt"},
+    {0xC5, "Pause"},
+    {0xC7, "Home"},
+    {0xC8, "Up"},
+    {0xC9, "Page Up"},
+    {0xCB, "Left"},
+    {0xCD, "Right"},
+    {0xCF, "End"},
+    {0xD0, "Down"},
+    {0xD1, "Page Down"},
+    {0xD2, "Insert"},
+    {0xD3, "Delete"},
+    {0xDB, "Left Windows"},
+    {0xDC, "Right Windows"},
+    {0xDD, "Application"},
+    {0xDE, "Power"},
+    {0xDF, "Sleep"},
+    {0xE3, "Wake"},
+    {0xE5, "Web Search"},
+    {0xE6, "Web Favorites"},
+    {0xE7, "Web Refresh"},
+    {0xE8, "Web Stop"},
+    {0xE9, "Web Forward"},
+    {0xEA, "Web Back"},
+    {0xEB, "My Computer"},
+    {0xEC, "Mail"},
     {0xED, "Media Select"},
 };
 
 void copy_text(char* out, size_t size, const char* text) {
   if (size == 0) return;
-  std::strncpy(out, text, size - 1);
-  out[size - 1] = 0;
+  if (text == nullptr) text = "";
+  size_t i = 0;
+  for (; i + 1 < size && text[i] != 0; ++i) out[i] = text[i];
+  out[i] = 0;
 }
 
 }  // namespace
@@ -256,7 +381,8 @@ int32_t in_set_data_format(IN_DEVICE* device) { return device != nullptr ? IN_OK
 
 int32_t in_set_cooperative_level(IN_DEVICE* device, bool exclusive) {
   if (device == nullptr) return IN_ERR_FAIL;
-  if (device->kind == IN_DEVICE_MOUSE && !exclusive && script_failing(IN_SCRIPT_MOUSE_SHARED)) return IN_ERR_NOTIMPL;
+  if (device->kind == IN_DEVICE_MOUSE && !exclusive && script_failing(IN_SCRIPT_MOUSE_SHARED))
+    return IN_ERR_NOTIMPL;
   device->exclusive = exclusive;
   return IN_OK;
 }
@@ -266,8 +392,12 @@ int32_t in_set_absolute_axes(IN_DEVICE* device) { return device != nullptr ? IN_
 int32_t in_get_caps(IN_DEVICE* device, IN_CAPS* caps) {
   if (device == nullptr) return IN_ERR_FAIL;
   switch (device->kind) {
-    case IN_DEVICE_KEYBOARD: *caps = IN_CAPS{0, 143}; break;
-    case IN_DEVICE_MOUSE: *caps = IN_CAPS{3, 8}; break;
+    case IN_DEVICE_KEYBOARD:
+      *caps = IN_CAPS{0, 143};
+      break;
+    case IN_DEVICE_MOUSE:
+      *caps = IN_CAPS{3, 8};
+      break;
     case IN_DEVICE_CONTROLLER:
       if (scripted) {
         if (device->index >= static_cast<int32_t>(script_controllers.size())) return IN_ERR_FAIL;
@@ -366,11 +496,15 @@ int32_t in_read_controller(IN_DEVICE* device, IN_CONTROLLER_READING* reading) {
 int32_t in_device_name(IN_DEVICE* device, char* out, size_t size) {
   if (device == nullptr) return IN_ERR_FAIL;
   switch (device->kind) {
-    case IN_DEVICE_KEYBOARD: copy_text(out, size, "Keyboard"); break;
-    case IN_DEVICE_MOUSE: copy_text(out, size, "Mouse"); break;
+    case IN_DEVICE_KEYBOARD:
+      copy_text(out, size, "Keyboard");
+      break;
+    case IN_DEVICE_MOUSE:
+      copy_text(out, size, "Mouse");
+      break;
     case IN_DEVICE_CONTROLLER: {
-      const char* name = scripted ? script_controllers[device->index].name.c_str()
-                                  : SDL_JoystickName(device->joystick);
+      const char* name =
+          scripted ? script_controllers[device->index].name.c_str() : SDL_JoystickName(device->joystick);
       copy_text(out, size, name != nullptr ? name : "");
       break;
     }

@@ -50,13 +50,13 @@ enum IN_DEVICE_KIND : int32_t { IN_DEVICE_KEYBOARD = 0, IN_DEVICE_MOUSE = 1, IN_
 struct IN_DEVICE;
 
 struct IN_MOUSE_READING {
-  int32_t x, y, z;      // absolute counters
-  uint8_t buttons[8];   // bit 7 set = down
+  int32_t x, y, z;     // absolute counters
+  uint8_t buttons[8];  // bit 7 set = down
 };
 
 struct IN_CONTROLLER_READING {
-  int32_t x, y, z;                               // in the axis ranges set
-  uint8_t buttons[IN_MAX_CONTROLLER_BUTTONS];    // bit 7 set = down
+  int32_t x, y, z;                             // in the axis ranges set
+  uint8_t buttons[IN_MAX_CONTROLLER_BUTTONS];  // bit 7 set = down
 };
 
 struct IN_CAPS {
@@ -108,12 +108,12 @@ bool in_key_name(uint32_t scan_code, char* out, size_t size);
 void in_script_reset();
 // Steps that fail: the next count calls answer the failure.
 enum IN_SCRIPT_STEP : int32_t {
-  IN_SCRIPT_SYSTEM,          // in_create_system: false
-  IN_SCRIPT_KEYBOARD,        // in_create_device(keyboard): null
-  IN_SCRIPT_MOUSE,           // in_create_device(mouse): null
-  IN_SCRIPT_MOUSE_SHARED,    // shared mouse access: IN_ERR_NOTIMPL
-  IN_SCRIPT_READ,            // any read: IN_ERR_FAIL
-  IN_SCRIPT_CONTROLLER_RANGE // controller X/Y range: IN_ERR_FAIL
+  IN_SCRIPT_SYSTEM,           // in_create_system: false
+  IN_SCRIPT_KEYBOARD,         // in_create_device(keyboard): null
+  IN_SCRIPT_MOUSE,            // in_create_device(mouse): null
+  IN_SCRIPT_MOUSE_SHARED,     // shared mouse access: IN_ERR_NOTIMPL
+  IN_SCRIPT_READ,             // any read: IN_ERR_FAIL
+  IN_SCRIPT_CONTROLLER_RANGE  // controller X/Y range: IN_ERR_FAIL
 };
 void in_script_fail(IN_SCRIPT_STEP step, int32_t count);
 void in_script_set_mouse_present(bool present);

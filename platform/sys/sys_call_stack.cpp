@@ -16,9 +16,11 @@ namespace {
 Dwfl* symbols = nullptr;
 
 void copy_text(char* out, size_t size, const char* text) {
+  if (size == 0) return;
   if (text == nullptr) text = "";
-  std::strncpy(out, text, size - 1);
-  out[size - 1] = 0;
+  size_t i = 0;
+  for (; i + 1 < size && text[i] != 0; ++i) out[i] = text[i];
+  out[i] = 0;
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ bool sys_symbols_describe(const void* address, bool return_address, SYS_FRAME_IN
   if (return_address && at > 0) at -= 1;
   Dwfl_Module* module = dwfl_addrmodule(symbols, at);
   if (module == nullptr) return false;
-  const char* module_name = dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  const char* module_name =
+      dwfl_module_info(module, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   copy_text(info->module, sizeof info->module, module_name);
   const char* name = dwfl_module_addrname(module, at);
   if (name != nullptr) {

@@ -57,7 +57,9 @@ bool succeeded(int32_t result) { return result >= 0; }
 
 bool valid_pad(int32_t index) { return index >= 0 && index < INPUT_PAD_COUNT; }
 
-bool read_keyboard_state() { return input.keyboard != nullptr && in_read_keyboard(input.keyboard, input.key_state) == IN_OK; }
+bool read_keyboard_state() {
+  return input.keyboard != nullptr && in_read_keyboard(input.keyboard, input.key_state) == IN_OK;
+}
 
 bool create_keyboard() {
   IN_DEVICE* device = in_create_device(IN_DEVICE_KEYBOARD, 0);
@@ -329,8 +331,9 @@ bool input_poll_controller(int32_t index) {
   int32_t result = polled;
   if (polled == IN_OK || polled == IN_NOEFFECT) result = in_read_controller(device, &state);
   if (result == IN_OK) return true;
-  const bool again = (result == IN_ERR_NOTACQUIRED || result == IN_ERR_INPUTLOST) && succeeded(in_acquire(device)) &&
-                     succeeded(in_poll(device)) && in_read_controller(device, &state) == IN_OK;
+  const bool again = (result == IN_ERR_NOTACQUIRED || result == IN_ERR_INPUTLOST) &&
+                     succeeded(in_acquire(device)) && succeeded(in_poll(device)) &&
+                     in_read_controller(device, &state) == IN_OK;
   if (result == IN_ERR_NOTACQUIRED) {
     if (!again) return false;
     post(INPUT_STATE_RETURNED, static_cast<uint32_t>(index));
@@ -346,7 +349,8 @@ bool input_poll_controller(int32_t index) {
 
 void input_poll_pads() {
   for (int32_t i = 0; i < input.controller_count; ++i) {
-    if (input.pads[i].enabled && input_poll_controller(i)) input.pads[i].bits = controller_bits(input.controller_state[i]);
+    if (input.pads[i].enabled && input_poll_controller(i))
+      input.pads[i].bits = controller_bits(input.controller_state[i]);
   }
   if (input.pads[INPUT_KEYBOARD_PAD].enabled && input.keyboard != nullptr && input_poll_keyboard()) {
     input.pads[INPUT_KEYBOARD_PAD].bits = keyboard_bits();

@@ -197,8 +197,9 @@ void MENU::mouse_move(float x, float y, bool held) {
   for (MENU_COMPONENT* watcher : watchers) {
     if (watcher != nullptr) watcher->hover_notification(under, point);
   }
-  tell_cursor(dragging ? MENU_POINTER_DRAGGING : (under != nullptr && !dragging ? menu_pointer_kind(under) : 0),
-              point);
+  tell_cursor(
+      dragging ? MENU_POINTER_DRAGGING : (under != nullptr && !dragging ? menu_pointer_kind(under) : 0),
+      point);
 }
 
 void MENU::mouse_wheel(float x, float y, int32_t delta) {

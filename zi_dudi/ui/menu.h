@@ -108,7 +108,8 @@ class MENU : public MENU_PLACED {
   virtual void character_event(int32_t kind, int32_t character);
   virtual void draw();
 
-  void setup(uint32_t storage_bytes, int32_t component_capacity, int32_t focusable_capacity, int32_t page_capacity);
+  void setup(uint32_t storage_bytes, int32_t component_capacity, int32_t focusable_capacity,
+             int32_t page_capacity);
   void* allocate(uint32_t bytes) { return storage.allocate(bytes); }
   // Builds T in the component storage (null when full).
   template <class T, class... ARGS>

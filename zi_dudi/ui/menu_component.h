@@ -146,9 +146,9 @@ class MENU_BUTTON : public MENU_COMPONENT {
 class MENU_TOGGLE_BUTTON : public MENU_BUTTON {
  public:
   // Graphics for states 0, 2, 3, 4 and 5, and optionally a focused one.
-  MENU_TOGGLE_BUTTON(MENU_POINT position, MENU_DRAWABLE* normal, MENU_DRAWABLE* over, MENU_DRAWABLE* pressed_graphic,
-                     MENU_DRAWABLE* checked_graphic, MENU_DRAWABLE* inactive, int32_t id,
-                     MENU_DRAWABLE* focused = nullptr);
+  MENU_TOGGLE_BUTTON(MENU_POINT position, MENU_DRAWABLE* normal, MENU_DRAWABLE* over,
+                     MENU_DRAWABLE* pressed_graphic, MENU_DRAWABLE* checked_graphic, MENU_DRAWABLE* inactive,
+                     int32_t id, MENU_DRAWABLE* focused = nullptr);
 
   int32_t kind() override { return 2; }
   MENU_COMPONENT* mouse_move(MENU_POINT point, bool held) override;

@@ -63,7 +63,8 @@ int32_t* register_int_parameter(PARAMETER_FILE& file, const char* key, int32_t* 
   return register_kind<INT_PARAMETER>(file, key, variable, default_value);
 }
 
-float* register_float_parameter(PARAMETER_FILE& file, const char* key, float* variable, const float* default_value) {
+float* register_float_parameter(PARAMETER_FILE& file, const char* key, float* variable,
+                                const float* default_value) {
   return register_kind<FLOAT_PARAMETER>(file, key, variable, default_value);
 }
 

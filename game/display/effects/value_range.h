@@ -35,6 +35,7 @@ bool parse_value_range(VALUE_RANGE* out, const char* text);
 // and stores *default_value into it. Answers the variable written.
 int32_t* register_int_parameter(PARAMETER_FILE& file, const char* key, int32_t* variable,
                                 const int32_t* default_value);
-float* register_float_parameter(PARAMETER_FILE& file, const char* key, float* variable, const float* default_value);
+float* register_float_parameter(PARAMETER_FILE& file, const char* key, float* variable,
+                                const float* default_value);
 VALUE_RANGE* register_range_parameter(PARAMETER_FILE& file, const char* key, VALUE_RANGE* variable,
                                       const VALUE_RANGE* default_value);

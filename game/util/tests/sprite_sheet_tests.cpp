@@ -30,12 +30,14 @@ struct SHEET_BYTES {
     bytes.insert(bytes.end(), t.begin(), t.end());
     return *this;
   }
-  SHEET_BYTES& texture(const std::string& name, const std::string& file, uint32_t w, uint32_t h, uint32_t skip) {
+  SHEET_BYTES& texture(const std::string& name, const std::string& file, uint32_t w, uint32_t h,
+                       uint32_t skip) {
     text(name).text(file).u8(3).u32(w).u32(h).u32(skip);
     for (uint32_t i = 0; i < skip; ++i) u8(0xEE);
     return *this;
   }
-  SHEET_BYTES& sprite(const std::string& name, uint16_t texture, uint16_t l, uint16_t r, uint16_t t, uint16_t b) {
+  SHEET_BYTES& sprite(const std::string& name, uint16_t texture, uint16_t l, uint16_t r, uint16_t t,
+                      uint16_t b) {
     return text(name).u16(texture).u16(l).u16(r).u16(t).u16(b).u8(9).u8(8).u16(7).u16(6);
   }
 };
@@ -91,13 +93,15 @@ TEST(SpriteSheet, DamagedFilesAreRefusedKeepingWhatWasRead) {
   cases.push_back({"version 6", SHEET_BYTES().u32(6).u32(0).u32(0).text("x"), 0, 0});
   cases.push_back({"short header", SHEET_BYTES().u32(5).u32(0), 0, 0});
   cases.push_back({"1024-byte name", SHEET_BYTES().u32(5).u32(0).u32(0).text(limit + "n"), 0, 0});
-  cases.push_back({"texture count past the file", SHEET_BYTES().u32(5).u32(0x10000000).u32(0).text("x"), 0, 0});
+  cases.push_back(
+      {"texture count past the file", SHEET_BYTES().u32(5).u32(0x10000000).u32(0).text("x"), 0, 0});
   cases.push_back({"sprite count past the file",
                    SHEET_BYTES().u32(5).u32(1).u32(1000).text("x").texture("t", "t.tga", 8, 8, 0), 1, 0});
-  cases.push_back({"skipped block past the file",
-                   SHEET_BYTES().u32(5).u32(1).u32(0).text("x").text("t").text("t.tga").u8(0).u32(8).u32(8).u32(
-                       0xFFFFFFF0u),
-                   1, 0});
+  cases.push_back(
+      {"skipped block past the file",
+       SHEET_BYTES().u32(5).u32(1).u32(0).text("x").text("t").text("t.tga").u8(0).u32(8).u32(8).u32(
+           0xFFFFFFF0u),
+       1, 0});
   SHEET_BYTES cut = leaves();
   cut.bytes.resize(cut.bytes.size() - 3);
   cases.push_back({"last sprite cut", cut, 2, 3});

@@ -80,7 +80,9 @@ bool scan_float_list(const char* text, float* values, int count) {
 void clean_field(const char* field, size_t length, char* out) {
   if (length > FIELD_LIMIT) length = FIELD_LIMIT;
   size_t i = 0;
-  while (i < length && static_cast<unsigned char>(field[i]) >= 1 && static_cast<unsigned char>(field[i]) <= 32) ++i;
+  while (i < length && static_cast<unsigned char>(field[i]) >= 1 &&
+         static_cast<unsigned char>(field[i]) <= 32)
+    ++i;
   size_t written = 0;
   bool quoted = false;
   for (; i < length; ++i) {

@@ -27,17 +27,15 @@ class Input : public testing::Test {
     input_shutdown();
     in_use_scripted_backend(false);
   }
-  void start() {
-    ASSERT_TRUE(input_init(record_event));
-  }
+  void start() { ASSERT_TRUE(input_init(record_event)); }
 };
 
 TEST(InputKeys, KeyNumbersFollowTheScanCodesWithout0x97) {
   const struct {
     int32_t key;
     uint32_t scan;
-  } cases[] = {{0, 0x01}, {29, 0x1E}, {82, 0x53}, {83, 0x56}, {102, 0x96}, {103, 0x99},
-               {104, 0x9C}, {105, 0x9D}, {142, 0xED}, {-1, 0}, {143, 0}};
+  } cases[] = {{0, 0x01},   {29, 0x1E},  {82, 0x53},  {83, 0x56}, {102, 0x96}, {103, 0x99},
+               {104, 0x9C}, {105, 0x9D}, {142, 0xED}, {-1, 0},    {143, 0}};
   for (const auto& c : cases) EXPECT_EQ(input_key_scan_code(c.key), c.scan) << c.key;
 }
 
@@ -81,7 +79,7 @@ TEST_F(Input, PadsFoldKeysAndControllerAxesIntoBits) {
   const struct {
     int32_t x, y;
     uint16_t bits;
-  } axes[] = {{5461, 0, 0}, {5462, 0, 2}, {-5461, 0, 0}, {-5462, 0, 1},
+  } axes[] = {{5461, 0, 0}, {5462, 0, 2},  {-5461, 0, 0},         {-5462, 0, 1},
               {0, 5462, 4}, {0, -5462, 8}, {16383, -16383, 2 | 8}};
   for (const auto& a : axes) {
     in_script_controller_axes(first, a.x, a.y, 0);

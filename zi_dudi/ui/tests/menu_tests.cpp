@@ -49,7 +49,9 @@ class PANEL : public MENU_COMPONENT {
     children[count++] = c;
   }
   int32_t kind() override { return 9; }
-  MENU_COMPONENT* drop_target(MENU_COMPONENT*, MENU_POINT point) override { return contains(point) ? this : nullptr; }
+  MENU_COMPONENT* drop_target(MENU_COMPONENT*, MENU_POINT point) override {
+    return contains(point) ? this : nullptr;
+  }
   bool accept_drop(MENU_COMPONENT*) override { return accepts; }
   MENU_COMPONENT* children[4] = {};
   int32_t count = 0;
@@ -65,7 +67,8 @@ class CLICK_BUTTON : public MENU_BUTTON {
   void click(bool) override { journal.push_back("click " + std::to_string(id)); }
   MENU_COMPONENT* button_down(MENU_POINT point, bool button, bool double_click) override {
     MENU_COMPONENT* hit = MENU_BUTTON::button_down(point, button, double_click);
-    if (hit != nullptr) journal.push_back(std::string("down ") + std::to_string(id) + (double_click ? " double" : ""));
+    if (hit != nullptr)
+      journal.push_back(std::string("down ") + std::to_string(id) + (double_click ? " double" : ""));
     return hit;
   }
 };

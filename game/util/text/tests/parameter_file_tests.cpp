@@ -18,9 +18,9 @@ struct INT_CASE {
 
 TEST(ParameterParsers, IntegersTakeBaseZeroAndRefuseAZeroResult) {
   const INT_CASE cases[] = {
-      {"0", true, 0},     {"00", false, -7}, {"abc", false, -7}, {"", false, -7},  {nullptr, false, -7},
-      {"0x10", true, 16}, {"010", true, 8},  {"-5", true, -5},   {" 42 ", true, 42}, {"12abc", true, 12},
-      {"0x", false, -7},
+      {"0", true, 0},       {"00", false, -7},   {"abc", false, -7}, {"", false, -7},
+      {nullptr, false, -7}, {"0x10", true, 16},  {"010", true, 8},   {"-5", true, -5},
+      {" 42 ", true, 42},   {"12abc", true, 12}, {"0x", false, -7},
   };
   for (const INT_CASE& c : cases) {
     int32_t value = -7;
@@ -48,15 +48,16 @@ struct VECTOR_CASE {
 
 TEST(ParameterParsers, VectorsNeedEveryNumberAndACommaRightAfterEach) {
   const VECTOR_CASE cases[] = {
-      {"1,2,3", 3, true, 1, 2, 3},        {"1, 2,\t3", 3, true, 1, 2, 3}, {"1 ,2,3", 3, false, 9, 9, 9},
-      {"1,2", 3, false, 9, 9, 9},         {"", 3, false, 9, 9, 9},        {"0.5,-2", 2, true, 0.5f, -2, 9},
+      {"1,2,3", 3, true, 1, 2, 3},         {"1, 2,\t3", 3, true, 1, 2, 3}, {"1 ,2,3", 3, false, 9, 9, 9},
+      {"1,2", 3, false, 9, 9, 9},          {"", 3, false, 9, 9, 9},        {"0.5,-2", 2, true, 0.5f, -2, 9},
       {" 4,5 trailing", 2, true, 4, 5, 9}, {"4;5", 2, false, 9, 9, 9},
   };
   for (const VECTOR_CASE& c : cases) {
     for (int form = 0; form < (c.count == 2 ? 2 : 1); ++form) {
       float out[3] = {9, 9, 9};
-      const bool result = c.count == 3 ? parse_vector3(out, c.text)
-                                       : (form == 0 ? parse_vector2(out, c.text) : parse_vector2_copy(out, c.text));
+      const bool result = c.count == 3
+                              ? parse_vector3(out, c.text)
+                              : (form == 0 ? parse_vector2(out, c.text) : parse_vector2_copy(out, c.text));
       EXPECT_EQ(result, c.result) << c.text;
       EXPECT_EQ(out[0], c.x) << c.text;
       EXPECT_EQ(out[1], c.y) << c.text;
@@ -152,18 +153,17 @@ TEST(ParameterFile, RegistrationStoresTheDefaults) {
 
 TEST(ParameterFile, LinesAreSplitCleanedAndReported) {
   TEST_FOLDER folder;
-  const std::string path = folder.write_text(
-      "sheet.anim",
-      "; a comment line = with an equals sign\n"
-      "width = 64 ; the columns\n"
-      "\n"
-      " \t \n"
-      "height\t=\t1 6\n"
-      "anim_time = \"2.5\"\n"
-      "range = \"0.5, 0.75\"\n"
-      "lonely words\n"
-      "a=b=3\n"
-      "Width = 5\n");
+  const std::string path = folder.write_text("sheet.anim",
+                                             "; a comment line = with an equals sign\n"
+                                             "width = 64 ; the columns\n"
+                                             "\n"
+                                             " \t \n"
+                                             "height\t=\t1 6\n"
+                                             "anim_time = \"2.5\"\n"
+                                             "range = \"0.5, 0.75\"\n"
+                                             "lonely words\n"
+                                             "a=b=3\n"
+                                             "Width = 5\n");
   ANIM_PARAMETERS p;
   bool result = false;
   const std::string out = read_capturing(p.file, path.c_str(), &result);
@@ -196,11 +196,13 @@ TEST(ParameterFile, LongLinesArePiecesAndFieldsAreCut) {
   // 600 characters of key: the first piece holds 511 of them and no '=', the
   // second the rest with "= 9".
   const std::string long_key(600, 'k');
-  const std::string path = folder.write_text("long.anim", long_key + "= 9\nwidth=" + std::string(300, '7') + "\n");
+  const std::string path =
+      folder.write_text("long.anim", long_key + "= 9\nwidth=" + std::string(300, '7') + "\n");
   ANIM_PARAMETERS p;
   bool result = false;
   const std::string out = read_capturing(p.file, path.c_str(), &result);
-  EXPECT_EQ(out, "Syntax Error : " + std::string(511, 'k') + "\nKey not found " + std::string(89, 'k') + "\n");
+  EXPECT_EQ(out,
+            "Syntax Error : " + std::string(511, 'k') + "\nKey not found " + std::string(89, 'k') + "\n");
   // The value is cut to 255 digits; strtol saturates, and the low 32 bits of
   // that are what the variable gets.
   EXPECT_EQ(p.width, -1);

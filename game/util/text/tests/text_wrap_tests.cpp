@@ -52,7 +52,8 @@ TEST(TextWrap, BreaksAfterTheLastWordThatFits) {
       {u"x verylongword y", 50, {u"x", u"verylongword", u"y"}},
   };
   for (const WRAP_CASE& c : cases) {
-    EXPECT_EQ(wrapped(c.text, c.width), c.lines) << std::string(c.text, c.text + std::u16string(c.text).size());
+    EXPECT_EQ(wrapped(c.text, c.width), c.lines)
+        << std::string(c.text, c.text + std::u16string(c.text).size());
   }
 }
 
