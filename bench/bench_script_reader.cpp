@@ -8,10 +8,13 @@
 //   memchr_lines     memchr over the buffer for every LF: the floor
 //   load             a reader made over the text, nothing walked: the copy
 //                    into its buffer (and the LF file's added CRs)
-//   words            a reader over the text (the copy into its buffer
-//                    included) walking every word of every line
+//   words            every word of every line walked by a reader already
+//                    made over the text: the walk alone, the load left out
 //   fields_numbers   the same walk reading each line's keyword, then fields
-//                    and numbers as the database readers do
+//                    and numbers as the database readers do (walk alone)
+// A walk writes zeros into the reader's buffer, so each iteration walks a
+// fresh reader; making it (and freeing it) lies outside the timed part, both
+// on the thread clock of vs_memchr and in the CPU time Google Benchmark shows.
 // The reader benchmarks carry vs_memchr: the memchr scan's time over theirs,
 // both measured in the same run (the share of memchr speed they reach).
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bench/bench_clock.h"
@@ -106,6 +110,28 @@ void against_memchr(benchmark::State& state, const std::string& text, BODY body)
   state.counters["vs_memchr"] = reference / best;
 }
 
+// The same for a walk over a reader made over text before the timed part.
+template <typename BODY>
+void walk_against_memchr(benchmark::State& state, const std::string& text, BODY body) {
+  const double reference = memchr_seconds(text);
+  const UNISTRING name("descr_bench.txt");
+  double best = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto reader = std::make_unique<SCRIPT_READER>(name, text.data(), static_cast<uint32_t>(text.size()));
+    state.ResumeTiming();
+    const double begin = bench_thread_seconds();
+    body(*reader);
+    const double seconds = (bench_thread_seconds() - begin);
+    state.PauseTiming();
+    reader.reset();
+    state.ResumeTiming();
+    if (best == 0.0 || seconds < best) best = seconds;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["vs_memchr"] = reference / best;
+}
+
 void BM_memchr_lines(benchmark::State& state) {
   const std::string& text = data_file(state.range(0) != 0);
   for (auto _ : state) benchmark::DoNotOptimize(memchr_lines(text));
@@ -123,9 +149,7 @@ void BM_script_reader_load(benchmark::State& state) {
 
 void BM_script_reader_words(benchmark::State& state) {
   const std::string& text = data_file(state.range(0) != 0);
-  UNISTRING name("descr_bench.txt");
-  against_memchr(state, text, [&] {
-    SCRIPT_READER reader(name, text.data(), static_cast<uint32_t>(text.size()));
+  walk_against_memchr(state, text, [](SCRIPT_READER& reader) {
     size_t words = 0;
     bool more = !reader.at_word_end() || reader.next_line();
     while (more) {
@@ -141,9 +165,7 @@ void BM_script_reader_words(benchmark::State& state) {
 
 void BM_script_reader_fields_numbers(benchmark::State& state) {
   const std::string& text = data_file(state.range(0) != 0);
-  UNISTRING name("descr_bench.txt");
-  against_memchr(state, text, [&] {
-    SCRIPT_READER reader(name, text.data(), static_cast<uint32_t>(text.size()));
+  walk_against_memchr(state, text, [](SCRIPT_READER& reader) {
     int64_t sum = 0;
     double total = 0.0;
     bool more = !reader.at_word_end() || reader.next_line();
