@@ -1,6 +1,6 @@
 #include "game/shell/database_loader.h"
 
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 
 #include <cstdio>
 #include <cstring>

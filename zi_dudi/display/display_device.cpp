@@ -43,7 +43,6 @@ struct DEVICE_STATE {
   uint32_t clear_colour = 0xFFFFFFFFu;
   SETTINGS stored;
   bool texture_support[PIXEL_FORMAT_COUNT] = {};
-  bool surface_support[PIXEL_FORMAT_COUNT] = {};
   uint32_t video_memory_at_open = 0;
 };
 
@@ -105,7 +104,6 @@ bool send_default_state() {
 void fill_format_support(const DISPLAY_MODE& mode) {
   for (int32_t f = 0; f < PIXEL_FORMAT_COUNT; ++f) {
     state.texture_support[f] = (mode.texture_formats & display_format_bit(static_cast<PIXEL_FORMAT>(f))) != 0;
-    state.surface_support[f] = true;
   }
 }
 
@@ -332,8 +330,13 @@ bool display_is_texture_format_supported(PIXEL_FORMAT format) {
   return format >= 0 && format < PIXEL_FORMAT_COUNT && state.texture_support[format];
 }
 
+// Image surfaces live in system memory: every format can be made.
 bool display_is_surface_format_supported(PIXEL_FORMAT format) {
-  return format >= 0 && format < PIXEL_FORMAT_COUNT && state.surface_support[format];
+  return format >= 0 && format < PIXEL_FORMAT_COUNT;
+}
+
+void display_set_texture_format_support(uint32_t format_bits) {
+  for (int32_t f = 0; f < PIXEL_FORMAT_COUNT; ++f) state.texture_support[f] = ((format_bits >> f) & 1) != 0;
 }
 
 bool display_resources_acquired() { return state.resources_acquired; }

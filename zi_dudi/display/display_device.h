@@ -65,6 +65,11 @@ uint32_t display_get_clear_colour();
 uint32_t display_query_video_memory();
 uint32_t display_get_video_memory_at_open();
 
+// Whether textures of the format can be made now (filled at every open from
+// the mode); false outside 0-12.
 bool display_is_texture_format_supported(PIXEL_FORMAT format);
+// Whether image surfaces of the format can be made: true for 0-12.
 bool display_is_surface_format_supported(PIXEL_FORMAT format);
+// Tests: sets the texture support table, bit n = pixel format n.
+void display_set_texture_format_support(uint32_t format_bits);
 bool display_resources_acquired();

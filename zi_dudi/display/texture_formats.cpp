@@ -6,8 +6,6 @@ constexpr PIXEL_FORMAT F555 = PIXEL_FORMAT_555, F565 = PIXEL_FORMAT_565, F1555 =
                        F4444 = PIXEL_FORMAT_4444, F888 = PIXEL_FORMAT_888, F8888 = PIXEL_FORMAT_8888,
                        FX888 = PIXEL_FORMAT_X888, FGREY = PIXEL_FORMAT_GREY, END = PIXEL_FORMAT_COUNT;
 
-bool texture_support[PIXEL_FORMAT_COUNT] = {};
-
 }  // namespace
 
 const PIXEL_FORMAT texture_format_fallback_table[PIXEL_FORMAT_COUNT + 1][9] = {
@@ -29,20 +27,6 @@ const PIXEL_FORMAT texture_format_fallback_table[PIXEL_FORMAT_COUNT + 1][9] = {
 
 const PIXEL_FORMAT* texture_format_fallback(PIXEL_FORMAT format) {
   return texture_format_fallback_table[format >= 0 && format <= PIXEL_FORMAT_COUNT ? format : PIXEL_FORMAT_COUNT];
-}
-
-void display_set_texture_format_support(uint32_t format_bits) {
-  for (int format = 0; format < PIXEL_FORMAT_COUNT; ++format) {
-    texture_support[format] = pixel_format_is_uncompressed(PIXEL_FORMAT(format)) && ((format_bits >> format) & 1);
-  }
-}
-
-bool display_is_texture_format_supported(PIXEL_FORMAT format) {
-  return format >= 0 && format < PIXEL_FORMAT_COUNT && texture_support[format];
-}
-
-bool display_is_surface_format_supported(PIXEL_FORMAT format) {
-  return format >= 0 && format < PIXEL_FORMAT_COUNT;
 }
 
 PIXEL_FORMAT texture_format_choose(PIXEL_FORMAT format) {

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+#include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/pixel_format.h"
 
 // Rows of nine entries: up to eight formats, then 13 (every row ends in 13).
@@ -32,14 +33,8 @@ extern const PIXEL_FORMAT texture_format_fallback_table[PIXEL_FORMAT_COUNT + 1][
 // The row of a format; the row of 13 for values outside 0-13.
 const PIXEL_FORMAT* texture_format_fallback(PIXEL_FORMAT format);
 
-// Sets the support table from a mode's texture-format bits (bit n = format
-// n); bits of the compressed formats are ignored.
-void display_set_texture_format_support(uint32_t format_bits);
-
-// Whether textures of the format can be made now; false outside 0-12.
-bool display_is_texture_format_supported(PIXEL_FORMAT format);
-// Whether image surfaces of the format can be made: true for 0-12.
-bool display_is_surface_format_supported(PIXEL_FORMAT format);
+// The support queries and their setter are the device's
+// (display_device.h): the device fills the table at every open.
 
 // The first format of the fallback row that textures can be made in; 13
 // when none.

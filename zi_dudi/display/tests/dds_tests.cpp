@@ -60,7 +60,7 @@ TEST(DdsFormats, CodesAndFallbackRows) {
   EXPECT_EQ(texture_format_fallback(PIXEL_FORMAT(99)), texture_format_fallback(PIXEL_FORMAT_COUNT));
 
   // A mode with 565 and 4444 only: 8888 falls back to 4444, 888 to 565.
-  display_set_texture_format_support((1u << PIXEL_FORMAT_565) | (1u << PIXEL_FORMAT_4444) | (1u << PIXEL_FORMAT_DXT1));
+  display_set_texture_format_support((1u << PIXEL_FORMAT_565) | (1u << PIXEL_FORMAT_4444));
   EXPECT_EQ(texture_format_choose(PIXEL_FORMAT_8888), PIXEL_FORMAT_4444);
   EXPECT_EQ(texture_format_choose(PIXEL_FORMAT_888), PIXEL_FORMAT_565);
   EXPECT_EQ(texture_format_choose(PIXEL_FORMAT_DXT1), PIXEL_FORMAT_COUNT);
