@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -301,11 +302,7 @@ const KEY_NAME KEY_NAMES[] = {
 };
 
 void copy_text(char* out, size_t size, const char* text) {
-  if (size == 0) return;
-  if (text == nullptr) text = "";
-  size_t i = 0;
-  for (; i + 1 < size && text[i] != 0; ++i) out[i] = text[i];
-  out[i] = 0;
+  if (size > 0) std::snprintf(out, size, "%s", text != nullptr ? text : "");
 }
 
 }  // namespace

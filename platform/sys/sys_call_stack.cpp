@@ -16,11 +16,7 @@ namespace {
 Dwfl* symbols = nullptr;
 
 void copy_text(char* out, size_t size, const char* text) {
-  if (size == 0) return;
-  if (text == nullptr) text = "";
-  size_t i = 0;
-  for (; i + 1 < size && text[i] != 0; ++i) out[i] = text[i];
-  out[i] = 0;
+  if (size > 0) std::snprintf(out, size, "%s", text != nullptr ? text : "");
 }
 
 }  // namespace
