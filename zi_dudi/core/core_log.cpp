@@ -36,27 +36,36 @@ std::atomic<std::thread::id> main_thread{};
 // line, the packs mounted, the files opened while they were mounted): kept
 // here and written at the head of each file when it opens, so that both
 // files hold the run from its first line. Bounded: past the limit, early
-// lines still reach the standard error but are no longer kept.
+// lines still reach the standard error but are no longer kept. Plain
+// static buffers: lines are still written while static objects are torn
+// down (the leak report at exit), so nothing here may have a destructor.
 constexpr size_t EARLY_LINES_LIMIT = 256 * 1024;
+struct EARLY_LINES {
+  char text[EARLY_LINES_LIMIT];  // the kept lines, not terminated
+  size_t length;                 // bytes kept, 0..EARLY_LINES_LIMIT
+};
 std::mutex early_lock;
-std::string early_log_lines;
-std::string early_file_open_lines;
+EARLY_LINES early_log_lines;
+EARLY_LINES early_file_open_lines;
 std::atomic<bool> log_files_opened{false};
 
-void keep_early_line(std::string& lines, const char* text) {
+void keep_early_line(EARLY_LINES& lines, const char* text) {
   if (log_files_opened.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> hold(early_lock);
-  if (lines.size() + std::strlen(text) <= EARLY_LINES_LIMIT) lines += text;
+  const size_t length = std::strlen(text);
+  if (length <= EARLY_LINES_LIMIT - lines.length) {
+    std::memcpy(lines.text + lines.length, text, length);
+    lines.length += length;
+  }
 }
 
 // Writes the kept lines into a file just opened (null: they are dropped).
-void write_early_lines(std::string& lines, FILE* file) {
-  if (file != nullptr && !lines.empty()) {
-    std::fputs(lines.c_str(), file);
+void write_early_lines(EARLY_LINES& lines, FILE* file) {
+  if (file != nullptr && lines.length > 0) {
+    std::fwrite(lines.text, 1, lines.length, file);
     std::fflush(file);
   }
-  lines.clear();
-  lines.shrink_to_fit();
+  lines.length = 0;
 }
 
 void write_line(const char* text) {
@@ -253,7 +262,7 @@ void log_reset() {
   character_callback.store(nullptr, std::memory_order_release);
   main_thread_known.store(false, std::memory_order_release);
   std::lock_guard<std::mutex> hold(early_lock);
-  early_log_lines.clear();
-  early_file_open_lines.clear();
+  early_log_lines.length = 0;
+  early_file_open_lines.length = 0;
   log_files_opened.store(false, std::memory_order_release);
 }
