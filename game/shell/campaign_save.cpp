@@ -7,6 +7,7 @@
 #include "game/script/commands/player_table.h"
 #include "game/util/text/byte_form.h"
 #include "game/shell/data_paths.h"
+#include "game/shell/game_start.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/save_pointer_map.h"
 #include "game/shell/setup_stream.h"
@@ -19,6 +20,13 @@
 #include "zi_dudi/core/output_file.h"
 
 namespace {
+
+// The front end's load-game handler runs this: the game in play ends and the
+// save just written is loaded in its place.
+bool reload_saved_game(const UNISTRING& file_name) {
+  end_current_game();
+  return load_saved_game(unistring_to_narrow(file_name), program_check_log_settings);
+}
 
 // Added to a save's name for the file it is written to before it replaces
 // the save. ".old" is where earlier builds put the previous save while the
@@ -181,6 +189,7 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   if (reload) {
     FRONT_END_LOAD_GAME* handler = get_front_end_load_game();
     handler->file_name = target;
+    handler->load = reload_saved_game;
     set_pending_handler(handler);
   }
   return SAVE_GAME_SAVED;

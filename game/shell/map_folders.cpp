@@ -156,7 +156,7 @@ void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle
   playable_count = static_cast<uint32_t>(count_bits(header.playable_factions.bits));
   if (battle) {
     WORLD_INFO info;
-    if (!info.read_battle(given)) return;
+    if (!info.read_battle(get_data_folder_wide(), given)) return;
     playable_count = 0;
     for (const WORLD_INFO_FACTION& entry : info.factions) playable_count += entry.playable != 0 ? 1 : 0;
   }

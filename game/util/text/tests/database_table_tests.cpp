@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/battle/battlefield/geography_stand_in.h"
-#include "game/shell/database_table.h"
+#include "game/util/text/database_table.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/hashed_string.h"
 #include "platform/sys/tests/test_folder.h"
