@@ -6,6 +6,7 @@
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/script/commands/player_table.h"
 #include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/game_start.h"
 #include "game/shell/menu_game_setup.h"
