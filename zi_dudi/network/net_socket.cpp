@@ -129,6 +129,12 @@ void NETWORK_ENDPOINT::set_send_hook(NETWORK_SEND_HOOK hook, void* context) {
 }
 
 void NETWORK_ENDPOINT::wait_for_dispatch() const {
+  // The caller has just unlinked or marked a stream. Without a full fence
+  // that store may still be on its way while the count below is read as
+  // "no dispatch", and a dispatch starting then would still walk into the
+  // stream the caller goes on to free (the dispatch side fences after its
+  // count likewise).
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   uint32_t passes = dispatch_passes.load(std::memory_order_seq_cst);
   if (!(passes & 1)) return;
   // A dispatch is under way: wait until it has ended (the count moves on).
