@@ -11,10 +11,11 @@
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 
+const char script_empty_text[1] = {0};
+
 namespace {
 
-// Every "empty text" answer: a zero byte that is never written.
-const char EMPTY_TEXT[1] = {0};
+const char* const EMPTY_TEXT = script_empty_text;
 
 inline bool in_class(char c, uint8_t mask) { return script_byte_classes.has(c, mask); }
 inline bool separator_byte(char c) { return in_class(c, SCRIPT_CLASS_SEPARATOR); }
@@ -444,18 +445,6 @@ const char* SCRIPT_READER::read_word() {
   if (at_line_end()) return EMPTY_TEXT;
   *word_end_from(cursor_) = 0;
   return cursor_;
-}
-
-const char* SCRIPT_READER::read_word_and_advance() {
-  if (at_line_end()) return EMPTY_TEXT;
-  char* start = cursor_;
-  char* stop = word_end_from(start);
-  // The byte ending a word is a separator (see above), now a zero: the walk
-  // goes on after it.
-  *stop = 0;
-  cursor_ = stop < end_ ? stop + 1 : stop;
-  skip_separators();
-  return start;
 }
 
 const char* SCRIPT_READER::read_word_consume() {

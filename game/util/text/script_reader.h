@@ -79,6 +79,9 @@ struct SCRIPT_BYTE_CLASSES {
 };
 inline constexpr SCRIPT_BYTE_CLASSES script_byte_classes;
 
+// Every "empty text" answer of the readers: a zero byte that is never written.
+extern const char script_empty_text[1];
+
 // Largest data file a reader takes: 256 MB, far above any real one.
 inline constexpr uint32_t SCRIPT_READER_SIZE_MAXIMUM = 256u << 20;
 
@@ -168,8 +171,26 @@ class SCRIPT_READER {
   // the text is empty (or null where said).
   // The current word; cursor kept.
   const char* read_word();
-  // The current word; cursor past it and the separators after it.
-  const char* read_word_and_advance();
+  // The current word; cursor past it and the separators after it. Inline:
+  // it is the per-word step of every table reader's inner loop. The byte
+  // ending a word is a separator, now a zero, so the walk goes on after it;
+  // the separators after it are skipped with the bound tested on zero bytes
+  // only (the buffer's zeros are separators too).
+  const char* read_word_and_advance() {
+    if (at_line_end()) return script_empty_text;
+    char* start = cursor_;
+    char* p = start;
+    while (!script_byte_classes.has(*p, SCRIPT_CLASS_WORD_END)) ++p;
+    *p = 0;
+    if (p < end_) ++p;
+    for (;;) {
+      while (script_byte_classes.has(*p, SCRIPT_CLASS_BLANK)) ++p;
+      if (*p != 0 || p >= end_) break;
+      ++p;
+    }
+    cursor_ = p;
+    return start;
+  }
   // The current word; cursor one past the zero written after it.
   const char* read_word_consume();
   // The current field, trailing separators trimmed; cursor kept.
