@@ -8,6 +8,7 @@
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/world_db_stand_in.h"
+#include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -17,6 +18,7 @@
 #include "game/display/models/scene_lighting_stand_in.h"
 #include "game/display/vegetation/vegetation_db_stand_in.h"
 #include "game/front_end/front_end_stand_in.h"
+#include "game/front_end/shared_text.h"
 #include "game/multiplayer/chat_filter_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/commands/script_commands_stand_in.h"
@@ -361,7 +363,12 @@ bool load_all_databases() {
     trace[trace_count++] = {part.step, part_of_step, part.name, result, part_ran_stand_in};
     if (!result) {
       log_write("Database step %d (%s) failed\n", part.step, part.name);
-      if (part.stops) {
+      // A table the game needs stops the load whether its reader reported a
+      // data error or read nothing.
+      if (part.required && !data_error_reported()) {
+        report_generic_data_error("Generic Error:\n\nNo records read for the %s database.\n", part.name);
+      }
+      if (part.stops || part.required) {
         current_step = 0;
         return fail_load();
       }
@@ -408,6 +415,7 @@ void unload_all_databases() {
   unload_landmarks();
   unload_resources();
   unload_cultures();
+  unload_belief_database();
   unload_aerial_map_bases();
   unload_strat_sundries();
   unload_animation_packs();
@@ -501,5 +509,5 @@ const char* database_load_part_name(int32_t step, int32_t part) {
 
 bool database_load_part_stops(int32_t step, int32_t part) {
   int32_t i = part_index(step, part);
-  return i >= 0 && LOAD_PARTS[i].stops;
+  return i >= 0 && (LOAD_PARTS[i].stops || LOAD_PARTS[i].required);
 }

@@ -1,7 +1,5 @@
 #include "game/db/campaign/campaign_db_stand_in.h"
 
-#include "game/db/campaign/culture_db.h"
-#include "game/db/campaign/faction_db.h"
 #include "game/shell/database_loader.h"
 
 bool load_event_images(const char* file_name) {
@@ -40,13 +38,6 @@ bool load_engines() {
 void unload_engines() {
   // Nothing was loaded.
 }
-
-bool load_factions() {
-  database_stand_in_used("factions");
-  return true;
-}
-
-void unload_factions() { faction_db().unload(); }
 
 bool load_horde_settings() {
   database_stand_in_used("horde settings");
@@ -88,18 +79,6 @@ bool load_names() {
 void unload_names() {
   // Nothing was loaded.
 }
-
-bool load_belief_database() {
-  database_stand_in_used("beliefs");
-  return true;
-}
-
-bool load_cultures() {
-  database_stand_in_used("cultures");
-  return true;
-}
-
-void unload_cultures() { culture_db().unload(); }
 
 bool load_animal_database() {
   database_stand_in_used("animals");

@@ -42,10 +42,6 @@ void unload_mounts();
 // "descr_engines.txt"
 bool load_engines();
 void unload_engines();
-// "descr_sm_factions.txt" into FACTION_DB (faction_db.h)
-bool load_factions();
-// Empties FACTION_DB.
-void unload_factions();
 // The factions' horde settings.
 bool load_horde_settings();
 bool load_rebel_factions();
@@ -56,12 +52,6 @@ bool load_resources();
 void unload_resources();
 bool load_names();
 void unload_names();
-// "descr_beliefs.txt"
-bool load_belief_database();
-// "descr_cultures.txt" into CULTURE_DB (culture_db.h)
-bool load_cultures();
-// Empties CULTURE_DB.
-void unload_cultures();
 // "descr_animals.txt"
 bool load_animal_database();
 // "descr_character.txt"

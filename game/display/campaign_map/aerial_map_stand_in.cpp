@@ -16,3 +16,5 @@ void init_aerial_map_components() { database_stand_in_used("aerial-map component
 void unload_aerial_map_components() {
   // Nothing was loaded.
 }
+
+int32_t aerial_base_index(const char*) { return -1; }
