@@ -1,6 +1,6 @@
 // The chat filter's dictionary ("chat_filter.san", stored scrambled), as the
 // database loader loads and unloads it, in its least form: the load reads
-// nothing, tells the loader it is a stand-in and answers true.
+// nothing, is named a stand-in by the loader and answers true.
 // Main thread only.
 #pragma once
 

@@ -55,7 +55,8 @@ VEGETATION_DB* vegetation_db = nullptr;
 SUBTITLES_PANEL* subtitles_panel = nullptr;
 
 // The step being loaded (0 outside a load), and whether a stand-in ran in
-// the current part.
+// the current part (noted by the table after the part, or by the part itself
+// where only it knows).
 int32_t current_step = 0;
 bool part_ran_stand_in = false;
 
@@ -65,12 +66,20 @@ using RECORD_COUNT = uint32_t (*)();
 
 // One part of a load step.
 struct LOAD_PART {
-  int32_t step;           // 1..49
-  const char* name;       // what it loads
-  bool stops;             // false answer stops the load
-  bool (*run)();          // the part
-  RECORD_COUNT required;  // a table that must not stay empty, or null
+  int32_t step;                 // 1..49
+  const char* name;             // what it loads
+  bool stops;                   // false answer stops the load
+  bool (*run)();                // the part
+  RECORD_COUNT required;        // a table that must not stay empty, or null
+  const char* stand_ins[2];     // what the part's stand-in loaders read nothing for, in the
+                                // order they run (null: the part is real, or says so itself)
 };
+
+// Logs that a stand-in of the current step read nothing.
+void note_stand_in(const char* what) {
+  part_ran_stand_in = true;
+  log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, what);
+}
 
 // ---- the parts that are more than one call
 
@@ -109,8 +118,6 @@ bool network_defaults() {
                                                           log.mask_at_tick_0,
                                                           log.flag_j};
   get_network_manager()->set_default_settings(words);
-  // The network manager is a stand-in that does not say so itself.
-  database_stand_in_used("network manager defaults");
   return true;
 }
 
@@ -123,8 +130,8 @@ bool create_shape_set() {
 }
 
 bool empty_battle_object_grid() {
-  // The battlefield object grid lives in the battle block, not built yet.
-  database_stand_in_used("battlefield object grid");
+  // The battlefield object grid lives in the battle block, not built yet:
+  // a stand-in in the table.
   return true;
 }
 
@@ -139,7 +146,6 @@ bool landscape_object() {
   // The landscape object's first flag and the battle block's terrain object
   // belong to objects not built yet.
   set_terrain_generation_block(nullptr);
-  database_stand_in_used("landscape object flag");
   return true;
 }
 
@@ -191,8 +197,8 @@ bool sound_database() {
     core_fatal_message(true, "%s", "Failed to open sound database!");
     return false;
   }
-  // The sound database is a stand-in that does not say so itself.
-  database_stand_in_used("sound database");
+  // The sound database is a stand-in; only this part knows whether it ran.
+  note_stand_in("sound database");
   // The music controller would pick the track lists of culture 0 here; the
   // sound subsystem has no music controller yet.
   return true;
@@ -226,70 +232,70 @@ uint32_t day_type_count() { return daytype_db().count(); }
 
 // clang-format off
 const LOAD_PART LOAD_PARTS[] = {
-    {1, "front-end static block", false, front_end_block, nullptr},
-    {2, "string pool room", false, string_pool_room, nullptr},
-    {3, "script-UI objects", false, [] { return run_void(clear_script_ui_objects); }, nullptr},
-    {4, "network manager defaults", false, network_defaults, nullptr},
-    {5, "chat filter", true, load_chat_filter, nullptr},
-    {6, "fonts", false, fonts, nullptr},
-    {6, "UI animations", false, ui_animations, nullptr},
-    {7, "shape set", false, create_shape_set, nullptr},
-    {8, "battlefield object grid", false, empty_battle_object_grid, nullptr},
-    {9, "scene lighting", true, load_lighting, nullptr},
-    {10, "solar system", false, load_solar_system, nullptr},
-    {11, "beliefs", false, load_belief_database, nullptr},
-    {12, "climates", false, load_climates, nullptr},
-    {13, "geography", false, geography, nullptr},
-    {14, "landscape object", false, landscape_object, nullptr},
-    {15, "landscape features", false, load_landscape_features, nullptr},
-    {16, "aerial-map bases", true, load_aerial_map_bases, nullptr},
-    {17, "cultures", false, load_cultures, culture_count},
-    {18, "ambient settlements", false, ambient_settlements_first, nullptr},
-    {19, "water", false, load_water, nullptr},
-    {20, "senate settings", true, load_senate_settings, nullptr},
-    {21, "triumphs", true, load_triumphs, nullptr},
-    {22, "projectiles", true, load_projectiles, nullptr},
-    {23, "animals", true, load_animal_database, nullptr},
-    {24, "grass", true, load_grass, nullptr},
-    {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr},
-    {26, "ships", true, load_ships, nullptr},
-    {27, "event pictures", true, event_images, nullptr},
-    {28, "animation packs", true, animation_packs, nullptr},
-    {29, "battle models", true, load_battle_models, nullptr},
-    {30, "mounts", true, load_mounts, nullptr},
-    {31, "engine skeletons", true, load_engine_skeletons, nullptr},
-    {32, "engines", true, load_engines, nullptr},
-    {33, "factions", false, load_factions, faction_count},
-    {34, "unit texts", false, load_unit_texts, nullptr},
-    {34, "units", true, units, nullptr},
-    {34, "unit texts release", false, unit_texts_release, nullptr},
-    {35, "horde settings", false, load_horde_settings, nullptr},
-    {35, "rebel factions", false, load_rebel_factions, nullptr},
-    {36, "particles", true, load_particles, nullptr},
-    {37, "formations", true, formations, nullptr},
-    {37, "AI formations", true, ai_formations, nullptr},
-    {38, "buildings", true, buildings, nullptr},
-    {39, "character types", false, load_character_types, character_type_count},
-    {39, "traits", false, load_traits, nullptr},
-    {39, "ancillaries", false, load_ancillaries, nullptr},
-    {39, "advice", true, load_advice, nullptr},
-    {40, "landmarks", false, load_landmarks, nullptr},
-    {40, "resources", false, load_resources, nullptr},
-    {40, "strategic sundries", false, load_strat_sundries, nullptr},
-    {40, "names", false, load_names, nullptr},
-    {40, "settlement plans", true, load_settlement_plans, nullptr},
-    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr},
-    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr},
-    {42, "soldier layout tables", false, soldier_layouts, nullptr},
-    {42, "day types", false, day_types, day_type_count},
-    {42, "aerial-map components", false, aerial_map_components, nullptr},
-    {43, "vegetation", false, vegetation, nullptr},
-    {44, "terrain generation", true, load_terrain_generation, nullptr},
-    {45, "campaign unlock file", false, unlock_file, nullptr},
-    {46, "sound database", true, sound_database, nullptr},
-    {47, "cursor actions", false, cursor_actions, nullptr},
-    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr},
-    {49, "subtitles panel", false, create_subtitles_panel, nullptr},
+    {1, "front-end static block", false, front_end_block, nullptr, {}},
+    {2, "string pool room", false, string_pool_room, nullptr, {}},
+    {3, "script-UI objects", false, [] { return run_void(clear_script_ui_objects); }, nullptr, {}},
+    {4, "network manager defaults", false, network_defaults, nullptr, {"network manager defaults"}},
+    {5, "chat filter", true, load_chat_filter, nullptr, {"chat filter"}},
+    {6, "fonts", false, fonts, nullptr, {"fonts"}},
+    {6, "UI animations", false, ui_animations, nullptr, {"UI animations"}},
+    {7, "shape set", false, create_shape_set, nullptr, {}},
+    {8, "battlefield object grid", false, empty_battle_object_grid, nullptr, {"battlefield object grid"}},
+    {9, "scene lighting", true, load_lighting, nullptr, {"scene lighting"}},
+    {10, "solar system", false, load_solar_system, nullptr, {"solar system"}},
+    {11, "beliefs", false, load_belief_database, nullptr, {}},
+    {12, "climates", false, load_climates, nullptr, {"climates"}},
+    {13, "geography", false, geography, nullptr, {"geography"}},
+    {14, "landscape object", false, landscape_object, nullptr, {"landscape object flag"}},
+    {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
+    {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, {"aerial-map bases"}},
+    {17, "cultures", false, load_cultures, culture_count, {}},
+    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements"}},
+    {19, "water", false, load_water, nullptr, {"water"}},
+    {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
+    {21, "triumphs", true, load_triumphs, nullptr, {"triumphs"}},
+    {22, "projectiles", true, load_projectiles, nullptr, {"projectiles"}},
+    {23, "animals", true, load_animal_database, nullptr, {"animals"}},
+    {24, "grass", true, load_grass, nullptr, {"grass"}},
+    {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, {"engine skeleton outlines"}},
+    {26, "ships", true, load_ships, nullptr, {"ships"}},
+    {27, "event pictures", true, event_images, nullptr, {"event pictures"}},
+    {28, "animation packs", true, animation_packs, nullptr, {"animation packs"}},
+    {29, "battle models", true, load_battle_models, nullptr, {"battle models"}},
+    {30, "mounts", true, load_mounts, nullptr, {"mounts"}},
+    {31, "engine skeletons", true, load_engine_skeletons, nullptr, {"engine skeletons"}},
+    {32, "engines", true, load_engines, nullptr, {"engines"}},
+    {33, "factions", false, load_factions, faction_count, {}},
+    {34, "unit texts", false, load_unit_texts, nullptr, {"unit texts"}},
+    {34, "units", true, units, nullptr, {"units"}},
+    {34, "unit texts release", false, unit_texts_release, nullptr, {}},
+    {35, "horde settings", false, load_horde_settings, nullptr, {"horde settings"}},
+    {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
+    {36, "particles", true, load_particles, nullptr, {"particles"}},
+    {37, "formations", true, formations, nullptr, {"formations"}},
+    {37, "AI formations", true, ai_formations, nullptr, {"formations"}},
+    {38, "buildings", true, buildings, nullptr, {"buildings"}},
+    {39, "character types", false, load_character_types, character_type_count, {"character types"}},
+    {39, "traits", false, load_traits, nullptr, {"traits"}},
+    {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},
+    {39, "advice", true, load_advice, nullptr, {"advice"}},
+    {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},
+    {40, "resources", false, load_resources, nullptr, {"resources"}},
+    {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
+    {40, "names", false, load_names, nullptr, {"names"}},
+    {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},
+    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr, {"ambient settlements"}},
+    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {"strategic sundry models"}},
+    {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
+    {42, "day types", false, day_types, day_type_count, {"day types"}},
+    {42, "aerial-map components", false, aerial_map_components, nullptr, {"aerial-map components"}},
+    {43, "vegetation", false, vegetation, nullptr, {"vegetation"}},
+    {44, "terrain generation", true, load_terrain_generation, nullptr, {"battlefield terrain generation"}},
+    {45, "campaign unlock file", false, unlock_file, nullptr, {}},
+    {46, "sound database", true, sound_database, nullptr, {}},
+    {47, "cursor actions", false, cursor_actions, nullptr, {"cursor actions", "battle cursor actions"}},
+    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr, {"battle-map movement modifiers"}},
+    {49, "subtitles panel", false, create_subtitles_panel, nullptr, {"subtitles panel"}},
 };
 // clang-format on
 constexpr int32_t LOAD_PART_COUNT = static_cast<int32_t>(sizeof LOAD_PARTS / sizeof LOAD_PARTS[0]);
@@ -333,15 +339,6 @@ bool fail_load() {
 
 }  // namespace
 
-void database_stand_in_used(const char* what) {
-  part_ran_stand_in = true;
-  if (current_step > 0) {
-    log_write("Database step %d: %s is a stand-in, nothing read\n", current_step, what ? what : "");
-  } else {
-    log_write("Stand-in: %s, nothing read\n", what ? what : "");
-  }
-}
-
 bool load_all_databases() {
   trace_count = 0;
   int32_t part_of_step = 0;
@@ -359,6 +356,10 @@ bool load_all_databases() {
       result = replacement();
     } else {
       result = part.run();
+      // A stand-in reads nothing and answers true; the table names it.
+      for (const char* what : part.stand_ins) {
+        if (result && what) note_stand_in(what);
+      }
     }
     trace[trace_count++] = {part.step, part_of_step, part.name, result, part_ran_stand_in};
     if (!result) {

@@ -18,10 +18,11 @@
 // load like a stopping part, instead of going on with an empty table.
 //
 // Databases whose readers are not built yet run their stand-in loader, which
-// reads nothing, answers success and tells the loader so through
-// database_stand_in_used; the loader logs each such part as
-// "Database step %d: %s is a stand-in, nothing read\n" and skips its
-// empty-table check.
+// reads nothing and answers success. The loader's step table names the
+// stand-ins of each part; after such a part answers, the loader logs
+// "Database step %d: %s is a stand-in, nothing read\n" for each and skips
+// its empty-table check. A reader that is built takes its stand-in name out
+// of the table.
 //
 // Globals:
 //   database_load_failed  byte, set when load_all_databases fails; the main
@@ -55,10 +56,6 @@ TETRIS_SET* get_shape_set();
 GEOGRAPHY_TABLE* get_geography_table();
 VEGETATION_DB* get_vegetation_db();
 SUBTITLES_PANEL* get_subtitles_panel();
-
-// Called by a stand-in loader (a database whose reader is not built yet) to
-// tell the loader that it read nothing; what names the database.
-void database_stand_in_used(const char* what);
 
 // ---------------------------------------------------------------------------
 // For tests: the steps as run, fault injection and part replacement.

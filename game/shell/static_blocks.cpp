@@ -13,9 +13,6 @@ uint8_t campaign_objects_exist = 0;
 uint8_t battle_objects_exist = 0;
 uint8_t front_end_objects_exist = 0;
 
-int32_t capture_outcomes_applied = 0;
-int32_t last_capture_choice = 0;
-
 namespace {
 
 // Zero-initialised with the program; the addresses are set at the first use.
@@ -69,28 +66,7 @@ void destroy_block(STATIC_BLOCK<T>& block) {
   block.address->~T();
 }
 
-std::vector<std::string> trace;
-
 }  // namespace
-
-std::vector<std::string>& static_block_trace() { return trace; }
-
-void static_block_trace_note(const char* event, const char* name) {
-  std::string text(event);
-  text += name;
-  trace.push_back(text);
-}
-
-void settlement_apply_capture_outcome(SETTLEMENT*, int32_t choice, int32_t, int32_t, int32_t, float) {
-  ++capture_outcomes_applied;
-  last_capture_choice = choice;
-}
-
-void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
-  if (conversion != 0 && choice == 1) choice = 3;
-  settlement_apply_capture_outcome(settlement, choice, stored_a, stored_b, stored_c, multiplier);
-  answered = 1;
-}
 
 void FRONT_END_HANDLER::open() { front_end_open(); }
 void FRONT_END_HANDLER::close() { front_end_close(); }

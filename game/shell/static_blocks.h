@@ -30,20 +30,61 @@
 #include <cstdint>
 
 #include "game/battle/core/battle.h"
+#include "game/battle/core/battle_objectives_stand_in.h"
+#include "game/battle/map/battle_map_parts_stand_in.h"
+#include "game/battle/pathfinder/pathfinder_stand_in.h"
+#include "game/campaign/character/diplomacy_stand_in.h"
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/devtools/devtools_stand_in.h"
+#include "game/display/battle/battle_display_stand_in.h"
+#include "game/display/models/camera_input_stand_in.h"
 #include "game/script/commands/command_queue.h"
 #include "game/script/commands/player_table.h"
+#include "game/script/commands/ui_shells_stand_in.h"
 #include "game/shell/game_session.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
-#include "game/shell/static_block_members.h"
+#include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
+#include "game/ui/framework/ui_manager_stand_in.h"
+#include "game/util/block_trace.h"
+#include "zi_dudi/core/unistring.h"
+
+class INPUT_STREAM;
 
 template <typename T>
 struct STATIC_BLOCK {
   alignas(T) unsigned char storage[sizeof(T)];
   T* address;
   uint8_t storage_constructed;
+};
+
+// The campaign-map handler, in its least form: a saved game handed to it is
+// read when it opens. Fields: first_flag (1 when built in its block), the
+// pending save, and for tests the loads made and whether the last was whole.
+inline constexpr char GAME_STRAT_HANDLER_TRACE_NAME[] = "GAME_STRAT_HANDLER";
+class GAME_STRAT_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_STRAT_HANDLER_TRACE_NAME> {
+ public:
+  // Reads the rest of the pending save into the campaign (load_campaign_save);
+  // a failed load leads back to the front end.
+  void open() override;
+
+  uint8_t first_flag = 1;
+  INPUT_STREAM* pending_save = nullptr;  // the save file to read at open
+  int32_t loads = 0;                     // saves read (tests)
+  uint8_t load_ok = 0;                   // the last one read whole
+};
+
+// The battle handler, in its least form: in replay mode it plays the replay
+// of replay_name.
+inline constexpr char GAME_BATTLE_HANDLER_TRACE_NAME[] = "GAME_BATTLE_HANDLER";
+class GAME_BATTLE_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_BATTLE_HANDLER_TRACE_NAME> {
+ public:
+  uint8_t first_flag = 1;
+  uint8_t replay_mode = 0;
+  UNISTRING replay_name;
 };
 
 struct CAMPAIGN_BLOCK {
@@ -157,6 +198,11 @@ REPLAY_GAME_SESSION* get_replay_game_session();
 GAME_OPTIONS* get_game_options();
 // The landmark list, outside the blocks, from the first call to exit.
 LANDMARK_MANAGER* get_landmark_manager();
+
+// A step of another subsystem that clearing or loading a campaign asks for
+// (strategy map, handle pools, markers, ambient effects, the campaign AI, the
+// interface), in its least form: notes "=NAME" in the block trace.
+void campaign_load_step(const char* name);
 
 // The handlers and the replay session of the blocks (null while not built).
 HANDLER* get_strategy_handler();

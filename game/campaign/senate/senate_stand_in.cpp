@@ -1,9 +1,6 @@
 #include "game/campaign/senate/senate_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_senate_settings() {
-  database_stand_in_used("senate settings");
   return true;
 }
 

@@ -1,9 +1,6 @@
 #include "game/campaign/world/world_db_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_solar_system() {
-  database_stand_in_used("solar system");
   return true;
 }
 
@@ -12,7 +9,6 @@ void unload_solar_system() {
 }
 
 bool load_climates() {
-  database_stand_in_used("climates");
   return true;
 }
 
@@ -21,6 +17,5 @@ void unload_climates() {
 }
 
 bool load_triumphs() {
-  database_stand_in_used("triumphs");
   return true;
 }

@@ -1,10 +1,8 @@
 #include "game/db/campaign/campaign_db_stand_in.h"
 
-#include "game/shell/database_loader.h"
 
 bool load_event_images(const char* file_name) {
   (void)file_name;
-  database_stand_in_used("event pictures");
   return true;
 }
 
@@ -13,7 +11,6 @@ void unload_event_images() {
 }
 
 bool load_projectiles() {
-  database_stand_in_used("projectiles");
   return true;
 }
 
@@ -22,7 +19,6 @@ void unload_projectiles() {
 }
 
 bool load_mounts() {
-  database_stand_in_used("mounts");
   return true;
 }
 
@@ -31,7 +27,6 @@ void unload_mounts() {
 }
 
 bool load_engines() {
-  database_stand_in_used("engines");
   return true;
 }
 
@@ -40,12 +35,10 @@ void unload_engines() {
 }
 
 bool load_horde_settings() {
-  database_stand_in_used("horde settings");
   return true;
 }
 
 bool load_rebel_factions() {
-  database_stand_in_used("rebel factions");
   return true;
 }
 
@@ -54,7 +47,6 @@ void unload_rebel_factions() {
 }
 
 bool load_landmarks() {
-  database_stand_in_used("landmarks");
   return true;
 }
 
@@ -63,7 +55,6 @@ void unload_landmarks() {
 }
 
 bool load_resources() {
-  database_stand_in_used("resources");
   return true;
 }
 
@@ -72,7 +63,6 @@ void unload_resources() {
 }
 
 bool load_names() {
-  database_stand_in_used("names");
   return true;
 }
 
@@ -81,12 +71,10 @@ void unload_names() {
 }
 
 bool load_animal_database() {
-  database_stand_in_used("animals");
   return true;
 }
 
 bool load_character_types() {
-  database_stand_in_used("character types");
   return true;
 }
 
@@ -97,7 +85,6 @@ void unload_character_types() {
 uint32_t character_type_count() { return 0; }
 
 bool load_traits() {
-  database_stand_in_used("traits");
   return true;
 }
 
@@ -106,7 +93,6 @@ void unload_traits() {
 }
 
 bool load_ancillaries() {
-  database_stand_in_used("ancillaries");
   return true;
 }
 
@@ -115,7 +101,6 @@ void unload_ancillaries() {
 }
 
 bool load_movement_modifiers() {
-  database_stand_in_used("battle-map movement modifiers");
   return true;
 }
 
@@ -130,7 +115,6 @@ DAYTYPE_DB& daytype_db() {
 }
 
 bool BUILDING_DB::load() {
-  database_stand_in_used("buildings");
   return true;
 }
 
@@ -139,7 +123,6 @@ void BUILDING_DB::unload() {
 }
 
 bool DAYTYPE_DB::load() {
-  database_stand_in_used("day types");
   return true;
 }
 

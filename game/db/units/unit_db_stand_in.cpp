@@ -1,15 +1,11 @@
 #include "game/db/units/unit_db_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_unit_texts() {
-  database_stand_in_used("unit texts");
   return true;
 }
 
 bool load_units(const char* file_name) {
   (void)file_name;
-  database_stand_in_used("units");
   return true;
 }
 
@@ -22,7 +18,6 @@ void unload_units() {
 }
 
 bool load_ships() {
-  database_stand_in_used("ships");
   return true;
 }
 
@@ -31,12 +26,10 @@ void unload_ships() {
 }
 
 bool load_strat_sundries() {
-  database_stand_in_used("strategic sundries");
   return true;
 }
 
 bool load_strat_sundry_models() {
-  database_stand_in_used("strategic sundry models");
   return true;
 }
 
@@ -45,7 +38,6 @@ void unload_strat_sundries() {
 }
 
 bool load_settlement_plans() {
-  database_stand_in_used("settlement plans");
   return true;
 }
 

@@ -1,9 +1,6 @@
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_aerial_map_bases() {
-  database_stand_in_used("aerial-map bases");
   return true;
 }
 
@@ -11,7 +8,7 @@ void unload_aerial_map_bases() {
   // Nothing was loaded.
 }
 
-void init_aerial_map_components() { database_stand_in_used("aerial-map components"); }
+void init_aerial_map_components() {}
 
 void unload_aerial_map_components() {
   // Nothing was loaded.

@@ -1,9 +1,6 @@
 #include "game/display/database/display_db_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_water() {
-  database_stand_in_used("water");
   return true;
 }
 
@@ -12,12 +9,10 @@ void unload_water() {
 }
 
 bool load_grass() {
-  database_stand_in_used("grass");
   return true;
 }
 
 bool load_engine_skeleton_outlines() {
-  database_stand_in_used("engine skeleton outlines");
   return true;
 }
 
@@ -27,7 +22,6 @@ void unload_engine_skeleton_outlines() {
 
 bool load_animation_packs(bool build) {
   (void)build;
-  database_stand_in_used("animation packs");
   return true;
 }
 
@@ -36,7 +30,6 @@ void unload_animation_packs() {
 }
 
 bool load_battle_models() {
-  database_stand_in_used("battle models");
   return true;
 }
 
@@ -45,7 +38,6 @@ void unload_battle_models() {
 }
 
 bool load_engine_skeletons() {
-  database_stand_in_used("engine skeletons");
   return true;
 }
 
@@ -54,7 +46,6 @@ void unload_engine_skeletons() {
 }
 
 bool load_particles() {
-  database_stand_in_used("particles");
   return true;
 }
 

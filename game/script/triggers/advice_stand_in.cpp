@@ -1,9 +1,6 @@
 #include "game/script/triggers/advice_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 bool load_advice() {
-  database_stand_in_used("advice");
   return true;
 }
 

@@ -2,8 +2,8 @@
 // its registries, as the database loader calls them, in their least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
-// nothing, tells the database loader so (database_stand_in_used) and answers
-// true; each unload has nothing to free. A reader that is built replaces its
+// nothing and answers true (the database loader's step table names it a
+// stand-in); each unload has nothing to free. A reader that is built replaces its
 // stand-in here, under the same name.
 // Main thread only.
 #pragma once

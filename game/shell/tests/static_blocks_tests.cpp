@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/shell/game_start.h"
 #include "game/shell/static_blocks.h"
 

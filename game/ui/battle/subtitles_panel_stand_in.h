@@ -1,6 +1,6 @@
 // SUBTITLES_PANEL: the subtitles panel of movies and speeches, in its least
 // form. The database loader creates it (its construction reads
-// "data/descr_subtitles.txt"; here it reads nothing and tells the loader so)
+// "data/descr_subtitles.txt"; here it reads nothing and is named a stand-in by the loader)
 // and deletes it at unload; every handler change resets it.
 // Main thread only.
 #pragma once
