@@ -83,6 +83,18 @@ namespace {
 const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/shared.txt", "tools/sample_data/strings/shared.txt", 0, 0, 0, 0, 0},
     {"data/text/expanded_vosk.txt", "tools/sample_data/strings/expanded_vosk.txt", 0, 0, 0, 0, 0},
+    {"data/text/export_buildings.txt", "tools/sample_data/strings/export_buildings.txt", 0, 0, 0, 0, 0},
+    {"data/text/building_battle.txt", "tools/sample_data/strings/building_battle.txt", 0, 0, 0, 0, 0},
+    {"data/ui/generic/#generic_construction.tga", nullptr, 8, 8, 96, 96, 96},
+    {"data/ui/generic/generic_building.tga", nullptr, 8, 8, 128, 128, 128},
+    {"data/ui/generic/generic_constructed_building.tga", nullptr, 8, 8, 112, 144, 112},
+    {"data/ui/generic/generic_preconstructed_building.tga", nullptr, 8, 8, 80, 80, 112},
+    {"data/ui/keshan/buildings/#keshan_core_building.tga", nullptr, 8, 8, 40, 40, 160},
+    {"data/ui/keshan/buildings/#keshan_hall.tga", nullptr, 8, 8, 40, 80, 160},
+    {"data/ui/keshan/buildings/#keshan_palace.tga", nullptr, 8, 8, 40, 120, 200},
+    {"data/ui/keshan/buildings/#keshan_hall_constructed.tga", nullptr, 8, 8, 60, 100, 180},
+    {"data/ui/keshan/buildings/construction/#keshan_hall.tga", nullptr, 8, 8, 30, 60, 120},
+    {"data/ui/fenlander/buildings/#fenlander_fields.tga", nullptr, 8, 8, 40, 160, 40},
 };
 
 }  // namespace

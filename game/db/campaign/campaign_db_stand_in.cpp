@@ -104,22 +104,9 @@ bool load_movement_modifiers() {
   return true;
 }
 
-BUILDING_DB& building_db() {
-  static BUILDING_DB database;
-  return database;
-}
-
 DAYTYPE_DB& daytype_db() {
   static DAYTYPE_DB database;
   return database;
-}
-
-bool BUILDING_DB::load() {
-  return true;
-}
-
-void BUILDING_DB::unload() {
-  // Nothing was loaded.
 }
 
 bool DAYTYPE_DB::load() {

@@ -6,20 +6,11 @@
 // stand-in); each unload has nothing to free. A reader that is built replaces its
 // stand-in here, under the same name.
 //
-// BUILDING_DB and DAYTYPE_DB hold no records yet; their count is 0.
+// DAYTYPE_DB holds no records yet; its count is 0.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-
-// BUILDING_DB: the building types of "export_descr_buildings.txt" (with
-// their texts, pictures and battle descriptions). No fields yet.
-class BUILDING_DB {
- public:
-  bool load();
-  void unload();
-  uint32_t count() const { return 0; }
-};
 
 // DAYTYPE_DB: the day types and weather events of "descr_daytypes.txt".
 // No fields yet.
@@ -67,7 +58,5 @@ bool load_ancillaries();
 void unload_ancillaries();
 // "descr_battle_map_movement_modifiers.txt"
 bool load_movement_modifiers();
-// The one building database.
-BUILDING_DB& building_db();
 // The one day-type database.
 DAYTYPE_DB& daytype_db();

@@ -52,3 +52,9 @@ bool load_particles() {
 void unload_particles() {
   // Nothing was loaded.
 }
+
+bool reload_item_database() { return true; }
+
+void release_item_models() {
+  // Nothing was loaded.
+}

@@ -29,3 +29,8 @@ void unload_engine_skeletons();
 // "descr_particle.txt"
 bool load_particles();
 void unload_particles();
+// The item database ("descr_items.txt" with its cache) read again for the
+// buildings, whose battle descriptions name items.
+bool reload_item_database();
+// Releases the item models loaded for the buildings.
+void release_item_models();
