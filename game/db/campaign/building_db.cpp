@@ -571,13 +571,14 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
   while (!at_block_close(reader)) {
     if (at_data_end(reader)) return expect_word(reader, "}");
     BUILDING_CAPABILITY entry;
-    const char* word = reader.read_word();
-    int32_t simple = building_capability_from_name(word);
+    // The word stays uncut until it is known, so that the refusal below can
+    // quote the whole line.
+    int32_t simple = building_capability_from_name(reader.cursor());
     if (simple >= 0 && simple < BUILDING_SIMPLE_CAPABILITY_COUNT) {
       entry.kind = CAPABILITY_SIMPLE;
       entry.subject = simple;
       reader.next_token();
-    } else if (std::strcmp(word, "recruit") == 0) {
+    } else if (reader.is_keyword("recruit")) {
       entry.kind = CAPABILITY_RECRUIT;
       reader.next_token();
       std::string unit;
@@ -597,8 +598,8 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         report(reader, "Unknown unit type specified: %s", unit.c_str());
         return false;
       }
-    } else if (std::strcmp(word, "agent") == 0 || std::strcmp(word, "ancillary") == 0) {
-      bool agent = word[1] == 'g';
+    } else if (reader.is_keyword("agent") || reader.is_keyword("ancillary")) {
+      bool agent = reader.is_keyword("agent");
       entry.kind = agent ? CAPABILITY_AGENT : CAPABILITY_ANCILLARY;
       reader.next_token();
       const char* kind = reader.read_word();
@@ -612,7 +613,7 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         return false;
       }
       reader.next_token();
-    } else if (std::strcmp(word, "religious_belief") == 0) {
+    } else if (reader.is_keyword("religious_belief")) {
       entry.kind = CAPABILITY_RELIGIOUS_BELIEF;
       reader.next_token();
       bool found = false;
