@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/battle/fortification/walls_db_stand_in.h"
+#include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/religion.h"
 #include "game/db/units/unit_db_stand_in.h"
@@ -618,7 +619,13 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
       reader.next_token();
       bool found = false;
       BELIEF_PAIR pair = read_belief_value(reader, &found);
-      if (data_error_reported()) return false;
+      // An unknown belief has been reported by the religion reader.
+      if (found && pair.belief >= static_cast<int32_t>(belief_count())) return false;
+      // Without beliefs (their file failed earlier) the pair is passed over.
+      if (!found && !reader.at_line_end()) {
+        reader.next_token();
+        reader.next_token();
+      }
       entry.belief = pair.belief;
       entry.belief_value = pair.value;
     } else {

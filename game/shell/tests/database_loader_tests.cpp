@@ -50,9 +50,16 @@ class DATABASE_LOADER : public ::testing::Test {
   SHELL_TEST_FOLDER folder;
 };
 
+// Three of the sample's factions over its two cultures, as the faction
+// reader leaves them (the building tree names them in its lists).
 bool three_factions() {
-  const char* ids[] = {"romans", "gauls", "carthage"};
+  const char* ids[] = {"red_house", "blue_house", "green_house"};
   faction_db().set_faction_ids(ids, 3);
+  const int32_t cultures[] = {0, 0, 1};
+  for (int32_t i = 0; i < 3; ++i) {
+    faction_db().descriptor(i)->culture = cultures[i];
+    culture_db().culture(cultures[i])->factions.add(i);
+  }
   return true;
 }
 bool answers_true_reads_nothing() { return true; }

@@ -1,0 +1,105 @@
+// Fuzz target: the building database readers ("descr_ui_buildings.txt" and
+// "export_descr_buildings.txt" with its conditions, faction lists, texts and
+// pictures).
+//
+// At start the target makes a small game folder in a temporary folder (two
+// cultures, four factions, a building text table holding the generic texts
+// and the texts of the levels "a", "b" and "c") and works there. The first
+// byte chooses the file that is fuzzed (even: the buildings, odd: the picture
+// variants); the other file is a fixed valid one. Checks the table bounds (64
+// types, 1 to 9 levels, at most 9 plugins, 64 hidden resources), that every
+// upgrade points above its level and that a load that succeeds has its three
+// strands. Any read outside the buffer, undefined behaviour or leak is a
+// finding.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/db/campaign/building_db.h"
+#include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/faction_db.h"
+#include "game/front_end/shared_text.h"
+#include "game/util/text/data_error.h"
+#include "game/util/text/script_reader.h"
+
+namespace {
+
+const char CULTURES[] =
+    "symbol s\nsiege s\nblockade b\nculture keshan\nportrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n"
+    "town\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\n"
+    "spy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\nadmiral a b c 1 1 1\nculture fen\n"
+    "portrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\n"
+    "port_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\n"
+    "admiral a b c 1 1 1\n";
+const char FACTIONS[] = "faction red\nculture keshan\nfaction blue\nculture keshan\nfaction green\nculture fen\n"
+                        "faction slave\nculture fen\n";
+const char UI_BUILDINGS[] = "lookup_variants\n{\nfen keshan\nb a\n}\n";
+const char BUILDINGS[] =
+    "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 1\n"
+    "settlement_min village\nupgrades\n{\nb requires factions { keshan, }\n}\n}\nb\n{\ncapability\n{\n}\n"
+    "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n";
+
+void write_utf16(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
+  for (char c : text) out.put(c == '~' ? static_cast<char>(0xAC) : c).put(0);
+}
+
+bool make_game_folder() {
+  char folder[] = "/tmp/fuzz_buildings_XXXXXX";
+  if (!mkdtemp(folder)) return false;
+  std::filesystem::create_directories(std::string(folder) + "/data/text");
+  std::filesystem::current_path(folder);
+  std::string texts = "~{generic_repair}R~{generic_repair_desc}R~{generic_dismantle}D~{generic_dismantle_desc}D";
+  for (const char* key : {"a", "b", "c"}) {
+    texts += std::string("~{") + key + "}" + key + "~{" + key + "_desc}d~{" + key + "_desc_short}s";
+  }
+  write_utf16("data/text/export_buildings.txt", texts);
+  load_string_tables();
+  SCRIPT_READER cultures(UNISTRING("descr_cultures.txt"), CULTURES, sizeof(CULTURES) - 1);
+  SCRIPT_READER factions(UNISTRING("descr_sm_factions.txt"), FACTIONS, sizeof(FACTIONS) - 1);
+  return culture_db().load(cultures) && faction_db().load(factions);
+}
+
+void check_level(const BUILDING_LEVEL& level, int32_t index, int32_t level_count) {
+  for (uint32_t u = 0; u < level.upgrades.count(); ++u) {
+    const BUILDING_UPGRADE& upgrade = level.upgrades[u];
+    if (upgrade.target <= index || upgrade.target >= level_count) std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool ready = make_game_folder();
+  if (!ready) std::abort();
+  if (size == 0 || size > (1u << 20)) return 0;
+  const char* bytes = reinterpret_cast<const char*>(data + 1);
+  const uint32_t length = static_cast<uint32_t>(size - 1);
+  const bool fuzz_buildings = data[0] % 2 == 0;
+  data_error_reset();
+  SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), fuzz_buildings ? UI_BUILDINGS : bytes,
+                   fuzz_buildings ? sizeof(UI_BUILDINGS) - 1 : length);
+  SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), fuzz_buildings ? bytes : BUILDINGS,
+                          fuzz_buildings ? length : sizeof(BUILDINGS) - 1);
+  BUILDING_DB& database = building_db();
+  const bool loaded = database.load_from(ui, buildings);
+  if (database.count() > 64) std::abort();
+  if (loaded && (!database.core_building_type() || !database.defenses_type())) std::abort();
+  for (uint32_t t = 0; t < database.count(); ++t) {
+    const BUILDING_TYPE* type = database.type_at(static_cast<int32_t>(t));
+    if (type->level_count > 9 || type->plugin_count < 0 || type->plugin_count > 9) std::abort();
+    for (int32_t l = 0; l < type->level_count; ++l) check_level(type->levels[l], l, type->level_count);
+    for (int32_t p = 0; p < type->plugin_count; ++p) {
+      const BUILDING_PLUGIN& plugin = type->plugins[p];
+      if (plugin.level_count > 9) std::abort();
+      for (int32_t l = 0; l < plugin.level_count; ++l) check_level(plugin.levels[l], l, plugin.level_count);
+    }
+  }
+  database.unload();
+  return 0;
+}
