@@ -4,7 +4,8 @@
 //
 // At start the target makes a small game folder in a temporary folder (two
 // cultures, four factions, a building text table holding the generic texts
-// and the texts of the levels "a", "b" and "c") and works there. The first
+// and the texts of the levels "a", "b" and "c", the generic construction
+// picture) and works there. The first
 // byte chooses the file that is fuzzed (even: the buildings, odd: the picture
 // variants); the other file is a fixed valid one. Checks the table bounds (64
 // types, 1 to 9 levels, at most 9 plugins, 64 hidden resources), that every
@@ -53,7 +54,9 @@ bool make_game_folder() {
   char folder[] = "/tmp/fuzz_buildings_XXXXXX";
   if (!mkdtemp(folder)) return false;
   std::filesystem::create_directories(std::string(folder) + "/data/text");
+  std::filesystem::create_directories(std::string(folder) + "/data/ui/generic");
   std::filesystem::current_path(folder);
+  std::ofstream("data/ui/generic/#generic_construction.tga") << "picture";
   std::string texts = "~{generic_repair}R~{generic_repair_desc}R~{generic_dismantle}D~{generic_dismantle_desc}D";
   for (const char* key : {"a", "b", "c"}) {
     texts += std::string("~{") + key + "}" + key + "~{" + key + "_desc}d~{" + key + "_desc_short}s";
