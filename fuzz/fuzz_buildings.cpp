@@ -31,9 +31,9 @@ namespace {
 
 const char CULTURES[] =
     "symbol s\nsiege s\nblockade b\nculture keshan\nportrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n"
-    "town\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\n"
+    "town\n{\nnormal v\ncard v\n}\nlarge_town\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\n"
     "spy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\nadmiral a b c 1 1 1\nculture fen\n"
-    "portrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\n"
+    "portrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\ntown\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\n"
     "port_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\n"
     "admiral a b c 1 1 1\n";
 const char FACTIONS[] = "faction red\nculture keshan\nfaction blue\nculture keshan\nfaction green\nculture fen\n"
@@ -42,7 +42,10 @@ const char UI_BUILDINGS[] = "lookup_variants\n{\nfen keshan\nb a\n}\n";
 const char BUILDINGS[] =
     "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 1\n"
     "settlement_min village\nupgrades\n{\nb requires factions { keshan, }\n}\n}\nb\n{\ncapability\n{\n}\n"
-    "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n";
+    "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n"
+    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\n"
+    "upgrades\n{\n}\n}\n}\n}\nbuilding port_buildings\n{\nlevels c\n{\nc requires port\n{\ncapability\n{\n}\n"
+    "construction 1\ncost 1\nsettlement_min village\nupgrades\n{\n}\n}\n}\n}\n";
 
 void write_utf16(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -65,7 +68,13 @@ bool make_game_folder() {
   load_string_tables();
   SCRIPT_READER cultures(UNISTRING("descr_cultures.txt"), CULTURES, sizeof(CULTURES) - 1);
   SCRIPT_READER factions(UNISTRING("descr_sm_factions.txt"), FACTIONS, sizeof(FACTIONS) - 1);
-  return culture_db().load(cultures) && faction_db().load(factions);
+  if (!culture_db().load(cultures) || !faction_db().load(factions)) return false;
+  // The fixed files must load, or half of the inputs test nothing.
+  SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), UI_BUILDINGS, sizeof(UI_BUILDINGS) - 1);
+  SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), BUILDINGS, sizeof(BUILDINGS) - 1);
+  const bool loaded = building_db().load_from(ui, buildings);
+  building_db().unload();
+  return loaded;
 }
 
 void check_level(const BUILDING_LEVEL& level, int32_t index, int32_t level_count) {
