@@ -69,7 +69,8 @@ bool expect_brace_line(SCRIPT_READER& reader, const char* brace) {
 bool at_block_close(const SCRIPT_READER& reader) { return reader.is_keyword("}"); }
 
 // The names after a "levels" or "plugins" keyword, into names; count in *count.
-bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32_t* count, const char* too_many) {
+bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32_t* count, const char* too_many,
+                const char* none = "Expected at least one level name after 'levels'") {
   *count = 0;
   reader.next_token();
   while (!reader.at_line_end() && !at_data_end(reader)) {
@@ -81,7 +82,7 @@ bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32
     reader.next_token();
   }
   if (*count == 0) {
-    report(reader, "Expected at least one level name after 'levels'");
+    report(reader, none);
     return false;
   }
   reader.next_line();
@@ -862,7 +863,7 @@ bool BUILDING_DB::read_type(SCRIPT_READER& reader, BUILDING_TYPE& type) {
   if (reader.is_keyword("plugins")) {
     HASHED_STRING plugin_names[BUILDING_PLUGIN_MAXIMUM];
     if (!read_names(reader, plugin_names, BUILDING_PLUGIN_MAXIMUM, &type.plugin_count,
-                    "Max number of plugins exceeded"))
+                    "Max number of plugins exceeded", "Expected at least one plugin name after 'plugins'"))
       return false;
     for (int32_t p = 0; p < type.plugin_count; ++p) type.plugins[p].name = plugin_names[p];
     if (!expect_brace_line(reader, "{")) return false;
