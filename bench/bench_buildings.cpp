@@ -3,45 +3,34 @@
 //
 // The file is generated at the size limit of the format: 64 types of 9
 // levels, each with 9 plugins of 9 levels, every level holding capability
-// lines with guards, a requirement and upgrades (about 6 MB). The game folder
-// is a temporary folder with two cultures, four factions, the text table of
-// the level names and the generic construction picture, so every level also
-// looks up its texts and tries its pictures on disk as a real load does.
+// lines with guards, a requirement and upgrades (about 1.8 MB). The game
+// folder is building_game_folder.h's with the texts of the level names, so
+// every level also looks up its texts and tries its pictures on disk as a
+// real load does.
 // Measured, in bytes of the building file per second:
 //   words      a reader over the text walking every word of every line: the floor
 //   buildings  BUILDING_DB::load_from over the same text (picture variants,
 //              text tables, types, checks after loading)
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "game/db/campaign/building_db.h"
-#include "game/db/campaign/culture_db.h"
-#include "game/db/campaign/faction_db.h"
-#include "game/front_end/shared_text.h"
+#include "game/db/campaign/tests/building_game_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
 namespace {
 
-const char CULTURES[] =
-    "symbol s\nsiege s\nblockade b\nculture keshan\nportrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n"
-    "town\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\n"
-    "spy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\nadmiral a b c 1 1 1\nculture fen\n"
-    "portrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\ntown\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\n"
-    "port_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\n"
-    "admiral a b c 1 1 1\n";
-const char FACTIONS[] = "faction red\nculture keshan\nfaction blue\nculture keshan\nfaction green\nculture fen\n"
-                        "faction slave\nculture fen\n";
 const char UI_BUILDINGS[] = "lookup_variants\n{\nfen keshan\n}\n";
 
-std::string level_block(const std::string& name, int32_t index, int32_t count, bool plugin) {
-  std::string text = "\t\t" + name + (index ? " requires factions { keshan, green, } or port\n" : "\n");
+// requirement: the condition of every level but the first.
+std::string level_block(const std::string& name, int32_t index, int32_t count, bool plugin,
+                        const char* requirement = "factions { keshan, green, } or port") {
+  std::string text = "\t\t" + name;
+  text.append(index ? " requires " : "").append(index ? requirement : "").append("\n");
   text += "\t\t{\n";
   if (plugin) {
     text += "\t\t\tbuilding_min l0\n";
@@ -62,55 +51,43 @@ std::string level_block(const std::string& name, int32_t index, int32_t count, b
 
 std::string make_buildings_file() {
   std::string text = "hidden_resources river_port sacred_grove\n";
+  const char* const strands[4] = {"t0", "core_building", "defenses", "port_buildings"};
   for (int32_t t = 0; t < 64; ++t) {
-    std::string name = t == 0 ? "t0" : t == 1 ? "core_building" : t == 2 ? "defenses" : t == 3 ? "port_buildings"
-                                                                                          : "t" + std::to_string(t);
-    text += "building " + name + "\n{\n\tlevels";
-    const int32_t levels = t == 1 ? 1 : 9;
-    for (int32_t l = 0; l < levels; ++l) text += " l" + std::to_string(l);
-    text += "\n\t{\n";
-    for (int32_t l = 0; l < levels; ++l) text += level_block("l" + std::to_string(l), l, levels, false);
-    text += "\t}\n\tplugins";
-    for (int32_t p = 0; p < 9; ++p) text += " plugin" + std::to_string(p);
-    text += "\n\t{\n";
-    for (int32_t p = 0; p < 9; ++p) {
-      text += "\tplugin" + std::to_string(p) + "\n\t{\n\tlevels p0 p1 p2 p3 p4 p5 p6 p7 p8\n\t{\n";
-      for (int32_t l = 0; l < 9; ++l) text += level_block("p" + std::to_string(l), l, 9, true);
-      text += "\t}\n\t}\n";
+    const std::string number = std::to_string(t);
+    text.append("building ").append(t < 4 ? strands[t] : "t").append(t < 4 ? "" : number.c_str());
+    text.append("\n{\n\tlevels");
+    // The core building fits the cultures: two levels for keshan, one for fen.
+    const int32_t levels = t == 1 ? 2 : 9;
+    const char* requirement = t == 1 ? "factions { keshan, }" : "factions { keshan, green, } or port";
+    for (int32_t l = 0; l < levels; ++l) text.append(" l").append(std::to_string(l));
+    text.append("\n\t{\n");
+    for (int32_t l = 0; l < levels; ++l) {
+      text.append(level_block(std::string(1, 'l').append(std::to_string(l)), l, levels, false, requirement));
     }
-    text += "\t}\n}\n";
+    text.append("\t}\n\tplugins");
+    for (int32_t p = 0; p < 9; ++p) text.append(" plugin").append(std::to_string(p));
+    text.append("\n\t{\n");
+    for (int32_t p = 0; p < 9; ++p) {
+      text.append("\tplugin")
+          .append(std::to_string(p))
+          .append("\n\t{\n\tlevels p0 p1 p2 p3 p4 p5 p6 p7 p8\n\t{\n");
+      for (int32_t l = 0; l < 9; ++l)
+        text.append(level_block(std::string(1, 'p').append(std::to_string(l)), l, 9, true));
+      text.append("\t}\n\t}\n");
+    }
+    text.append("\t}\n}\n");
   }
   return text;
-}
-
-void write_utf16(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
-  for (char c : text) out.put(c == '~' ? static_cast<char>(0xAC) : c).put(0);
 }
 
 // The game folder, made once; the generated file.
 const std::string& game_folder_and_file() {
   static std::string file;
   if (!file.empty()) return file;
-  char folder[] = "/tmp/bench_buildings_XXXXXX";
-  if (!mkdtemp(folder)) std::abort();
-  std::filesystem::create_directories(std::string(folder) + "/data/text");
-  std::filesystem::create_directories(std::string(folder) + "/data/ui/generic");
-  std::filesystem::current_path(folder);
-  std::ofstream("data/ui/generic/#generic_construction.tga") << "picture";
-  std::string texts = "~{generic_repair}R~{generic_repair_desc}R~{generic_dismantle}D~{generic_dismantle_desc}D";
-  for (const char* prefix : {"l", "p"}) {
-    for (int32_t i = 0; i < 9; ++i) {
-      std::string key = prefix + std::to_string(i);
-      texts += "~{" + key + "}" + key + "~{" + key + "_desc}d~{" + key + "_desc_short}s";
-    }
-  }
-  write_utf16("data/text/export_buildings.txt", texts);
-  load_string_tables();
-  SCRIPT_READER cultures(UNISTRING("descr_cultures.txt"), CULTURES, sizeof(CULTURES) - 1);
-  SCRIPT_READER factions(UNISTRING("descr_sm_factions.txt"), FACTIONS, sizeof(FACTIONS) - 1);
-  if (!culture_db().load(cultures) || !faction_db().load(factions)) std::abort();
+  if (!make_building_game_folder("/tmp/bench_buildings_XXXXXX",
+                                 {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "p0", "p1", "p2",
+                                  "p3", "p4", "p5", "p6", "p7", "p8"}))
+    std::abort();
   file = make_buildings_file();
   return file;
 }
@@ -119,7 +96,8 @@ void words(benchmark::State& state) {
   const std::string& file = game_folder_and_file();
   uint64_t count = 0;
   for (auto _ : state) {
-    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), file.data(), static_cast<uint32_t>(file.size()));
+    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), file.data(),
+                         static_cast<uint32_t>(file.size()));
     do {
       while (!reader.at_line_end()) {
         count += static_cast<uint64_t>(reader.token_length());
@@ -136,7 +114,8 @@ void buildings(benchmark::State& state) {
   for (auto _ : state) {
     data_error_reset();
     SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), UI_BUILDINGS, sizeof(UI_BUILDINGS) - 1);
-    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), file.data(), static_cast<uint32_t>(file.size()));
+    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), file.data(),
+                         static_cast<uint32_t>(file.size()));
     if (!building_db().load_from(ui, reader)) {
       state.SkipWithError(data_error_text());
       break;

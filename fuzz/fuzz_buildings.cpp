@@ -2,73 +2,36 @@
 // "export_descr_buildings.txt" with its conditions, faction lists, texts and
 // pictures).
 //
-// At start the target makes a small game folder in a temporary folder (two
-// cultures, four factions, a building text table holding the generic texts
-// and the texts of the levels "a", "b" and "c", the generic construction
-// picture) and works there. The first
+// At start the target makes a small game folder (building_game_folder.h,
+// with the texts of the levels "a", "b" and "c") and works there. The first
 // byte chooses the file that is fuzzed (even: the buildings, odd: the picture
 // variants); the other file is a fixed valid one. Checks the table bounds (64
 // types, 1 to 9 levels, at most 9 plugins, 64 hidden resources), that every
 // upgrade points above its level and that a load that succeeds has its three
 // strands. Any read outside the buffer, undefined behaviour or leak is a
 // finding.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 #include "game/db/campaign/building_db.h"
-#include "game/db/campaign/culture_db.h"
-#include "game/db/campaign/faction_db.h"
-#include "game/front_end/shared_text.h"
+#include "game/db/campaign/tests/building_game_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
 namespace {
 
-const char CULTURES[] =
-    "symbol s\nsiege s\nblockade b\nculture keshan\nportrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n"
-    "town\n{\nnormal v\ncard v\n}\nlarge_town\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\n"
-    "spy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\nadmiral a b c 1 1 1\nculture fen\n"
-    "portrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\ntown\n{\nnormal v\ncard v\n}\n}\nport_land a\nport_sea b\nport_land a\n"
-    "port_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 1\n"
-    "admiral a b c 1 1 1\n";
-const char FACTIONS[] = "faction red\nculture keshan\nfaction blue\nculture keshan\nfaction green\nculture fen\n"
-                        "faction slave\nculture fen\n";
 const char UI_BUILDINGS[] = "lookup_variants\n{\nfen keshan\nb a\n}\n";
 const char BUILDINGS[] =
     "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 1\n"
     "settlement_min village\nupgrades\n{\nb requires factions { keshan, }\n}\n}\nb\n{\ncapability\n{\n}\n"
     "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n"
-    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\n"
+    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
+    "village\n"
     "upgrades\n{\n}\n}\n}\n}\nbuilding port_buildings\n{\nlevels c\n{\nc requires port\n{\ncapability\n{\n}\n"
     "construction 1\ncost 1\nsettlement_min village\nupgrades\n{\n}\n}\n}\n}\n";
 
-void write_utf16(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out.put(static_cast<char>(0xFF)).put(static_cast<char>(0xFE));
-  for (char c : text) out.put(c == '~' ? static_cast<char>(0xAC) : c).put(0);
-}
-
 bool make_game_folder() {
-  char folder[] = "/tmp/fuzz_buildings_XXXXXX";
-  if (!mkdtemp(folder)) return false;
-  std::filesystem::create_directories(std::string(folder) + "/data/text");
-  std::filesystem::create_directories(std::string(folder) + "/data/ui/generic");
-  std::filesystem::current_path(folder);
-  std::ofstream("data/ui/generic/#generic_construction.tga") << "picture";
-  std::string texts = "~{generic_repair}R~{generic_repair_desc}R~{generic_dismantle}D~{generic_dismantle_desc}D";
-  for (const char* key : {"a", "b", "c"}) {
-    texts += std::string("~{") + key + "}" + key + "~{" + key + "_desc}d~{" + key + "_desc_short}s";
-  }
-  write_utf16("data/text/export_buildings.txt", texts);
-  load_string_tables();
-  SCRIPT_READER cultures(UNISTRING("descr_cultures.txt"), CULTURES, sizeof(CULTURES) - 1);
-  SCRIPT_READER factions(UNISTRING("descr_sm_factions.txt"), FACTIONS, sizeof(FACTIONS) - 1);
-  if (!culture_db().load(cultures) || !faction_db().load(factions)) return false;
+  if (!make_building_game_folder("/tmp/fuzz_buildings_XXXXXX", {"a", "b", "c"})) return false;
   // The fixed files must load, or half of the inputs test nothing.
   SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), UI_BUILDINGS, sizeof(UI_BUILDINGS) - 1);
   SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), BUILDINGS, sizeof(BUILDINGS) - 1);

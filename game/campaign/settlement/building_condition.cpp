@@ -31,7 +31,8 @@ int32_t BUILDING_CONDITION::explain(const SETTLEMENT* settlement, UNISTRING& tex
 FACTION_SET FACTIONS_CONDITION::faction_set() const {
   FACTION_SET set = factions;
   for (uint32_t c = 0; c < culture_db().count(); ++c) {
-    if (cultures.contains(static_cast<int32_t>(c))) set.bits |= culture_db().culture(static_cast<int32_t>(c))->factions.bits;
+    if (cultures.contains(static_cast<int32_t>(c)))
+      set.bits |= culture_db().culture(static_cast<int32_t>(c))->factions.bits;
   }
   if (negate) set.invert();
   return set;
@@ -52,17 +53,20 @@ bool BUILDING_PRESENT_CONDITION::resolve() {
   char message[DATA_ERROR_TEXT_SIZE];
   if (level_name.is_empty()) {
     if (building_db().find_type_by_name(type_name.text_or_empty(), &type)) return true;
-    std::snprintf(message, sizeof(message),
-                  "Generic Error:\n\nBuilding descriptions:  unrecognised building name '%s' found at line %d column "
-                  "%d\n",
-                  type_name.text_or_empty(), line, column);
+    std::snprintf(
+        message, sizeof(message),
+        "Generic Error:\n\nBuilding descriptions:  unrecognised building name '%s' found at line %d column "
+        "%d\n",
+        type_name.text_or_empty(), line, column);
   } else {
-    if (building_db().find_type_and_level(type_name.text_or_empty(), level_name.text_or_empty(), &type, &level))
+    if (building_db().find_type_and_level(type_name.text_or_empty(), level_name.text_or_empty(), &type,
+                                          &level))
       return true;
-    std::snprintf(message, sizeof(message),
-                  "Generic Error:\n\nBuilding descriptions:  unrecognised building name '%s' or level '%s' found at "
-                  "line %d column %d\n",
-                  type_name.text_or_empty(), level_name.text_or_empty(), line, column);
+    std::snprintf(
+        message, sizeof(message),
+        "Generic Error:\n\nBuilding descriptions:  unrecognised building name '%s' or level '%s' found at "
+        "line %d column %d\n",
+        type_name.text_or_empty(), level_name.text_or_empty(), line, column);
   }
   report_generic_data_error("%s", message);
   return false;

@@ -70,10 +70,10 @@ class FACTIONS_CONDITION : public BUILDING_CONDITION {
   // Makes the record hold every faction and every culture.
   void set_all();
 
-  FACTION_SET factions;      // factions listed
-  CULTURE_SET cultures;      // cultures listed (each adds its factions)
-  bool negate = false;       // the set is the complement of the list
-  bool by_default = true;    // set until a list is read
+  FACTION_SET factions;    // factions listed
+  CULTURE_SET cultures;    // cultures listed (each adds its factions)
+  bool negate = false;     // the set is the complement of the list
+  bool by_default = true;  // set until a list is read
 };
 
 // "building_present" (level_name empty) and "building_present_min_level".
@@ -86,7 +86,7 @@ class BUILDING_PRESENT_CONDITION : public BUILDING_CONDITION {
   int32_t type = -1;             // resolved type index, -1 until resolved
   int32_t level = -1;            // resolved level index (min_level form)
   HASHED_STRING type_name;
-  HASHED_STRING level_name;      // empty for building_present
+  HASHED_STRING level_name;  // empty for building_present
 };
 
 // "capability": holds when the settlement's value is above 0 and >= minimum.

@@ -69,8 +69,8 @@ bool expect_brace_line(SCRIPT_READER& reader, const char* brace) {
 bool at_block_close(const SCRIPT_READER& reader) { return reader.is_keyword("}"); }
 
 // The names after a "levels" or "plugins" keyword, into names; count in *count.
-bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32_t* count, const char* too_many,
-                const char* none = "Expected at least one level name after 'levels'") {
+bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32_t* count,
+                const char* too_many, const char* none = "Expected at least one level name after 'levels'") {
   *count = 0;
   reader.next_token();
   while (!reader.at_line_end() && !at_data_end(reader)) {
@@ -212,7 +212,8 @@ bool read_faction_list(SCRIPT_READER& reader, FACTIONS_CONDITION& record) {
     }
     if (!known) {
       report(reader,
-             "Expected faction or culture type, or 'all' - faction or culture type could be wrong; terminate list "
+             "Expected faction or culture type, or 'all' - faction or culture type could be wrong; terminate "
+             "list "
              "with comma; enclose list in {}");
       return false;
     }
@@ -398,7 +399,8 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
   } else if (reader.is_keyword("factions") || reader.is_keyword("building_factions")) {
     bool building = reader.is_keyword("building_factions");
     if (building && context == CONDITION_LEVEL_REQUIREMENT) {
-      report(reader, "Illegal use of building_factions condition - can only be used in capability conditions");
+      report(reader,
+             "Illegal use of building_factions condition - can only be used in capability conditions");
       return false;
     }
     reader.next_token();
@@ -411,9 +413,10 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     node = factions;
   } else if (reader.is_keyword("capability")) {
     if (context == CONDITION_COMPOUND_GUARD) {
-      report(reader,
-             "Illegal to include a capability-based condition in a guard for any simple capabilities - you can "
-             "only use these in guards for compound capabilities");
+      report(
+          reader,
+          "Illegal to include a capability-based condition in a guard for any simple capabilities - you can "
+          "only use these in guards for compound capabilities");
       return false;
     }
     reader.next_token();
@@ -482,9 +485,12 @@ bool BUILDING_DB::read_level_texts(SCRIPT_READER& reader, const char* level_name
       std::string culture_id = culture >= 0 && static_cast<uint32_t>(culture) < culture_db().count()
                                    ? culture_db().culture(culture)->name.text_or_empty()
                                    : "";
-      const UNISTRING* text = find_text(building_texts, level + "_" + faction->id.text_or_empty() + suffixes[t]);
-      if (!text && !culture_id.empty()) text = find_text(building_texts, level + "_" + culture_id + suffixes[t]);
-      if (!text && culture_id == "carthaginian") text = find_text(building_texts, level + "_carthage" + suffixes[t]);
+      const UNISTRING* text =
+          find_text(building_texts, level + "_" + faction->id.text_or_empty() + suffixes[t]);
+      if (!text && !culture_id.empty())
+        text = find_text(building_texts, level + "_" + culture_id + suffixes[t]);
+      if (!text && culture_id == "carthaginian")
+        text = find_text(building_texts, level + "_carthage" + suffixes[t]);
       slots[t][f] = text ? text : generic;
     }
   }
@@ -497,7 +503,8 @@ bool BUILDING_DB::read_level_texts(SCRIPT_READER& reader, const char* level_name
   };
   const PICTURE_KIND kinds[3] = {
       {"ui/%s/buildings/#%s_%s.tga",
-       "Building image missing for culture %s, having tried the following:\n%s\n(end)\n", nullptr, texts.picture},
+       "Building image missing for culture %s, having tried the following:\n%s\n(end)\n", nullptr,
+       texts.picture},
       {"ui/%s/buildings/#%s_%s_constructed.tga",
        "Building constructed image missing for culture %s, having tried the following:\n%s(end)\n",
        GENERIC_CONSTRUCTED_PICTURE, texts.constructed},
@@ -611,7 +618,9 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         if (std::strcmp(kind, agent ? AGENT_KINDS[k] : ANCILLARY_KINDS[k]) == 0) entry.subject = k;
       }
       if (entry.subject < 0) {
-        report(reader, agent ? "Unknown agent type specified: %s" : "Unknown ancillary unit type specified: %s", kind);
+        report(reader,
+               agent ? "Unknown agent type specified: %s" : "Unknown ancillary unit type specified: %s",
+               kind);
         return false;
       }
       reader.next_token();
@@ -657,17 +666,18 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
       int32_t context = entry.kind == CAPABILITY_SIMPLE ? CONDITION_SIMPLE_GUARD : CONDITION_COMPOUND_GUARD;
       if (!read_condition(reader, &entry.guard, context)) return false;
     }
-    CHUNKED_ARRAY<BUILDING_CAPABILITY>& list = faction_list                       ? level.faction_capabilities
-                                               : entry.kind == CAPABILITY_SIMPLE ? level.capabilities
-                                                                                 : level.compound_capabilities;
+    CHUNKED_ARRAY<BUILDING_CAPABILITY>& list = faction_list ? level.faction_capabilities
+                                               : entry.kind == CAPABILITY_SIMPLE
+                                                   ? level.capabilities
+                                                   : level.compound_capabilities;
     *list.append() = entry;
     reader.next_line();
   }
   return expect_brace_line(reader, "}");
 }
 
-bool BUILDING_DB::read_upgrades(SCRIPT_READER& reader, BUILDING_LEVEL* levels, int32_t level_count, int32_t index,
-                                const FACTION_SET& start, bool plugin) {
+bool BUILDING_DB::read_upgrades(SCRIPT_READER& reader, BUILDING_LEVEL* levels, int32_t level_count,
+                                int32_t index, const FACTION_SET& start, bool plugin) {
   if (!expect_word(reader, "upgrades")) return false;
   reader.next_line();
   if (!expect_brace_line(reader, "{")) return false;
@@ -949,11 +959,12 @@ bool BUILDING_DB::check_after_loading(SCRIPT_READER& reader) {
     int32_t cultures = culture_db().culture(culture)->highest_level;
     if (buildings != cultures) {
       char message[DATA_ERROR_TEXT_SIZE];
-      std::snprintf(message, sizeof(message),
-                    "Building DB error - culture db max settlement level differs from building db max settlement "
-                    "level for faction %s (bdg %s vs clt %s)",
-                    faction_db().descriptor(faction)->id.text_or_empty(), settlement_level_name(buildings),
-                    settlement_level_name(cultures));
+      std::snprintf(
+          message, sizeof(message),
+          "Building DB error - culture db max settlement level differs from building db max settlement "
+          "level for faction %s (bdg %s vs clt %s)",
+          faction_db().descriptor(faction)->id.text_or_empty(), settlement_level_name(buildings),
+          settlement_level_name(cultures));
       report_data_file_error(reader, message);
       good = false;
     }
@@ -975,7 +986,8 @@ bool BUILDING_DB::check_after_loading(SCRIPT_READER& reader) {
             good = false;
           }
         } else if (can && !(type.name.equals_text("temple_of_horse") && l >= 3)) {
-          report(reader, "Building DB error - faction %s has gap in building prior to %s (unavailable at level zero)",
+          report(reader,
+                 "Building DB error - faction %s has gap in building prior to %s (unavailable at level zero)",
                  faction_id, type.levels[l].name.text_or_empty());
           good = false;
         }
@@ -992,9 +1004,9 @@ bool BUILDING_DB::check_after_loading(SCRIPT_READER& reader) {
 // ---- load and unload -------------------------------------------------------
 
 bool BUILDING_DB::make_text_tables() {
-  building_texts = new KEYED_STRING_TABLE(UNISTRING("export_buildings.txt"),
-                                          UNISTRING(resolve_data_file_path("export_descr_buildings_enums.txt")),
-                                          false, true);
+  building_texts = new KEYED_STRING_TABLE(
+      UNISTRING("export_buildings.txt"),
+      UNISTRING(resolve_data_file_path("export_descr_buildings_enums.txt")), false, true);
   battle_texts = new KEYED_STRING_TABLE(UNISTRING("building_battle.txt"),
                                         UNISTRING(resolve_data_file_path("descr_building_battle_enums.txt")),
                                         false, true);
@@ -1013,7 +1025,7 @@ bool BUILDING_DB::load_from(SCRIPT_READER& ui_buildings, SCRIPT_READER& building
   if (!read_picture_variants(ui_buildings)) return false;
   if (!reload_item_database()) return false;
   if (!make_text_tables()) return false;
-    if (!read_buildings(buildings)) return false;
+  if (!read_buildings(buildings)) return false;
   if (!check_after_loading(buildings)) return false;
   return load_walls_database();
 }

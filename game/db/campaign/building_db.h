@@ -74,12 +74,12 @@ enum BUILDING_CONDITION_CONTEXT : int32_t {
 };
 
 struct BUILDING_CAPABILITY {
-  int32_t kind = CAPABILITY_SIMPLE;   // BUILDING_CAPABILITY_KIND
-  int16_t amount = 0;                 // the number given; -1 for a bonus entry
-  int16_t bonus = 0;                  // the number after "bonus", else 0
-  int32_t belief = 10;                // religious belief: belief index (10 none)
-  int32_t belief_value = 0;           // religious belief: its value
-  int32_t subject = 0;                // capability, unit type, agent or ancillary index
+  int32_t kind = CAPABILITY_SIMPLE;     // BUILDING_CAPABILITY_KIND
+  int16_t amount = 0;                   // the number given; -1 for a bonus entry
+  int16_t bonus = 0;                    // the number after "bonus", else 0
+  int32_t belief = 10;                  // religious belief: belief index (10 none)
+  int32_t belief_value = 0;             // religious belief: its value
+  int32_t subject = 0;                  // capability, unit type, agent or ancillary index
   BUILDING_CONDITION* guard = nullptr;  // owned, null when none
 };
 
@@ -107,18 +107,18 @@ struct BUILDING_LEVEL {
   BUILDING_LEVEL& operator=(const BUILDING_LEVEL&) = delete;
   ~BUILDING_LEVEL();
 
-  HASHED_STRING name;                         // level id, also its text key
+  HASHED_STRING name;  // level id, also its text key
   BUILDING_LEVEL_TEXTS texts;
   BUILDING_CONDITION* requirement = nullptr;  // owned, null when none
   uint16_t cost = 0;
-  uint8_t construction = 0;                   // turns
-  int32_t settlement_min = 0;                 // village 0 .. huge_city 5
-  uint8_t building_min = 0;                   // plugins: host level index
+  uint8_t construction = 0;                                     // turns
+  int32_t settlement_min = 0;                                   // village 0 .. huge_city 5
+  uint8_t building_min = 0;                                     // plugins: host level index
   CHUNKED_ARRAY<BUILDING_CAPABILITY> capabilities{4};           // simple
   CHUNKED_ARRAY<BUILDING_CAPABILITY> compound_capabilities{4};  // recruit .. religious belief
   CHUNKED_ARRAY<BUILDING_CAPABILITY> faction_capabilities{4};   // both kinds
   CHUNKED_ARRAY<BUILDING_UPGRADE> upgrades{4};
-  FACTION_SET available;                      // factions that may build it
+  FACTION_SET available;  // factions that may build it
 };
 
 struct BUILDING_PLUGIN {
@@ -129,19 +129,19 @@ struct BUILDING_PLUGIN {
 };
 
 struct BUILDING_TYPE {
-  FACTIONS_CONDITION availability;          // who may build level 0
-  int32_t index = 0;                        // position in the table
-  int32_t classification = BUILDING_OTHER;  // BUILDING_CLASSIFICATION
+  FACTIONS_CONDITION availability;                // who may build level 0
+  int32_t index = 0;                              // position in the table
+  int32_t classification = BUILDING_OTHER;        // BUILDING_CLASSIFICATION
   HASHED_STRING picture[BUILDING_CULTURE_SLOTS];  // type picture per culture
-  HASHED_STRING construction_picture;       // the generic construction picture
+  HASHED_STRING construction_picture;             // the generic construction picture
   bool defenses = false, port = false, core = false;
   bool temple = false, hinterland = false, hinterland_farms = false;
   const UNISTRING* localised_name = nullptr;  // "%s_name", null when absent
   HASHED_STRING name;                         // type id
   BUILDING_LEVEL levels[BUILDING_LEVEL_MAXIMUM];
-  int32_t level_count = 0;                    // 1..9
+  int32_t level_count = 0;  // 1..9
   BUILDING_PLUGIN plugins[BUILDING_PLUGIN_MAXIMUM];
-  int32_t plugin_count = 0;                   // 0..9
+  int32_t plugin_count = 0;  // 0..9
 
   // Resolves the building names of every condition; false at the first failure.
   bool resolve_conditions();
@@ -172,7 +172,8 @@ class BUILDING_DB {
   const BUILDING_TYPE* type_at(int32_t index) const;
   const BUILDING_TYPE* find_type(const HASHED_STRING& name) const;
   bool find_type_by_name(const char* name, int32_t* type) const;
-  bool find_type_and_level(const char* type_name, const char* level_name, int32_t* type, int32_t* level) const;
+  bool find_type_and_level(const char* type_name, const char* level_name, int32_t* type,
+                           int32_t* level) const;
   const BUILDING_TYPE* defenses_type() const { return defenses; }
   const BUILDING_TYPE* core_building_type() const { return core; }
   const BUILDING_TYPE* port_buildings_type() const { return port; }
@@ -217,13 +218,13 @@ class BUILDING_DB {
   HASHED_STRING hidden_resources[BUILDING_HIDDEN_RESOURCE_MAXIMUM];  // in file order
   int32_t hidden_resource_count = 0;                                 // 0..64
   CHUNKED_ARRAY<BUILDING_PICTURE_VARIANTS> picture_variants;         // descr_ui_buildings.txt
-  KEYED_STRING_TABLE* building_texts = nullptr;   // owned, null outside a load
-  KEYED_STRING_TABLE* battle_texts = nullptr;     // owned, null outside a load
-  const BUILDING_TYPE* defenses = nullptr;        // the "defenses" strand
-  const BUILDING_TYPE* port = nullptr;            // the "port_buildings" strand
-  const BUILDING_TYPE* core = nullptr;            // the "core_building" strand
-  CHUNKED_ARRAY<BUILDING_TYPE> types;             // in file order
-  const UNISTRING* generic_texts[4] = {};         // repair, its description, dismantle, its description
+  KEYED_STRING_TABLE* building_texts = nullptr;                      // owned, null outside a load
+  KEYED_STRING_TABLE* battle_texts = nullptr;                        // owned, null outside a load
+  const BUILDING_TYPE* defenses = nullptr;                           // the "defenses" strand
+  const BUILDING_TYPE* port = nullptr;                               // the "port_buildings" strand
+  const BUILDING_TYPE* core = nullptr;                               // the "core_building" strand
+  CHUNKED_ARRAY<BUILDING_TYPE> types;                                // in file order
+  const UNISTRING* generic_texts[4] = {};  // repair, its description, dismantle, its description
 };
 
 // The one building database.

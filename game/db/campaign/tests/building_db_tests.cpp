@@ -27,7 +27,9 @@ std::string read_text(const std::string& path) {
   return text.str();
 }
 
-std::string narrow(const UNISTRING* text) { return text ? unistring_to_narrow(*text) : std::string("(null)"); }
+std::string narrow(const UNISTRING* text) {
+  return text ? unistring_to_narrow(*text) : std::string("(null)");
+}
 
 // A level block of the fixtures: no indentation, so columns count from the
 // line start.
@@ -66,7 +68,8 @@ class BuildingDatabase : public ::testing::Test {
   // Loads the building file text (with UI_BUILDINGS unless ui is given).
   bool load_text(const std::string& text, const std::string& ui = UI_BUILDINGS) {
     SCRIPT_READER ui_reader(UNISTRING("descr_ui_buildings.txt"), ui.data(), static_cast<uint32_t>(ui.size()));
-    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(), static_cast<uint32_t>(text.size()));
+    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(),
+                         static_cast<uint32_t>(text.size()));
     return building_db().load_from(ui_reader, reader);
   }
 
@@ -124,7 +127,7 @@ TEST_F(BuildingDatabase, SampleTreeReadsTypesLevelsAndAvailability) {
   EXPECT_EQ(weights.level_count, 2);
   EXPECT_EQ(weights.levels[1].building_min, 0);
   EXPECT_EQ(weights.levels[1].settlement_min, 1);
-  EXPECT_TRUE(weights.levels[1].available.contains(red));     // plugin starts with keshan
+  EXPECT_TRUE(weights.levels[1].available.contains(red));  // plugin starts with keshan
   EXPECT_FALSE(weights.levels[1].available.contains(green));
 }
 
@@ -135,7 +138,7 @@ TEST_F(BuildingDatabase, SampleCapabilitiesAndConditions) {
   ASSERT_EQ(hall.capabilities.count(), 2u);
   EXPECT_EQ(hall.capabilities[0].subject, 27);  // law_bonus
   EXPECT_EQ(hall.capabilities[0].amount, 1);
-  EXPECT_EQ(hall.capabilities[1].amount, -1);   // bonus form
+  EXPECT_EQ(hall.capabilities[1].amount, -1);  // bonus form
   EXPECT_EQ(hall.capabilities[1].bonus, 1);
   ASSERT_EQ(hall.compound_capabilities.count(), 1u);
   EXPECT_EQ(hall.compound_capabilities[0].kind, CAPABILITY_AGENT);
@@ -197,7 +200,8 @@ TEST_F(BuildingDatabase, SampleTextsAndPicturesPerFactionAndCulture) {
   EXPECT_STREQ(palace.constructed[fenlander].text(), "data/ui/generic/generic_constructed_building.tga");
   EXPECT_STREQ(core->picture[keshan].text(), "data/ui/keshan/buildings/#keshan_core_building.tga");
   const BUILDING_TYPE* fields = building_db().find_type(HASHED_STRING("hinterland_fields"));
-  EXPECT_STREQ(fields->levels[0].texts.picture[fenlander].text(), "data/ui/fenlander/buildings/#fenlander_fields.tga");
+  EXPECT_STREQ(fields->levels[0].texts.picture[fenlander].text(),
+               "data/ui/fenlander/buildings/#fenlander_fields.tga");
 }
 
 TEST_F(BuildingDatabase, MissingPicturesAreReportedOnlyForCulturesThatBuildTheLevel) {
@@ -222,7 +226,8 @@ TEST_F(BuildingDatabase, ConditionsGroupToTheRight) {
   const std::string text =
       "building_present a or building_present_min_level b c and port\nnot port and marian_reforms\n"
       "resource fine_timber\nresource timber\n";
-  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(), static_cast<uint32_t>(text.size()));
+  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(),
+                       static_cast<uint32_t>(text.size()));
   BUILDING_CONDITION* condition = nullptr;
   ASSERT_TRUE(building_db().read_condition(reader, &condition, CONDITION_LEVEL_REQUIREMENT));
   ASSERT_EQ(condition->kind, BUILDING_CONDITION_AND_OR);
@@ -258,7 +263,8 @@ TEST_F(BuildingDatabase, ConditionsGroupToTheRight) {
 
 TEST_F(BuildingDatabase, FactionListsNameFactionsAndCulturesWithoutCase) {
   const std::string text = "all\n{ Green_House, KESHAN, }\n{ green_house }\n{ red_house,\n";
-  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(), static_cast<uint32_t>(text.size()));
+  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(),
+                       static_cast<uint32_t>(text.size()));
   FACTIONS_CONDITION record;
   ASSERT_TRUE(read_faction_list(reader, record));
   EXPECT_EQ(record.faction_set().bits, 0xFu);
@@ -269,7 +275,8 @@ TEST_F(BuildingDatabase, FactionListsNameFactionsAndCulturesWithoutCase) {
   EXPECT_EQ(record.faction_set().bits, 0x8u);
   reader.next_line();
   EXPECT_FALSE(read_faction_list(reader, record));  // the entry runs on to the brace
-  EXPECT_NE(std::string(data_error_text()).find("Expected faction or culture type, or 'all'"), std::string::npos);
+  EXPECT_NE(std::string(data_error_text()).find("Expected faction or culture type, or 'all'"),
+            std::string::npos);
   data_error_reset();
   reader.next_line();
   EXPECT_FALSE(read_faction_list(reader, record));
@@ -292,12 +299,15 @@ TEST_F(BuildingDatabase, FirstErrorOfEachKindWithLineAndColumn) {
     return type("t", "hall", level(header, caps));
   };
   const ERROR_ROW rows[] = {
-      {"no level names", "building t\n{\nlevels\n", "line 3, column 7.\n\nExpected at least one level name after 'levels'"},
-      {"ten levels", type("t", ten, ""), "line 3, column 35.\n\nExceeded maximum number of levels allowed for a building"},
+      {"no level names", "building t\n{\nlevels\n",
+       "line 3, column 7.\n\nExpected at least one level name after 'levels'"},
+      {"ten levels", type("t", ten, ""),
+       "line 3, column 35.\n\nExceeded maximum number of levels allowed for a building"},
       {"no levels line", "building t\n{\nlevel hall\n", "line 3, column 1.\n\nExpected 'levels'"},
       {"bad classification", "building t\n{\nclassification civic\n",
        "line 3, column 16.\n\nInvalid classification"},
-      {"wrong level name", type("t", hall_manor, level("manor")), "line 5, column 1.\n\nExpected 'hall', found 'manor'"},
+      {"wrong level name", type("t", hall_manor, level("manor")),
+       "line 5, column 1.\n\nExpected 'hall', found 'manor'"},
       {"text after brace", "building t\n{ x\n", "line 2, column 3.\n\nExpected empty line after '{'"},
       {"upgrade to itself", type("t", hall_manor, level("hall", "law_bonus 1\n", "hall\n")),
        "line 16, column 1.\n\nInvalid upgrade specified"},
@@ -306,36 +316,46 @@ TEST_F(BuildingDatabase, FirstErrorOfEachKindWithLineAndColumn) {
       {"upgrade trailing word", type("t", hall_manor, level("hall", "law_bonus 1\n", "manor now\n")),
        "line 16, column 7.\n\nExpected 'requires' then condition, or nothing."},
       {"negative amount", one("hall", "law_bonus -1\n"), "line 9, column 11.\n\nExpected integer or 'bonus'"},
-      {"bad specifier", one("hall", "law bonus 1\n"), "line 9, column 1.\n\nInvalid capability specifier: law bonus 1"},
-      {"bad agent", one("hall", "agent priest 1\n"), "line 9, column 7.\n\nUnknown agent type specified: priest"},
+      {"bad specifier", one("hall", "law bonus 1\n"),
+       "line 9, column 1.\n\nInvalid capability specifier: law bonus 1"},
+      {"bad agent", one("hall", "agent priest 1\n"),
+       "line 9, column 7.\n\nUnknown agent type specified: priest"},
       {"bad ancillary", one("hall", "ancillary spy 1\n"),
        "line 9, column 11.\n\nUnknown ancillary unit type specified: spy"},
       {"unknown unit", one("hall", "recruit \"kesh archers\" 1\n"),
        "line 9, column 24.\n\nUnknown unit type specified: kesh archers"},
-      {"unpaired quote", one("hall", "recruit \"kesh_spearmen 1\n"), "line 9, column 9.\n\nUnpaired quote in unit type"},
-      {"guard word", one("hall", "law_bonus 1 if port\n"), "line 9, column 13.\n\nExpected 'requires' or nothing."},
+      {"unpaired quote", one("hall", "recruit \"kesh_spearmen 1\n"),
+       "line 9, column 9.\n\nUnpaired quote in unit type"},
+      {"guard word", one("hall", "law_bonus 1 if port\n"),
+       "line 9, column 13.\n\nExpected 'requires' or nothing."},
       {"header word", one("hall needs port"), "line 5, column 6.\n\nExpected 'requires' or nothing"},
       {"empty condition", one("hall requires"), "line 5, column 14.\n\nExpected condition"},
       {"negative capability", one("hall requires capability law_bonus -1"),
        "line 5, column 36.\n\nExpected non-negative integer"},
       {"unknown capability", one("hall requires capability law 1"),
        "line 5, column 26.\n\nExpected simple capability name, found: 'law'"},
-      {"unknown hidden resource", "hidden_resources river_port\n" + one("hall requires hidden_resource gold_vein"),
+      {"unknown hidden resource",
+       "hidden_resources river_port\n" + one("hall requires hidden_resource gold_vein"),
        "line 6, column 31.\n\nHidden resource condition, unrecognised hidden resource 'gold_vein'"},
       {"unknown resource", one("hall requires resource mithril"),
        "line 5, column 24.\n\nResource condition, unrecognised resource class 'mithril'"},
       {"building_factions in a requirement", one("hall requires building_factions all"),
-       "line 5, column 15.\n\nIllegal use of building_factions condition - can only be used in capability conditions"},
+       "line 5, column 15.\n\nIllegal use of building_factions condition - can only be used in capability "
+       "conditions"},
       {"capability in a compound guard", one("hall", "agent spy 1 requires capability law_bonus 1\n"),
-       "line 9, column 22.\n\nIllegal to include a capability-based condition in a guard for any simple capabilities "
+       "line 9, column 22.\n\nIllegal to include a capability-based condition in a guard for any simple "
+       "capabilities "
        "- you can only use these in guards for compound capabilities"},
       {"unknown kind", one("hall requires harbour"), "line 5, column 15.\n\nUnexpected"},
-      {"two kinds", one("hall requires port port"), "line 5, column 20.\n\nUnexpected in condition parsing: 'port'"},
+      {"two kinds", one("hall requires port port"),
+       "line 5, column 20.\n\nUnexpected in condition parsing: 'port'"},
       {"bad settlement level", type("t", "hall", level("hall", "law_bonus 1\n", "", "metropolis")),
        "line 13, column 16.\n\nInvalid settlement level found"},
       {"undeclared extra level", type("t", "hall", level("hall") + level("manor")),
-       "line 18, column 1.\n\nExpected end of section, check all levels were declared after 'levels' header!"},
-      {"no core_building", type("defenses", "hall", level("hall")) + type("port_buildings", "hall", level("hall")),
+       "line 18, column 1.\n\nExpected end of section, check all levels were declared after 'levels' "
+       "header!"},
+      {"no core_building",
+       type("defenses", "hall", level("hall")) + type("port_buildings", "hall", level("hall")),
        "line 39, column 2.\n\nBuilding descriptions must include 'core_building' building strand"},
   };
   for (const ERROR_ROW& row : rows) {
@@ -352,43 +372,48 @@ TEST_F(BuildingDatabase, LimitsAndChecksAfterLoading) {
   std::string many;
   for (int32_t i = 0; i < 65; ++i) many += type("t" + std::to_string(i), "hall", level("hall"));
   EXPECT_FALSE(load_text(many));
-  EXPECT_NE(std::string(data_error_text()).find("at line 1217, column 1.\n\nExceeded maximum number of building types (64)"),
+  EXPECT_NE(std::string(data_error_text())
+                .find("at line 1217, column 1.\n\nExceeded maximum number of building types (64)"),
             std::string::npos)
       << data_error_text();
 
   // Strands that fit: core levels hall manor palace, manor for keshan only.
   const std::string strands =
       type("defenses", "palisade", level("palisade")) + type("port_buildings", "jetty", level("jetty"));
-  const std::string core =
-      type("core_building", "hall manor palace",
-           level("hall", "law_bonus 1\n", "manor\n") + level("manor requires factions { keshan, }", "law_bonus 1\n",
-                 "palace requires factions { red_house, blue_house, }\n") +
-               level("palace"));
+  const std::string core = type("core_building", "hall manor palace",
+                                level("hall", "law_bonus 1\n", "manor\n") +
+                                    level("manor requires factions { keshan, }", "law_bonus 1\n",
+                                          "palace requires factions { red_house, blue_house, }\n") +
+                                    level("palace"));
   data_error_reset();
   building_db().unload();
   EXPECT_TRUE(load_text(strands + core)) << data_error_text();
 
   // green_house can build stalls (level 0) and guild_scales but not scales.
-  const std::string gap = type("market", "stalls scales guild_scales",
-                               level("stalls", "law_bonus 1\n", "scales requires factions { keshan, }\nguild_scales\n") +
-                                   level("scales") + level("guild_scales"));
+  const std::string gap =
+      type("market", "stalls scales guild_scales",
+           level("stalls", "law_bonus 1\n", "scales requires factions { keshan, }\nguild_scales\n") +
+               level("scales") + level("guild_scales"));
   data_error_reset();
   building_db().unload();
   EXPECT_FALSE(load_text(strands + core + gap));
-  EXPECT_NE(std::string(data_error_text()).find("Building DB error - faction green_house has gap in building prior "
-                                                "to guild_scales"),
+  EXPECT_NE(std::string(data_error_text())
+                .find("Building DB error - faction green_house has gap in building prior "
+                      "to guild_scales"),
             std::string::npos)
       << data_error_text();
 
   // Without manor for anyone, keshan's settlements end at a town in the buildings.
   const std::string short_core =
-      type("core_building", "hall manor", level("hall", "law_bonus 1\n", "manor requires factions { red_house, }\n") + level("manor"));
+      type("core_building", "hall manor",
+           level("hall", "law_bonus 1\n", "manor requires factions { red_house, }\n") + level("manor"));
   data_error_reset();
   building_db().unload();
   EXPECT_FALSE(load_text(strands + short_core));
-  EXPECT_NE(std::string(data_error_text()).find("Building DB error - culture db max settlement level differs from "
-                                                "building db max settlement level for faction red_house (bdg "
-                                                "large_town vs clt city)"),
+  EXPECT_NE(std::string(data_error_text())
+                .find("Building DB error - culture db max settlement level differs from "
+                      "building db max settlement level for faction red_house (bdg "
+                      "large_town vs clt city)"),
             std::string::npos)
       << data_error_text();
 
@@ -397,16 +422,18 @@ TEST_F(BuildingDatabase, LimitsAndChecksAfterLoading) {
   data_error_reset();
   building_db().unload();
   EXPECT_FALSE(load_text(strands + core + unresolved));
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nBuilding descriptions:  unrecognised building name 'temple_y' found at line 90 "
-               "column 34\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nBuilding descriptions:  unrecognised building name 'temple_y' found at line 90 "
+      "column 34\n");
 
   data_error_reset();
   building_db().unload();
   EXPECT_FALSE(load_text(strands + core, "variants\n{\n}\n"));
-  EXPECT_STREQ(data_error_text(),
-               "Script Error in descr_ui_buildings.txt, at line 1, column 1.\n\nExpected 'lookup_variants', found "
-               "'variants'");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Script Error in descr_ui_buildings.txt, at line 1, column 1.\n\nExpected 'lookup_variants', found "
+      "'variants'");
 
   // A level without its text keys fails the load without a message of its own.
   data_error_reset();
@@ -416,7 +443,8 @@ TEST_F(BuildingDatabase, LimitsAndChecksAfterLoading) {
 }
 
 TEST_F(BuildingDatabase, BrokenSampleFileEndsTheRunWithItsError) {
-  std::ofstream(folder.file("data/export_descr_buildings.txt"), std::ios::app) << "building broken\n{\nlevels\n";
+  std::ofstream(folder.file("data/export_descr_buildings.txt"), std::ios::app)
+      << "building broken\n{\nlevels\n";
   const std::string command = std::string(VALDREC_BINARY) + " -util:check -na -show_err > out.txt 2>&1";
   EXPECT_NE(std::system(command.c_str()), 0);
   EXPECT_NE(read_text("out.txt").find("Expected at least one level name after 'levels'"), std::string::npos)
