@@ -72,7 +72,7 @@ struct LOAD_PART {
   bool stops;                   // false answer stops the load
   bool (*run)();                // the part
   RECORD_COUNT required;        // a table that must not stay empty, or null
-  const char* stand_ins[3];     // what the part's stand-in loaders read nothing for, in the
+  const char* stand_ins[2];     // what the part's stand-in loaders read nothing for, in the
                                 // order they run (null: the part is real, or says so itself)
 };
 
@@ -275,7 +275,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {36, "particles", true, load_particles, nullptr, {"particles"}},
     {37, "formations", true, formations, nullptr, {"formations"}},
     {37, "AI formations", true, ai_formations, nullptr, {"formations"}},
-    {38, "buildings", true, buildings, nullptr, {"item database", "building battle descriptions", "walls database"}},
+    {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
     {39, "traits", false, load_traits, nullptr, {"traits"}},
     {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},

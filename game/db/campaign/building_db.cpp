@@ -1,4 +1,5 @@
 #include "game/db/campaign/building_db.h"
+#include "game/db/campaign/building_reader.h"
 
 #include <strings.h>
 
@@ -22,19 +23,7 @@
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/output_file.h"
 
-namespace {
-
-const char GENERIC_CONSTRUCTION_PICTURE[] = "data/ui/generic/#generic_construction.tga";
-const char GENERIC_BUILDING_PICTURE[] = "data/ui/generic/generic_building.tga";
-const char GENERIC_CONSTRUCTED_PICTURE[] = "data/ui/generic/generic_constructed_building.tga";
-const char GENERIC_PRECONSTRUCTED_PICTURE[] = "data/ui/generic/generic_preconstructed_building.tga";
-const char* const GENERIC_TEXT_KEYS[4] = {"generic_repair", "generic_repair_desc", "generic_dismantle",
-                                          "generic_dismantle_desc"};
-const char* const AGENT_KINDS[] = {"spy", "assassin", "diplomat", "admiral"};
-const char* const ANCILLARY_KINDS[] = {"doctor", "quartermaster", "priest", "scout", "engineer"};
-const char* const CLASSIFICATIONS[] = {"fortification", "infrastructure", "military", "religious", "other"};
-
-void report(SCRIPT_READER& reader, const char* format, const char* a = nullptr, const char* b = nullptr) {
+void building_report(SCRIPT_READER& reader, const char* format, const char* a, const char* b) {
   report_data_file_error_format(reader, format, a, b);
 }
 
@@ -50,7 +39,7 @@ bool at_data_end(const SCRIPT_READER& reader) {
 
 bool expect_word(SCRIPT_READER& reader, const char* word) {
   if (reader.is_keyword(word)) return true;
-  report(reader, "Expected '%s', found '%s'", word, reader.read_word());
+  building_report(reader, "Expected '%s', found '%s'", word, reader.read_word());
   return false;
 }
 
@@ -59,7 +48,8 @@ bool expect_brace_line(SCRIPT_READER& reader, const char* brace) {
   if (!expect_word(reader, brace)) return false;
   reader.next_token();
   if (!reader.at_line_end() && !at_data_end(reader)) {
-    report(reader, brace[0] == '{' ? "Expected empty line after '{'" : "Expected empty line after '}'");
+    building_report(reader,
+                    brace[0] == '{' ? "Expected empty line after '{'" : "Expected empty line after '}'");
     return false;
   }
   reader.next_line();
@@ -68,6 +58,18 @@ bool expect_brace_line(SCRIPT_READER& reader, const char* brace) {
 
 bool at_block_close(const SCRIPT_READER& reader) { return reader.is_keyword("}"); }
 
+namespace {
+
+const char GENERIC_CONSTRUCTION_PICTURE[] = "data/ui/generic/#generic_construction.tga";
+const char GENERIC_BUILDING_PICTURE[] = "data/ui/generic/generic_building.tga";
+const char GENERIC_CONSTRUCTED_PICTURE[] = "data/ui/generic/generic_constructed_building.tga";
+const char GENERIC_PRECONSTRUCTED_PICTURE[] = "data/ui/generic/generic_preconstructed_building.tga";
+const char* const GENERIC_TEXT_KEYS[4] = {"generic_repair", "generic_repair_desc", "generic_dismantle",
+                                          "generic_dismantle_desc"};
+const char* const AGENT_KINDS[] = {"spy", "assassin", "diplomat", "admiral"};
+const char* const ANCILLARY_KINDS[] = {"doctor", "quartermaster", "priest", "scout", "engineer"};
+const char* const CLASSIFICATIONS[] = {"fortification", "infrastructure", "military", "religious", "other"};
+
 // The names after a "levels" or "plugins" keyword, into names; count in *count.
 bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32_t* count,
                 const char* too_many, const char* none = "Expected at least one level name after 'levels'") {
@@ -75,14 +77,14 @@ bool read_names(SCRIPT_READER& reader, HASHED_STRING* names, int32_t room, int32
   reader.next_token();
   while (!reader.at_line_end() && !at_data_end(reader)) {
     if (*count == room) {
-      report(reader, too_many);
+      building_report(reader, too_many);
       return false;
     }
     names[(*count)++].assign(reader.read_word());
     reader.next_token();
   }
   if (*count == 0) {
-    report(reader, none);
+    building_report(reader, none);
     return false;
   }
   reader.next_line();
@@ -103,7 +105,7 @@ bool read_settlement_min(SCRIPT_READER& reader, int32_t* level) {
   reader.next_token();
   *level = settlement_level_from_name(reader.read_word());
   if (*level < 0 || *level > 5) {
-    report(reader, "Invalid settlement level found");
+    building_report(reader, "Invalid settlement level found");
     return false;
   }
   reader.next_line();
@@ -189,7 +191,7 @@ bool read_faction_list(SCRIPT_READER& reader, FACTIONS_CONDITION& record) {
   reader.next_token();
   while (!reader.is_keyword("}")) {
     if (reader.at_line_end() || at_data_end(reader)) {
-      report(reader, "Expected '%s', found '%s'", "}", reader.read_word());
+      building_report(reader, "Expected '%s', found '%s'", "}", reader.read_word());
       return false;
     }
     const char* entry = reader.read_field();
@@ -211,10 +213,11 @@ bool read_faction_list(SCRIPT_READER& reader, FACTIONS_CONDITION& record) {
       }
     }
     if (!known) {
-      report(reader,
-             "Expected faction or culture type, or 'all' - faction or culture type could be wrong; terminate "
-             "list "
-             "with comma; enclose list in {}");
+      building_report(
+          reader,
+          "Expected faction or culture type, or 'all' - faction or culture type could be wrong; terminate "
+          "list "
+          "with comma; enclose list in {}");
       return false;
     }
     reader.next_field();
@@ -352,7 +355,7 @@ bool BUILDING_DB::read_condition(SCRIPT_READER& reader, BUILDING_CONDITION** out
   }
   bool is_or = reader.is_keyword("or");
   if (!is_or && !reader.is_keyword("and")) {
-    report(reader, "Unexpected in condition parsing: '%s'", reader.read_word());
+    building_report(reader, "Unexpected in condition parsing: '%s'", reader.read_word());
     delete left;
     return false;
   }
@@ -368,14 +371,14 @@ bool BUILDING_DB::read_condition(SCRIPT_READER& reader, BUILDING_CONDITION** out
 
 bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION** out, int32_t context) {
   if (reader.at_line_end() || at_data_end(reader)) {
-    report(reader, "Expected condition");
+    building_report(reader, "Expected condition");
     return false;
   }
   bool negate = reader.is_keyword("not");
   if (negate) {
     reader.next_token();
     if (reader.at_line_end() || at_data_end(reader)) {
-      report(reader, "Expected condition");
+      building_report(reader, "Expected condition");
       return false;
     }
   }
@@ -399,8 +402,8 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
   } else if (reader.is_keyword("factions") || reader.is_keyword("building_factions")) {
     bool building = reader.is_keyword("building_factions");
     if (building && context == CONDITION_LEVEL_REQUIREMENT) {
-      report(reader,
-             "Illegal use of building_factions condition - can only be used in capability conditions");
+      building_report(
+          reader, "Illegal use of building_factions condition - can only be used in capability conditions");
       return false;
     }
     reader.next_token();
@@ -413,7 +416,7 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     node = factions;
   } else if (reader.is_keyword("capability")) {
     if (context == CONDITION_COMPOUND_GUARD) {
-      report(
+      building_report(
           reader,
           "Illegal to include a capability-based condition in a guard for any simple capabilities - you can "
           "only use these in guards for compound capabilities");
@@ -423,13 +426,13 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     const char* name = reader.read_word();
     int32_t index = building_capability_from_name(name);
     if (index < 0 || index >= BUILDING_SIMPLE_CAPABILITY_COUNT) {
-      report(reader, "Expected simple capability name, found: '%s'", name);
+      building_report(reader, "Expected simple capability name, found: '%s'", name);
       return false;
     }
     reader.next_token();
     int32_t minimum = reader.read_int();
     if (minimum < 0) {
-      report(reader, "Expected non-negative integer");
+      building_report(reader, "Expected non-negative integer");
       return false;
     }
     reader.next_token();
@@ -439,7 +442,7 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     const char* name = reader.read_word();
     int32_t index = resource_type_from_name(name);
     if (index < 0 || index >= RESOURCE_TYPE_COUNT) {
-      report(reader, "Resource condition, unrecognised resource class '%s'", name);
+      building_report(reader, "Resource condition, unrecognised resource class '%s'", name);
       return false;
     }
     reader.next_token();
@@ -449,7 +452,7 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     const char* name = reader.read_word();
     int32_t index = hidden_resource_index(name);
     if (index < 0) {
-      report(reader, "Hidden resource condition, unrecognised hidden resource '%s'", name);
+      building_report(reader, "Hidden resource condition, unrecognised hidden resource '%s'", name);
       return false;
     }
     reader.next_token();
@@ -458,7 +461,7 @@ bool BUILDING_DB::read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION*
     node = new BUILDING_CONDITION(BUILDING_CONDITION_MARIAN_REFORMS);
     reader.next_token();
   } else {
-    report(reader, "Unexpected");
+    building_report(reader, "Unexpected");
     return false;
   }
   *out = negate ? new NOT_CONDITION(node) : node;
@@ -565,7 +568,8 @@ bool BUILDING_DB::read_type_pictures(SCRIPT_READER& reader, BUILDING_TYPE& type)
     if (texture_file_exists(path.c_str())) {
       type.picture[c].assign(path.c_str());
     } else if (!texture_file_exists(GENERIC_CONSTRUCTION_PICTURE)) {
-      report(reader, "Unable to find image path (specific or generic) for %s", type.name.text_or_empty());
+      building_report(reader, "Unable to find image path (specific or generic) for %s",
+                      type.name.text_or_empty());
       return false;
     }
   }
@@ -594,7 +598,7 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
       if (*reader.cursor() == '"') {
         const char* quoted = reader.read_bracketed('"', '"');
         if (!quoted) {
-          report(reader, "Unpaired quote in unit type");
+          building_report(reader, "Unpaired quote in unit type");
           return false;
         }
         unit = quoted;
@@ -604,7 +608,7 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
       }
       entry.subject = unit_type_index(unit.c_str());
       if (entry.subject < 0) {
-        report(reader, "Unknown unit type specified: %s", unit.c_str());
+        building_report(reader, "Unknown unit type specified: %s", unit.c_str());
         return false;
       }
     } else if (reader.is_keyword("agent") || reader.is_keyword("ancillary")) {
@@ -618,9 +622,9 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         if (std::strcmp(kind, agent ? AGENT_KINDS[k] : ANCILLARY_KINDS[k]) == 0) entry.subject = k;
       }
       if (entry.subject < 0) {
-        report(reader,
-               agent ? "Unknown agent type specified: %s" : "Unknown ancillary unit type specified: %s",
-               kind);
+        building_report(
+            reader, agent ? "Unknown agent type specified: %s" : "Unknown ancillary unit type specified: %s",
+            kind);
         return false;
       }
       reader.next_token();
@@ -639,7 +643,7 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
       entry.belief = pair.belief;
       entry.belief_value = pair.value;
     } else {
-      report(reader, "Invalid capability specifier: %s", reader.read_rest_of_line());
+      building_report(reader, "Invalid capability specifier: %s", reader.read_rest_of_line());
       return false;
     }
     if (entry.kind != CAPABILITY_RELIGIOUS_BELIEF) {
@@ -653,13 +657,13 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         entry.bonus = static_cast<int16_t>(reader.read_int());
         reader.next_token();
       } else {
-        report(reader, "Expected integer or 'bonus'");
+        building_report(reader, "Expected integer or 'bonus'");
         return false;
       }
     }
     if (!reader.at_line_end() && !at_data_end(reader)) {
       if (!reader.is_keyword("requires")) {
-        report(reader, "Expected 'requires' or nothing.");
+        building_report(reader, "Expected 'requires' or nothing.");
         return false;
       }
       reader.next_token();
@@ -689,11 +693,11 @@ bool BUILDING_DB::read_upgrades(SCRIPT_READER& reader, BUILDING_LEVEL* levels, i
       if (levels[l].name.equals_text(name)) target = l;
     }
     if (target <= 0) {
-      report(reader, "Invalid upgrade specified");
+      building_report(reader, "Invalid upgrade specified");
       return false;
     }
     if (target <= index) {
-      report(reader, "Invalid upgrade specified, must be above source level");
+      building_report(reader, "Invalid upgrade specified, must be above source level");
       return false;
     }
     reader.next_token();
@@ -702,7 +706,7 @@ bool BUILDING_DB::read_upgrades(SCRIPT_READER& reader, BUILDING_LEVEL* levels, i
       reader.next_token();
       if (!read_condition(reader, &guard, CONDITION_LEVEL_REQUIREMENT)) return false;
     } else if (!plugin && !reader.at_line_end() && !at_data_end(reader)) {
-      report(reader, "Expected 'requires' then condition, or nothing.");
+      building_report(reader, "Expected 'requires' then condition, or nothing.");
       return false;
     }
     FACTION_SET added = start;
@@ -725,7 +729,7 @@ bool read_level_header(BUILDING_DB& db, SCRIPT_READER& reader, BUILDING_LEVEL& l
   reader.next_token();
   if (!reader.at_line_end() && !at_data_end(reader)) {
     if (!reader.is_keyword("requires")) {
-      report(reader, "Expected 'requires' or nothing");
+      building_report(reader, "Expected 'requires' or nothing");
       return false;
     }
     reader.next_token();
@@ -777,7 +781,7 @@ bool BUILDING_DB::read_plugin_level(SCRIPT_READER& reader, BUILDING_TYPE& type, 
     if (type.levels[l].name.equals_text(host)) host_level = l;
   }
   if (host_level < 0) {
-    report(reader, "Unrecognised building level found (%s)", host);
+    building_report(reader, "Unrecognised building level found (%s)", host);
     return false;
   }
   level.building_min = static_cast<uint8_t>(host_level);
@@ -813,7 +817,7 @@ bool BUILDING_DB::read_plugin(SCRIPT_READER& reader, BUILDING_TYPE& type, BUILDI
     if (!read_plugin_level(reader, type, plugin, l, start)) return false;
   }
   if (!at_block_close(reader)) {
-    report(reader, "Expected end of section, check all levels were declared after 'levels' header!");
+    building_report(reader, "Expected end of section, check all levels were declared after 'levels' header!");
     return false;
   }
   if (!expect_brace_line(reader, "}")) return false;
@@ -840,7 +844,7 @@ bool BUILDING_DB::read_type(SCRIPT_READER& reader, BUILDING_TYPE& type) {
       if (reader.is_keyword(CLASSIFICATIONS[c])) type.classification = c;
     }
     if (type.classification < 0) {
-      report(reader, "Invalid classification");
+      building_report(reader, "Invalid classification");
       return false;
     }
     reader.next_line();
@@ -852,7 +856,7 @@ bool BUILDING_DB::read_type(SCRIPT_READER& reader, BUILDING_TYPE& type) {
     reader.next_line();
   }
   if (!reader.is_keyword("levels")) {
-    report(reader, "Expected 'levels'");
+    building_report(reader, "Expected 'levels'");
     return false;
   }
   HASHED_STRING names[BUILDING_LEVEL_MAXIMUM];
@@ -866,7 +870,7 @@ bool BUILDING_DB::read_type(SCRIPT_READER& reader, BUILDING_TYPE& type) {
     if (!read_level(reader, type, l)) return false;
   }
   if (!at_block_close(reader)) {
-    report(reader, "Expected end of section, check all levels were declared after 'levels' header!");
+    building_report(reader, "Expected end of section, check all levels were declared after 'levels' header!");
     return false;
   }
   if (!expect_brace_line(reader, "}")) return false;
@@ -881,7 +885,8 @@ bool BUILDING_DB::read_type(SCRIPT_READER& reader, BUILDING_TYPE& type) {
       if (!read_plugin(reader, type, type.plugins[p])) return false;
     }
     if (!at_block_close(reader)) {
-      report(reader, "Expected end of section, check all plugins were declared after 'plugins' header!");
+      building_report(reader,
+                      "Expected end of section, check all plugins were declared after 'plugins' header!");
       return false;
     }
     if (!expect_brace_line(reader, "}")) return false;
@@ -936,7 +941,7 @@ bool BUILDING_DB::check_after_loading(SCRIPT_READER& reader) {
   for (int32_t s = 0; s < 3; ++s) {
     int32_t index = -1;
     if (!find_type_by_name(strands[s], &index)) {
-      report(reader, "Building descriptions must include '%s' building strand", strands[s]);
+      building_report(reader, "Building descriptions must include '%s' building strand", strands[s]);
       return false;
     }
     found[s] = type_at(index);
@@ -981,14 +986,15 @@ bool BUILDING_DB::check_after_loading(SCRIPT_READER& reader) {
         if (level_zero) {
           if (!can) gap = true;
           if (can && gap) {
-            report(reader, "Building DB error - faction %s has gap in building prior to %s", faction_id,
-                   type.levels[l].name.text_or_empty());
+            building_report(reader, "Building DB error - faction %s has gap in building prior to %s",
+                            faction_id, type.levels[l].name.text_or_empty());
             good = false;
           }
         } else if (can && !(type.name.equals_text("temple_of_horse") && l >= 3)) {
-          report(reader,
-                 "Building DB error - faction %s has gap in building prior to %s (unavailable at level zero)",
-                 faction_id, type.levels[l].name.text_or_empty());
+          building_report(
+              reader,
+              "Building DB error - faction %s has gap in building prior to %s (unavailable at level zero)",
+              faction_id, type.levels[l].name.text_or_empty());
           good = false;
         }
       }
@@ -1025,6 +1031,7 @@ bool BUILDING_DB::load_from(SCRIPT_READER& ui_buildings, SCRIPT_READER& building
   if (!read_picture_variants(ui_buildings)) return false;
   if (!reload_item_database()) return false;
   if (!make_text_tables()) return false;
+  if (!read_battle_descriptions()) return false;
   if (!read_buildings(buildings)) return false;
   if (!check_after_loading(buildings)) return false;
   return load_walls_database();
@@ -1043,7 +1050,14 @@ bool BUILDING_DB::load() {
 void BUILDING_DB::unload() {
   release_item_models();
   unload_walls_database();
+  model_infos.clear();
   types.clear();
+  battle_descriptions.clear();
+  transitions.clear();
+  named_transition_count = 0;
+  spot_items.clear();
+  stat_categories.clear();
+  texture_variants.clear();
   picture_variants.clear();
   delete building_texts;
   delete battle_texts;

@@ -5,7 +5,8 @@
 // "export_descr_buildings_enums.txt", texts "text/export_buildings.txt") and the
 // battle building text table ("descr_building_battle_enums.txt",
 // "text/building_battle.txt"); the four generic repair and dismantle texts;
-// the battle descriptions (a stand-in); the building types; the checks after
+// the battle descriptions of "descr_building_battle.txt" (building_battle.h);
+// the building types; the checks after
 // loading; last the walls database, whose answer is the load's.
 //
 // Grammar (SCRIPT_READER; keywords case-sensitive; "{" and "}" alone on
@@ -34,6 +35,7 @@
 #include <cstdint>
 
 #include "game/campaign/settlement/building_condition.h"
+#include "game/db/campaign/building_battle.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/util/faction_set.h"
 #include "game/util/text/hashed_string.h"
@@ -187,6 +189,38 @@ class BUILDING_DB {
   // level; -1 when none.
   int32_t best_defenses_level(int32_t faction, int32_t settlement_level) const;
   const UNISTRING* generic_text(int32_t which) const { return generic_texts[which]; }
+  KEYED_STRING_TABLE* battle_text_table() const { return battle_texts; }
+
+  // Battle descriptions (building_battle.h). The first description of the
+  // name; null, with the once-only data error, when there is none.
+  const BUILDING_BATTLE_DESCRIPTION* find_battle_description(const char* name) const;
+  uint32_t battle_description_count() const { return battle_descriptions.count(); }
+  // The texture of the faction for the season kind (2 summer and default,
+  // else winter); the base name when there is no variant.
+  const char* texture_variant(const char* base, int32_t season, int32_t faction) const;
+  int32_t spot_item_index(const char* name) const;
+  const BUILDING_SPOT_ITEM& spot_item_at(int32_t index) const {
+    return spot_items[static_cast<uint32_t>(index)];
+  }
+  uint32_t spot_item_count() const { return spot_items.count(); }
+  // The first pair of the faction or of any faction; the first pair when none.
+  const BUILDING_SPOT_ITEM_PAIR* spot_item_for_faction(const BUILDING_SPOT_ITEM& item, int32_t faction) const;
+  const BUILDING_TRANSITION_SCRIPT* default_transition() const {
+    return transitions.count() ? &transitions[0] : nullptr;
+  }
+  const BUILDING_TRANSITION_SCRIPT& transition_at(int32_t index) const {
+    return transitions[static_cast<uint32_t>(index)];
+  }
+  uint32_t transition_count() const { return transitions.count(); }
+  const BUILDING_MODEL_INFO& model_info_at(int32_t index) const {
+    return model_infos[static_cast<uint32_t>(index)];
+  }
+  // The cache entry of (info, item model or null), added when missing.
+  int32_t find_model_info(const char* info_name, const char* item_model);
+  // "descr_building_battle.txt" and its includes through the data-file rule.
+  bool read_battle_descriptions();
+  // One battle file; an included one holds descriptions only.
+  bool read_battle_file(SCRIPT_READER& reader, bool included);
   KEYED_STRING_TABLE* text_table() const { return building_texts; }
 
   // Picture variants of "descr_ui_buildings.txt".
@@ -213,6 +247,15 @@ class BUILDING_DB {
   bool read_type_pictures(SCRIPT_READER& reader, BUILDING_TYPE& type);
   bool read_condition_node(SCRIPT_READER& reader, BUILDING_CONDITION** out, int32_t context);
   bool check_after_loading(SCRIPT_READER& reader);
+  bool read_texture_variants(SCRIPT_READER& reader);
+  bool read_spot_items(SCRIPT_READER& reader);
+  bool read_stat_categories(SCRIPT_READER& reader);
+  bool read_transition_section(SCRIPT_READER& reader);
+  bool read_transition_script(SCRIPT_READER& reader, BUILDING_TRANSITION_SCRIPT& script);
+  bool read_item_script(SCRIPT_READER& reader, BUILDING_ITEM_SCRIPT& script, bool named);
+  int32_t find_named_transition(const char* name) const;
+  bool read_battle_description(SCRIPT_READER& reader, BUILDING_BATTLE_DESCRIPTION& record);
+  bool read_damage_level(SCRIPT_READER& reader, BUILDING_DAMAGE_LEVEL& level);
   bool make_text_tables();
 
   HASHED_STRING hidden_resources[BUILDING_HIDDEN_RESOURCE_MAXIMUM];  // in file order
@@ -224,7 +267,15 @@ class BUILDING_DB {
   const BUILDING_TYPE* port = nullptr;                               // the "port_buildings" strand
   const BUILDING_TYPE* core = nullptr;                               // the "core_building" strand
   CHUNKED_ARRAY<BUILDING_TYPE> types;                                // in file order
-  const UNISTRING* generic_texts[4] = {};  // repair, its description, dismantle, its description
+  const UNISTRING* generic_texts[4] = {};
+  CHUNKED_ARRAY<BUILDING_TEXTURE_VARIANT> texture_variants;        // by base name
+  CHUNKED_ARRAY<BUILDING_BATTLE_DESCRIPTION> battle_descriptions;  // file order, includes in place
+  CHUNKED_ARRAY<BUILDING_MODEL_INFO> model_infos;                  // the model info cache
+  CHUNKED_ARRAY<BUILDING_TRANSITION_SCRIPT> transitions;           // named first, then inline
+  int32_t named_transition_count = 0;
+  CHUNKED_ARRAY<BUILDING_SPOT_ITEM> spot_items;
+  CHUNKED_ARRAY<BUILDING_STAT_CATEGORY>
+      stat_categories;  // repair, its description, dismantle, its description
 };
 
 // The one building database.

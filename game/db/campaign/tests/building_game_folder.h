@@ -1,7 +1,8 @@
 // Helper of the building fuzz target and benchmark: a small game folder in a
 // fresh temporary folder, made the working folder. It holds two cultures
 // (keshan up to large_town, fen up to town), four factions (red and blue of
-// keshan, green and slave of fen), the generic construction picture and a
+// keshan, green and slave of fen), the generic construction picture, a
+// battle file with only the default transition script, and a
 // building text table with the four generic texts and, for every level name
 // given, its name, "_desc" and "_desc_short" keys. The cultures and factions
 // are read into their databases and the string tables loaded. False when the
@@ -41,6 +42,8 @@ inline bool make_building_game_folder(const char* name_template,
   std::filesystem::create_directories(folder + "/data/ui/generic");
   std::filesystem::current_path(folder);
   std::ofstream("data/ui/generic/#generic_construction.tga") << "picture";
+  std::ofstream("data/descr_building_battle.txt")
+      << "transition_scripts\n{\ntransition default\n{\nduration 1\nphysical_switch 1\n}\n}\n";
   std::string texts =
       "~{generic_repair}R~{generic_repair_desc}R~{generic_dismantle}D~{generic_dismantle_desc}D";
   for (const char* key : level_names) {
