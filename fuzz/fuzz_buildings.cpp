@@ -1,11 +1,12 @@
-// Fuzz target: the building database readers ("descr_ui_buildings.txt" and
+// Fuzz target: the building database readers ("descr_ui_buildings.txt",
 // "export_descr_buildings.txt" with its conditions, faction lists, texts and
-// pictures).
+// pictures, and "descr_building_battle.txt").
 //
 // At start the target makes a small game folder (building_game_folder.h,
 // with the texts of the levels "a", "b" and "c") and works there. The first
-// byte chooses the file that is fuzzed (even: the buildings, odd: the picture
-// variants); the other file is a fixed valid one. Checks the table bounds (64
+// byte chooses the file that is fuzzed (0 mod 3: the buildings, 1: the
+// picture variants, the other file fixed and valid; 2: the battle file alone,
+// at most 4 extra items and 99 actions a script). Checks the table bounds (64
 // types, 1 to 9 levels, at most 9 plugins, 64 hidden resources), that every
 // upgrade points above its level and that a load that succeeds has its three
 // strands. Any read outside the buffer, undefined behaviour or leak is a
@@ -55,8 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const uint32_t length = static_cast<uint32_t>(size - 1);
-  const bool fuzz_buildings = data[0] % 2 == 0;
   data_error_reset();
+  if (data[0] % 3 == 2) {
+    // The battle file alone: descriptions, variants, spot items, scripts.
+    SCRIPT_READER battle(UNISTRING("descr_building_battle.txt"), bytes, length);
+    building_db().read_battle_file(battle, false);
+    const BUILDING_DB& database = building_db();
+    for (uint32_t i = 0; i < database.transition_count(); ++i) {
+      const BUILDING_TRANSITION_SCRIPT& script = database.transition_at(static_cast<int32_t>(i));
+      if (script.extra_item_count > 4 || script.start_items.action_count > 99 || script.end_items.action_count > 99)
+        std::abort();
+    }
+    building_db().unload();
+    return 0;
+  }
+  const bool fuzz_buildings = data[0] % 3 == 0;
   SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), fuzz_buildings ? UI_BUILDINGS : bytes,
                    fuzz_buildings ? sizeof(UI_BUILDINGS) - 1 : length);
   SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), fuzz_buildings ? bytes : BUILDINGS,
