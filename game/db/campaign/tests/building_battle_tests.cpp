@@ -10,7 +10,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/front_end/shared_text.h"
-#include "game/shell/tests/shell_test_folder.h"
+#include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
@@ -33,28 +33,8 @@ std::string description(const std::string& body) {
   return std::string(TRANSITIONS) + "hut\n{\nfull_health 10\nlocalised_name none\n" + body + "}\n";
 }
 
-// The sample game in a fresh working folder with cultures, factions, beliefs
-// and string tables read.
-class BuildingBattle : public ::testing::Test {
+class BuildingBattle : public SAMPLE_BUILDING_FIXTURE {
  protected:
-  void SetUp() override {
-    data_error_reset();
-    folder.copy_sample_data();
-    load_string_tables();
-    ASSERT_TRUE(load_cultures());
-    ASSERT_TRUE(load_factions());
-    ASSERT_TRUE(load_belief_database());
-  }
-  void TearDown() override {
-    building_db().unload();
-    set_items(nullptr, nullptr, 0);
-    unload_belief_database();
-    unload_factions();
-    unload_cultures();
-    release_string_tables();
-    data_error_reset();
-  }
-
   // Replaces the sample's battle file and loads the whole database.
   bool load_battle_text(const std::string& text) {
     std::ofstream(folder.file("data/descr_building_battle.txt"), std::ios::binary) << text;
@@ -62,8 +42,6 @@ class BuildingBattle : public ::testing::Test {
     data_error_reset();
     return building_db().load();
   }
-
-  SHELL_TEST_FOLDER folder;
 };
 
 TEST_F(BuildingBattle, SampleDescriptionsVariantsAndScripts) {

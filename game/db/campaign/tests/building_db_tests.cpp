@@ -11,7 +11,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/front_end/shared_text.h"
-#include "game/shell/tests/shell_test_folder.h"
+#include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/stream_utils.h"
@@ -44,27 +44,8 @@ std::string type(const std::string& name, const std::string& levels_line, const 
   return "building " + name + "\n{\n" + head + "levels " + levels_line + "\n{\n" + body + "}\n}\n";
 }
 
-// The sample game in a fresh working folder, with its cultures, factions,
-// beliefs and string tables read; the building database empty.
-class BuildingDatabase : public ::testing::Test {
+class BuildingDatabase : public SAMPLE_BUILDING_FIXTURE {
  protected:
-  void SetUp() override {
-    data_error_reset();
-    folder.copy_sample_data();
-    load_string_tables();
-    ASSERT_TRUE(load_cultures());
-    ASSERT_TRUE(load_factions());
-    ASSERT_TRUE(load_belief_database());
-  }
-  void TearDown() override {
-    building_db().unload();
-    unload_belief_database();
-    unload_factions();
-    unload_cultures();
-    release_string_tables();
-    data_error_reset();
-  }
-
   // Loads the building file text (with UI_BUILDINGS unless ui is given).
   bool load_text(const std::string& text, const std::string& ui = UI_BUILDINGS) {
     SCRIPT_READER ui_reader(UNISTRING("descr_ui_buildings.txt"), ui.data(), static_cast<uint32_t>(ui.size()));
@@ -74,8 +55,6 @@ class BuildingDatabase : public ::testing::Test {
   }
 
   int32_t faction(const char* id) const { return faction_db().index_of(id); }
-
-  SHELL_TEST_FOLDER folder;
 };
 
 TEST_F(BuildingDatabase, SampleTreeReadsTypesLevelsAndAvailability) {
