@@ -6,14 +6,23 @@
 // mixed case with '/' separators, as readers ask) and for names it does not
 // hold, and opening a 1 MB file whole (one read into one buffer) from the
 // pack and from disk, and reading the pack entry through the 2048-byte window.
+//
+// Reference for the lookups, measured in the same run: a
+// std::unordered_map<std::u16string, entry range> of the same names, asked the
+// same keys already normalised and made into strings (BM_MapHit, BM_MapMiss;
+// the pack lookup normalises each name as well). The counter vs_map is the
+// pack lookup's time over the map's.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "bench/bench_clock.h"
 #include "platform/sys/sys_path.h"
 #include "tools/pack/pack_writer.h"
 #include "zi_dudi/core/input_file.h"
@@ -73,27 +82,73 @@ BENCH_PACK& bench_pack() {
   return pack;
 }
 
-void BM_PackContainsHit(benchmark::State& state) {
-  BENCH_PACK& setup = bench_pack();
+using MAP = std::unordered_map<std::u16string, std::pair<uint32_t, uint32_t>>;
+
+// The reference map: every name of the pack under its normalised key.
+const MAP& reference_map() {
+  static const MAP map = [] {
+    MAP made;
+    char16_t key[PACK_KEY_LENGTH_MAXIMUM + 1];
+    for (const std::u16string& name : bench_pack().names) {
+      pack_normalise_name(name.c_str(), key);
+      made.emplace(key, std::make_pair(0u, 64u));
+    }
+    return made;
+  }();
+  return map;
+}
+
+// The normalised keys of names, as map keys.
+std::vector<std::u16string> keys_of(const std::vector<std::u16string>& names) {
+  std::vector<std::u16string> keys;
+  char16_t key[PACK_KEY_LENGTH_MAXIMUM + 1];
+  for (const std::u16string& name : names) {
+    pack_normalise_name(name.c_str(), key);
+    keys.emplace_back(key);
+  }
+  return keys;
+}
+
+// Seconds per lookup of each of names through lookup, best of 5 passes.
+template <typename LOOKUP>
+double seconds_per_lookup(const std::vector<std::u16string>& names, LOOKUP lookup) {
+  double best = 0.0;
+  for (int pass = 0; pass < 5; ++pass) {
+    const double begin = bench_thread_seconds();
+    for (int round = 0; round < 20; ++round) {
+      for (const std::u16string& name : names) benchmark::DoNotOptimize(lookup(name));
+    }
+    const double seconds = (bench_thread_seconds() - begin) / (20.0 * names.size());
+    if (pass == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+void lookups(benchmark::State& state, const std::vector<std::u16string>& names, bool through_pack) {
+  const MAP& map = reference_map();
+  const std::vector<std::u16string> keys = keys_of(names);
+  const auto in_pack = [](const std::u16string& name) { return pack_contains(name.c_str()); };
+  const auto in_map = [&map](const std::u16string& key) { return map.find(key) != map.end(); };
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(pack_contains(setup.names[i].c_str()));
-    if (++i == setup.names.size()) i = 0;
+    benchmark::DoNotOptimize(through_pack ? in_pack(names[i]) : in_map(keys[i]));
+    if (++i == names.size()) i = 0;
   }
   state.SetItemsProcessed(state.iterations());
+  if (through_pack) state.counters["vs_map"] = seconds_per_lookup(names, in_pack) / seconds_per_lookup(keys, in_map);
 }
+
+void BM_PackContainsHit(benchmark::State& state) { lookups(state, bench_pack().names, true); }
 BENCHMARK(BM_PackContainsHit);
 
-void BM_PackContainsMiss(benchmark::State& state) {
-  BENCH_PACK& setup = bench_pack();
-  size_t i = 0;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(pack_contains(setup.missing[i].c_str()));
-    if (++i == setup.missing.size()) i = 0;
-  }
-  state.SetItemsProcessed(state.iterations());
-}
+void BM_PackContainsMiss(benchmark::State& state) { lookups(state, bench_pack().missing, true); }
 BENCHMARK(BM_PackContainsMiss);
+
+void BM_MapHit(benchmark::State& state) { lookups(state, bench_pack().names, false); }
+BENCHMARK(BM_MapHit);
+
+void BM_MapMiss(benchmark::State& state) { lookups(state, bench_pack().missing, false); }
+BENCHMARK(BM_MapMiss);
 
 void read_whole(benchmark::State& state, const std::u16string& name) {
   for (auto _ : state) {

@@ -6,17 +6,26 @@
 // line ends (the LF file takes the extra pass that adds a CR before each LF).
 // Measured, in bytes of the file per second:
 //   memchr_lines     memchr over the buffer for every LF: the floor
-//   words            a reader over the text (the copy into its buffer
-//                    included) walking every word of every line
+//   load             a reader made over the text, nothing walked: the copy
+//                    into its buffer (and the LF file's added CRs)
+//   words            every word of every line walked by a reader already
+//                    made over the text: the walk alone, the load left out
 //   fields_numbers   the same walk reading each line's keyword, then fields
-//                    and numbers as the database readers do
+//                    and numbers as the database readers do (walk alone)
+// A walk writes zeros into the reader's buffer, so each iteration walks a
+// fresh reader; making it (and freeing it) lies outside the timed part, both
+// on the thread clock of vs_memchr and in the CPU time Google Benchmark shows.
+// The reader benchmarks carry vs_memchr: the memchr scan's time over theirs,
+// both measured in the same run (the share of memchr speed they reach).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "bench/bench_clock.h"
 #include "game/util/text/script_reader.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -63,26 +72,84 @@ const std::string& data_file(bool crlf) {
   return crlf ? with_crlf : with_lf;
 }
 
-void BM_memchr_lines(benchmark::State& state) {
-  const std::string& text = data_file(state.range(0) != 0);
+size_t memchr_lines(const std::string& text) {
+  size_t lines = 0;
+  const char* p = text.data();
+  const char* stop = p + text.size();
+  while (const void* hit = std::memchr(p, '\n', static_cast<size_t>(stop - p))) {
+    ++lines;
+    p = static_cast<const char*>(hit) + 1;
+  }
+  return lines;
+}
+
+// Seconds of the memchr scan of text, best of 10.
+double memchr_seconds(const std::string& text) {
+  double best = 0.0;
+  for (int i = 0; i < 10; ++i) {
+    const double begin = bench_thread_seconds();
+    benchmark::DoNotOptimize(memchr_lines(text));
+    const double seconds = (bench_thread_seconds() - begin);
+    if (i == 0 || seconds < best) best = seconds;
+  }
+  return best;
+}
+
+// Times the loop of a reader benchmark around body and sets vs_memchr.
+template <typename BODY>
+void against_memchr(benchmark::State& state, const std::string& text, BODY body) {
+  const double reference = memchr_seconds(text);
+  double best = 0.0;
   for (auto _ : state) {
-    size_t lines = 0;
-    const char* p = text.data();
-    const char* stop = p + text.size();
-    while (const void* hit = std::memchr(p, '\n', static_cast<size_t>(stop - p))) {
-      ++lines;
-      p = static_cast<const char*>(hit) + 1;
-    }
-    benchmark::DoNotOptimize(lines);
+    const double begin = bench_thread_seconds();
+    body();
+    const double seconds = (bench_thread_seconds() - begin);
+    if (best == 0.0 || seconds < best) best = seconds;
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["vs_memchr"] = reference / best;
+}
+
+// The same for a walk over a reader made over text before the timed part.
+template <typename BODY>
+void walk_against_memchr(benchmark::State& state, const std::string& text, BODY body) {
+  const double reference = memchr_seconds(text);
+  const UNISTRING name("descr_bench.txt");
+  double best = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto reader = std::make_unique<SCRIPT_READER>(name, text.data(), static_cast<uint32_t>(text.size()));
+    state.ResumeTiming();
+    const double begin = bench_thread_seconds();
+    body(*reader);
+    const double seconds = (bench_thread_seconds() - begin);
+    state.PauseTiming();
+    reader.reset();
+    state.ResumeTiming();
+    if (best == 0.0 || seconds < best) best = seconds;
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  state.counters["vs_memchr"] = reference / best;
+}
+
+void BM_memchr_lines(benchmark::State& state) {
+  const std::string& text = data_file(state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(memchr_lines(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_script_reader_load(benchmark::State& state) {
+  const std::string& text = data_file(state.range(0) != 0);
+  UNISTRING name("descr_bench.txt");
+  against_memchr(state, text, [&] {
+    SCRIPT_READER reader(name, text.data(), static_cast<uint32_t>(text.size()));
+    benchmark::DoNotOptimize(reader.cursor());
+  });
 }
 
 void BM_script_reader_words(benchmark::State& state) {
   const std::string& text = data_file(state.range(0) != 0);
-  UNISTRING name("descr_bench.txt");
-  for (auto _ : state) {
-    SCRIPT_READER reader(name, text.data(), static_cast<uint32_t>(text.size()));
+  walk_against_memchr(state, text, [](SCRIPT_READER& reader) {
     size_t words = 0;
     bool more = !reader.at_word_end() || reader.next_line();
     while (more) {
@@ -93,15 +160,12 @@ void BM_script_reader_words(benchmark::State& state) {
       more = reader.next_line();
     }
     benchmark::DoNotOptimize(words);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  });
 }
 
 void BM_script_reader_fields_numbers(benchmark::State& state) {
   const std::string& text = data_file(state.range(0) != 0);
-  UNISTRING name("descr_bench.txt");
-  for (auto _ : state) {
-    SCRIPT_READER reader(name, text.data(), static_cast<uint32_t>(text.size()));
+  walk_against_memchr(state, text, [](SCRIPT_READER& reader) {
     int64_t sum = 0;
     double total = 0.0;
     bool more = !reader.at_word_end() || reader.next_line();
@@ -123,13 +187,13 @@ void BM_script_reader_fields_numbers(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(total);
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+  });
 }
 
 }  // namespace
 
 // Argument: 1 = CR LF line ends, 0 = LF.
 BENCHMARK(BM_memchr_lines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_script_reader_load)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_script_reader_words)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_script_reader_fields_numbers)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

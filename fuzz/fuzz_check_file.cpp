@@ -19,7 +19,7 @@
 #include "game/util/text/byte_form.h"
 #include "game/shell/check_record.h"
 #include "game/shell/game_tick.h"
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {

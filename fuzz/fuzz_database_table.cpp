@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/shell/database_table.h"
+#include "game/util/text/database_table.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/hashed_string.h"
 

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/main_loop.h"
+#include "game/util/handler.h"
 
 struct KEY_RECORD {
   int32_t event;

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/shell/main_loop.h"
+#include "game/util/handler.h"
 
 struct BATTLE_EDITOR_START_RECORD {
   int32_t first = -1;

@@ -3,8 +3,6 @@
 #include <cstdlib>
 
 #include "game/front_end/shared_text.h"
-#include "game/shell/data_paths.h"
-#include "game/shell/game_start.h"
 #include "game/util/enums/enum_names.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/stream_utils.h"
@@ -32,9 +30,9 @@ bool read_faction_list(SCRIPT_READER& reader, uint8_t playable, std::vector<WORL
 
 }  // namespace
 
-bool WORLD_INFO::read_battle(const UNISTRING& battle_name) {
+bool WORLD_INFO::read_battle(const UNISTRING& data_folder, const UNISTRING& battle_name) {
   factions.clear();
-  UNISTRING path(get_data_folder());
+  UNISTRING path = data_folder;
   path.append_text("/world/maps/battle/");
   path.append(battle_name);
   path.append_text("/descr_battle.txt");
@@ -62,8 +60,7 @@ UNISTRING signed_year_text(int32_t year) {
 
 void FRONT_END_LOAD_GAME::update() {
   ++runs;
-  end_current_game();
-  last_result = load_saved_game(unistring_to_narrow(file_name), program_check_log_settings);
+  last_result = load != nullptr && load(file_name);
 }
 
 FRONT_END_LOAD_GAME* get_front_end_load_game() {

@@ -16,7 +16,7 @@
 // The preferences behind the default game options are PLAYER_PREFERENCES
 // (preferences_stand_in.h).
 //
-// WORLD_INFO reads a battle description "descr_battle.txt" under the data
+// WORLD_INFO reads a battle description "descr_battle.txt" under the given data
 // folder's "world/maps/battle/<name>/": the factions of its "playable" list
 // are entries with the playable byte, those of "unlockable" and
 // "nonplayable" entries without; each list runs to a line "end".
@@ -27,7 +27,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/shell/main_loop.h"
+#include "game/util/handler.h"
 #include "zi_dudi/core/unistring.h"
 
 struct FRONT_END_FLAGS {
@@ -52,7 +52,7 @@ struct WORLD_INFO {
   std::vector<WORLD_INFO_FACTION> factions;
 
   // Reads the description of the battle; false when it cannot be read.
-  bool read_battle(const UNISTRING& battle_name);
+  bool read_battle(const UNISTRING& data_folder, const UNISTRING& battle_name);
 };
 
 // The current language's text of a signed year: shared text 182 for a year
@@ -66,6 +66,9 @@ class FRONT_END_LOAD_GAME : public QUIET_HANDLER {
   void update() override;
 
   UNISTRING file_name;  // the save to continue
+  // Ends the current game and loads the save; set by whoever asks for the
+  // handler (the shell), so the front end needs nothing of the game start.
+  bool (*load)(const UNISTRING& file_name) = nullptr;
   int32_t runs = 0;     // updates so far
   bool last_result = false;
 };

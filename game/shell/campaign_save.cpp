@@ -6,12 +6,14 @@
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/script/commands/player_table.h"
 #include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
 #include "game/shell/data_paths.h"
+#include "game/shell/game_start.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/save_pointer_map.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "platform/sys/sys_file.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/file_info.h"
@@ -20,41 +22,49 @@
 
 namespace {
 
+// The front end's load-game handler runs this: the game in play ends and the
+// save just written is loaded in its place.
+bool reload_saved_game(const UNISTRING& file_name) {
+  end_current_game();
+  return load_saved_game(unistring_to_narrow(file_name), program_check_log_settings);
+}
+
 // Added to a save's name for the file it is written to before it replaces
-// the save, and for the previous save while the new one takes its place.
+// the save. ".old" is where earlier builds put the previous save while the
+// new one took its place; a load still recovers from one.
 constexpr char SAVE_TEMPORARY_SUFFIX[] = ".tmp";
 constexpr char SAVE_PREVIOUS_SUFFIX[] = ".old";
 
+SAVE_STEP_HOOK save_step_hook = nullptr;
+
+void reached(SAVE_STEP step) {
+  if (save_step_hook != nullptr) save_step_hook(step);
+}
+
 UNISTRING user_file_path(const char* folder, const char* name) {
-  UNISTRING path(mod_user_folder(folder));
+  UNISTRING path = UNISTRING::construct_from_system_text(mod_user_folder(folder));
   path.append_text("/");
-  path.append_text(name != nullptr ? name : "");
+  path.append(UNISTRING::construct_from_system_text(name));
   return path;
 }
 
 UNISTRING with_suffix(const char* name, const char* suffix) {
-  UNISTRING path(name);
+  UNISTRING path = UNISTRING::construct_from_system_text(name);
   path.append_text(suffix);
   return path;
 }
 
 bool exists(const UNISTRING& path) { return file_get_info(path).name.length() != 0; }
 
-// Puts the complete file at temporary in the place of target. The previous
-// save is only renamed aside until the new one is in place, and put back
-// when that fails.
-bool replace_file(const UNISTRING& temporary, const UNISTRING& target, const UNISTRING& previous) {
-  const bool had_previous = exists(target);
-  if (had_previous) {
-    file_delete(previous);
-    if (!sys_file_rename(target.chars(), previous.chars())) return false;
-  }
-  if (!sys_file_rename(temporary.chars(), target.chars())) {
-    if (had_previous) sys_file_rename(previous.chars(), target.chars());
-    return false;
-  }
-  if (had_previous) file_delete(previous);
-  return true;
+// True when the file at path was written to its end: its set-up header is
+// marked finished only after everything else is in the file.
+bool is_finished_save(const UNISTRING& path) {
+  INPUT_FILE file;
+  if (!file.open(path, false)) return false;
+  uint8_t header = 0;
+  const bool finished = read_u8(file, header) && header == RECORDED_SETUP_FORMAT;
+  file.close();
+  return finished;
 }
 
 // The steps that clear the campaign before a save is read.
@@ -77,18 +87,6 @@ bool fail_load(const char* reason) {
 }
 
 }  // namespace
-
-bool save_write_position_marker(OUTPUT_FILE& file) {
-  const int64_t position = file.tell();
-  if (position < 0 || position > 0xFFFFFFFFll) return false;
-  return write_u32(file, static_cast<uint32_t>(position));
-}
-
-bool save_check_position_marker(INPUT_STREAM& stream) {
-  const uint32_t before = stream.position();
-  uint32_t marker;
-  return read_u32(stream, marker) && marker == before;
-}
 
 UNISTRING saves_file_path(const char* name) { return user_file_path("saves", name); }
 
@@ -125,6 +123,28 @@ bool load_campaign_save(INPUT_STREAM& stream) {
   return true;
 }
 
+void set_save_step_hook(SAVE_STEP_HOOK hook) { save_step_hook = hook; }
+
+void recover_save_file(const char* file_name) {
+  if (file_name == nullptr || file_name[0] == '\0') return;
+  const UNISTRING target(file_name);
+  const UNISTRING temporary = with_suffix(file_name, SAVE_TEMPORARY_SUFFIX);
+  const UNISTRING previous = with_suffix(file_name, SAVE_PREVIOUS_SUFFIX);
+  const bool has_target = exists(target);
+  if (exists(temporary)) {
+    if (!has_target && is_finished_save(temporary) && sys_file_replace(temporary.chars(), target.chars())) {
+      log_write("Save %s recovered from its finished temporary file\n", file_name);
+      return;
+    }
+    // An interrupted save: the save it was to replace, if any, is whole.
+    file_delete(temporary);
+    log_write("Save %s: removed an unfinished temporary file\n", file_name);
+  }
+  if (!has_target && exists(previous) && sys_file_replace(previous.chars(), target.chars())) {
+    log_write("Save %s recovered from the previous save\n", file_name);
+  }
+}
+
 int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   WORLD* world = get_world();
   if (world != nullptr && world->saving_lock != 0) return SAVE_GAME_LOCKED;
@@ -132,9 +152,8 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
     return SAVE_GAME_NOT_POSSIBLE;
   }
   campaign_load_step("ADVISOR::write_history");
-  const UNISTRING target(file_name);
+  const UNISTRING target = UNISTRING::construct_from_system_text(file_name);
   const UNISTRING temporary = with_suffix(file_name, SAVE_TEMPORARY_SUFFIX);
-  const UNISTRING previous = with_suffix(file_name, SAVE_PREVIOUS_SUFFIX);
   OUTPUT_FILE file;
   if (!file.open(temporary.chars(), false)) return SAVE_GAME_NOT_CREATED;
   RECORDED_SETUP recorded;
@@ -152,15 +171,26 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
     file_delete(temporary);
     return SAVE_GAME_CAMPAIGN_FAILED;
   }
+  reached(SAVE_STEP_WRITTEN);
+  // Marked finished only now; then on the disk before it replaces anything,
+  // and the replacement is one rename, so the save's name always holds a
+  // whole save: the previous one or this.
   const int64_t end = file.tell();
-  const bool finished = end > 0 && file.seek(0) && file.put_byte(RECORDED_SETUP_FORMAT) && file.seek(end);
-  if (!file.close() || !finished || !replace_file(temporary, target, previous)) {
+  bool finished = end > 0 && file.seek(0) && file.put_byte(RECORDED_SETUP_FORMAT) && file.seek(end);
+  reached(SAVE_STEP_FINISHED);
+  finished = finished && file.sync();
+  reached(SAVE_STEP_SYNCED);
+  finished = file.close() && finished;
+  reached(SAVE_STEP_CLOSED);
+  if (!finished || !sys_file_replace(temporary.chars(), target.chars())) {
     file_delete(temporary);
     return SAVE_GAME_CAMPAIGN_FAILED;
   }
+  reached(SAVE_STEP_REPLACED);
   if (reload) {
     FRONT_END_LOAD_GAME* handler = get_front_end_load_game();
     handler->file_name = target;
+    handler->load = reload_saved_game;
     set_pending_handler(handler);
   }
   return SAVE_GAME_SAVED;

@@ -9,11 +9,17 @@
 //   WORLD record      and everything the world owns
 // Record writers frame their data with position markers: a u32 holding the
 // number of bytes written to the file before it, which the reader compares
-// with the number of bytes it has read at the same point.
+// with the number of bytes it has read at the same point
+// (save_write_position_marker, save_check_position_marker in
+// game/util/text/byte_form.h).
 //
-// A save is written to a temporary file beside the target and renamed over
-// it only once complete, so a failed or interrupted save never destroys the
-// save it replaces; a failed save leaves no file of its own behind.
+// A save is written to a temporary file ("<name>.tmp") beside the target,
+// marked finished, forced to the disk and renamed over the target in one
+// step (the folder entry forced too), so a failed or interrupted save never
+// destroys the save it replaces; a failed save leaves no file of its own
+// behind. Before a save is loaded, recover_save_file puts a finished
+// temporary file (or the ".old" file of earlier builds) in the place of a
+// missing save, and removes an unfinished one.
 // A save is outside input: a short or damaged file fails to load with a log
 // line and is never read past its end.
 //
@@ -41,10 +47,23 @@ enum SAVE_GAME_RESULT : int32_t {
   SAVE_GAME_SAVED = 5,
 };
 
-// Writes the file's position as a u32 marker.
-bool save_write_position_marker(OUTPUT_FILE& file);
-// Reads a u32 marker; true when it equals the bytes read before it.
-bool save_check_position_marker(INPUT_STREAM& stream);
+// The points of save_game between the steps of replacing a save.
+enum SAVE_STEP : int32_t {
+  SAVE_STEP_WRITTEN = 0,   // the temporary file holds everything, unfinished
+  SAVE_STEP_FINISHED = 1,  // its header marked finished
+  SAVE_STEP_SYNCED = 2,    // forced to the disk
+  SAVE_STEP_CLOSED = 3,    // closed, not yet in the save's place
+  SAVE_STEP_REPLACED = 4,  // renamed over the save
+};
+// Tests only: called at each step (a test ends the process there).
+using SAVE_STEP_HOOK = void (*)(SAVE_STEP step);
+void set_save_step_hook(SAVE_STEP_HOOK hook);
+
+// Before a save is read: a missing save comes back from its finished
+// temporary file or the previous save, with a log line; an unfinished
+// temporary file is removed.
+void recover_save_file(const char* file_name);
+
 
 // The "saves" / "preferences" user folder (made when missing), '/', name.
 UNISTRING saves_file_path(const char* name);

@@ -1,6 +1,5 @@
 #include "game/shell/check_log.h"
 
-#include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/check_record.h"
@@ -38,53 +37,20 @@ std::string check_flags_text(uint32_t mask) {
   return text;
 }
 
-const char* battle_phase_text(uint32_t phase) {
-  switch (phase) {
-    case 1:
-      return "Setup Phase\n";
-    case 2:
-      return "Delay Phase\n";
-    case 3:
-    case 4:
-      return "Deployment Phase\n";
-    case 5:
-      return "Conflict Phase\n";
-    case 6:
-      return "Conflict Phase\nEnd pending Phase\n";
-    case 7:
-    case 8:
-      return "End Phase\n";
-    case 9:
-      return "Finished Phase\n";
-    default:
-      return "";
-  }
-}
-
-void write_full_battle_log(const GAME_CHECKSUMS& record, OUTPUT_FILE& file, uint32_t mask) {
-  if (!BATTLE::is_running()) return;
-  BATTLE* battle = get_battle();
-  std::string text;
-  append_format(text, "BATTLE: phase: %d paused: %d time: %f tick: %d\n", static_cast<int>(battle->phase),
-                battle->paused, static_cast<double>(battle->time_scale),
-                static_cast<int>(battle->tick_count));
-  write_text(file, text);
-  if (WORLD* world = get_world()) world->weather.dump(file, mask);
+void write_full_battle_log(const GAME_CHECKSUMS& record, OUTPUT_FILE& file, uint32_t mask,
+                           const SYNC_CHECK_OBJECTS& objects) {
+  if (objects.battle_running == 0) return;
   SOLDIER_CHECKER soldiers;
-  for (uint32_t a = 0; a < battle->get_alliance_count(); ++a) {
-    const BATTLE_ALLIANCE* alliance = battle->get_alliance(a);
-    text.clear();
-    append_format(text, "Alliance %d\n", static_cast<int>(a));
-    write_text(file, text);
-    for (uint32_t i = 0; i < alliance->army_count; ++i) alliance->armies[i]->dump(file, mask, soldiers);
-  }
+  write_check_part(objects, CHECK_PART_BATTLE_HEADER, file, mask, soldiers);
+  write_check_part(objects, CHECK_PART_WEATHER, file, mask, soldiers);
+  write_check_part(objects, CHECK_PART_UNITS, file, mask, soldiers);
   write_text(file, soldier_checker_text(soldiers));
-  text.clear();
+  std::string text;
   append_format(text, "RAND SEED RANDSEED:%d\nLogging sum %d\n", static_cast<int>(record.battle.rand),
                 static_cast<int>(record.battle.logging));
   write_text(file, text);
-  if (DEAD_SOLDIER_SET* dead = get_dead_soldier_set()) dead->dump(file, mask);
-  if (PROJECTILE_MANAGER* projectiles = get_projectile_manager()) projectiles->dump(file, mask);
+  write_check_part(objects, CHECK_PART_DEAD_PEOPLE, file, mask, soldiers);
+  write_check_part(objects, CHECK_PART_PROJECTILES, file, mask, soldiers);
 }
 
 void MENU_GAME_SETUP::write_tick_log() {
@@ -109,7 +75,8 @@ void MENU_GAME_SETUP::write_tick_log() {
     append_format(text, "\nTick %d, display rand %d, (checksum %d, tick sum %d)\n", static_cast<int>(n),
                   display_rand, sum, tick_sum);
   }
-  if (BATTLE* battle = get_battle()) text += battle_phase_text(battle->phase);
+  const SYNC_CHECK_OBJECTS objects = game_sync_check_objects();
+  append_check_detail(objects, CHECK_PART_PHASE, text);
   NETWORK_MANAGER* network = get_network_manager();
   if (network->is_network_game())
     append_format(text, "Network tick %d\n", static_cast<int>(network->tick_number));
@@ -124,7 +91,7 @@ void MENU_GAME_SETUP::write_tick_log() {
     remembered_world_rand = world_rand;
   }
   write_text(check_log, text);
-  if (in_range && mask) write_full_battle_log(check_record, check_log, mask);
+  if (in_range && mask) write_full_battle_log(check_record, check_log, mask, objects);
   check_log.flush();
 }
 
@@ -134,5 +101,5 @@ void MENU_GAME_SETUP::log_battle_start() {
   std::string text;
   append_format(text, "\nChecksum now %d, log follows:\n", static_cast<int>(check_record.sum()));
   write_text(check_log, text);
-  write_full_battle_log(check_record, check_log, check_mask);
+  write_full_battle_log(check_record, check_log, check_mask, game_sync_check_objects());
 }

@@ -26,21 +26,21 @@
 
 class OUTPUT_FILE;
 struct GAME_CHECKSUMS;
+struct SYNC_CHECK_OBJECTS;
 
 extern uint32_t remembered_world_rand;
 
 // Draws the world-generator line looks through.
 constexpr uint32_t CHECK_LOG_RAND_DRAW_LIMIT = 10000;
 
-// The full battle log of a running battle (nothing otherwise): the battle's
-// phase, pause, time scale and tick, the weather, every alliance's armies,
-// their soldier checker, the record's rand and logging sum, the dead soldiers
-// and the projectiles.
-void write_full_battle_log(const GAME_CHECKSUMS& record, OUTPUT_FILE& file, uint32_t mask);
+// The full battle log of a running battle (nothing otherwise), written by
+// the objects part by part: the battle's phase, pause, time scale and tick,
+// the weather, every alliance's armies, their soldier checker (here), the
+// record's rand and logging sum (here), the dead soldiers and the projectiles.
+void write_full_battle_log(const GAME_CHECKSUMS& record, OUTPUT_FILE& file, uint32_t mask,
+                           const SYNC_CHECK_OBJECTS& objects);
 
 // The checks list of a mask: "NO CHECKS", or " NAME" per set bit 0..20; a
 // list reaching bit 20 ends with " (error in checksum flag strings...)".
 std::string check_flags_text(uint32_t mask);
 
-// The battle phase lines of a phase code ("" for codes without one).
-const char* battle_phase_text(uint32_t phase);

@@ -31,6 +31,8 @@
 
 #include <cstdint>
 
+#include "game/util/sync_check.h"
+
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class UNISTRING;
@@ -38,31 +40,6 @@ class LOBBY_PACKET_STREAM;
 
 constexpr uint32_t GAME_CHECKSUMS_FILE_SIZE = 264;
 constexpr uint32_t GAME_CHECKSUMS_PACKET_SIZE = 272;
-
-// Check mask bits (check_mask of MENU_GAME_SETUP, mask of a record).
-constexpr uint32_t CHECK_BATTLE_BASIC = 0x1;
-constexpr uint32_t CHECK_BATTLE_EXTENSIVE = 0x2;
-constexpr uint32_t CHECK_UNIT_BASIC = 0x4;
-constexpr uint32_t CHECK_UNIT_EXTENSIVE = 0x8;
-constexpr uint32_t CHECK_UNIT_SOLDIERS_BASIC = 0x10;
-constexpr uint32_t CHECK_UNIT_SOLDIERS_EXTENSIVE = 0x20;
-constexpr uint32_t CHECK_OVERALL_SOLDIERS = 0x40;
-constexpr uint32_t CHECK_PHYSICAL_GRID_BASIC = 0x80;
-constexpr uint32_t CHECK_PHYSICAL_GRID_EXTENSIVE = 0x100;
-constexpr uint32_t CHECK_PROJECTILES_BASIC = 0x200;
-constexpr uint32_t CHECK_PROJECTILES_EXTENSIVE = 0x400;
-constexpr uint32_t CHECK_CALENDAR_BASIC = 0x800;
-constexpr uint32_t CHECK_CALENDAR_EXTENSIVE = 0x1000;
-constexpr uint32_t CHECK_WEATHER_BASIC = 0x2000;
-constexpr uint32_t CHECK_WEATHER_EXTENSIVE = 0x4000;
-constexpr uint32_t CHECK_BUILDINGS_BASIC = 0x8000;
-constexpr uint32_t CHECK_BUILDINGS_EXTENSIVE = 0x10000;
-constexpr uint32_t CHECK_DEAD_PEOPLE_BASIC = 0x20000;
-constexpr uint32_t CHECK_DEAD_PEOPLE_EXTENSIVE = 0x40000;
-constexpr uint32_t CHECK_CHECKSUMS_BASIC = 0x80000;
-constexpr uint32_t CHECK_CHECKSUMS_EXTENSIVE = 0x100000;
-// The mask every game set-up uses (BATTLE_BASIC | UNIT_BASIC).
-constexpr uint32_t CHECK_MASK_GAME = 5;
 
 // Names of bits 0..20 as the check log prints them, then "" ending the table.
 extern const char* const check_flag_names[22];
@@ -74,65 +51,6 @@ struct DATA_CHECKER {
   uint32_t unit_db_data = 0;  // not filled by this program, stays 0
   uint32_t data_total = 0;    // fold of the three above
   bool operator==(const DATA_CHECKER&) const = default;
-};
-
-// The battlefield grid's checksum record (the grid fills it).
-struct BATTLE_GRID_CHECKSUMS {
-  uint32_t height = 0;         // heights
-  uint32_t misc = 0;           // other cell values
-  uint32_t objects = 0;        // objects in the cells
-  uint32_t total_sum = 0;      // sum over all cells
-  uint16_t total_objects = 0;  // objects on the grid
-  // Fold of height, misc, objects, total_sum, total_objects.
-  uint32_t sum() const;
-  bool operator==(const BATTLE_GRID_CHECKSUMS&) const = default;
-};
-
-class SOLDIER;
-
-// SOLDIER_CHECKER: the soldiers of a battle summed field by field.
-struct SOLDIER_CHECKER {
-  uint32_t animation = 0, physics = 0, misc = 0, action = 0, fatigue = 0;     // basic sync values
-  uint32_t display_position = 0, display_rotation = 0, display_skeleton = 0;  // display group
-  uint32_t display_x_gradient = 0, display_z_gradient = 0, display_ik = 0;
-  uint32_t impact_response = 0, impact_direction = 0, impact_momentum = 0, impact_move = 0;  // impact group
-  uint32_t loco_position_delta = 0, loco_angle_delta = 0, loco_position = 0;  // locomotion group
-  uint32_t loco_angle = 0, loco_group_id = 0, loco_state_id = 0;
-  uint32_t state_words[22] = {};  // state group ("vm" ... "ag")
-  uint32_t soldier_count = 0;     // soldiers added
-
-  // Counts the soldier; flags 0x10 folds its five basic values, 0x20 lets it
-  // add its display, impact, locomotion and state groups.
-  void add_soldier(const SOLDIER& soldier, uint32_t flags);
-  // Fold of the basic words, the count, then each group folded on its own.
-  uint32_t sum() const;
-  // Every word but state_words equal.
-  bool equals(const SOLDIER_CHECKER& other) const;
-  // The logs' text of the checker (8-bit, appended).
-  void write(UNISTRING& text) const;
-  bool operator==(const SOLDIER_CHECKER&) const = default;
-};
-
-// BATTLE_CHECKER: the running battle.
-struct BATTLE_CHECKER {
-  uint32_t battle_total = 0;            // fold of the parts below
-  uint32_t weather = 0;                 // mask 0x6000
-  uint32_t calendar = 0;                // mask 0x1800
-  uint32_t battle_misc = 0;             // mask 0x3
-  uint32_t battle_units = 0;            // mask 0xc
-  BATTLE_GRID_CHECKSUMS physical_grid;  // fresh walk with 0x100, else the grid's running values
-  uint32_t rand = 0;                    // campaign world's random-generator state
-  uint32_t dead_people = 0;             // mask 0x60000
-  uint32_t projectiles = 0;             // mask 0x600
-  uint32_t logging = 0;                 // not filled by this program, stays 0
-  uint32_t buildings = 0;               // battle buildings' running checksum
-  uint32_t battle_map = 0;              // battle map's checksum
-  SOLDIER_CHECKER soldiers;             // filled by the units with mask 0x40
-
-  void clear() { *this = BATTLE_CHECKER(); }
-  // The comparison of GAME_CHECKSUMS::equals for the battle part.
-  bool equals(const BATTLE_CHECKER& other) const;
-  bool operator==(const BATTLE_CHECKER&) const = default;
 };
 
 // TICK_CHECKER: every tick's commands and length.

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/shell/shell_options.h"
 #include "game/util/text/file_checks.h"
@@ -65,7 +66,7 @@ bool wildcard_matches(const char* pattern, const char16_t* name) {
 }
 
 bool folder_exists(const char* path) {
-  FILE_INFO info = file_get_info(UNISTRING(path));
+  FILE_INFO info = file_get_info(UNISTRING::construct_from_system_text(path));
   return info.name.length() > 0 && (info.attributes & FILE_INFO_FOLDER);
 }
 
@@ -75,10 +76,11 @@ bool folder_or_wildcard_exists(const char* path) {
   const char* slash = std::strrchr(path, '/');
   const char* last = slash ? slash + 1 : path;
   if (!has_wildcard(last)) {
-    DIRECTORY_ITERATOR walk{UNISTRING(path)};
+    DIRECTORY_ITERATOR walk{UNISTRING::construct_from_system_text(path)};
     return walk.is_valid();
   }
-  UNISTRING folder = slash ? UNISTRING(path, static_cast<int>(slash - path)) : UNISTRING();
+  const std::string folder_text = slash ? std::string(path, static_cast<size_t>(slash - path)) : std::string();
+  const UNISTRING folder = UNISTRING::construct_from_system_text(folder_text.c_str());
   for (DIRECTORY_ITERATOR walk(folder); walk.is_valid(); walk.next()) {
     const UNISTRING& name = walk.entry.name;
     if (name.equals(UNISTRING(".")) || name.equals(UNISTRING(".."))) continue;
@@ -106,7 +108,7 @@ const char* resolve_under_data(const char* name, CANDIDATE_KIND kind) {
 }
 
 void make_folder(const char* path) {
-  if (!folder_exists(path)) folder_create(UNISTRING(path));
+  if (!folder_exists(path)) folder_create(UNISTRING::construct_from_system_text(path));
 }
 
 }  // namespace
@@ -120,7 +122,7 @@ const char* resolve_mod_path(const char* path) {
 
 void resolve_mod_path_unistring(UNISTRING& path) {
   if (!mod_in_force) return;
-  UNISTRING candidate(mod_folder);
+  UNISTRING candidate = UNISTRING::construct_from_system_text(mod_folder);
   candidate.append_text("/");
   candidate.append(path);
   if (file_exists_wide(candidate)) path = candidate;
@@ -144,6 +146,8 @@ const char* get_data_folder() {
   return answer("data");
 }
 
+UNISTRING get_data_folder_wide() { return UNISTRING::construct_from_system_text(get_data_folder()); }
+
 const char* resolve_data_file_path(const char* name) {
   return resolve_under_data(name, CANDIDATE_KIND::FILE);
 }
@@ -154,7 +158,7 @@ const char* resolve_data_dir_path(const char* name) {
 
 void resolve_data_path_unistring(UNISTRING& name) {
   if (mod_in_force) {
-    UNISTRING candidate(mod_folder);
+    UNISTRING candidate = UNISTRING::construct_from_system_text(mod_folder);
     candidate.append_text("/data/");
     candidate.append(name);
     if (file_exists_wide(candidate)) {

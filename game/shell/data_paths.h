@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 
 class UNISTRING;
 
@@ -43,6 +43,8 @@ void resolve_mod_path_unistring(UNISTRING& path);
 const char* mod_user_folder(const char* name);
 // "%s/data" (mod folder) when in force and that folder exists; else "data".
 const char* get_data_folder();
+// The same as a 16-bit path (the mod folder's name is UTF-8).
+UNISTRING get_data_folder_wide();
 // "%s/data/%s" (mod folder, name) when in force and the file exists; else "data/%s".
 const char* resolve_data_file_path(const char* name);
 // The same, the candidate being a folder or a wildcard that matches something.

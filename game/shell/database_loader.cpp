@@ -1,5 +1,7 @@
 #include "game/shell/database_loader.h"
 
+#include "game/util/text/version_registry.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -251,7 +253,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
     {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, {"aerial-map bases"}},
     {17, "cultures", false, load_cultures, culture_count, {}},
-    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements"}},
+    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements first pass"}},
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, load_triumphs, nullptr, {"triumphs"}},
@@ -274,7 +276,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
     {36, "particles", true, load_particles, nullptr, {"particles"}},
     {37, "formations", true, formations, nullptr, {"formations"}},
-    {37, "AI formations", true, ai_formations, nullptr, {"formations"}},
+    {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
     {39, "traits", false, load_traits, nullptr, {"traits"}},
@@ -285,7 +287,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
     {40, "names", false, load_names, nullptr, {"names"}},
     {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},
-    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr, {"ambient settlements"}},
+    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
+     {"ambient settlements second pass"}},
     {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {"strategic sundry models"}},
     {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
     {42, "day types", false, day_types, day_type_count, {"day types"}},
@@ -440,8 +443,8 @@ void unload_all_databases() {
   release_string_tables();
   // The music controller has nothing to release.
   unload_cursor_actions();
-  // The version registry keeps the keys this program writes for the whole
-  // run; it has no data-file part to release yet.
+  // Made again, with every registration, on its next use.
+  VERSION_REGISTRY::release_instance();
   free_event_registry();
   unload_fonts();
   unload_chat_filter();

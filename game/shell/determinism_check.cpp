@@ -1,10 +1,6 @@
 #include "game/shell/determinism_check.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <initializer_list>
 
-#include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/check_log.h"
@@ -45,14 +41,6 @@ namespace {
 // Random draws the difference texts look through.
 constexpr uint32_t RANDOM_TEXT_DRAW_LIMIT = 1000;
 
-// Fold of the values: the first is the start, each next one is mixed in.
-uint32_t fold(std::initializer_list<uint32_t> values) {
-  const uint32_t* value = values.begin();
-  uint32_t running = *value;
-  for (++value; value != values.end(); ++value) running = sync_checksum_mix(running, *value);
-  return running;
-}
-
 int as_int(uint32_t value) { return static_cast<int>(value); }
 
 void write_text(OUTPUT_FILE& file, const std::string& text) {
@@ -68,80 +56,10 @@ std::string grid_text(const BATTLE_GRID_CHECKSUMS& mine, const BATTLE_GRID_CHECK
   return text;
 }
 
-// Every army of the running battle, in alliance order: visit(alliance index,
-// alliance start flag, army).
-template <class VISIT>
-void for_each_army(VISIT visit) {
-  BATTLE* battle = get_battle();
-  if (!battle) return;
-  for (uint32_t a = 0; a < battle->get_alliance_count(); ++a) {
-    const BATTLE_ALLIANCE* alliance = battle->get_alliance(a);
-    visit(a, true, nullptr);
-    for (uint32_t i = 0; i < alliance->army_count; ++i) visit(a, false, alliance->armies[i]);
-  }
-}
-
 }  // namespace
-
-void append_format(std::string& text, const char* format, ...) {
-  char line[1024];
-  va_list arguments;
-  va_start(arguments, format);
-  int n = std::vsnprintf(line, sizeof line, format, arguments);
-  va_end(arguments);
-  if (n > 0)
-    text.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
-}
 
 // ---------------------------------------------------------------------------
 // Records.
-
-uint32_t BATTLE_GRID_CHECKSUMS::sum() const {
-  return fold({height, misc, objects, total_sum, total_objects});
-}
-
-void SOLDIER_CHECKER::add_soldier(const SOLDIER& soldier, uint32_t flags) {
-  ++soldier_count;
-  if (flags & CHECK_UNIT_SOLDIERS_BASIC) {
-    uint32_t values[5];
-    soldier.sync_values(values);
-    animation = sync_checksum_mix(animation, values[0]);
-    physics = sync_checksum_mix(physics, values[1]);
-    misc = sync_checksum_mix(misc, values[2]);
-    action = sync_checksum_mix(action, values[3]);
-    fatigue = sync_checksum_mix(fatigue, values[4]);
-  }
-  if (flags & CHECK_UNIT_SOLDIERS_EXTENSIVE) soldier.add_sync_groups(*this);
-}
-
-uint32_t SOLDIER_CHECKER::sum() const {
-  uint32_t running = fold({animation, physics, misc, action, fatigue, soldier_count});
-  running = sync_checksum_mix(running, fold({display_position, display_rotation, display_skeleton,
-                                             display_x_gradient, display_z_gradient, display_ik}));
-  running =
-      sync_checksum_mix(running, fold({impact_response, impact_direction, impact_momentum, impact_move}));
-  running = sync_checksum_mix(running, fold({loco_position_delta, loco_angle_delta, loco_position, loco_angle,
-                                             loco_group_id, loco_state_id}));
-  uint32_t states = state_words[0];
-  for (uint32_t i = 1; i < 22; ++i) states = sync_checksum_mix(states, state_words[i]);
-  return sync_checksum_mix(running, states);
-}
-
-bool SOLDIER_CHECKER::equals(const SOLDIER_CHECKER& other) const {
-  SOLDIER_CHECKER a = *this, b = other;
-  for (uint32_t i = 0; i < 22; ++i) a.state_words[i] = b.state_words[i] = 0;
-  return a == b;
-}
-
-void SOLDIER_CHECKER::write(UNISTRING& text) const { text.append_text(soldier_checker_text(*this).c_str()); }
-
-bool BATTLE_CHECKER::equals(const BATTLE_CHECKER& other) const {
-  return battle_total == other.battle_total && weather == other.weather && calendar == other.calendar &&
-         battle_misc == other.battle_misc && battle_units == other.battle_units &&
-         physical_grid == other.physical_grid && rand == other.rand && dead_people == other.dead_people &&
-         projectiles == other.projectiles && logging == other.logging && buildings == other.buildings &&
-         battle_map == other.battle_map && soldiers.equals(other.soldiers);
-}
 
 void GAME_CHECKSUMS::reset() {
   clear();
@@ -149,14 +67,14 @@ void GAME_CHECKSUMS::reset() {
   fingerprint.compute();
   data.data_source = fingerprint.combined;
   data.anim_data = animation_pack_data_checksum;
-  data.data_total = fold({data.data_source, data.anim_data, data.unit_db_data});
+  data.data_total = check_fold({data.data_source, data.anim_data, data.unit_db_data});
   tick = TICK_CHECKER();
 }
 
 uint32_t GAME_CHECKSUMS::sum() const {
   uint32_t stamp = sync_checksum_mix(sync_checksum_mix_card16(network_stamp.stamp_b, network_stamp.stamp_a),
                                      network_stamp.stamp_c);
-  return fold({data.data_total, campaign_total, battle.battle_total, tick.tick_sum, stamp});
+  return check_fold({data.data_total, campaign_total, battle.battle_total, tick.tick_sum, stamp});
 }
 
 bool GAME_CHECKSUMS::equals(const GAME_CHECKSUMS& other) const {
@@ -167,46 +85,33 @@ bool GAME_CHECKSUMS::equals(const GAME_CHECKSUMS& other) const {
 // ---------------------------------------------------------------------------
 // Computing.
 
-void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask) {
+void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask, const SYNC_CHECK_OBJECTS& objects) {
   checker.clear();
-  BATTLE* battle = get_battle();
-  if (!battle || !BATTLE::is_running()) return;
-  WORLD* world = get_world();
+  if (objects.battle_running == 0) return;
   checker.rand = get_campaign_random().state;
-  if (world && (mask & (CHECK_WEATHER_BASIC | CHECK_WEATHER_EXTENSIVE)))
-    checker.weather = world->weather.checksum(mask);
-  if (world && (mask & (CHECK_CALENDAR_BASIC | CHECK_CALENDAR_EXTENSIVE))) {
-    checker.calendar = world->calendar.checksum(mask);
-  }
-  if (mask & (CHECK_BATTLE_BASIC | CHECK_BATTLE_EXTENSIVE)) checker.battle_misc = battle->misc_checksum(mask);
-  if (DEAD_SOLDIER_SET* dead = get_dead_soldier_set();
-      dead && (mask & (CHECK_DEAD_PEOPLE_BASIC | CHECK_DEAD_PEOPLE_EXTENSIVE))) {
-    checker.dead_people = dead->checksum(mask);
-  }
-  if (PROJECTILE_MANAGER* projectiles = get_projectile_manager();
-      projectiles && (mask & (CHECK_PROJECTILES_BASIC | CHECK_PROJECTILES_EXTENSIVE))) {
-    checker.projectiles = projectiles->checksum(mask);
-  }
-  if (mask & (CHECK_UNIT_BASIC | CHECK_UNIT_EXTENSIVE)) {
-    checker.battle_units =
-        battle->units_checksum(mask, (mask & CHECK_OVERALL_SOLDIERS) ? &checker.soldiers : nullptr);
-  }
-  if (BATTLE_OBJECT_GRID* grid = get_battle_object_grid()) {
-    checker.physical_grid = (mask & CHECK_PHYSICAL_GRID_EXTENSIVE) ? grid->walk() : grid->running;
-  }
-  if (BUILDING_BATTLE_MANAGER* buildings = get_building_battle_manager())
-    checker.buildings = buildings->running_checksum;
-  if (BATTLE_MAP* map = get_battle_map()) checker.battle_map = map->checksum();
+  for (uint32_t i = 0; i < objects.count; ++i) objects.objects[i]->fold_checksums(checker, mask);
   checker.logging = 0;
   checker.battle_total =
-      fold({checker.weather, checker.calendar, checker.battle_misc, checker.battle_units,
-            checker.physical_grid.sum(), sync_checksum_mix(0, checker.rand), checker.dead_people,
-            checker.projectiles, checker.buildings, checker.battle_map, checker.soldiers.sum()});
+      check_fold({checker.weather, checker.calendar, checker.battle_misc, checker.battle_units,
+                  checker.physical_grid.sum(), sync_checksum_mix(0, checker.rand), checker.dead_people,
+                  checker.projectiles, checker.buildings, checker.battle_map, checker.soldiers.sum()});
+}
+
+void write_check_part(const SYNC_CHECK_OBJECTS& objects, CHECK_PART part, OUTPUT_FILE& file, uint32_t mask,
+                      SOLDIER_CHECKER& soldiers) {
+  for (uint32_t i = 0; i < objects.count; ++i) objects.objects[i]->write_check_part(part, file, mask, soldiers);
+}
+
+bool append_check_detail(const SYNC_CHECK_OBJECTS& objects, CHECK_PART part, std::string& text) {
+  bool owned = false;
+  for (uint32_t i = 0; i < objects.count; ++i) owned = objects.objects[i]->append_check_detail(part, text) || owned;
+  return owned;
 }
 
 void MENU_GAME_SETUP::compute_step() {
-  if (BATTLE::is_running()) {
-    compute_battle_checker(check_record.battle, check_mask);
+  const SYNC_CHECK_OBJECTS objects = game_sync_check_objects();
+  if (objects.battle_running != 0) {
+    compute_battle_checker(check_record.battle, check_mask, objects);
   } else {
     check_record.battle.clear();
   }
@@ -220,7 +125,7 @@ void MENU_GAME_SETUP::compute_step() {
       std::string text;
       append_format(text, "\nInitial checksum %d, full log follows:\n", as_int(check_record.sum()));
       write_text(check_log, text);
-      write_full_battle_log(check_record, check_log, check_mask);
+      write_full_battle_log(check_record, check_log, check_mask, objects);
     }
   }
 }
@@ -233,7 +138,7 @@ GAME_CHECKSUMS& MENU_GAME_SETUP::compute_checksums(uint32_t) {
 void MENU_GAME_SETUP::before_tick(const GAME_TICK& tick) {
   TICK_CHECKER& checker = check_record.tick;
   uint32_t queues = tick.queue_count < GAME_TICK_QUEUES ? tick.queue_count : GAME_TICK_QUEUES;
-  checker.tick_sum = fold({checker.tick_sum, tick.milliseconds, tick.queue_count});
+  checker.tick_sum = check_fold({checker.tick_sum, tick.milliseconds, tick.queue_count});
   for (uint32_t i = 0; i < queues; ++i)
     checker.tick_sum = sync_checksum_mix(checker.tick_sum, tick.queues[i].checksum());
   ++checker.tick_number;
@@ -347,28 +252,8 @@ std::string soldier_difference_text(const SOLDIER_CHECKER& mine, const SOLDIER_C
   return text;
 }
 
-std::string soldier_checker_text(const SOLDIER_CHECKER& c) {
-  std::string text;
-  append_format(text,
-                "anm%d phys%d msc%d act%d ftg%d ttl%d\nDISP LPOS %d LLROT %d LSK %d LX %d LZ %d LIK %d\n"
-                "IMPACT RS %d DR %d MOM %d MVE %d\nLOC DPOS %d DA %d LPOS %d LA %d GID %d SID %d\n",
-                as_int(c.animation), as_int(c.physics), as_int(c.misc), as_int(c.action), as_int(c.fatigue),
-                as_int(c.soldier_count), as_int(c.display_position), as_int(c.display_rotation),
-                as_int(c.display_skeleton), as_int(c.display_x_gradient), as_int(c.display_z_gradient),
-                as_int(c.display_ik), as_int(c.impact_response), as_int(c.impact_direction),
-                as_int(c.impact_momentum), as_int(c.impact_move), as_int(c.loco_position_delta),
-                as_int(c.loco_angle_delta), as_int(c.loco_position), as_int(c.loco_angle),
-                as_int(c.loco_group_id), as_int(c.loco_state_id));
-  static const char* const labels[22] = {"vm", "ps", "dr", "wp", "st", "opt", "pa", "sm", "sr", "oi", "c",
-                                         "do", "bc", "rm", "sm", "dc", "sd",  "em", "im", "ad", "sc", "ag"};
-  for (uint32_t i = 0; i < 22; ++i) {
-    append_format(text, "%s%s %d", i ? " " : "", labels[i], as_int(c.state_words[i]));
-  }
-  text += "\n";
-  return text;
-}
-
-std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER& other) {
+std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER& other,
+                                const SYNC_CHECK_OBJECTS& objects) {
   std::string text;
   append_format(text, "My checksum %d, vs %d\n", as_int(mine.battle_total), as_int(other.battle_total));
   struct WORD {
@@ -390,9 +275,9 @@ std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER
   if (mine.battle_map != other.battle_map) {
     append_format(text, " - BATTLEMAP difference, %d vs %d\n", as_int(mine.battle_map),
                   as_int(other.battle_map));
-    BATTLE_MAP* map = get_battle_map();
-    for (uint32_t i = 0; i < BATTLE_MAP_COUNTERS; ++i) {
-      append_format(text, "%s%d", i ? " " : "", map ? as_int(map->counters[i]) : 0);
+    // The map's counters; zeros while there is no battle map.
+    if (!append_check_detail(objects, CHECK_PART_BATTLE_MAP, text)) {
+      for (uint32_t i = 0; i < BATTLE_MAP_COUNTERS; ++i) append_format(text, "%s%d", i ? " " : "", 0);
     }
     text += "\n";
   }
@@ -400,12 +285,7 @@ std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER
     text += " - PHYSICAL GRID difference, " + grid_text(mine.physical_grid, other.physical_grid);
     if (mine.physical_grid.total_objects != other.physical_grid.total_objects) {
       text += "TYPE TOTALS: ";
-      if (BATTLE_OBJECT_GRID* grid = get_battle_object_grid()) {
-        for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
-          if (grid->type_count(type))
-            append_format(text, "%d: %d  ", as_int(type), as_int(grid->type_count(type)));
-        }
-      }
+      append_check_detail(objects, CHECK_PART_GRID, text);
       text += "\n";
     }
   }
@@ -443,7 +323,9 @@ void GAME_CHECKSUMS::describe_differences(const GAME_CHECKSUMS& other, UNISTRING
     out += "\nCampaign checker: ";
     append_format(out, "My checksum %d, vs %d", as_int(campaign_total), as_int(other.campaign_total));
   }
-  if (!battle.equals(other.battle)) out += "\nBattle checker: " + battle_checker_text(battle, other.battle);
+  if (!battle.equals(other.battle)) {
+    out += "\nBattle checker: " + battle_checker_text(battle, other.battle, game_sync_check_objects());
+  }
   if (!(tick == other.tick)) {
     out += "\nTICK CHECKER: ";
     append_format(out, "My checksum %d (tick %d), vs %d (tick %d)", as_int(tick.tick_sum),
@@ -455,17 +337,17 @@ void GAME_CHECKSUMS::describe_differences(const GAME_CHECKSUMS& other, UNISTRING
 void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& file) const {
   const BATTLE_CHECKER& a = battle;
   const BATTLE_CHECKER& b = other.battle;
-  write_text(file, battle_checker_text(a, b) + "\n\n");
+  const SYNC_CHECK_OBJECTS objects = game_sync_check_objects();
+  write_text(file, battle_checker_text(a, b, objects) + "\n\n");
   bool any = false;
   std::string text;
-  WORLD* world = get_world();
-  BATTLE* running = get_battle();
+  SOLDIER_CHECKER listed;
   if (a.weather != b.weather) {
     any = true;
     append_format(text, "Weather difference, %d vs %d\n", as_int(a.weather), as_int(b.weather));
     write_text(file, text);
     text.clear();
-    if (world) world->weather.dump(file, mask);
+    write_check_part(objects, CHECK_PART_WEATHER, file, mask, listed);
   }
   if (a.calendar != b.calendar) {
     any = true;
@@ -476,7 +358,7 @@ void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& 
   if (a.battle_misc != b.battle_misc) {
     any = true;
     write_text(file, "MISC difference: ");
-    if (running) running->misc_dump(file, mask);
+    write_check_part(objects, CHECK_PART_BATTLE_MISC, file, mask, listed);
   }
   if (a.battle_units != b.battle_units) {
     any = true;
@@ -484,15 +366,7 @@ void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& 
     write_text(file, text);
     text.clear();
     SOLDIER_CHECKER soldiers;
-    for_each_army([&](uint32_t alliance, bool starts, const ARMY* army) {
-      if (starts) {
-        std::string line;
-        append_format(line, "Alliance %d\n", as_int(alliance));
-        write_text(file, line);
-      } else {
-        army->dump(file, mask, soldiers);
-      }
-    });
+    write_check_part(objects, CHECK_PART_UNITS, file, mask, soldiers);
     write_text(file, soldier_checker_text(soldiers));
   }
   if (!(a.physical_grid == b.physical_grid)) {
@@ -504,21 +378,21 @@ void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& 
     append_format(text, "Dead people difference, %d vs %d\n", as_int(a.dead_people), as_int(b.dead_people));
     write_text(file, text);
     text.clear();
-    if (DEAD_SOLDIER_SET* dead = get_dead_soldier_set()) dead->dump(file, mask);
+    write_check_part(objects, CHECK_PART_DEAD_PEOPLE, file, mask, listed);
   }
   if (a.projectiles != b.projectiles) {
     any = true;
     append_format(text, "Projectiles difference, %d vs %d\n", as_int(a.projectiles), as_int(b.projectiles));
     write_text(file, text);
     text.clear();
-    if (PROJECTILE_MANAGER* projectiles = get_projectile_manager()) projectiles->dump(file, mask);
+    write_check_part(objects, CHECK_PART_PROJECTILES, file, mask, listed);
   }
   if (a.logging != b.logging) {
     any = true;
     append_format(text, "Logging difference, %d vs %d\n", as_int(a.logging), as_int(b.logging));
     write_text(file, text);
     text.clear();
-    if (PROJECTILE_MANAGER* projectiles = get_projectile_manager()) projectiles->dump(file, mask);
+    write_check_part(objects, CHECK_PART_PROJECTILES, file, mask, listed);
   }
   if (a.rand != b.rand) {
     any = true;
@@ -530,21 +404,7 @@ void GAME_CHECKSUMS::dump_differences(const GAME_CHECKSUMS& other, OUTPUT_FILE& 
                   as_int(b.soldiers.sum()));
     write_text(file, text + soldier_difference_text(a.soldiers, b.soldiers));
     text.clear();
-    for_each_army([&](uint32_t alliance, bool starts, const ARMY* army) {
-      std::string line;
-      if (starts) {
-        append_format(line, "Alliance %d\n", as_int(alliance));
-        write_text(file, line);
-        return;
-      }
-      for (uint32_t u = 0; u < army->unit_count; ++u) {
-        const UNIT& unit = army->units[u];
-        line.clear();
-        append_format(line, "UNIT %d, sum %d:\n", as_int(u), as_int(unit.compute_sync_sum(mask, nullptr)));
-        write_text(file, line);
-        for (uint32_t s = 0; s < unit.soldier_count; ++s) unit.soldiers[s].dump(file, mask);
-      }
-    });
+    write_check_part(objects, CHECK_PART_UNIT_SOLDIERS, file, mask, listed);
   }
   if (!any) write_text(file, "Failed to locate the difference - why?\n");
 }

@@ -21,10 +21,25 @@
 #include <string>
 
 #include "game/shell/check_record.h"
+#include "game/util/sync_check.h"
 
-// Fills checker from the running battle with mask (the battle checker's
-// computation; checker is cleared first). All 0 while no battle runs.
-void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask);
+class OUTPUT_FILE;
+
+// The simulation objects of the game in progress, in the order the checks
+// walk them: the world's weather and calendar, then the battle and its parts
+// (grid, buildings, map, projectiles, dead soldiers) while a battle object
+// exists; battle_running tells whether it runs.
+SYNC_CHECK_OBJECTS game_sync_check_objects();
+
+// Fills checker from the objects with mask (the battle checker's
+// computation; checker is cleared first): the campaign generator's state,
+// each object's own words, then the total. All 0 while no battle runs.
+void compute_battle_checker(BATTLE_CHECKER& checker, uint32_t mask, const SYNC_CHECK_OBJECTS& objects);
+// Every object's lines of part, in the objects' order.
+void write_check_part(const SYNC_CHECK_OBJECTS& objects, CHECK_PART part, OUTPUT_FILE& file, uint32_t mask,
+                      SOLDIER_CHECKER& soldiers);
+// Every object's detail of part appended to text; false when none owns it.
+bool append_check_detail(const SYNC_CHECK_OBJECTS& objects, CHECK_PART part, std::string& text);
 
 // Counts the draws of RANDOM_GENERATOR::next between two generator states:
 // advances copies of both once per round, up to limit rounds; k when mine
@@ -37,11 +52,8 @@ bool random_usage_difference(uint32_t mine, uint32_t other, uint32_t limit, int3
 std::string random_difference_text(uint32_t mine, uint32_t other);
 // The battle checker text of mine against other ("My checksum %d, vs %d\n"
 // and one line per differing part).
-std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER& other);
+// The details of the battle map and the grid come from the objects.
+std::string battle_checker_text(const BATTLE_CHECKER& mine, const BATTLE_CHECKER& other,
+                                const SYNC_CHECK_OBJECTS& objects);
 // The soldier text: one " NAME %d vs %d; " per differing word, then "\n".
 std::string soldier_difference_text(const SOLDIER_CHECKER& mine, const SOLDIER_CHECKER& other);
-// SOLDIER_CHECKER::write as 8-bit text.
-std::string soldier_checker_text(const SOLDIER_CHECKER& checker);
-
-// printf-style append to an 8-bit text.
-void append_format(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "game/shell/program_entry.h"
+#include "game/util/crash_dump.h"
 #include "platform/sys/sys_call_stack.h"
 #include "platform/sys/sys_fp_control.h"
 #include "platform/sys/sys_thread.h"
@@ -50,9 +51,6 @@ constexpr char FATAL_FP_FORMAT[] =
     "supplied address.\n"
     "Set a break point at the next line, and hit F5 to continue.\n";
 
-// The call stack of a report: 8 KiB is room for some 40 frames.
-constexpr size_t CALL_STACK_TEXT_SIZE = 8192;
-
 int32_t game_main_body(void*) { return game_main(); }
 
 }  // namespace
@@ -95,8 +93,9 @@ int32_t report_exception(uint32_t code, const SYS_EXCEPTION_RECORD& record) {
     return SYS_EXCEPTION_CONTINUE_EXECUTION;
   }
   if (core_is_debugger_present()) return SYS_EXCEPTION_CONTINUE_SEARCH;
-  char stack[CALL_STACK_TEXT_SIZE];
-  sys_call_stack_text(stack, sizeof stack, 0);
+  const char* stack =
+      dump_call_stack(nullptr, record.context, CALL_STACK_DECLARATION | CALL_STACK_ARGUMENTS | CALL_STACK_LINES);
+  if (stack == nullptr) stack = "";
   log_write("%s%s\t(Address 0x%p)\n%s\n", main_thread ? "(In Kesh thread:) " : "(NOT in Kesh thread:) ", name,
             address, stack);
   log_select_channel(1);
@@ -106,5 +105,6 @@ int32_t report_exception(uint32_t code, const SYS_EXCEPTION_RECORD& record) {
 int32_t fp_exception_filter(const SYS_EXCEPTION_RECORD& record) { return report_exception(record.code, record); }
 
 int32_t run_with_fp_exception_filter() {
+  sys_call_stack_prepare();
   return sys_run_with_exception_filter(game_main_body, nullptr, fp_exception_filter, 0);
 }

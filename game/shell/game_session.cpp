@@ -4,7 +4,7 @@
 #include "game/campaign/world/world.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/main_loop.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/input/input.h"
 
 uint32_t scale_milliseconds(uint32_t milliseconds, float factor) {
   float scaled = static_cast<float>(milliseconds) * factor;

@@ -1,6 +1,5 @@
 #include "game/shell/game_setup.h"
 
-#include <cstring>
 
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
@@ -41,20 +40,6 @@ constexpr SWITCH_BIT SWITCH_BITS[] = {
     {&GAME_OPTIONS::switch_16, 10},
     {&GAME_OPTIONS::switch_14, 11},
     {&GAME_OPTIONS::desync_check, 12},
-};
-
-struct CAMPAIGN_SWITCH {
-  const char* name;
-  uint8_t CAMPAIGN_OPTIONS::*member;
-};
-
-constexpr CAMPAIGN_SWITCH CAMPAIGN_SWITCHES[] = {
-    {"strip_unit_ability_text", &CAMPAIGN_OPTIONS::strip_unit_ability_text},
-    {"ai_can_win_campaign", &CAMPAIGN_OPTIONS::ai_can_win_campaign},
-    {"prebattle_night_battle_tickbox", &CAMPAIGN_OPTIONS::prebattle_night_battle_tickbox},
-    {"defeat_movie_vosk_style", &CAMPAIGN_OPTIONS::defeat_movie_vosk_style},
-    {"ancillary_ui_vosk_style", &CAMPAIGN_OPTIONS::ancillary_ui_vosk_style},
-    {"defeat_text_vosk_style", &CAMPAIGN_OPTIONS::defeat_text_vosk_style},
 };
 
 }  // namespace
@@ -135,28 +120,12 @@ uint32_t GAME_OPTIONS::switch_word() const {
 
 void GAME_OPTIONS::set_switch_word(uint32_t word, uint32_t bit_count) {
   for (const SWITCH_BIT& entry : SWITCH_BITS) {
-    this->*entry.member = (entry.bit < bit_count && (word >> entry.bit & 1) != 0) ? 1 : 0;
-  }
-}
-
-bool CAMPAIGN_OPTIONS::apply_option(const char* word) {
-  if (word == nullptr) return false;
-  if (std::strcmp(word, "vosk") == 0) {
-    *this = CAMPAIGN_OPTIONS{0, 0, 1, 1, 1, 1};
-    return true;
-  }
-  if (std::strcmp(word, "kesh") == 0) {
-    *this = CAMPAIGN_OPTIONS();
-    return true;
-  }
-  if (word[0] != '+' && word[0] != '-') return false;
-  for (const CAMPAIGN_SWITCH& entry : CAMPAIGN_SWITCHES) {
-    if (std::strcmp(word + 1, entry.name) == 0) {
-      this->*entry.member = word[0] == '+' ? 1 : 0;
-      return true;
+    if (entry.bit < bit_count) {
+      this->*entry.member = (word >> entry.bit & 1) != 0 ? 1 : 0;
+    } else if (entry.member != &GAME_OPTIONS::switch_14 && entry.member != &GAME_OPTIONS::switch_16) {
+      this->*entry.member = 0;
     }
   }
-  return false;
 }
 
 NETWORK_GAME_SETTINGS::NETWORK_GAME_SETTINGS() : map_name(default_campaign) {}

@@ -19,9 +19,6 @@
 //   morale .. desync_check  the thirteen u8 switches in their stream order
 //   scale_b      float, 1.0
 //
-// CAMPAIGN_OPTIONS: six u8 switches read by the campaign code through
-// front_end_flag_bytes (default, the "kesh" preset: 1, 1, 0, 0, 0, 0).
-//
 // NETWORK_GAME_SETTINGS (meaningful when is_network_battle), in order:
 //   used, map_name (a campaign or battle name), is_campaign, map_file (path
 //   of the battle map file), value_0, max_value (players, 8), funds (50000),
@@ -58,6 +55,7 @@
 
 #include "game/battle/core/battle_setup_stand_in.h"
 #include "game/shell/data_fingerprint.h"
+#include "game/util/campaign_options.h"
 #include "game/util/faction_set.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -114,8 +112,10 @@ struct GAME_OPTIONS {
   uint8_t desync_check = 0;
   float scale_b = 1.0f;
 
-  // The switches as the 13-bit stream word, and back (bits beyond
-  // bit_count are ignored and the switches they would set are cleared).
+  // The switches as the 13-bit stream word, and back. Bits beyond
+  // bit_count are ignored: the older forms that lack them clear
+  // no_campaign_battle_time_limit and desync_check, while switch_14 and
+  // switch_16 keep their values (their defaults in a record being read).
   uint32_t switch_word() const;
   void set_switch_word(uint32_t word, uint32_t bit_count);
 };
@@ -123,19 +123,6 @@ struct GAME_OPTIONS {
 // The automatic quality settings of start-up turn desync checks on for new
 // games through this byte.
 extern uint8_t game_options_default_desync;
-
-struct CAMPAIGN_OPTIONS {
-  uint8_t strip_unit_ability_text = 1;
-  uint8_t ai_can_win_campaign = 1;
-  uint8_t prebattle_night_battle_tickbox = 0;
-  uint8_t defeat_movie_vosk_style = 0;
-  uint8_t ancillary_ui_vosk_style = 0;
-  uint8_t defeat_text_vosk_style = 0;
-
-  // One word of a campaign's "options" line: "vosk", "kesh", "+name",
-  // "-name". False (nothing changed) for any other word.
-  bool apply_option(const char* word);
-};
 
 struct NETWORK_GAME_SETTINGS {
   // map_name is the default campaign name.

@@ -1,5 +1,7 @@
 #include "game/shell/game_start.h"
 
+#include "game/shell/campaign_save.h"
+
 #include <cstring>
 #include <strings.h>
 
@@ -13,7 +15,7 @@
 #include "game/script/commands/player_table.h"
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/menu_game_setup.h"
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "game/shell/movie_handler_stand_in.h"
 #include "game/shell/replay.h"
 #include "game/shell/setup_stream.h"
@@ -87,6 +89,19 @@ bool slots_pass_check(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_
 UNISTRING wide_path(const char* path) { return UNISTRING(path); }
 
 HANDLER* front_end_target() { return get_front_end_handler(); }
+
+// What the world takes of the set-up and its slots.
+static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETUP_SLOT_COUNT);
+WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
+  WORLD_SETUP world_setup;
+  world_setup.playable_factions = setup.playable_factions;
+  world_setup.is_network_battle = setup.is_network_battle;
+  world_setup.seed = setup.seed;
+  for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
+    world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction};
+  }
+  return world_setup;
+}
 
 }  // namespace
 
@@ -181,7 +196,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   WORLD* world = get_world();
   players->setup(slots, local_slot);
   if (second_flag != 0) players->set_second_flag();
-  if (!world->setup_from_game(setup, slots)) {
+  if (!world->setup_from_game(world_setup_of(setup, slots))) {
     menu->end_current();
     release_game_blocks();
     return false;
@@ -198,8 +213,10 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     RECORDED_SETUP recorded;
     recorded.set_from_game(setup, setup.options, slots, static_cast<uint32_t>(local_slot), campaign_options, 1,
                            static_cast<uint32_t>(world->calendar.season), world->calendar.year);
+    // On the disk at once: a game killed before its first record still
+    // leaves a replay whose set-up can be read.
     recorded.write(replay_file);
-    replay_recording_restart_count();
+    replay_file.flush();
   }
   NETWORK_MANAGER* network = get_network_manager();
   if (network != nullptr && network->is_network_game()) {
@@ -267,7 +284,7 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
   menu->set_current(recorded.setup, recorded.options, recorded.slots, settings, recorded.campaign_options);
   get_player_table()->setup(recorded.slots, local);
   WORLD* world = get_world();
-  if (!world->setup_from_game(recorded.setup, recorded.slots)) {
+  if (!world->setup_from_game(world_setup_of(recorded.setup, recorded.slots))) {
     menu->end_current();
     session->close_replay();
     release_game_blocks();
@@ -279,12 +296,11 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
     battle_handler->replay_mode = 1;
     battle_handler->replay_name = UNISTRING(path);
-    if (get_current_handler() != battle_handler)
-      goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
+    if (!is_handler_running(battle_handler)) goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
   } else {
     world->prepare_campaign();
     HANDLER* campaign = get_strategy_handler();
-    if (get_current_handler() != campaign) goto_loading_screen(campaign, nullptr, FACTION_NONE);
+    if (!is_handler_running(campaign)) goto_loading_screen(campaign, nullptr, FACTION_NONE);
   }
   game_running = 1;
   return true;
@@ -298,6 +314,7 @@ bool load_saved_game(const char* path, const CHECK_LOG_SETTINGS& settings) {
   recording_path = nullptr;
   INPUT_FILE& file = saved_game_input();
   MENU_GAME_SETUP* menu = get_menu_game_setup();
+  recover_save_file(path);
   if (path == nullptr || menu == nullptr || !file.open(UNISTRING(path), false)) {
     release_game_blocks();
     return false;

@@ -18,11 +18,13 @@
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/util/text/data_error.h"
 #include "game/util/time_server.h"
+#include "platform/sys/sys_clock.h"
 #include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/file_info.h"
-#include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -84,7 +86,11 @@ void change_handler() {
     start_replay(loop.replay_restart_path.c_str(), program_check_log_settings);
     loop.replay_restart_requested = 0;
   }
+  // Taken off before the new handler opens: a change it asks for while it
+  // opens or acquires (a save that fails to load leads back to the front
+  // end) stays pending for the next pass.
   HANDLER* next = loop.pending_handler;
+  loop.pending_handler = nullptr;
   set_fp_control(fp_exception_mode != 0);
   loop.in_handler_change = 1;
   next->choose_display_mode();
@@ -94,7 +100,6 @@ void change_handler() {
   debug_font_acquire();
   if (!next->acquire_display_resources()) loop.quit_requested = 1;
   loop.current_handler = next;
-  loop.pending_handler = nullptr;
 }
 
 uint32_t elapsed_since(uint32_t start) { return clock_milliseconds() - start; }
@@ -177,7 +182,7 @@ bool main_loop_pass() {
   }
 
   // 3. A lost device is waited for here (the test itself waits 10 ms).
-  while (display_check_device()) {
+  while (display_handle_lost_device()) {
   }
 
   // 4.
@@ -193,8 +198,8 @@ bool main_loop_pass() {
   frame_time_server().tick();
 
   // 7.
-  if (loop.input_suspended == 0) input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-  input_read_keyboard();
+  if (loop.input_suspended == 0) input_enable_pad(INPUT_KEYBOARD_PAD);
+  input_poll_pads();
 
   // 8.
   set_fp_control(fp_exception_mode != 0);
@@ -254,7 +259,17 @@ void main_loop_end() {
 void main_loop() {
   if (loop.loop_running != 0) return;
   main_loop_begin();
-  while (main_loop_pass()) {
+  for (;;) {
+    const uint32_t pass_start = clock_milliseconds();
+    if (!main_loop_pass()) break;
+    // A display whose frames wait for the screen paces the loop; without
+    // one a pass would come round again at once and keep a core busy for
+    // nothing, so it sleeps out the rest of its share. Input is read at the
+    // next pass and a game tick falls due at most that much later.
+    if (loop.capture_active == 0 && !display_manager().frames_wait_for_screen()) {
+      const uint32_t spent = elapsed_since(pass_start);
+      if (spent < IDLE_PASS_MS) sys_sleep_milliseconds(IDLE_PASS_MS - spent);
+    }
   }
   main_loop_end();
 }
@@ -272,6 +287,11 @@ void request_replay_restart(const char* path) {
 }
 
 HANDLER* get_current_handler() { return loop.current_handler; }
+
+bool is_handler_running(const HANDLER* handler) {
+  if (handler == nullptr) return false;
+  return loop.current_handler == handler || (loop.replay_restart_requested != 0 && loop.pending_handler == handler);
+}
 
 HANDLER* pending_loading_screen_target() {
   HANDLER* loading_screen = get_loading_screen_handler();
@@ -467,7 +487,7 @@ void main_loop_input_callback(const INPUT_EVENT& event) {
       loop.input_suspended = 1;
     } else {
       loop.input_suspended = 0;
-      input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
+      input_enable_pad(INPUT_KEYBOARD_PAD);
     }
   } else if (event.device == INPUT_DEVICE_MOUSE) {
     loop.window_inactive = event.state != 0 ? 1 : 0;

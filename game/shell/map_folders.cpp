@@ -21,7 +21,8 @@ constexpr int CUSTOM_PREFIX_LENGTH = 7;
 
 // "D/world/maps/<kind>/N/<file>".
 UNISTRING description_path(const char* kind, const UNISTRING& name, const char* file) {
-  return UNISTRING::format(UNISTRING("%s/%s/%s/%S/%s"), get_data_folder(), MAPS_FOLDER, kind, &name, file);
+  const UNISTRING data = get_data_folder_wide();
+  return UNISTRING::format(UNISTRING("%S/%s/%s/%S/%s"), &data, MAPS_FOLDER, kind, &name, file);
 }
 
 bool has_custom_prefix(const UNISTRING& name) { return name.begins_with(UNISTRING(CUSTOM_PREFIX)); }
@@ -70,7 +71,8 @@ bool file_checksum_of(const UNISTRING& path, uint32_t& checksum) {
 UNISTRING GAME_SETUP::map_folder() const {
   const char* kind = is_battle != 0 ? "battle" : "campaign";
   const char* custom = has_custom_prefix(name) ? "/custom" : "";
-  return UNISTRING::format(UNISTRING("%s/%s/%s%s"), get_data_folder(), MAPS_FOLDER, kind, custom);
+  const UNISTRING data = get_data_folder_wide();
+  return UNISTRING::format(UNISTRING("%S/%s/%s%s"), &data, MAPS_FOLDER, kind, custom);
 }
 
 UNISTRING GAME_SETUP::map_name() const {
@@ -80,16 +82,17 @@ UNISTRING GAME_SETUP::map_name() const {
 
 UNISTRING GAME_SETUP::tournament_folder() const {
   if (is_tournament == 0) return UNISTRING();
-  return UNISTRING::format(UNISTRING("%s/%s/battle/tournaments"), get_data_folder(), MAPS_FOLDER);
+  const UNISTRING data = get_data_folder_wide();
+  return UNISTRING::format(UNISTRING("%S/%s/battle/tournaments"), &data, MAPS_FOLDER);
 }
 
 uint32_t GAME_SETUP::map_checksum_now() const {
   const UNISTRING folder = map_folder();
   const UNISTRING map = map_name();
+  const UNISTRING data = get_data_folder_wide();
   uint32_t checksum = 0;
   if (!file_checksum_of(UNISTRING::format(UNISTRING("%S/%S/map.rwm"), &folder, &map), checksum) &&
-      !file_checksum_of(UNISTRING::format(UNISTRING("%s/world/maps/base/map.rwm"), get_data_folder()),
-                        checksum)) {
+      !file_checksum_of(UNISTRING::format(UNISTRING("%S/world/maps/base/map.rwm"), &data), checksum)) {
     return 0;
   }
   return checksum != 0 ? checksum : 1;
@@ -140,7 +143,7 @@ void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle
     options = GAME_OPTIONS();
   }
   valid = 0;
-  const UNISTRING given(map != nullptr ? map : "");
+  const UNISTRING given = UNISTRING::construct_from_system_text(map);
   if (!is_plain_map_name(given)) return;
   if (battle) {
     descr_path = battle_description_path(given);
@@ -153,7 +156,7 @@ void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle
   playable_count = static_cast<uint32_t>(count_bits(header.playable_factions.bits));
   if (battle) {
     WORLD_INFO info;
-    if (!info.read_battle(given)) return;
+    if (!info.read_battle(get_data_folder_wide(), given)) return;
     playable_count = 0;
     for (const WORLD_INFO_FACTION& entry : info.factions) playable_count += entry.playable != 0 ? 1 : 0;
   }

@@ -20,6 +20,7 @@
 #include "game/shell/static_blocks.h"
 #include "game/shell/hardware_detection.h"
 #include "game/shell/main_loop.h"
+#include "game/shell/map_folders.h"
 #include "game/shell/movie_handler_stand_in.h"
 #include "game/shell/pack_list.h"
 #include "game/shell/shell_options.h"
@@ -29,6 +30,7 @@
 #include "game/util/text/file_checks.h"
 #include "game/util/memory/fixed_size_pool.h"
 #include "game/util/text/script_reader.h"
+#include "game/util/text/stream_utils.h"
 #include "platform/sys/sys_clock.h"
 #include "platform/sys/sys_file.h"
 #include "platform/sys/sys_instance_lock.h"
@@ -39,8 +41,9 @@
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/pack_file.h"
 #include "zi_dudi/core/unistring.h"
-#include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
+#include "zi_dudi/input/input.h"
 
 char command_line_text[COMMAND_LINE_TEXT_LIMIT + 1];
 char program_path[PROGRAM_PATH_SIZE];
@@ -75,6 +78,28 @@ void copy_text(char* out, size_t size, const char* text) {
 // Start-up steps.
 
 void mount_base_pack(const char* name) { pack_list_mount(state.mounted_packs, name); }
+
+// The game folder is the working folder: without a "data" folder in it
+// nothing can be loaded, so the run ends with a message saying where the
+// folder was looked for.
+bool data_folder_present() {
+  if (is_directory(UNISTRING("data"))) return true;
+  const std::u16string here = sys_folder_current();
+  const std::string folder = sys_utf16_to_utf8(here.data(), here.size());
+  const bool file = file_exists("data");
+  log_write("No data folder: expected the folder \"%s/data\"%s. Start valdrec in the game folder, the one that "
+            "holds data/ (scripts/run starts it in the repository root)\n",
+            folder.c_str(), file ? ", but \"data\" there is a file" : "");
+  return false;
+}
+
+// A mod folder named on the command line that is not there reads nothing.
+void check_mod_folder() {
+  if (command_line_find("mod") == nullptr || mod_in_force == 0) return;
+  if (is_directory(UNISTRING(get_mod_folder()))) return;
+  log_write("Warning: the mod folder \"%s\" does not exist; data files are read from data/ only\n",
+            get_mod_folder());
+}
 
 void mount_packs() {
   trace("packs");
@@ -130,19 +155,19 @@ bool take_instance_mutex() {
 
 void wait_for_input_devices() {
   const uint32_t start = clock_milliseconds();
-  if (input_get_state().mouse_present != 0) {
+  if (input_get_mouse_state().buttons != 0) {
     while (!input_poll_mouse() && clock_milliseconds() - start < DEVICE_WAIT_LIMIT_MS) {
       if (!core_pump_messages_repost_quit()) break;
     }
   }
-  input_read_keyboard();
+  // The keyboard is ready at its first successful poll.
+  bool keyboard_ready = input_poll_keyboard();
   const uint32_t keyboard_start = clock_milliseconds();
-  while (input_keyboard_record()[INPUT_KEYBOARD_CHANNEL_INDEX].ready == 0 &&
-         clock_milliseconds() - keyboard_start < DEVICE_WAIT_LIMIT_MS) {
+  while (!keyboard_ready && clock_milliseconds() - keyboard_start < DEVICE_WAIT_LIMIT_MS) {
     if (!core_pump_messages_repost_quit()) break;
-    input_reset_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_flag_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_read_keyboard();
+    input_disable_pad(INPUT_KEYBOARD_PAD);
+    input_enable_pad(INPUT_KEYBOARD_PAD);
+    keyboard_ready = input_poll_keyboard();
   }
 }
 
@@ -190,7 +215,7 @@ bool start_sound() {
 // Steps 9 to 17; false when start-up must go to shut-down.
 bool start_services() {
   trace("window");
-  if (injected(STARTUP_STEP_WINDOW) || !window_create(WINDOW_TITLE, nullptr)) {
+  if (injected(STARTUP_STEP_WINDOW) || !display_create_window_with_splash(WINDOW_TITLE, nullptr)) {
     state.generic_failure = 1;
     return false;
   }
@@ -205,7 +230,7 @@ bool start_services() {
   state.library_started = 1;
 
   trace("input");
-  if (injected(STARTUP_STEP_INPUT) || !input_start(main_loop_input_callback)) {
+  if (injected(STARTUP_STEP_INPUT) || !input_init(main_loop_input_callback)) {
     show_shared_text(SHARED_TEXT_INPUT_OR_DISPLAY_FAILED);
     return false;
   }
@@ -215,7 +240,7 @@ bool start_services() {
   if (!start_sound()) return false;
 
   trace("display");
-  if (injected(STARTUP_STEP_DISPLAY) || !display_start(main_loop_device_restored, main_loop_device_lost, 1)) {
+  if (injected(STARTUP_STEP_DISPLAY) || !display_create(main_loop_device_restored, main_loop_device_lost, true)) {
     show_shared_text(SHARED_TEXT_INPUT_OR_DISPLAY_FAILED);
     return false;
   }
@@ -303,7 +328,18 @@ bool start_named_game(bool battle) {
   GAME_SETUP setup;
   setup.set_up_by_name("", start_name, battle, false, true);
   if (setup.valid == 0) {
-    log_write("%s \"%s\" could not be set up\n", battle ? "Battle" : "Campaign", start_name);
+    const UNISTRING name(start_name);
+    const char* reason = "its description could not be read";
+    UNISTRING description;
+    if (!is_plain_map_name(name)) {
+      reason = "the name is not a plain folder name";
+    } else {
+      description = battle ? battle_description_path(name) : campaign_description_path(name);
+      if (!file_is_readable_wide(description)) reason = "there is no file";
+    }
+    log_write("%s \"%s\" could not be set up: %s%s%s\n", battle ? "Battle" : "Campaign", start_name, reason,
+              description.length() != 0 ? " " : "", description.length() != 0 ? unistring_to_narrow(description) : "");
+    state.startup_failed = 1;
     return false;
   }
   GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
@@ -465,7 +501,7 @@ void shut_down() {
   free_math_tables();
   if (state.display_started != 0) {
     trace("stop display");
-    display_shutdown();
+    display_destroy();
     state.display_started = 0;
   }
   if (state.sound_started != 0) {
@@ -478,8 +514,8 @@ void shut_down() {
   }
   if (state.input_started != 0) {
     trace("stop input");
-    input_reset_channel(INPUT_KEYBOARD_CHANNEL_INDEX);
-    input_release_devices();
+    input_disable_pad(INPUT_KEYBOARD_PAD);
+    input_shutdown();
     state.input_started = 0;
   }
   if (state.library_started != 0) {
@@ -490,7 +526,7 @@ void shut_down() {
   if (state.window_started != 0) {
     trace("stop window");
     if (data_error_reported() && show_errors != 0) core_fatal_message(true, "%s", data_error_text());
-    window_destroy();
+    display_destroy_window();
     state.window_started = 0;
   }
   trace("stop pools");
@@ -535,11 +571,20 @@ int32_t game_main() {
   fp_control();
   char shown[COMMAND_LINE_TEXT_LIMIT + 1];
   log_write("Valdrec starting: %s\n", command_line_for_log(command_line_text, shown, sizeof shown));
+  log_ignored_options();
+  if (!data_folder_present()) {
+    log_write("Valdrec ended after an error\n");
+    return 1;
+  }
+  check_mod_folder();
   mount_packs();
   load_language();
   fill_program_path();
 
   if (!take_instance_mutex()) {
+    menu_base_shutdown();
+    dispose_pack_list(state.mounted_packs);
+    state.mounted_packs = nullptr;
     dispose_pack_list(state.battle_open_packs);
     state.battle_open_packs = nullptr;
     dispose_pack_list(state.battle_packs);

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Records written since the recording was last flushed.
-uint32_t flush_counter = 0;
-
 // The battle's delay phase: playback does not wait for the clock in it.
 constexpr uint32_t BATTLE_PHASE_DELAY = 2;
 
@@ -45,10 +42,6 @@ std::string narrow_text(const UNISTRING& name) {
 
 bool replay_recording_is_open() { return replay_file.is_open(); }
 
-uint32_t replay_recording_flush_counter() { return flush_counter; }
-
-void replay_recording_restart_count() { flush_counter = 0; }
-
 void record_tick(const GAME_TICK& tick) {
   MENU_GAME_SETUP* menu = get_menu_game_setup();
   GAME_CHECKSUMS none;
@@ -57,11 +50,10 @@ void record_tick(const GAME_TICK& tick) {
   tick.write(replay_file);
   write_u32(replay_file, checksums.sum());
   if (check_file.is_open()) checksums.write(check_file);
-  flush_counter = (flush_counter + 1) % REPLAY_FLUSH_INTERVAL;
-  if (flush_counter == 0) {
-    replay_file.flush();
-    if (check_file.is_open()) check_file.flush();
-  }
+  // Each record reaches the file as it is made: a battle ended by a kill
+  // leaves a replay that plays back to its last record.
+  replay_file.flush();
+  if (check_file.is_open()) check_file.flush();
 }
 
 // ---------------------------------------------------------------------------
@@ -76,8 +68,13 @@ REPLAY_READ_RESULT read_replay_tick(REPLAY_TICK_RECORD& record, INPUT_FILE& repl
   if (!read_u32(replay, checksum)) return REPLAY_READ_END;
   record.tick_number = number;
   record.checksum = checksum;
-  if (check != nullptr && check->is_open() && !read_check_file_record(*check, record.checksums))
-    check->close();
+  if (check != nullptr && check->is_open()) {
+    // The file form lacks some words (buildings, battle map, network stamp):
+    // they start as the running record's, so that only words the file
+    // carries can differ from it.
+    if (MENU_GAME_SETUP* menu = get_menu_game_setup()) record.checksums = menu->check_record;
+    if (!read_check_file_record(*check, record.checksums)) check->close();
+  }
   record.valid = 1;
   return REPLAY_READ_OK;
 }

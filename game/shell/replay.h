@@ -68,8 +68,6 @@ class UNISTRING;
 // Tick numbers of a replay stay below this (about 116 hours of game time),
 // which bounds command_ticks at 16 MB whatever a file claims.
 constexpr uint32_t REPLAY_MAX_TICK_NUMBER = 1u << 22;
-// The recording is flushed after every this many records.
-constexpr uint32_t REPLAY_FLUSH_INTERVAL = 10;
 
 struct REPLAY_TICK_RECORD {
   GAME_CHECKSUMS checksums;
@@ -149,11 +147,7 @@ class REPLAY_GAME_SESSION : public GAME_SESSION {
 // The recording step of GAME_HANDLER::update, before the tick's commands and
 // the checker's before_tick: the tick with the current check record into the
 // replay recording (and the check recording when open); both are flushed
-// after every tenth record.
+// after every record.
 void record_tick(const GAME_TICK& tick);
 // The replay recording is open.
 bool replay_recording_is_open();
-// Records written since the last flush (0..9).
-uint32_t replay_recording_flush_counter();
-// Back to 0, for a new recording.
-void replay_recording_restart_count();

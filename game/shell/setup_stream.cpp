@@ -380,7 +380,7 @@ bool read_options_packet(LOBBY_PACKET_STREAM& packet, GAME_OPTIONS& options) {
 
 // The custom map folder prefix under this machine's data folder.
 UNISTRING custom_map_prefix() {
-  UNISTRING prefix(get_data_folder());
+  UNISTRING prefix = get_data_folder_wide();
   prefix.append_text(CUSTOM_MAP_FOLDER);
   return prefix;
 }

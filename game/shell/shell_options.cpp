@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/util/text/data_error.h"
+#include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
 
 char default_campaign[SHELL_NAME_SIZE] = "imperial_campaign";
@@ -54,6 +55,28 @@ namespace {
 
 const char NAME_TOO_LONG[] = "Can't have a name longer than 256 characters.";
 const char UTIL_WITHOUT_TASKS[] = "Must supply options for utility mode.";
+const char BATTLE_WITHOUT_NAME[] = "-battle needs the name of a battle: -battle:<name>";
+
+// Every option some part of the program reads (compared without regard to
+// case, as the library reads its own); any other is named in the log once
+// and otherwise ignored.
+const char* const KNOWN_OPTIONS[] = {
+    "noostmere", "sw", "ne", "no_tnl", "nm", "na", "blank_ui_caches", "report_missing_images", "util", "fpex",
+    "fperr", "fplog", "enable_editor", "bookmark", "mod", "default_campaign", "menu_main_campaign", "multirun",
+    "battle", "strat", "battle_ed", "gs_chat_name", "gs_group_room", "gs_game_password", "gs_email",
+    "gs_profilenick", "gs_uniquenick", "gs_password", "gs_namespaceid", "gs_lan", "gs_host", "gs_join",
+    "sprite_script", "show_err", "no_exit_error", "movie_cam", "fbc", "ai", "unlock_campaign", "output_con_cmds",
+    "quick_battle", "snd_provider", "hf_log", "hf_fileopen_log", "force_ip", "raise_network_priority"};
+
+bool same_name_nocase(const char* a, const char* b) {
+  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+    const char x = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a - 'A' + 'a') : *a;
+    const char y = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b - 'A' + 'a') : *b;
+    if (x != y) return false;
+  }
+  return *a == *b;
+}
+
 const char SECRET_MASK[] = "********";
 
 bool present(const char* name) { return command_line_find(name) != nullptr; }
@@ -95,8 +118,10 @@ bool fail(const char* message) {
   return false;
 }
 
-// "validate_models,unit_models", optionally in double quotes.
-void read_util_tasks(const char* value) {
+// "validate_models,unit_models", optionally in double quotes: with flags
+// each task's flag is set, without them each word that is no task is named
+// in the log.
+void read_util_tasks(const char* value, bool flags) {
   const char* p = value;
   if (*p == '"') ++p;
   for (;;) {
@@ -109,8 +134,16 @@ void read_util_tasks(const char* value) {
                                  {"unit_models", &util_unit_models},
                                  {"animdb", &util_animdb},
                                  {"sound", &util_sound}};
+    bool known = false;
     for (const TASK& task : TASKS) {
-      if (std::strlen(task.word) == length && std::strncmp(p, task.word, length) == 0) *task.flag = 1;
+      if (std::strlen(task.word) == length && std::strncmp(p, task.word, length) == 0) {
+        if (flags) *task.flag = 1;
+        known = true;
+      }
+    }
+    if (!flags && !known) {
+      log_write("Unknown utility task \"%.*s\" ignored (the tasks: validate_models, unit_models, animdb, sound)\n",
+                static_cast<int>(length), p);
     }
     if (p[length] != ',') break;
     p += length + 1;
@@ -177,6 +210,17 @@ void read_ai(const char* value) {
 
 }  // namespace
 
+void log_ignored_options() {
+  for (int32_t i = 0; i < command_line_count(); ++i) {
+    const char* name = command_line_name(i);
+    bool known = false;
+    for (const char* option : KNOWN_OPTIONS) known = known || same_name_nocase(name, option);
+    if (!known) log_write("Unknown option -%s ignored\n", name);
+  }
+  const char* util = command_line_find("util");
+  if (util != nullptr && *util != '\0') read_util_tasks(util, false);
+}
+
 bool parse_command_line_options() {
   const char* value = nullptr;
 
@@ -196,7 +240,7 @@ bool parse_command_line_options() {
   if ((value = command_line_find("util"))) {
     if (!*value) return fail(UTIL_WITHOUT_TASKS);
     util_mode = 1;
-    read_util_tasks(value);
+    read_util_tasks(value, true);
   }
 
   if (present("fpex")) fp_exception_mode = 1;
@@ -211,8 +255,10 @@ bool parse_command_line_options() {
       set_name(default_campaign, "imperial_campaign");
       set_name(menu_main_campaign, "imperial_campaign");
       set_mod_folder(nullptr);
-    } else if (!set_mod_folder(value)) {
-      return fail(NAME_TOO_LONG);
+    } else {
+      // -mod:"my mod" names the folder my mod.
+      char folder[MOD_FOLDER_TEXT_SIZE];
+      if (!command_line_path_value(value, folder, sizeof folder) || !set_mod_folder(folder)) return fail(NAME_TOO_LONG);
     }
   }
 
@@ -245,6 +291,7 @@ bool parse_command_line_options() {
     size_t length = 0;
     const char* name = map_name(value, &length);
     if (length >= static_cast<size_t>(SHELL_NAME_SIZE)) return fail(NAME_TOO_LONG);
+    if (length == 0 && mode.flag == &start_battle) return fail(BATTLE_WITHOUT_NAME);
     if (length > 0) set_name(start_name, name, length);
   }
 

@@ -37,7 +37,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/network/net_address.h"
 
@@ -113,9 +113,15 @@ extern MULTIPLAYER_START multiplayer_start;
 // option table (a later option that writes the same setting wins). False
 // only for "Must supply options for utility mode." (util without a value) and
 // "Can't have a name longer than 256 characters." (mod, default_campaign,
-// menu_main_campaign, battle, strat or battle_ed), reported as data errors;
-// the program then ends before anything starts.
+// menu_main_campaign, battle, strat or battle_ed) and "-battle needs the name
+// of a battle: -battle:<name>" (battle with an empty name), reported as data
+// errors; the program then ends before anything starts. A mod folder's name
+// in double quotes is read inside them.
 bool parse_command_line_options();
+
+// Writes one log line for each option the program does not read and each
+// word of util that is no task: they are ignored, but never silently.
+void log_ignored_options();
 
 // Every setting above (and the mod folder) back to its default. For tests
 // and for a start-up that parses again.

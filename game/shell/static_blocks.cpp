@@ -5,6 +5,7 @@
 
 #include "game/front_end/front_end_stand_in.h"
 #include "game/shell/campaign_save.h"
+#include "game/shell/determinism_check.h"
 #include "game/shell/game_start.h"
 #include "game/shell/loading_screen_handler.h"
 #include "zi_dudi/core/core_memory.h"
@@ -209,6 +210,17 @@ GAME_OPTIONS* get_game_options() {
 LANDMARK_MANAGER* get_landmark_manager() {
   static LANDMARK_MANAGER landmarks;
   return &landmarks;
+}
+
+SYNC_CHECK_OBJECTS game_sync_check_objects() {
+  SYNC_CHECK_OBJECTS objects;
+  if (const WORLD* world = get_world()) {
+    objects.add(&world->weather);
+    objects.add(&world->calendar);
+  }
+  if (const BATTLE* battle = get_battle()) battle->add_sync_check_objects(objects);
+  objects.battle_running = BATTLE::is_running() ? 1 : 0;
+  return objects;
 }
 
 void campaign_load_step(const char* name) { static_block_trace_note("=", name); }

@@ -208,6 +208,42 @@ bool sys_file_rename(const char16_t* from, const char16_t* to) {
   return true;
 }
 
+bool sys_file_replace(const char16_t* from, const char16_t* to) {
+  std::string source = disk_path(from);
+  std::string given = sys_path_to_utf8(to);
+  if (source.empty() || given.empty()) return false;
+  struct stat info;
+  if (lstat(source.c_str(), &info) != 0) return false;
+  // An existing file of that name in another case is the one replaced.
+  std::string target = sys_path_resolve(given);
+  if (lstat(target.c_str(), &info) != 0) {
+    target = new_entry_path(given);
+  } else if (S_ISDIR(info.st_mode)) {
+    errno = EISDIR;
+    return false;
+  }
+  if (rename(source.c_str(), target.c_str()) != 0) return false;
+  sys_path_forget_parent(source);
+  sys_path_forget_parent(target);
+  // Make the rename itself durable; the file is in place either way.
+  const size_t cut = target.rfind('/');
+  const std::string folder = cut == std::string::npos ? "." : cut == 0 ? "/" : target.substr(0, cut);
+  const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder_fd >= 0) {
+    fsync(folder_fd);
+    close(folder_fd);
+  }
+  return true;
+}
+
+bool sys_file_sync(FILE* stream) {
+  if (stream == nullptr) {
+    errno = EBADF;
+    return false;
+  }
+  return fflush(stream) == 0 && fsync(fileno(stream)) == 0;
+}
+
 bool sys_folder_create(const char16_t* name) {
   std::string path = disk_path(name);
   if (path.empty()) return false;

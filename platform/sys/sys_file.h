@@ -121,6 +121,16 @@ bool sys_file_delete(const char16_t* name);
 // Fails when the new name exists.
 bool sys_file_rename(const char16_t* from, const char16_t* to);
 
+// Puts the file from in the place of to in one step: an existing file named
+// to (in any case) is replaced by rename(2), so a reader sees either the old
+// or the new file, never neither. The folder entry is then forced to the disk
+// (best effort: the file is in place once this answers true).
+// Both must lie on one file system; a folder is never replaced.
+bool sys_file_replace(const char16_t* from, const char16_t* to);
+
+// Writes the stream's buffer out and forces its bytes to the disk (fsync).
+bool sys_file_sync(FILE* stream);
+
 // Creates one folder (its parent must exist; fails when it exists in any case).
 bool sys_folder_create(const char16_t* name);
 

@@ -24,9 +24,10 @@ namespace {
 constexpr int GUARDED_SIGNALS[] = {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGTRAP};
 constexpr int GUARDED_SIGNAL_COUNT = sizeof(GUARDED_SIGNALS) / sizeof(GUARDED_SIGNALS[0]);
 
-// A stack overflow needs room of its own: 64 KiB is enough for the log line,
-// the call-stack text and the box of the engine's filter.
-constexpr size_t ALTERNATE_STACK_SIZE = 64 * 1024;
+// A stack overflow needs room of its own: the log line, the box of the
+// engine's filter and the call-stack dump, whose symbol lookup decodes line
+// tables there.
+constexpr size_t ALTERNATE_STACK_SIZE = 1024 * 1024;
 
 std::atomic<SYS_EXCEPTION_FILTER> installed_filter{nullptr};
 std::atomic<bool> guard_busy{false};

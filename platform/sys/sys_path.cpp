@@ -145,6 +145,24 @@ std::u16string sys_utf8_to_utf16(const char* text) {
   return sys_utf8_to_utf16(text, n);
 }
 
+bool sys_utf8_is_valid(const char* text) {
+  if (text == nullptr) return true;
+  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t length = 0;
+  while (bytes[length] != 0) ++length;
+  size_t i = 0;
+  while (i < length) {
+    const size_t start = i;
+    // U+FFFD is also what a bad sequence decodes to: only its own three
+    // bytes make it a real character.
+    if (decode_utf8(bytes, length, &i) == 0xFFFD &&
+        !(i - start == 3 && bytes[start] == 0xEF && bytes[start + 1] == 0xBF && bytes[start + 2] == 0xBD)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Case folding
 

@@ -48,6 +48,8 @@ std::string sys_utf16_to_utf8(const char16_t* text);
 // UTF-8 -> UTF-16. Reads at most length bytes and stops early at a byte 0.
 std::u16string sys_utf8_to_utf16(const char* text, size_t length);
 std::u16string sys_utf8_to_utf16(const char* text);
+// True when the zero-terminated text is well-formed UTF-8 (null: true).
+bool sys_utf8_is_valid(const char* text);
 
 // A 16-bit file name as a UTF-8 path with every '\' turned into '/'.
 // No resolution: the name is only converted.

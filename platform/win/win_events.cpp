@@ -256,6 +256,9 @@ void translate_window(const SDL_WindowEvent& window) {
     case SDL_WINDOWEVENT_CLOSE:
       pending_messages.push_back(make_message(WIN_MESSAGE_CLOSE, 0, 0, window.timestamp));
       break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      pending_messages.push_back(make_message(WIN_MESSAGE_PAINT, 0, 0, window.timestamp));
+      break;
     default:
       break;
   }

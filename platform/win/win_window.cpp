@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
 SDL_Window* the_window = nullptr;
 bool video_started = false;
+bool opengl_windows = false;
 // The handle answered by the recording backend: any unique address serves.
 char recording_window_marker = 0;
 bool recording_window_live = false;
@@ -53,7 +55,19 @@ WIN_WINDOW* win_window_create(const char* title, int32_t width, int32_t height) 
   }
   if (the_window != nullptr) return as_handle(the_window);
   if (!start_video()) return nullptr;
-  the_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  // A window for the GL backend carries an OpenGL context: ask for a
+  // 3.3 core one before the window is made.
+  Uint32 flags = 0;
+  if (opengl_windows) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    flags |= SDL_WINDOW_OPENGL;
+  }
+  the_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (the_window == nullptr && flags != 0) {
+    the_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  }
   if (the_window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     video_started = false;
@@ -109,3 +123,67 @@ const char* win_window_driver_name() {
   const char* name = SDL_GetCurrentVideoDriver();
   return name != nullptr ? name : "";
 }
+
+void win_window_use_opengl(bool opengl) { opengl_windows = opengl; }
+
+bool win_window_place(WIN_WINDOW* window, int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (window == nullptr || width <= 0 || height <= 0) return false;
+  if (is_recording_handle(window)) {
+    win_recording_note("window_place " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
+                       "x" + std::to_string(height));
+    return true;
+  }
+  if (as_sdl(window) != the_window) return false;
+  SDL_SetWindowSize(the_window, width, height);
+  SDL_SetWindowPosition(the_window, x, y);
+  SDL_ShowWindow(the_window);
+  return true;
+}
+
+bool win_desktop_size(int32_t* width, int32_t* height) {
+  SDL_DisplayMode mode;
+  if (win_is_recording_backend() || !video_started || SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    *width = 1024;
+    *height = 768;
+    return false;
+  }
+  *width = mode.w;
+  *height = mode.h;
+  return true;
+}
+
+bool win_window_paint_bgr(WIN_WINDOW* window, const uint8_t* pixels, int32_t width, int32_t height) {
+  if (window == nullptr || pixels == nullptr || width <= 0 || height <= 0) return false;
+  if (is_recording_handle(window)) {
+    win_recording_note("window_paint " + std::to_string(width) + "x" + std::to_string(height));
+    return true;
+  }
+  if (as_sdl(window) != the_window) return false;
+  SDL_Surface* target = SDL_GetWindowSurface(the_window);
+  if (target == nullptr) return false;
+  // Rows arrive bottom-up; the image is stretched to the window.
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_BGR24);
+  if (image == nullptr) return false;
+  SDL_LockSurface(image);
+  for (int32_t row = 0; row < height; ++row) {
+    std::memcpy(static_cast<uint8_t*>(image->pixels) + static_cast<ptrdiff_t>(row) * image->pitch,
+                pixels + static_cast<ptrdiff_t>(height - 1 - row) * width * 3, static_cast<size_t>(width) * 3);
+  }
+  SDL_UnlockSurface(image);
+  const bool drawn = SDL_BlitScaled(image, nullptr, target, nullptr) == 0 && SDL_UpdateWindowSurface(the_window) == 0;
+  SDL_FreeSurface(image);
+  return drawn;
+}
+
+bool win_warp_cursor(WIN_WINDOW* window, int32_t x, int32_t y) {
+  if (window == nullptr) return false;
+  if (is_recording_handle(window)) {
+    win_recording_note("cursor " + std::to_string(x) + "," + std::to_string(y));
+    return true;
+  }
+  if (as_sdl(window) != the_window) return false;
+  SDL_WarpMouseInWindow(the_window, x, y);
+  return true;
+}
+
+WIN_WINDOW* win_current_window() { return the_window != nullptr ? as_handle(the_window) : nullptr; }

@@ -42,3 +42,26 @@ bool win_environment_names_display();
 // The name of the video driver in use ("x11", "wayland", "dummy", "recording"),
 // or the empty text while no window exists.
 const char* win_window_driver_name();
+
+// Windows made from now on carry an OpenGL 3.3 core context (the GL device
+// backend); without one they are plain windows.
+void win_window_use_opengl(bool opengl);
+
+// Moves the window to (x, y) with a client size and shows it; false for
+// null or an empty size.
+bool win_window_place(WIN_WINDOW* window, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The desktop's size in pixels; 1024 x 768 (and false) when unknown.
+bool win_desktop_size(int32_t* width, int32_t* height);
+
+// Draws an image of blue, green, red bytes (bottom row first) stretched
+// over the window's client area; false when the window has no surface to
+// draw on (a window with an OpenGL context draws through the device).
+bool win_window_paint_bgr(WIN_WINDOW* window, const uint8_t* pixels, int32_t width, int32_t height);
+
+// Moves the system cursor to (x, y) of the window's client area; false for
+// null or when the system refuses.
+bool win_warp_cursor(WIN_WINDOW* window, int32_t x, int32_t y);
+
+// The program's window, null when none exists.
+WIN_WINDOW* win_current_window();

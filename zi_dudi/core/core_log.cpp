@@ -1,8 +1,12 @@
 #include "zi_dudi/core/core_log.h"
 
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/sys/sys_debug.h"
@@ -11,7 +15,9 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/core/thread_pool.h"
-#include "zi_dudi/display/display_stand_in.h"
+#include "platform/gfx/gfx_device.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 
 namespace {
 
@@ -26,11 +32,49 @@ std::atomic<CORE_CHARACTER_CALLBACK> character_callback{nullptr};
 std::atomic<bool> main_thread_known{false};
 std::atomic<std::thread::id> main_thread{};
 
+// Lines written before core_library_init opens the log files (the start
+// line, the packs mounted, the files opened while they were mounted): kept
+// here and written at the head of each file when it opens, so that both
+// files hold the run from its first line. Bounded: past the limit, early
+// lines still reach the standard error but are no longer kept. Plain
+// static buffers: lines are still written while static objects are torn
+// down (the leak report at exit), so nothing here may have a destructor.
+constexpr size_t EARLY_LINES_LIMIT = 256 * 1024;
+struct EARLY_LINES {
+  char text[EARLY_LINES_LIMIT];  // the kept lines, not terminated
+  size_t length;                 // bytes kept, 0..EARLY_LINES_LIMIT
+};
+std::mutex early_lock;
+EARLY_LINES early_log_lines;
+EARLY_LINES early_file_open_lines;
+std::atomic<bool> log_files_opened{false};
+
+void keep_early_line(EARLY_LINES& lines, const char* text) {
+  if (log_files_opened.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> hold(early_lock);
+  const size_t length = std::strlen(text);
+  if (length <= EARLY_LINES_LIMIT - lines.length) {
+    std::memcpy(lines.text + lines.length, text, length);
+    lines.length += length;
+  }
+}
+
+// Writes the kept lines into a file just opened (null: they are dropped).
+void write_early_lines(EARLY_LINES& lines, FILE* file) {
+  if (file != nullptr && lines.length > 0) {
+    std::fwrite(lines.text, 1, lines.length, file);
+    std::fflush(file);
+  }
+  lines.length = 0;
+}
+
 void write_line(const char* text) {
   FILE* file = current_log_file.load(std::memory_order_acquire);
   if (file != nullptr && std::ferror(file) == 0) {
     std::fputs(text, file);
     std::fflush(file);
+  } else {
+    keep_early_line(early_log_lines, text);
   }
   // The debugger output is the standard error on this system; writing the
   // line to the standard-error handle as well would print it twice. (No pause
@@ -38,11 +82,22 @@ void write_line(const char* text) {
   sys_debug_output(text, std::strlen(text));
 }
 
-// Opens the file an option names, unless the option is absent or empty.
+// Opens the file an option names, unless the option is absent or empty. A
+// name in double quotes (the way a path with blanks is given) is read inside
+// them. A file that cannot be made is said on the standard error: the run
+// goes on without it.
 FILE* open_from_option(const char* option) {
-  const char* name = command_line_find_nocase(option);
-  if (name == nullptr || name[0] == '\0') return nullptr;
-  return std::fopen(name, "w");
+  const char* value = command_line_find_nocase(option);
+  if (value == nullptr || value[0] == '\0') return nullptr;
+  char name[COMMAND_LINE_TEXT_AREA_SIZE];
+  if (!command_line_path_value(value, name, sizeof name) || name[0] == '\0') return nullptr;
+  FILE* file = std::fopen(name, "w");
+  if (file == nullptr) {
+    const std::string text = std::string("Warning: -") + option + ": \"" + name +
+                             "\" cannot be opened for writing (" + std::strerror(errno) + "); going on without it\n";
+    sys_debug_output(text.c_str(), text.size());
+  }
+  return file;
 }
 
 bool on_main_thread() {
@@ -72,6 +127,12 @@ bool core_library_init(CORE_MOUSE_CALLBACK mouse, CORE_KEY_CALLBACK key, CORE_CH
   if (file_open_log.load(std::memory_order_acquire) == nullptr) {
     file_open_log.store(open_from_option("hf_fileopen_log"), std::memory_order_release);
   }
+  {
+    std::lock_guard<std::mutex> hold(early_lock);
+    write_early_lines(early_log_lines, current_log_file.load(std::memory_order_acquire));
+    write_early_lines(early_file_open_lines, file_open_log.load(std::memory_order_acquire));
+    log_files_opened.store(true, std::memory_order_release);
+  }
   // The standard-error handle needs no taking: sys_debug_output checks it on
   // every line, so a standard error closed later is simply skipped.
   return true;
@@ -96,8 +157,18 @@ FILE* log_select_channel(int32_t n) {
   return file;
 }
 
+#ifdef VALDREC_FUZZ_BUILD
+static std::atomic<bool> log_quiet{true};
+#else
+static std::atomic<bool> log_quiet{false};
+#endif
+
+void log_set_quiet(bool quiet) { log_quiet.store(quiet, std::memory_order_relaxed); }
+
+bool log_is_quiet() { return log_quiet.load(std::memory_order_relaxed); }
+
 void log_write_va(const char* format, va_list arguments) {
-  if (format == nullptr) return;
+  if (format == nullptr || log_quiet.load(std::memory_order_relaxed)) return;
   char text[LOG_LINE_SIZE] = {};
   std::vsnprintf(text, sizeof text, format, arguments);
   write_line(text);
@@ -112,12 +183,17 @@ void log_write(const char* format, ...) {
 
 void log_file_open(const char* format, ...) {
   FILE* file = file_open_log.load(std::memory_order_acquire);
-  if (file == nullptr || format == nullptr || std::ferror(file) != 0) return;
+  if (format == nullptr || (file != nullptr && std::ferror(file) != 0)) return;
+  if (file == nullptr && log_files_opened.load(std::memory_order_acquire)) return;
   char text[LOG_LINE_SIZE] = {};
   va_list arguments;
   va_start(arguments, format);
   std::vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
+  if (file == nullptr) {
+    keep_early_line(early_file_open_lines, text);
+    return;
+  }
   std::fputs(text, file);
   std::fflush(file);
 }
@@ -141,12 +217,12 @@ bool core_fatal_message(bool ok_only, const char* format, ...) {
 
   thread_pool_suspend_others();
   bool in_scene = on_main && display_in_scene.load(std::memory_order_acquire);
-  if (in_scene) display_device_end_scene(display_device);
+  if (in_scene && display_device != nullptr) display_device->end_scene();
   if (on_main) win_show_cursor(true);
-  int32_t answer = win_message_box(display_main_window, message, FATAL_MESSAGE_CAPTION,
+  int32_t answer = win_message_box(display_main_window, message, display_name_buffer,
                                    ok_only ? WIN_BOX_OK : WIN_BOX_ABORT_RETRY_IGNORE);
   if (on_main) win_show_cursor(false);
-  if (in_scene) display_device_begin_scene(display_device);
+  if (in_scene && display_device != nullptr) display_device->begin_scene();
   thread_pool_resume_others();
 
   if (quit_taken) {
@@ -160,9 +236,9 @@ bool core_fatal_message(bool ok_only, const char* format, ...) {
     case WIN_ANSWER_CANCEL:
       return false;
     case WIN_ANSWER_ABORT:
-      display_device_release(display_device);
+      if (display_device != nullptr) display_device->release();
       display_device = nullptr;
-      display_direct3d_release(display_direct3d);
+      if (display_direct3d != nullptr) display_direct3d->release();
       display_direct3d = nullptr;
       std::exit(0);
     default:
@@ -185,4 +261,8 @@ void log_reset() {
   key_callback.store(nullptr, std::memory_order_release);
   character_callback.store(nullptr, std::memory_order_release);
   main_thread_known.store(false, std::memory_order_release);
+  std::lock_guard<std::mutex> hold(early_lock);
+  early_log_lines.length = 0;
+  early_file_open_lines.length = 0;
+  log_files_opened.store(false, std::memory_order_release);
 }

@@ -18,10 +18,13 @@
 // set is skipped from then on) and to the debugger output. On this system the
 // debugger output is the standard error, so each line reaches the standard
 // error exactly once, also before start-up. The format carries its own line
-// end; subsystems add their own prefix ("HF_NETWORK: ").
+// end; subsystems add their own prefix ("HF_NETWORK: "). Lines of either log
+// written before core_library_init opens its files are kept (up to 256 KB)
+// and written at the head of the file when it opens, so that each file holds
+// the run from its first line.
 //
 // Threads: log_write and log_file_open may be called from worker threads (the
-// network traffic thread does); they take no lock, so lines of two threads
+// network traffic thread does); once the files are open they take no lock, so lines of two threads
 // may interleave in the file but never tear a line inside one stdio call. The
 // file pointers are atomics.
 #pragma once
@@ -33,8 +36,8 @@
 constexpr int32_t LOG_CHANNEL_COUNT = 16;
 constexpr size_t LOG_LINE_SIZE = 4096;
 
-// Caption of the fatal message box.
-constexpr const char FATAL_MESSAGE_CAPTION[] = "ZI_DUDI";
+// The fatal message box is titled by the display's name buffer: "ZI_DUDI"
+// until the program window exists, the window title afterwards.
 
 // Host callbacks. The mouse callback gets each mouse message as the window
 // received it; the key callback the addresses of the key state (0 first
@@ -49,8 +52,10 @@ using CORE_CHARACTER_CALLBACK = void (*)(const int32_t* previous_state, const in
 
 // Starts the library: stores the callbacks, opens log channel 0 from option
 // hf_log and the file-open log from hf_fileopen_log (looked up without regard
-// to case; an empty value or a file that cannot be opened leaves that log
-// absent). Returns true. (There is no COM on this system, so the step that
+// to case; a name in double quotes is read inside them; an empty value
+// leaves that log absent, and a file that cannot be opened too, with a
+// warning on the standard error), then writes the lines kept from before
+// into them. Returns true. (There is no COM on this system, so the step that
 // could fail elsewhere does not exist here.)
 bool core_library_init(CORE_MOUSE_CALLBACK mouse, CORE_KEY_CALLBACK key, CORE_CHARACTER_CALLBACK character);
 
@@ -70,6 +75,12 @@ FILE* log_select_channel(int32_t n);
 // One printf-style line into the log (see above).
 void log_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void log_write_va(const char* format, va_list arguments) __attribute__((format(printf, 1, 0)));
+
+// While quiet, log_write and log_write_va drop every line unformatted. The
+// fuzz build starts quiet (a reader that logs once per input would spend its
+// time writing the log); every other build starts speaking.
+void log_set_quiet(bool quiet);
+bool log_is_quiet();
 
 // One printf-style line into the file-open log; nothing when there is none or
 // its error flag is set. File names are UTF-8, written with "%s\n".

@@ -2,6 +2,7 @@
 #include "zi_dudi/core/core_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,10 @@ MEMORY_BLOCK_HEADER memory_tail = {{}, {}, {}, &memory_head, nullptr, MEMORY_SEN
 namespace {
 
 // Worker threads (the network traffic loop) allocate too, so the list and the
-// totals are kept under one lock.
+// totals are kept, and read, under one lock. The fill byte is set from one
+// thread while others allocate: an atomic on its own.
 std::mutex memory_lock;
-uint8_t memory_fill_byte = 0xCD;
+std::atomic<uint8_t> memory_fill_byte{0xCD};
 uint32_t memory_block_count = 0;
 uint32_t memory_serial_counter = 0;
 uint32_t memory_bytes_live = 0;
@@ -54,7 +56,7 @@ void* allocate_block(size_t size, const char* unit_path, const char* source_path
   const size_t total = size + sizeof(MEMORY_BLOCK_HEADER);
   auto* header = static_cast<MEMORY_BLOCK_HEADER*>(std::malloc(total));
   if (!header) return nullptr;
-  std::memset(header, memory_fill_byte, total);
+  std::memset(header, memory_fill_byte.load(std::memory_order_relaxed), total);
   write_location(header, unit_path, source_path, line);
   header->guard = MEMORY_GUARD;
   header->size = static_cast<uint32_t>(size);
@@ -120,7 +122,9 @@ void memory_free_other(void* pointer) {
   if (header) std::free(header);
 }
 
-void memory_set_fill_byte(int value) { memory_fill_byte = static_cast<uint8_t>(value); }
+void memory_set_fill_byte(int value) {
+  memory_fill_byte.store(static_cast<uint8_t>(value), std::memory_order_relaxed);
+}
 
 uint32_t memory_report_leaks() {
   struct LIVE_BLOCK {
@@ -169,18 +173,29 @@ uint32_t memory_report_leaks() {
   return count;
 }
 
-uint32_t memory_live_block_count() { return memory_block_count; }
-uint32_t memory_serial() { return memory_serial_counter; }
-uint32_t memory_live_bytes() { return memory_bytes_live; }
-uint32_t memory_peak_bytes() { return memory_bytes_peak; }
+namespace {
+
+uint32_t read_locked(const uint32_t& counter) {
+  std::lock_guard<std::mutex> hold(memory_lock);
+  return counter;
+}
+
+}  // namespace
+
+uint32_t memory_live_block_count() { return read_locked(memory_block_count); }
+uint32_t memory_serial() { return read_locked(memory_serial_counter); }
+uint32_t memory_live_bytes() { return read_locked(memory_bytes_live); }
+uint32_t memory_peak_bytes() { return read_locked(memory_bytes_peak); }
 
 const MEMORY_BLOCK_HEADER* memory_header_of(const void* pointer) {
   if (!pointer) return nullptr;
   const MEMORY_BLOCK_HEADER* header = header_of(const_cast<void*>(pointer));
+  std::lock_guard<std::mutex> hold(memory_lock);
   return header->guard == MEMORY_GUARD ? header : nullptr;
 }
 
 const MEMORY_BLOCK_HEADER* memory_first_block() {
+  std::lock_guard<std::mutex> hold(memory_lock);
   return memory_head.next == &memory_tail ? nullptr : memory_head.next;
 }
 

@@ -134,6 +134,21 @@ const char* command_line_find_nocase(const char* name) {
   return nullptr;
 }
 
+bool command_line_path_value(const char* value, char* out, size_t size) {
+  if (out == nullptr || size == 0) return false;
+  out[0] = '\0';
+  if (value == nullptr) return true;
+  size_t length = std::strlen(value);
+  if (length >= 2 && value[0] == '"' && value[length - 1] == '"') {
+    ++value;
+    length -= 2;
+  }
+  if (length >= size) return false;
+  std::memcpy(out, value, length);
+  out[length] = '\0';
+  return true;
+}
+
 int32_t command_line_count() { return option_count; }
 
 const char* command_line_name(int32_t index) {

@@ -47,6 +47,11 @@ const char* command_line_find(const char* name);
 // as they are).
 const char* command_line_find_nocase(const char* name);
 
+// A path-like value (a folder or file name) as a path: one pair of enclosing
+// double quotes is taken off, so -mod:"my mod" names the folder my mod.
+// Copied into out (size bytes, terminated); false when it does not fit.
+bool command_line_path_value(const char* value, char* out, size_t size);
+
 // Number of options stored so far, and option i's name and value (null outside
 // 0..count-1); for listing the options in logs and tests.
 int32_t command_line_count();

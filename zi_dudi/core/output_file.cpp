@@ -102,6 +102,14 @@ bool OUTPUT_FILE::flush() {
   return true;
 }
 
+bool OUTPUT_FILE::sync() {
+  if (!stream || !sys_file_sync(stream)) {
+    error = true;
+    return false;
+  }
+  return true;
+}
+
 int64_t OUTPUT_FILE::tell() {
   long at = stream ? std::ftell(stream) : -1;
   if (at < 0) {

@@ -52,6 +52,9 @@ class OUTPUT_FILE {
   // Moves by n bytes from the current position.
   bool seek_relative(int64_t n);
   bool flush();
+  // Flushes, then forces the file's bytes to the disk (before a file is
+  // renamed into the place of another).
+  bool sync();
   // The stream position, -1 (error flag set) on failure.
   int64_t tell();
 

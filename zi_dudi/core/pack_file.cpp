@@ -1,5 +1,13 @@
 #include "zi_dudi/core/pack_file.h"
 
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/sys/sys_file.h"
+#include "platform/sys/sys_path.h"
+#include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/random_generator.h"
 
@@ -15,6 +23,9 @@ constexpr uint32_t INITIAL_SLOT_COUNT = 31;
 // object (their files would otherwise point at a freed pack).
 struct PACK_MOUNT_LIST {
   PACK_LIST list;
+  // (path, reason) of every refusal logged so far: a pack mounted again and
+  // refused again for the same reason is not logged again.
+  std::set<std::pair<std::u16string, std::string>> refusals_logged;
   PACK_MOUNT_LIST() {
     // The state pool must outlive the packs destroyed here.
     input_file_pool_start();
@@ -60,23 +71,23 @@ uint64_t align_up(uint64_t offset, uint32_t alignment) {
 }
 
 // Reads and checks the index of a pack whose file is open; fills its name
-// block and table. False on the first check that fails.
-bool read_index(PACK_FILE* pack, uint16_t key) {
+// block and table. Null when the pack is sound, else the check that failed.
+const char* read_index(PACK_FILE* pack, uint16_t key) {
   int magic[4];
   for (int& byte : magic) byte = pack->get_byte();
   if (magic[0] != 'P' || magic[1] != 'A' || magic[2] != 'K' || (magic[3] != '0' && magic[3] != '1')) {
-    return false;
+    return "no \"PAK0\" or \"PAK1\" magic";
   }
   const bool version_one = magic[3] == '1';
   const uint64_t file_size = pack->size();
   const uint64_t header_size = version_one ? 16 : 12;
-  if (file_size < header_size) return false;
+  if (file_size < header_size) return "header cut short";
 
   RANDOM_GENERATOR scramble;
   scramble.seed(key);
   uint32_t units = 0, count = 0, alignment = 1;
-  if (!pack->read_card32(&units) || !pack->read_card32(&count)) return false;
-  if (version_one && !pack->read_card32(&alignment)) return false;
+  if (!pack->read_card32(&units) || !pack->read_card32(&count)) return "header cut short";
+  if (version_one && !pack->read_card32(&alignment)) return "header cut short";
   if (key != 0) {
     units ^= static_cast<uint32_t>(scramble.next());
     count ^= static_cast<uint32_t>(scramble.next());
@@ -87,22 +98,22 @@ bool read_index(PACK_FILE* pack, uint16_t key) {
     uint32_t third = static_cast<uint32_t>(scramble.next());
     if (version_one) alignment ^= third;
   }
-  if (!is_power_of_two(alignment)) return false;
+  if (!is_power_of_two(alignment)) return "alignment not a power of two";
 
   // The whole index must lie in the file; checked in 64 bits before anything
   // is allocated, so a huge N or C never asks for gigabytes.
   const uint64_t index_end = header_size + 2ull * units + 4ull * count;
-  if (index_end > file_size) return false;
+  if (index_end > file_size) return "index larger than the file";
   // Every name needs at least its terminator.
-  if (count > units) return false;
+  if (count > units) return "more entries than name units";
 
   // Name block: N little-endian units, unscrambled unit by unit.
   char16_t* block = static_cast<char16_t*>(HF_ALLOC(2ull * units));
-  if (!block) return false;
+  if (!block) return "out of memory for the names";
   pack->name_block = block;
   pack->name_block_units = units;
   uint8_t* bytes = reinterpret_cast<uint8_t*>(block);
-  if (pack->read(bytes, 2 * units) != 2 * units) return false;
+  if (pack->read(bytes, 2 * units) != 2 * units) return "name block cut short";
   for (uint32_t i = 0; i < units; ++i) {
     const uint8_t low = bytes[2 * i], high = bytes[2 * i + 1];
     uint16_t unit = static_cast<uint16_t>(low | high << 8);
@@ -114,23 +125,34 @@ bool read_index(PACK_FILE* pack, uint16_t key) {
   for (uint32_t i = 0; i < units && terminators < count; ++i) {
     if (block[i] == 0) ++terminators;
   }
-  if (terminators < count) return false;
+  if (terminators < count) return "a name runs past the name block";
 
-  if (!pack->name_table.reset(2 * count)) return false;
+  if (!pack->name_table.reset(2 * count)) return "out of memory for the name table";
   uint64_t previous_end = index_end;
   const char16_t* entry_name = block;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t end = 0;
-    if (!pack->read_card32(&end)) return false;
+    if (!pack->read_card32(&end)) return "end offsets cut short";
     if (key != 0) end ^= static_cast<uint32_t>(scramble.next());
     const uint64_t start = align_up(previous_end, alignment);
-    if (start > end || end > file_size) return false;
-    if (!pack->name_table.insert(entry_name, static_cast<uint32_t>(start), end)) return false;
+    // An empty entry reads nothing, so it may start and end past the file's
+    // end (an aligned pack whose last entry is empty need not be padded).
+    if (start != end && (start > end || end > file_size)) return "an entry lies outside the file";
+    if (!pack->name_table.insert(entry_name, static_cast<uint32_t>(start), end)) {
+      return "out of memory for the name table";
+    }
     while (*entry_name) ++entry_name;
     ++entry_name;
     previous_end = end;
   }
-  return true;
+  return nullptr;
+}
+
+// Logs a refused pack with the check it failed, once per path and reason.
+void log_refusal(const char16_t* path, const char* reason) {
+  PACK_MOUNT_LIST& mounted = mount_list();
+  if (!mounted.refusals_logged.emplace(path, reason).second) return;
+  log_write("Pack refused: %s (%s)\n", sys_utf16_to_utf8(path).c_str(), reason);
 }
 
 }  // namespace
@@ -154,16 +176,32 @@ int pack_normalise_name(const char16_t* name, char16_t* key) {
   return length;
 }
 
-uint32_t pack_hash_name(const char16_t* key) {
-  uint16_t even = 0, odd = 0;
-  for (uint32_t i = 0; key[i]; ++i) {
-    if (i & 1) {
-      odd = static_cast<uint16_t>(odd + key[i]);
-    } else {
-      even = static_cast<uint16_t>(even + key[i]);
-    }
+uint32_t pack_hash_key(const char16_t* key, int length) {
+  // Four units at a time, each word folded in with a multiply and a shift,
+  // then the length and a final mix: every unit moves every bit.
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(length);
+  int i = 0;
+  for (; i + 4 <= length; i += 4) {
+    uint64_t word;
+    std::memcpy(&word, key + i, sizeof word);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
   }
-  return static_cast<uint32_t>(odd) << 16 | even;
+  if (i < length) {
+    uint64_t word = 0;
+    for (int shift = 0; i < length; ++i, shift += 16) word |= static_cast<uint64_t>(key[i]) << shift;
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  hash *= 0xC4CEB9FE1A85EC53ull;
+  hash ^= hash >> 29;
+  return static_cast<uint32_t>(hash);
+}
+
+uint32_t pack_hash_name(const char16_t* key) {
+  int length = 0;
+  while (key[length]) ++length;
+  return pack_hash_key(key, length);
 }
 
 // ---------------------------------------------------------------------------
@@ -261,13 +299,26 @@ PACK_FILE::~PACK_FILE() {
 }
 
 PACK_FILE* pack_mount(const char16_t* path, uint16_t key) {
+  if (!path) return nullptr;
+  // A pack on disk must be a regular file: opening a FIFO or a device would
+  // block or read without end. A pack inside a mounted pack is an entry.
+  if (!pack_lookup(path, nullptr, nullptr, nullptr)) {
+    SYS_FILE_STATUS status;
+    if (!sys_file_status(path, &status)) return nullptr;  // missing: silent
+    if (status.kind != SYS_FILE_KIND_FILE) {
+      log_refusal(path, status.kind == SYS_FILE_KIND_FOLDER ? "a folder, not a file" : "not a regular file");
+      return nullptr;
+    }
+  }
   PACK_MOUNT_LIST& mounted = mount_list();
   PACK_FILE* pack = HF_NEW(PACK_FILE);
   if (!pack) return nullptr;
   mounted.list.append(pack);
-  if (!pack->open(path, false) || !read_index(pack, key)) {
+  const char* refused = pack->open(path, false) ? read_index(pack, key) : "cannot be opened";
+  if (refused) {
     mounted.list.remove(pack);
     HF_DELETE(pack);
+    log_refusal(path, refused);
     return nullptr;
   }
   return pack;
@@ -290,8 +341,9 @@ bool pack_lookup(const char16_t* name, PACK_FILE** pack, uint32_t* entry_start, 
   PACK_MOUNT_LIST& mounted = mount_list();
   if (mounted.list.empty()) return false;
   char16_t key[PACK_KEY_LENGTH_MAXIMUM + 1];
-  if (pack_normalise_name(name, key) < 0) return false;
-  const uint32_t hash = pack_hash_name(key);
+  const int length = pack_normalise_name(name, key);
+  if (length < 0) return false;
+  const uint32_t hash = pack_hash_key(key, length);
   for (PACK_FILE* walk = mounted.list.first(); walk; walk = PACK_LIST::next(walk)) {
     const PACK_NAME_SLOT* slot = walk->name_table.find(key, hash);
     if (slot) {

@@ -15,7 +15,11 @@
 // magic; N and C against the file size (in 64-bit arithmetic, before any
 // allocation); A non-zero and a power of two; every one of the C names ending
 // inside the name block; every entry start <= end <= file size (which also
-// keeps the end offsets in order). A pack failing any check is refused.
+// keeps the end offsets in order; an empty entry reads nothing and may lie
+// past the end). A pack failing any check is refused, and so is a disk path
+// that is a folder, a FIFO or a device (before it is opened). Each refusal of
+// a file that exists is logged once per path and reason: "Pack refused:
+// <path> (<the check that failed>)". A missing pack is not logged.
 //
 // Names are stored as lookups use them: ASCII letters upper case, '\' as the
 // separator, compared exactly; a name asked for is normalised the same way
@@ -90,8 +94,8 @@ class PACK_FILE : public INPUT_FILE {
 
 // Mounts the pack at path (16-bit name, disk or inside a mounted pack) at the
 // end of the list. key is the mounting code's 16-bit index key, 0 for a
-// plain index. Null (list unchanged, nothing logged) when the file is missing
-// or fails any check above.
+// plain index. Null (list unchanged) when the file is missing (not logged)
+// or is refused by a check above (logged).
 PACK_FILE* pack_mount(const char16_t* path, uint16_t key);
 // Unmounts and frees a mounted pack; false (nothing done) while it has open
 // entries, or when pack is null or not mounted.
@@ -107,9 +111,12 @@ bool pack_lookup(const char16_t* name, PACK_FILE** pack, uint32_t* entry_start, 
 // its length, or -1 when the name is longer than 255 units.
 constexpr int PACK_KEY_LENGTH_MAXIMUM = 255;
 int pack_normalise_name(const char16_t* name, char16_t* key);
-// Hash of a key: (sum of odd-position units mod 65536) * 65536 + (sum of
-// even-position units mod 65536).
+// Hash of a key for the name tables: a mix of every unit and the length, so
+// that names differing in one unit spread over the table. It lives in memory
+// only: nothing stored or sent depends on its values.
 uint32_t pack_hash_name(const char16_t* key);
+// The same for a key of known length (units before the terminator).
+uint32_t pack_hash_key(const char16_t* key, int length);
 
 // The mount list, first to last, for inspection.
 PACK_FILE* pack_first_mounted();

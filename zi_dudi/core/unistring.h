@@ -28,15 +28,64 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 class INPUT_FILE;
 class OUTPUT_FILE;
+class UNISTRING;
+
+// One argument of UNISTRING::format with the kind it was passed as, so that
+// each conversion is checked against what it was given. Integers (char16_t,
+// enums and bool included), floating values, 8-bit text, 16-bit text and
+// string pointers are taken; any other type does not compile. nullptr is a
+// null text of every text kind.
+struct UNISTRING_FORMAT_ARGUMENT {
+  enum KIND : uint8_t { INTEGER, REAL, TEXT, WIDE_TEXT, STRING, NULL_TEXT };
+  KIND kind;     // what was passed
+  union {
+    int64_t integer;           // INTEGER, sign-extended or zero-extended from its type
+    double real;               // REAL
+    const char* text;          // TEXT
+    const char16_t* wide_text; // WIDE_TEXT
+    const UNISTRING* string;   // STRING
+  };
+
+  template <class T>
+  UNISTRING_FORMAT_ARGUMENT(T value) {  // NOLINT: converts every argument implicitly
+    if constexpr (std::is_same_v<T, std::nullptr_t>) {
+      kind = NULL_TEXT;
+      text = nullptr;
+    } else if constexpr (std::is_enum_v<T>) {
+      kind = INTEGER;
+      integer = static_cast<int64_t>(static_cast<std::underlying_type_t<T>>(value));
+    } else if constexpr (std::is_integral_v<T>) {
+      kind = INTEGER;
+      integer = static_cast<int64_t>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      kind = REAL;
+      real = static_cast<double>(value);
+    } else if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>) {
+      kind = TEXT;
+      text = value;
+    } else if constexpr (std::is_same_v<T, const char16_t*> || std::is_same_v<T, char16_t*>) {
+      kind = WIDE_TEXT;
+      wide_text = value;
+    } else if constexpr (std::is_same_v<T, const UNISTRING*> || std::is_same_v<T, UNISTRING*>) {
+      kind = STRING;
+      string = value;
+    } else {
+      static_assert(sizeof(T) == 0, "UNISTRING::format takes integers, floats, char/char16_t text and UNISTRING*");
+    }
+  }
+};
 
 class UNISTRING {
  public:
   // Shares the record of unistring_empty.
   UNISTRING();
-  // 8-bit zero-terminated text, each byte widened as an unsigned value.
+  // 8-bit zero-terminated text, each byte widened as an unsigned value: the
+  // game's own texts. Text from the system goes through
+  // construct_from_system_text.
   explicit UNISTRING(const char* text);
   // 16-bit zero-terminated text.
   explicit UNISTRING(const char16_t* text);
@@ -51,6 +100,13 @@ class UNISTRING {
   // Named constructors. Null text pointers give the empty string.
   static UNISTRING construct_from_text(const char* text);
   static UNISTRING construct_from_text_count(const char* text, int n);
+  // Text that comes from the system (paths, command-line values, the
+  // environment, names typed into a terminal), which is UTF-8 on this system:
+  // decoded as UTF-8, a character above U+FFFF as a surrogate pair. Text that
+  // is not well-formed UTF-8 (a Latin-1 name written for another system) is
+  // widened byte by byte as the 8-bit constructor does, so no such name is
+  // lost. Pure ASCII gives what the 8-bit constructor gives. Null: empty.
+  static UNISTRING construct_from_system_text(const char* text);
   static UNISTRING construct_from_wide(const char16_t* text);
   static UNISTRING construct_from_wide_count(const char16_t* text, int n);
   static UNISTRING construct_copy(const UNISTRING& other);
@@ -68,12 +124,21 @@ class UNISTRING {
   static UNISTRING construct_fixed(float value, int decimals);
   // a followed by b, in a record of capacity len(a) + len(b).
   static UNISTRING concatenate(const UNISTRING& a, const UNISTRING& b);
-  // printf-style text. Conversions: %c (int, one unit), %C (const char16_t*),
-  // %s (const char*), %S (const UNISTRING*), %d (int), %u (unsigned),
-  // %x %X (unsigned, hex), %p %P (unsigned, 8 hex digits), %f (double, shown
-  // through a float), %%. Flags '-', '+', ' ', '0', a width and '.precision'.
-  // An unknown conversion (or '%' at the end) makes the whole result empty.
-  static UNISTRING format(UNISTRING format, ...);
+  // printf-style text. Conversions: %c (an integer, one unit), %C (const
+  // char16_t*), %s (const char*), %S (const UNISTRING*), %d (an integer as
+  // int), %u (as unsigned), %x %X (as unsigned, hex), %p %P (as unsigned, 8
+  // hex digits), %f (a floating value, shown through a float), %%. Flags '-',
+  // '+', ' ', '0', a width and '.precision'. An unknown conversion, '%' at the
+  // end, a conversion with no argument left or one given an argument of
+  // another kind (an integer for %f, a UNISTRING* for %s, ...) makes the whole
+  // result empty. Arguments beyond the conversions are ignored.
+  template <class... ARGS>
+  static UNISTRING format(const UNISTRING& pattern, ARGS... arguments) {
+    const UNISTRING_FORMAT_ARGUMENT list[] = {UNISTRING_FORMAT_ARGUMENT(arguments)..., UNISTRING_FORMAT_ARGUMENT(nullptr)};
+    return format_arguments(pattern, list, static_cast<int>(sizeof...(ARGS)));
+  }
+  // format over count checked arguments.
+  static UNISTRING format_arguments(const UNISTRING& pattern, const UNISTRING_FORMAT_ARGUMENT* arguments, int count);
   // Appends text to builder padded to width with pad: after the text when left
   // is set, before it otherwise; nothing added when text is at least width long.
   static void pad_to_width(UNISTRING& builder, const UNISTRING& text, int width, bool left, char16_t pad);

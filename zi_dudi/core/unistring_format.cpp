@@ -1,11 +1,12 @@
 // printf-style formatting into a new string.
 //
 // The result is built in one private record that starts with room for 64
-// characters and doubles when a piece does not fit. Arguments are read with
-// va_arg in the type each conversion names, so a conversion never reads past
-// what was passed for it; null text pointers give no text. Widths are cut at
+// characters and doubles when a piece does not fit. Every argument arrives
+// with the kind it was passed as (unistring.h); a conversion takes the next
+// one only when its kind fits, so nothing is ever read as a type it is not and
+// a missing argument fails the result instead of reading past the list. Null
+// text pointers give no text. Widths are cut at
 // 65,535 (no string is longer) and precisions at 18 decimals.
-#include <cstdarg>
 #include <cstring>
 #include <string>
 
@@ -73,12 +74,24 @@ void UNISTRING::pad_to_width(UNISTRING& builder, const UNISTRING& text, int widt
     for (int i = 0; i < pads; ++i) builder.append_units(&pad, 1);
 }
 
-UNISTRING UNISTRING::format(UNISTRING format, ...) {
-  va_list arguments;
-  va_start(arguments, format);
-
+UNISTRING UNISTRING::format_arguments(const UNISTRING& pattern, const UNISTRING_FORMAT_ARGUMENT* arguments,
+                                       int count) {
+  using ARGUMENT = UNISTRING_FORMAT_ARGUMENT;
+  // A handle of its own on the pattern's record (it may be an argument too).
+  const UNISTRING format = pattern;
   UNISTRING result = construct_reserved(FIRST_ROOM);
   const int n = format.length();
+  int taken = 0;
+  // The next argument when it is of one of the kinds asked (a null text of
+  // any text kind), else null and the result fails.
+  auto take = [&](ARGUMENT::KIND kind, bool text) -> const ARGUMENT* {
+    if (taken >= count) return nullptr;
+    const ARGUMENT* argument = &arguments[taken];
+    if (argument->kind != kind && !(text && argument->kind == ARGUMENT::NULL_TEXT)) return nullptr;
+    ++taken;
+    return argument;
+  };
+  auto integer = [&]() -> const ARGUMENT* { return take(ARGUMENT::INTEGER, false); };
   int i = 0;
   // The format's characters are read through its handle each time: appending
   // to the result may move every record of the pool.
@@ -131,15 +144,18 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
 
     char16_t piece[48];
     int length = 0;
+    const ARGUMENT* argument = nullptr;
     switch (c) {
       case u'c': {
-        const char16_t unit = static_cast<char16_t>(va_arg(arguments, int));
+        if (!(argument = integer())) break;
+        const char16_t unit = static_cast<char16_t>(argument->integer);
         result.grow_for(1);
         result.append_units(&unit, 1);
         break;
       }
       case u'C': {
-        const char16_t* text = va_arg(arguments, const char16_t*);
+        if (!(argument = take(ARGUMENT::WIDE_TEXT, true))) break;
+        const char16_t* text = argument->kind == ARGUMENT::WIDE_TEXT ? argument->wide_text : nullptr;
         if (text) {
           const int count = static_cast<int>(std::char_traits<char16_t>::length(text));
           result.grow_for(count);
@@ -148,7 +164,8 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
         break;
       }
       case u's': {
-        const char* text = va_arg(arguments, const char*);
+        if (!(argument = take(ARGUMENT::TEXT, true))) break;
+        const char* text = argument->kind == ARGUMENT::TEXT ? argument->text : nullptr;
         std::u16string wide;
         if (text)
           for (const char* p = text; *p; ++p) wide.push_back(static_cast<unsigned char>(*p));
@@ -156,12 +173,14 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
         break;
       }
       case u'S': {
-        const UNISTRING* text = va_arg(arguments, const UNISTRING*);
+        if (!(argument = take(ARGUMENT::STRING, true))) break;
+        const UNISTRING* text = argument->kind == ARGUMENT::STRING ? argument->string : nullptr;
         pad_to_width(result, text ? *text : unistring_empty, width, left, UNICHAR_SPACE);
         break;
       }
       case u'd': {
-        const int value = va_arg(arguments, int);
+        if (!(argument = integer())) break;
+        const int value = static_cast<int>(static_cast<uint32_t>(argument->integer));
         uint32_t magnitude = static_cast<uint32_t>(value);
         if (value < 0) {
           piece[length++] = u'-';
@@ -174,18 +193,21 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
         break;
       }
       case u'u':
-        length = digits_of(va_arg(arguments, unsigned), 10, UNICHAR_HEX_UPPER, piece);
+        if (!(argument = integer())) break;
+        length = digits_of(static_cast<uint32_t>(argument->integer), 10, UNICHAR_HEX_UPPER, piece);
         append_padded(result, piece, length, width, left, pad);
         break;
       case u'x':
       case u'X':
-        length = digits_of(va_arg(arguments, unsigned), 16, c == u'x' ? UNICHAR_HEX_LOWER : UNICHAR_HEX_UPPER,
-                           piece);
+        if (!(argument = integer())) break;
+        length = digits_of(static_cast<uint32_t>(argument->integer), 16,
+                           c == u'x' ? UNICHAR_HEX_LOWER : UNICHAR_HEX_UPPER, piece);
         append_padded(result, piece, length, width, left, pad);
         break;
       case u'p':
       case u'P': {
-        uint32_t value = va_arg(arguments, unsigned);
+        if (!(argument = integer())) break;
+        uint32_t value = static_cast<uint32_t>(argument->integer);
         const char16_t* table = c == u'p' ? UNICHAR_HEX_LOWER : UNICHAR_HEX_UPPER;
         for (int k = 7; k >= 0; --k) {
           piece[k] = table[value & 15];
@@ -196,7 +218,8 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
         break;
       }
       case u'f': {
-        float value = static_cast<float>(va_arg(arguments, double));
+        if (!(argument = take(ARGUMENT::REAL, false))) break;
+        float value = static_cast<float>(argument->real);
         const int decimals = precision > 0 ? precision : DEFAULT_DECIMALS;
         if (value < 0.0f) {
           piece[length++] = u'-';
@@ -214,11 +237,12 @@ UNISTRING UNISTRING::format(UNISTRING format, ...) {
         break;
       }
       default:
-        failed = true;  // unknown conversion, or the format ended after '%'
         break;
     }
+    // An unknown conversion, the format ended after '%', or no argument of
+    // the kind the conversion needs.
+    if (!argument) failed = true;
   }
-  va_end(arguments);
   if (failed) return UNISTRING();
   return result;
 }

@@ -8,6 +8,8 @@
 // starts the pool itself.
 #include "zi_dudi/core/unistring.h"
 
+#include "platform/sys/sys_path.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -298,6 +300,13 @@ void UNISTRING::assign(const UNISTRING& other) {
 UNISTRING UNISTRING::construct_from_text(const char* text) { return UNISTRING(text); }
 
 UNISTRING UNISTRING::construct_from_text_count(const char* text, int n) { return UNISTRING(text, n); }
+
+UNISTRING UNISTRING::construct_from_system_text(const char* text) {
+  if (text == nullptr) return UNISTRING();
+  if (!sys_utf8_is_valid(text)) return UNISTRING(text);
+  const std::u16string wide = sys_utf8_to_utf16(text);
+  return UNISTRING(wide.data(), static_cast<int>(wide.size()));
+}
 
 UNISTRING UNISTRING::construct_from_wide(const char16_t* text) { return UNISTRING(text); }
 

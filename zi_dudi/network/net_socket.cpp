@@ -27,6 +27,14 @@ namespace {
 // may be taken on TCP, so a few picks are tried before giving up.
 constexpr uint32_t EPHEMERAL_TRIES = 8;
 
+// The address the UDP socket binds for local address ip. A UDP socket bound
+// to one unicast address never receives datagrams sent to 255.255.255.255 on
+// this system, so broadcast probes and host discovery would never arrive:
+// it binds the wildcard address instead, and ip stays the endpoint's local
+// address. A loopback address, where no broadcast travels, stays bound as it
+// is, so loopback endpoints are reachable from this machine only.
+uint32_t udp_bind_ip(uint32_t ip) { return (ip & 0xFF) == 127 ? ip : 0; }
+
 // Opens the UDP and TCP socket on ip:wire_port (0 = let the system choose
 // the UDP port and take the same on TCP). True with both bound.
 bool open_pair(NETWORK_ENDPOINT& endpoint, uint32_t ip, uint16_t wire_port) {
@@ -34,7 +42,7 @@ bool open_pair(NETWORK_ENDPOINT& endpoint, uint32_t ip, uint16_t wire_port) {
   if (udp == SYS_SOCKET_NONE) return false;
   SYS_SOCKET tcp = SYS_SOCKET_NONE;
   uint16_t bound_port = wire_port;
-  bool ok = sys_socket_bind(udp, ip, wire_port) && sys_socket_set_broadcast(udp, true) &&
+  bool ok = sys_socket_bind(udp, udp_bind_ip(ip), wire_port) && sys_socket_set_broadcast(udp, true) &&
             sys_socket_bound_endpoint(udp, nullptr, &bound_port);
   if (ok) {
     tcp = sys_socket_open_tcp();
@@ -121,6 +129,12 @@ void NETWORK_ENDPOINT::set_send_hook(NETWORK_SEND_HOOK hook, void* context) {
 }
 
 void NETWORK_ENDPOINT::wait_for_dispatch() const {
+  // The caller has just unlinked or marked a stream. Without a full fence
+  // that store may still be on its way while the count below is read as
+  // "no dispatch", and a dispatch starting then would still walk into the
+  // stream the caller goes on to free (the dispatch side fences after its
+  // count likewise).
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   uint32_t passes = dispatch_passes.load(std::memory_order_seq_cst);
   if (!(passes & 1)) return;
   // A dispatch is under way: wait until it has ended (the count moves on).

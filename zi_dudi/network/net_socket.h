@@ -12,8 +12,10 @@
 //   udp_socket        - the UDP socket; SYS_SOCKET_NONE while closed. The
 //                       matchmaking wrappers read it to share the port.
 //   tcp_socket        - the TCP socket on the same port; SYS_SOCKET_NONE while closed
-//   local_address     - bound address and port (program's numbering); family
-//                       2, 0.0.0.0:0 until init succeeds
+//   local_address     - local address and bound port (program's numbering);
+//                       family 2, 0.0.0.0:0 until init succeeds. The UDP
+//                       socket binds the wildcard address on that port (so
+//                       that broadcasts arrive) unless the address is loopback
 //   broadcast_address - 255.255.255.255 once init ran; its port is changed
 //                       before each send of broadcast_ports (main thread only)
 //   streams           - head of this endpoint's list of UDP_STREAMs (newest

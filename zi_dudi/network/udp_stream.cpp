@@ -698,6 +698,7 @@ void udp_stream_dispatch(NETWORK_ENDPOINT& endpoint, NETWORK_PACKET& datagram,
                          const NETWORK_ADDRESS& sender) {
   // Odd while under way (see NETWORK_ENDPOINT::wait_for_dispatch).
   endpoint.dispatch_passes.fetch_add(1, std::memory_order_seq_cst);
+  std::atomic_thread_fence(std::memory_order_seq_cst);
   dispatch(endpoint, datagram, sender);
   endpoint.dispatch_passes.fetch_add(1, std::memory_order_seq_cst);
 }

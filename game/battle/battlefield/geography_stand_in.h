@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include "game/shell/database_table.h"
+#include "game/util/text/database_table.h"
 #include "game/util/text/hashed_string.h"
 
 struct GEOGRAPHY_RECORD {

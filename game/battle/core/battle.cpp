@@ -99,7 +99,7 @@ uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {
       for (uint32_t value : values) sum = sync_checksum_mix(sum, value);
     }
     if (mask & CHECK_UNIT_SOLDIERS_EXTENSIVE) sum = sync_checksum_mix2(sum, soldier.heading, soldier.action);
-    if (checker) checker->add_soldier(soldier, mask);
+    if (checker) soldier.add_to_checker(*checker, mask);
   }
   return sum;
 }
@@ -322,12 +322,138 @@ uint32_t BATTLE::units_checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
 
 BATTLE* get_battle() { return current_battle; }
 void set_battle(BATTLE* battle) { current_battle = battle; }
-BATTLE_OBJECT_GRID* get_battle_object_grid() { return current_battle ? &current_battle->grid : nullptr; }
-BATTLE_MAP* get_battle_map() { return current_battle ? &current_battle->map : nullptr; }
-BUILDING_BATTLE_MANAGER* get_building_battle_manager() {
-  return current_battle ? &current_battle->buildings : nullptr;
+
+void SOLDIER::add_to_checker(SOLDIER_CHECKER& checker, uint32_t flags) const {
+  ++checker.soldier_count;
+  if (flags & CHECK_UNIT_SOLDIERS_BASIC) {
+    uint32_t values[5];
+    sync_values(values);
+    checker.add_basic_values(values);
+  }
+  if (flags & CHECK_UNIT_SOLDIERS_EXTENSIVE) add_sync_groups(checker);
 }
-PROJECTILE_MANAGER* get_projectile_manager() {
-  return current_battle ? &current_battle->projectiles : nullptr;
+
+// ---------------------------------------------------------------------------
+// What the determinism checks ask of the battle and its parts.
+
+const char* battle_phase_text(uint32_t phase) {
+  switch (phase) {
+    case 1:
+      return "Setup Phase\n";
+    case 2:
+      return "Delay Phase\n";
+    case 3:
+    case 4:
+      return "Deployment Phase\n";
+    case 5:
+      return "Conflict Phase\n";
+    case 6:
+      return "Conflict Phase\nEnd pending Phase\n";
+    case 7:
+    case 8:
+      return "End Phase\n";
+    case 9:
+      return "Finished Phase\n";
+    default:
+      return "";
+  }
 }
-DEAD_SOLDIER_SET* get_dead_soldier_set() { return current_battle ? &current_battle->dead_soldiers : nullptr; }
+
+void BATTLE::add_sync_check_objects(SYNC_CHECK_OBJECTS& objects) const {
+  objects.add(this);
+  objects.add(&grid);
+  objects.add(&buildings);
+  objects.add(&map);
+  objects.add(&projectiles);
+  objects.add(&dead_soldiers);
+}
+
+void BATTLE::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  if (mask & (CHECK_BATTLE_BASIC | CHECK_BATTLE_EXTENSIVE)) checker.battle_misc = misc_checksum(mask);
+  if (mask & (CHECK_UNIT_BASIC | CHECK_UNIT_EXTENSIVE)) {
+    checker.battle_units = units_checksum(mask, (mask & CHECK_OVERALL_SOLDIERS) ? &checker.soldiers : nullptr);
+  }
+}
+
+void BATTLE::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const {
+  switch (part) {
+    case CHECK_PART_BATTLE_HEADER: {
+      std::string text;
+      append_format(text, "BATTLE: phase: %d paused: %d time: %f tick: %d\n", static_cast<int>(phase), paused,
+                    static_cast<double>(time_scale), static_cast<int>(tick_count));
+      file.write(text.data(), text.size());
+      break;
+    }
+    case CHECK_PART_BATTLE_MISC:
+      misc_dump(file, mask);
+      break;
+    case CHECK_PART_UNITS:
+      for (uint32_t a = 0; a < alliance_count; ++a) {
+        write_line(file, "Alliance %d\n", static_cast<int>(a));
+        for (uint32_t i = 0; i < alliances[a].army_count; ++i) alliances[a].armies[i]->dump(file, mask, soldiers);
+      }
+      break;
+    case CHECK_PART_UNIT_SOLDIERS:
+      for (uint32_t a = 0; a < alliance_count; ++a) {
+        write_line(file, "Alliance %d\n", static_cast<int>(a));
+        for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
+          const ARMY& army = *alliances[a].armies[i];
+          for (uint32_t u = 0; u < army.unit_count; ++u) {
+            const UNIT& unit = army.units[u];
+            write_line(file, "UNIT %d, sum %d:\n", static_cast<int>(u),
+                       static_cast<int>(unit.compute_sync_sum(mask, nullptr)));
+            for (uint32_t s = 0; s < unit.soldier_count; ++s) unit.soldiers[s].dump(file, mask);
+          }
+        }
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool BATTLE::append_check_detail(CHECK_PART part, std::string& text) const {
+  if (part != CHECK_PART_PHASE) return false;
+  text += battle_phase_text(phase);
+  return true;
+}
+
+void BATTLE_OBJECT_GRID::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  checker.physical_grid = (mask & CHECK_PHYSICAL_GRID_EXTENSIVE) ? walk() : running;
+}
+
+bool BATTLE_OBJECT_GRID::append_check_detail(CHECK_PART part, std::string& text) const {
+  if (part != CHECK_PART_GRID) return false;
+  for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
+    if (type_count(type)) append_format(text, "%d: %d  ", static_cast<int>(type), static_cast<int>(type_count(type)));
+  }
+  return true;
+}
+
+void BATTLE_MAP::fold_checksums(BATTLE_CHECKER& checker, uint32_t) const { checker.battle_map = checksum(); }
+
+bool BATTLE_MAP::append_check_detail(CHECK_PART part, std::string& text) const {
+  if (part != CHECK_PART_BATTLE_MAP) return false;
+  for (uint32_t i = 0; i < BATTLE_MAP_COUNTERS; ++i) append_format(text, "%s%d", i ? " " : "", static_cast<int>(counters[i]));
+  return true;
+}
+
+void BUILDING_BATTLE_MANAGER::fold_checksums(BATTLE_CHECKER& checker, uint32_t) const {
+  checker.buildings = running_checksum;
+}
+
+void PROJECTILE_MANAGER::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  if (mask & (CHECK_PROJECTILES_BASIC | CHECK_PROJECTILES_EXTENSIVE)) checker.projectiles = checksum(mask);
+}
+
+void PROJECTILE_MANAGER::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER&) const {
+  if (part == CHECK_PART_PROJECTILES) dump(file, mask);
+}
+
+void DEAD_SOLDIER_SET::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  if (mask & (CHECK_DEAD_PEOPLE_BASIC | CHECK_DEAD_PEOPLE_EXTENSIVE)) checker.dead_people = checksum(mask);
+}
+
+void DEAD_SOLDIER_SET::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER&) const {
+  if (part == CHECK_PART_DEAD_PEOPLE) dump(file, mask);
+}

@@ -35,7 +35,7 @@
 
 #include <cstdint>
 
-#include "game/shell/check_record.h"
+#include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
 
@@ -46,7 +46,6 @@ constexpr uint32_t BATTLE_MAX_ALLIANCES = 4;
 constexpr uint32_t PROJECTILE_MAX = 64;
 constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 constexpr uint32_t BATTLE_OBJECT_TYPES = 255;
-constexpr uint32_t BATTLE_MAP_COUNTERS = 14;
 
 // SOLDIER: one soldier (position in cm on the ground plane, 16-bit heading).
 class SOLDIER {
@@ -55,6 +54,9 @@ class SOLDIER {
   void sync_values(uint32_t out[5]) const;
   // Folds its display, impact, locomotion and state groups into the checker.
   void add_sync_groups(SOLDIER_CHECKER& checker) const;
+  // Counts itself in the checker; flags 0x10 folds its five basic values,
+  // 0x20 adds its display, impact, locomotion and state groups.
+  void add_to_checker(SOLDIER_CHECKER& checker, uint32_t flags) const;
   void dump(OUTPUT_FILE& file, uint32_t mask) const;
 
   int32_t x = 0;
@@ -100,9 +102,12 @@ struct BATTLE_ALLIANCE {
 };
 
 // The battlefield grid: its checksum record kept running and the object
-// count per type.
-class BATTLE_OBJECT_GRID {
+// count per type. Checks: physical_grid (the running values, or a fresh walk
+// with mask 0x100); detail GRID, the count of every type present.
+class BATTLE_OBJECT_GRID : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  bool append_check_detail(CHECK_PART part, std::string& text) const override;
   // A fresh walk of the grid (mask 0x100): here, the values rebuilt from
   // the per-type counts, which equal the running ones.
   BATTLE_GRID_CHECKSUMS walk() const;
@@ -114,14 +119,19 @@ class BATTLE_OBJECT_GRID {
   uint32_t type_counts[BATTLE_OBJECT_TYPES] = {};
 };
 
-class BATTLE_MAP {
+// Checks: battle_map; detail BATTLE_MAP, its counters.
+class BATTLE_MAP : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  bool append_check_detail(CHECK_PART part, std::string& text) const override;
   uint32_t checksum() const;
   uint32_t counters[BATTLE_MAP_COUNTERS] = {};  // [0] ticks seen, [1] soldiers moved, ...
 };
 
-class BUILDING_BATTLE_MANAGER {
+// Checks: buildings.
+class BUILDING_BATTLE_MANAGER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
   uint32_t running_checksum = 0;  // folded on every building change
 };
 
@@ -131,8 +141,11 @@ struct PROJECTILE {
   uint32_t ticks_left = 0;  // ticks until it lands
 };
 
-class PROJECTILE_MANAGER {
+// Checks: projectiles (mask 0x600); part PROJECTILES, its dump.
+class PROJECTILE_MANAGER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
   uint32_t checksum(uint32_t mask) const;
   void dump(OUTPUT_FILE& file, uint32_t mask) const;
 
@@ -141,8 +154,11 @@ class PROJECTILE_MANAGER {
   uint32_t fired = 0;  // ever fired
 };
 
-class DEAD_SOLDIER_SET {
+// Checks: dead_people (mask 0x60000); part DEAD_PEOPLE, its dump.
+class DEAD_SOLDIER_SET : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
   uint32_t checksum(uint32_t mask) const;
   void dump(OUTPUT_FILE& file, uint32_t mask) const;
 
@@ -150,7 +166,10 @@ class DEAD_SOLDIER_SET {
   uint32_t count = 0;                           // soldiers died
 };
 
-class BATTLE {
+// Checks: battle_misc (mask 0x3), battle_units (mask 0xc, its soldiers into
+// the checker's with 0x40); parts BATTLE_HEADER, BATTLE_MISC, UNITS,
+// UNIT_SOLDIERS; detail PHASE.
+class BATTLE : public SYNC_CHECKED {
  public:
   BATTLE() = default;
   // The alliances point into the battle's own armies.
@@ -182,6 +201,13 @@ class BATTLE {
   void misc_dump(OUTPUT_FILE& file, uint32_t mask) const;
   // Fold of every unit's checksum; fills checker when given.
   uint32_t units_checksum(uint32_t mask, SOLDIER_CHECKER* checker) const;
+  // Adds itself and its parts to the objects the checks walk: the battle,
+  // grid, buildings, map, projectiles, dead soldiers.
+  void add_sync_check_objects(SYNC_CHECK_OBJECTS& objects) const;
+
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
+  bool append_check_detail(CHECK_PART part, std::string& text) const override;
 
   uint8_t running = 0;
   uint32_t phase = 0;
@@ -202,13 +228,10 @@ class BATTLE {
 };
 
 // The battle of the game in progress, null while the battle block is not
-// built; the accessors of its parts answer null then too.
+// built.
 BATTLE* get_battle();
 // Makes battle the game's battle (null: none). The battle block does this
 // when it is built and torn down; tests do it directly.
 void set_battle(BATTLE* battle);
-BATTLE_OBJECT_GRID* get_battle_object_grid();
-BATTLE_MAP* get_battle_map();
-BUILDING_BATTLE_MANAGER* get_building_battle_manager();
-PROJECTILE_MANAGER* get_projectile_manager();
-DEAD_SOLDIER_SET* get_dead_soldier_set();
+// The battle phase lines of a phase code ("" for codes without one).
+const char* battle_phase_text(uint32_t phase);

@@ -25,7 +25,7 @@
 
 #include <cstdint>
 
-#include "game/shell/game_setup.h"
+#include "game/util/campaign_options.h"
 #include "game/util/faction_set.h"
 
 class UNISTRING;

@@ -22,6 +22,18 @@ void WEATHER::dump(OUTPUT_FILE& file, uint32_t) const {
     file.write(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
 }
 
+void WEATHER::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  if (mask & (CHECK_WEATHER_BASIC | CHECK_WEATHER_EXTENSIVE)) checker.weather = checksum(mask);
+}
+
+void WEATHER::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER&) const {
+  if (part == CHECK_PART_WEATHER) dump(file, mask);
+}
+
+void CALENDER::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
+  if (mask & (CHECK_CALENDAR_BASIC | CHECK_CALENDAR_EXTENSIVE)) checker.calendar = checksum(mask);
+}
+
 uint32_t CALENDER::checksum(uint32_t) const {
   return sync_checksum_mix2(0, static_cast<uint32_t>(season), static_cast<uint32_t>(year));
 }

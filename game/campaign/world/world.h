@@ -24,15 +24,36 @@
 
 #include <cstdint>
 
+#include "game/util/faction_set.h"
+#include "game/util/sync_check.h"
 #include "zi_dudi/core/random_generator.h"
 
 class OUTPUT_FILE;
 class INPUT_STREAM;
-struct GAME_SETUP;
-struct GAME_SETUP_SLOT;
 
-class WEATHER {
+// What the world takes from the game's set-up; the game start fills it from
+// its set-up and slots, so the world needs nothing of the shell's records.
+//   playable_factions  the factions a player may take
+//   is_network_battle  1 in network battles
+//   seed               the campaign generator's seed
+//   slots              per set-up slot (21): used, human, faction (21 none)
+struct WORLD_SETUP_SLOT {
+  uint8_t used = 0;
+  uint8_t human = 0;
+  int32_t faction = 21;
+};
+struct WORLD_SETUP {
+  FACTION_SET playable_factions;
+  uint8_t is_network_battle = 0;
+  uint32_t seed = 0;
+  WORLD_SETUP_SLOT slots[21];
+};
+
+// Checks: weather (mask 0x6000); part WEATHER, its values line.
+class WEATHER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
   // Fold of the weather values (mask CHECK_WEATHER_* decides nothing more yet).
   uint32_t checksum(uint32_t mask) const;
   // One 8-bit text line of the values.
@@ -43,8 +64,10 @@ class WEATHER {
   uint32_t wind = 0;
 };
 
-class CALENDER {
+// Checks: calendar (mask 0x1800).
+class CALENDER : public SYNC_CHECKED {
  public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
   // Fold of season and year.
   uint32_t checksum(uint32_t mask) const;
 
@@ -64,7 +87,7 @@ class WORLD {
   // faction is not playable, or (not in network battles) a playable faction
   // has no used slot. Then seeds random with the set-up's seed and notes the
   // factions that take part.
-  bool setup_from_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[21]);
+  bool setup_from_game(const WORLD_SETUP& setup);
   void prepare_battle();
   void prepare_campaign();
   // Ends the game: back to the state after construction, counts the clear.

@@ -4,29 +4,28 @@
 #include "game/battle/core/battle.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
+#include "game/util/text/version_registry.h"
 #include "game/util/text/byte_form.h"
-#include "game/shell/campaign_save.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/version_registry.h"
 
-bool WORLD::setup_from_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[21]) {
+bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
+  constexpr int32_t SLOT_COUNT = 21;
+  FACTION_SET used;
+  for (const WORLD_SETUP_SLOT& slot : setup.slots) {
+    if (slot.used != 0) used.add(slot.faction);
+  }
   if (front_end_flags.campaign_mode != 1) {
-    for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
-      if (slots[i].used != 0 && slots[i].human != 0 && !setup.playable_factions.contains(slots[i].faction)) {
-        return false;
-      }
+    for (const WORLD_SETUP_SLOT& slot : setup.slots) {
+      if (slot.used != 0 && slot.human != 0 && !setup.playable_factions.contains(slot.faction)) return false;
     }
     if (setup.is_network_battle == 0) {
-      for (int32_t faction = 0; faction < GAME_SETUP_SLOT_COUNT; ++faction) {
-        if (setup.playable_factions.contains(faction) &&
-            GAME_SETUP_SLOT::slot_of_faction(slots, faction) == GAME_SETUP_NO_SLOT) {
-          return false;
-        }
+      // Every playable faction needs a used slot.
+      for (int32_t faction = 0; faction < SLOT_COUNT; ++faction) {
+        if (setup.playable_factions.contains(faction) && !used.contains(faction)) return false;
       }
     }
   }
   random.seed(setup.seed);
-  factions = GAME_SETUP_SLOT::used_faction_bits(slots).bits;
+  factions = used.bits;
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The game's display manager, in its least form until the render core is
-// built: it keeps the display mode it was asked for (and sizes the window to
-// it), and renders every frame as an empty one.
+// built: it keeps the display mode it was asked for and opens the device in
+// it (the first mode of that size in X888 or 565), and renders every frame
+// as an empty one: a black clear, presented.
 //
 // DISPLAY_MANAGER fields, in order:
 //   width, height      - the current display mode in pixels (0 before init)
@@ -45,6 +46,9 @@ class DISPLAY_MANAGER {
   void get_screen_size(uint16_t* out_width, uint16_t* out_height, uint8_t* out_colour32) const;
   // Renders and presents one frame; false when it failed.
   bool render_frame();
+  // True when presenting a frame waits for the screen (its refresh), which
+  // paces the main loop. This form presents nothing, so nothing waits.
+  bool frames_wait_for_screen() const { return false; }
   void reset_lights();
   void clear_render_lists();
   // The full-screen image drawn over the frame, or null for none.

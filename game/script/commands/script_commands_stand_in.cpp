@@ -1,7 +1,5 @@
 #include "game/script/commands/script_commands_stand_in.h"
 
-#include "game/shell/database_loader.h"
-
 void clear_script_ui_objects() {
   // Nothing was loaded.
 }

@@ -4,15 +4,24 @@
 #include <fstream>
 #include <iterator>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "game/db/campaign/religion.h"
 #include "game/util/text/byte_form.h"
+#include "game/display/render_core/display_manager_stand_in.h"
+#include "game/display/sky_weather/loading_screen_stand_in.h"
 #include "game/shell/campaign_save.h"
+#include "game/shell/main_loop.h"
+#include "platform/win/win_events.h"
+#include "zi_dudi/core/core_clock.h"
 #include "game/shell/game_start.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/game_setup_fixture.h"
 #include "game/shell/save_pointer_map.h"
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "game/util/text/stream_utils.h"
 
 namespace {
@@ -48,6 +57,13 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
   }
 
   static MENU_GAME_SETUP* menu() { return get_menu_game_setup(); }
+  // Where the campaign container of a save starts: after its set-up record.
+  static size_t container_start(const char* name) {
+    INPUT_FILE input;
+    RECORDED_SETUP recorded;
+    if (!input.open(UNISTRING(name), false) || !recorded.read(input)) return 0;
+    return input.position();
+  }
   std::vector<uint8_t> bytes(const std::string& name) const {
     std::ifstream in(folder.file(name), std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
@@ -127,6 +143,105 @@ TEST_F(CAMPAIGN_SAVE_TEST, FailedSaveKeepsThePreviousSave) {
   EXPECT_FALSE(std::filesystem::exists(folder.file("keep.sav.old")));
 }
 
+// The step at which the saving child process is killed.
+SAVE_STEP kill_at = SAVE_STEP_WRITTEN;
+void kill_at_step(SAVE_STEP step) {
+  if (step == kill_at) raise(SIGKILL);
+}
+
+TEST_F(CAMPAIGN_SAVE_TEST, KilledBetweenAnyTwoStepsTheSaveIsWholeOldOrNew) {
+  // The turn count written by the save a load finds (0 when none loads).
+  auto loaded_turns = [](const char* name) -> uint32_t {
+    if (!load_saved_game(name, program_check_log_settings)) return 0;
+    GAME_STRAT_HANDLER& handler = get_campaign_block()->strat_handler;
+    handler.open();
+    return handler.load_ok != 0 ? get_world()->turns : 0;
+  };
+  // Saves with turns in a child process killed at step; true when it was.
+  auto killed_saving = [](uint32_t turns, SAVE_STEP step) {
+    get_world()->turns = turns;
+    kill_at = step;
+    const pid_t child = fork();
+    if (child == 0) {
+      set_save_step_hook(kill_at_step);
+      get_menu_game_setup()->save_game("kill.sav", false);
+      _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  };
+  const struct {
+    SAVE_STEP step;
+    uint32_t found;  // 41: the previous save, 99: the new one
+  } cases[] = {{SAVE_STEP_WRITTEN, 41},
+               {SAVE_STEP_FINISHED, 41},
+               {SAVE_STEP_SYNCED, 41},
+               {SAVE_STEP_CLOSED, 41},
+               {SAVE_STEP_REPLACED, 99}};
+  for (const auto& c : cases) {
+    get_world()->turns = 41;
+    ASSERT_EQ(menu()->save_game("kill.sav", false), SAVE_GAME_SAVED);
+    ASSERT_TRUE(killed_saving(99, c.step)) << c.step;
+    EXPECT_EQ(loaded_turns("kill.sav"), c.found) << c.step;
+    EXPECT_FALSE(std::filesystem::exists(folder.file("kill.sav.tmp"))) << c.step;
+  }
+
+  // The previous save that an earlier build set aside as ".old" comes back.
+  get_world()->turns = 41;
+  ASSERT_EQ(menu()->save_game("kill.sav", false), SAVE_GAME_SAVED);
+  std::filesystem::rename(folder.file("kill.sav"), folder.file("kill.sav.old"));
+  EXPECT_EQ(loaded_turns("kill.sav"), 41u);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("kill.sav.old")));
+
+  // With no save before it, a save killed once its file was finished comes
+  // back from that file; one killed before has nothing to recover.
+  std::filesystem::remove(folder.file("kill.sav"));
+  ASSERT_TRUE(killed_saving(77, SAVE_STEP_CLOSED));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("kill.sav")));
+  EXPECT_EQ(loaded_turns("kill.sav"), 77u);
+  std::filesystem::remove(folder.file("kill.sav"));
+  ASSERT_TRUE(killed_saving(78, SAVE_STEP_WRITTEN));
+  EXPECT_EQ(loaded_turns("kill.sav"), 0u);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("kill.sav.tmp")));
+}
+
+uint64_t fake_microseconds = 0;
+uint64_t fake_clock() { return fake_microseconds; }
+
+TEST_F(CAMPAIGN_SAVE_TEST, ASaveThatFailsToLoadLeadsBackToTheFrontEndThroughTheMainLoop) {
+  ASSERT_EQ(menu()->save_game("broken.sav", false), SAVE_GAME_SAVED);
+  std::vector<uint8_t> file = bytes("broken.sav");
+  const size_t container = container_start("broken.sav");
+  ASSERT_GT(container, 0u);
+  file[container] ^= 0xFF;  // the container's magic
+  folder.write("broken.sav", file);
+
+  fake_microseconds = 1000000;
+  clock_set_source(fake_clock);
+  win_use_recording_backend(true);
+  main_loop_reset();
+  loading_screen_reset();
+  display_manager_reset();
+  display_manager().init(800, 600, 1);
+  ASSERT_TRUE(load_saved_game("broken.sav", program_check_log_settings));
+  main_loop_begin();
+  bool campaign_was_current = false;
+  for (int32_t pass = 0; pass < 200 && get_current_handler() != get_front_end_handler(); ++pass) {
+    fake_microseconds += 20000;
+    EXPECT_TRUE(main_loop_pass());
+    campaign_was_current = campaign_was_current || is_strategy_handler_current();
+  }
+  EXPECT_EQ(get_current_handler(), get_front_end_handler());
+  EXPECT_TRUE(campaign_was_current);
+  EXPECT_EQ(get_campaign_block()->strat_handler.loads, 1);
+  EXPECT_EQ(get_campaign_block()->strat_handler.load_ok, 0);
+  main_loop_end();
+  main_loop_reset();
+  loading_screen_reset();
+  win_use_recording_backend(false);
+  clock_set_source(nullptr);
+}
+
 TEST_F(CAMPAIGN_SAVE_TEST, RefusedSavesWriteNothing) {
   get_world()->saving_lock = 1;
   EXPECT_EQ(menu()->save_game("a.sav", false), SAVE_GAME_LOCKED);
@@ -144,12 +259,9 @@ TEST_F(CAMPAIGN_SAVE_TEST, RefusedSavesWriteNothing) {
 TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
   ASSERT_EQ(menu()->save_game("good.sav", false), SAVE_GAME_SAVED);
   std::vector<uint8_t> file = bytes("good.sav");
+  const size_t container = container_start("good.sav");
+  ASSERT_GT(container, 0u);
   INPUT_FILE input;
-  ASSERT_TRUE(input.open(UNISTRING("good.sav"), false));
-  RECORDED_SETUP recorded;
-  ASSERT_TRUE(recorded.read(input));
-  const size_t container = input.position();
-  input.close();
 
   struct CASE {
     const char* what;
@@ -183,3 +295,11 @@ TEST(CampaignSaveFolders, SavesPathMakesTheFolder) {
 }
 
 }  // namespace
+
+TEST_F(CAMPAIGN_SAVE_TEST, ASaveNameFromTheSystemIsUtf8) {
+  // "säve.sav" as the UTF-8 bytes a terminal or a folder listing gives: the
+  // file on disk carries the same name, not its bytes widened one by one.
+  ASSERT_EQ(menu()->save_game("s\xC3\xA4ve.sav", false), SAVE_GAME_SAVED);
+  EXPECT_TRUE(std::filesystem::exists(folder.file("s\xC3\xA4ve.sav")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("s\xC3\x83\xC2\xA4ve.sav")));
+}

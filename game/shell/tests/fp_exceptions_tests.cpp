@@ -112,7 +112,9 @@ TEST_F(FpExceptions, OtherExceptionsAreLoggedWithTheCallStackAndPassedOn) {
   const std::string text = log_text();
   EXPECT_NE(text.find("(In Kesh thread:) EXCEPTION_ACCESS_VIOLATION\t(Address 0x"), std::string::npos) << text;
   EXPECT_NE(text.find("(NOT in Kesh thread:) EXCEPTION_ACCESS_VIOLATION"), std::string::npos);
-  EXPECT_NE(text.find("#1 "), std::string::npos);  // the call-stack text
+  // The call-stack text: declarations with their files and lines.
+  EXPECT_NE(text.find("Decl:report_exception("), std::string::npos) << text;
+  EXPECT_NE(text.find("fp_exceptions_tests.cpp\tLine:"), std::string::npos) << text;
 }
 
 TEST_F(FpExceptions, WithoutAnOptionExceptionsStayMasked) {

@@ -296,3 +296,15 @@ TEST(NetworkSettings, SetKeepsTheLobbyRules) {
 }
 
 }  // namespace
+
+TEST(SetUpByName, AMapNameFromTheCommandLineIsUtf8) {
+  // "-battle:bätle" arrives as the UTF-8 bytes of the terminal; the folder on
+  // disk has the same UTF-8 name, and the set-up's name is the decoded text.
+  GAME_SETUP_FIXTURE folder;
+  folder.write_text("data/world/maps/battle/b\xC3\xA4tle/descr_battle.txt", GAME_SETUP_FIXTURE::battle_description(""));
+  GAME_SETUP battle;
+  battle.set_up_by_name("", "b\xC3\xA4tle", true, false, true);
+  ASSERT_EQ(battle.valid, 1);
+  EXPECT_EQ(std::u16string(battle.name.chars(), static_cast<size_t>(battle.name.length())), u"b\u00E4tle");
+  EXPECT_EQ(battle.playable_count, 2u);
+}

@@ -18,8 +18,8 @@
 #include "game/util/text/data_error.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
-#include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/display/display_window.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -255,6 +255,30 @@ TEST_F(MainLoop, ReplayRestartClosesAndReopensTheSameHandler) {
   main_loop_end();
 }
 
+// Counts its updates and ends the loop once 300 ms of real time have passed.
+class TIMED_HANDLER : public QUIET_HANDLER {
+ public:
+  void update() override {
+    ++updates;
+    if (clock_milliseconds() - start >= 300) request_quit();
+  }
+  uint32_t start = 0;
+  int32_t updates = 0;
+};
+
+TEST_F(MainLoop, WithoutADisplayThatPacesItTheLoopSleepsInsteadOfSpinning) {
+  clock_set_source(nullptr);
+  ASSERT_FALSE(display_manager().frames_wait_for_screen());
+  TIMED_HANDLER handler;
+  handler.start = clock_milliseconds();
+  set_pending_handler(&handler);
+  main_loop();
+  // At most one pass in IDLE_PASS_MS (a spinning loop makes one a millisecond
+  // or more); a loaded machine only makes fewer.
+  EXPECT_GE(handler.updates, 1);
+  EXPECT_LE(handler.updates, static_cast<int32_t>(300 / IDLE_PASS_MS) + 2);
+}
+
 TEST_F(MainLoop, DeviceLossSkipsFramesUntilTheDeviceIsRestored) {
   NOTING_HANDLER a("a");
   set_pending_handler(&a);
@@ -346,14 +370,16 @@ TEST_F(MainLoop, KeyCallbackKeepsRepeatAndAltAsSeparateFlags) {
 TEST_F(MainLoop, InputStateCallbackSuspendsInputWhileTheKeyboardIsLost) {
   main_loop_input_callback(INPUT_EVENT{1, INPUT_DEVICE_KEYBOARD});
   EXPECT_EQ(main_loop_state.input_suspended, 1);
-  const int32_t flags = input_flag_count();
+  input_disable_pad(INPUT_KEYBOARD_PAD);
   main_loop_begin();
   EXPECT_TRUE(pass_after(10));
-  EXPECT_EQ(input_flag_count(), flags);  // no keyboard channel flagged while suspended
+  EXPECT_FALSE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // not enabled while suspended
   main_loop_input_callback(INPUT_EVENT{0, INPUT_DEVICE_KEYBOARD});
   EXPECT_EQ(main_loop_state.input_suspended, 0);
+  EXPECT_TRUE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // enabled on return
+  input_disable_pad(INPUT_KEYBOARD_PAD);
   EXPECT_TRUE(pass_after(10));
-  EXPECT_EQ(input_flag_count(), flags + 2);  // once on return, once in the pass
+  EXPECT_TRUE(input_pad_table()[INPUT_KEYBOARD_PAD].enabled);  // and again in every pass
   main_loop_input_callback(INPUT_EVENT{1, INPUT_DEVICE_MOUSE});
   EXPECT_EQ(main_loop_state.window_inactive, 1);
   main_loop_input_callback(INPUT_EVENT{0, INPUT_DEVICE_MOUSE});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,8 +31,9 @@
 #include "platform/win/win_message_box.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
-#include "zi_dudi/display/display_stand_in.h"
-#include "zi_dudi/input/input_stand_in.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
+#include "zi_dudi/input/input.h"
 
 namespace {
 
@@ -58,6 +61,7 @@ class ProgramEntry : public ::testing::Test {
     folder.copy_sample_data();
     clean();
     program_start.instance_lock_folder = folder.path;
+    std::filesystem::create_directories(std::filesystem::path(folder.path) / "data");  // a game folder
   }
   void TearDown() override {
     program_start.inject_failure = STARTUP_STEP_NONE;
@@ -143,9 +147,10 @@ TEST_F(ProgramEntry, FaultAtEachStepUnwindsExactlyWhatStarted) {
                   program_start.sound_started | program_start.display_started,
               0);
     EXPECT_EQ(display_main_window, nullptr);
-    EXPECT_FALSE(display_started);
+    EXPECT_EQ(display_direct3d, nullptr);
     EXPECT_FALSE(sound_engine().initialised);
-    EXPECT_FALSE(input_started());
+    EXPECT_EQ(input_key_name(29).length(), 0);  // no keyboard device left
+    EXPECT_EQ(input_get_mouse_state().buttons, 0);
     EXPECT_EQ(program_start.battle_packs, nullptr);
     EXPECT_EQ(program_start.mounted_packs, nullptr);
   }
@@ -327,10 +332,10 @@ TEST_F(ProgramEntry, OtherStartModes) {
   EXPECT_EQ(std::count(program_start.trace.begin(), program_start.trace.end(), "databases"), 1);
 
   // battle and strat together: the battle row is tested first; no battle can
-  // be set up yet, so the program ends after loading.
+  // be set up yet, so the program ends after loading, with an error.
   clean();
   program_start.instance_lock_folder = folder.path;
-  EXPECT_EQ(run("-na -battle:one -strat:two"), 0);
+  EXPECT_EQ(run("-na -battle:one -strat:two"), 1);
   EXPECT_STREQ(start_name, "two");
   EXPECT_EQ(std::count(program_start.trace.begin(), program_start.trace.end(), "main loop"), 0);
 

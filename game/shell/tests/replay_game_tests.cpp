@@ -13,6 +13,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
@@ -20,10 +21,13 @@
 #include "game/shell/game_handler.h"
 #include "game/shell/game_start.h"
 #include "game/shell/loading_screen_handler.h"
+#include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
+#include "platform/win/win_events.h"
+#include "zi_dudi/core/core_clock.h"
 
 namespace {
 
@@ -157,6 +161,41 @@ class ReplayGame : public ::testing::Test {
     EXPECT_EQ(handler.game_time, TIMED_TICKS * 100);
   }
 
+  // Plays the battle for TIMED_TICKS ticks with orders while its replay and
+  // check file are recorded into temp/battle.rpy, and ends it. With cut_at,
+  // the two files are copied to temp/cut.rpy and temp/cut.rpy.chk as they
+  // stand on the disk after that many timed ticks: what a kill leaves.
+  void record_battle(uint32_t cut_at = 0) {
+    GAME_SETUP setup;
+    setup.set_up_by_name("", BATTLE_NAME, true, false, true);
+    ASSERT_EQ(setup.valid, 1);
+    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
+    FACTION_SET used(0), human(0);
+    used.add(1);
+    GAME_SETUP_SLOT::reset_all(slots, used, human);
+    slots[1].set_alliance(1);
+    ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
+    ASSERT_EQ(get_game_session(), get_local_session());
+    {
+      SKIRMISH_HANDLER handler;
+      enter_battle(handler);
+      for (uint32_t frame = 0; handler.game_time < TIMED_TICKS * 100; ++frame) {
+        give_orders(frame);
+        pass(handler, frame);
+        if (cut_at != 0 && handler.game_time == cut_at * 100 && !std::filesystem::exists(folder.file("temp/cut.rpy"))) {
+          std::filesystem::copy_file(folder.file("temp/battle.rpy"), folder.file("temp/cut.rpy"));
+          std::filesystem::copy_file(folder.file("temp/battle.rpy.chk"), folder.file("temp/cut.rpy.chk"));
+        }
+      }
+      EXPECT_EQ(handler.game_time, TIMED_TICKS * 100);
+    }
+    MENU_GAME_SETUP* menu = get_menu_game_setup();
+    recorded_sum = menu->check_record.sum();
+    recorded_ticks = menu->check_record.tick.tick_number;
+    EXPECT_GT(recorded_ticks, TIMED_TICKS);  // commands also went in ticks of 0 ms
+    end_current_game();
+  }
+
   std::vector<std::string> desync_reports() { return get_network_manager()->desync_reports; }
 
   SHELL_TEST_FOLDER folder;
@@ -165,31 +204,8 @@ class ReplayGame : public ::testing::Test {
 };
 
 TEST_F(ReplayGame, RecordedBattlePlaysBackAndOneChangeReportsOneDesync) {
-  // Record.
-  GAME_SETUP setup;
-  setup.set_up_by_name("", BATTLE_NAME, true, false, true);
-  ASSERT_EQ(setup.valid, 1);
-  GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-  FACTION_SET used(0), human(0);
-  used.add(1);
-  GAME_SETUP_SLOT::reset_all(slots, used, human);
-  slots[1].set_alliance(1);
-  ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
-  ASSERT_EQ(get_game_session(), get_local_session());
-  {
-    SKIRMISH_HANDLER handler;
-    enter_battle(handler);
-    for (uint32_t frame = 0; handler.game_time < TIMED_TICKS * 100; ++frame) {
-      give_orders(frame);
-      pass(handler, frame);
-    }
-    EXPECT_EQ(handler.game_time, TIMED_TICKS * 100);
-  }
+  ASSERT_NO_FATAL_FAILURE(record_battle());
   MENU_GAME_SETUP* menu = get_menu_game_setup();
-  recorded_sum = menu->check_record.sum();
-  recorded_ticks = menu->check_record.tick.tick_number;
-  EXPECT_GT(recorded_ticks, TIMED_TICKS);  // commands also went in ticks of 0 ms
-  end_current_game();
 
   std::vector<uint8_t> replay = folder.read("temp/battle.rpy");
   ASSERT_FALSE(replay.empty());
@@ -212,9 +228,72 @@ TEST_F(ReplayGame, RecordedBattlePlaysBackAndOneChangeReportsOneDesync) {
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].rfind("REPLAY checker difference at tick ", 0), 0u) << reports[0];
   EXPECT_NE(reports[0].find("RAND CHECKER difference"), std::string::npos) << reports[0];
+  // Only what the check file carries can differ: one change, one line.
+  size_t difference_lines = 0;
+  for (size_t at = reports[0].find("\n - "); at != std::string::npos; at = reports[0].find("\n - ", at + 1))
+    ++difference_lines;
+  EXPECT_EQ(difference_lines, 1u) << reports[0];
+  EXPECT_EQ(reports[0].find("BUILDINGS"), std::string::npos) << reports[0];
+  EXPECT_EQ(reports[0].find("BATTLEMAP"), std::string::npos) << reports[0];
   std::vector<uint8_t> bytes = folder.read("logs/replay_desync.txt");
   std::string written(bytes.begin(), bytes.end());
   EXPECT_EQ(written.rfind(reports[0], 0), 0u);
+}
+
+TEST_F(ReplayGame, ABattleKilledMidwayLeavesAReplayThatPlaysBackToItsLastRecord) {
+  ASSERT_NO_FATAL_FAILURE(record_battle(120));
+  std::vector<uint8_t> cut = folder.read("temp/cut.rpy");
+  ASSERT_FALSE(cut.empty());
+  EXPECT_EQ(cut[0], 0x84);  // never finished
+  ASSERT_TRUE(start_replay("temp/cut.rpy", program_check_log_settings));
+  uint32_t total = 0, last = 0, count = 0;
+  get_replay_game_session()->get_totals(total, last, count);
+  EXPECT_EQ(total, 120u * 100u);
+  EXPECT_GE(count, 120u);
+  SKIRMISH_HANDLER handler;
+  enter_battle(handler);
+  REPLAY_GAME_SESSION* session = get_replay_game_session();
+  for (uint32_t frame = 0; frame < 2000 && !(session->at_end() && session->current.valid == 0); ++frame) {
+    main_loop_state.frame_step_ms = 100;
+    handler.update();
+  }
+  EXPECT_EQ(handler.game_time, 120u * 100u);
+  EXPECT_TRUE(desync_reports().empty());
+}
+
+uint64_t fake_microseconds = 0;
+uint64_t fake_clock() { return fake_microseconds; }
+
+TEST_F(ReplayGame, ReplayRestartReopensTheBattleHandlerOnTheSameReplay) {
+  ASSERT_NO_FATAL_FAILURE(record_battle());
+  fake_microseconds = 1000000;
+  clock_set_source(fake_clock);
+  win_use_recording_backend(true);
+  display_manager_reset();
+  display_manager().init(800, 600, 1);
+  ASSERT_TRUE(start_replay("temp/battle.rpy", program_check_log_settings));
+  main_loop_begin();
+  HANDLER* battle = get_battle_handler();
+  for (int32_t pass = 0; pass < 200 && get_current_handler() != battle; ++pass) {
+    fake_microseconds += 20000;
+    main_loop_pass();
+  }
+  ASSERT_EQ(get_current_handler(), battle);
+
+  const int32_t ended = end_current_game_count();
+  request_replay_restart("temp/battle.rpy");
+  fake_microseconds += 20000;
+  main_loop_pass();
+  EXPECT_EQ(end_current_game_count(), ended + 1);
+  EXPECT_EQ(get_current_handler(), battle);
+  EXPECT_EQ(main_loop_state.pending_handler, nullptr);
+  EXPECT_EQ(main_loop_state.replay_restart_requested, 0);
+  EXPECT_EQ(get_game_session(), get_replay_game_session());
+  EXPECT_EQ(get_replay_game_session()->is_open, 1);
+  EXPECT_EQ(get_battle_block()->battle_handler.replay_mode, 1);
+  main_loop_end();
+  win_use_recording_backend(false);
+  clock_set_source(nullptr);
 }
 
 }  // namespace

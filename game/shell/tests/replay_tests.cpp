@@ -276,22 +276,19 @@ TEST_F(ReplayDesync, ComparisonCanBeSwitchedOff) {
   EXPECT_TRUE(get_network_manager()->desync_reports.empty());
 }
 
-TEST_F(ReplayDesync, RecordingFlushesEveryTenthRecord) {
+TEST_F(ReplayDesync, RecordingReachesTheFileWithEveryRecord) {
   setup->check_record.tick.tick_number = 5;
   ASSERT_TRUE(replay_file.open(folder.wide("rec.rpy").c_str(), false));
   ASSERT_TRUE(check_file.open(folder.wide("rec.rpy.chk").c_str(), false));
-  replay_recording_restart_count();
   EXPECT_TRUE(replay_recording_is_open());
   auto tick = std::make_unique<GAME_TICK>();
   tick->milliseconds = 100;
   auto size_of = [&](const char* name) { return std::filesystem::file_size(folder.file(name)); };
-  for (int i = 1; i <= 25; ++i) {
+  for (uint64_t i = 1; i <= 25; ++i) {
     record_tick(*tick);
-    uint64_t records = i < 10 ? 0 : i < 20 ? 10 : 20;
-    EXPECT_EQ(size_of("rec.rpy"), records * 13) << i;
-    EXPECT_EQ(size_of("rec.rpy.chk"), records * GAME_CHECKSUMS_FILE_SIZE) << i;
+    EXPECT_EQ(size_of("rec.rpy"), i * 13) << i;
+    EXPECT_EQ(size_of("rec.rpy.chk"), i * GAME_CHECKSUMS_FILE_SIZE) << i;
   }
-  EXPECT_EQ(replay_recording_flush_counter(), 5u);
   replay_file.close();
   check_file.close();
   std::vector<uint8_t> bytes = folder.read("rec.rpy");

@@ -151,7 +151,7 @@ TEST(RecordedSetup, WritingNeedsAValidSetUp) {
 // The set-up form with a chosen sub-version, built from the current one by
 // dropping what the older form lacks.
 std::vector<uint8_t> older_form(uint8_t header, uint8_t setup_version, uint8_t slot_version,
-                                bool local_faction) {
+                                bool local_faction, uint32_t switch_word = 0x1FFF) {
   BYTES b;
   b.u8(header);
   b.u8(setup_version).text("data").u32(0x11).u32(0x22).u32(0x33).u32(0);
@@ -163,7 +163,7 @@ std::vector<uint8_t> older_form(uint8_t header, uint8_t setup_version, uint8_t s
   b.u8(1);
   b.u32(0x3F800000);
   if (setup_version >= 5) b.u32(1).u32(1);
-  b.u32(0x1FFF);
+  b.u32(switch_word);
   b.u32(3).u32(4).u32(2).u32(8).u32(0).u32(0).u8(0);
   if (setup_version == 7) b.u8(1);
   if ((header & 0x7F) >= 2) b.u32(0x3F800000).u32(1).u32(1).u32(0);
@@ -209,6 +209,20 @@ TEST(RecordedSetup, OlderVersionsAndDamagedForms) {
   EXPECT_EQ(read.setup.options.no_campaign_battle_time_limit, 1);
   EXPECT_EQ(read.slots[4].faction, 4);  // slot version 2: the index
   EXPECT_EQ(read.slots[4].slot_value_b, 3u);
+
+  // The older forms lack switch_14 and switch_16 (bits 11 and 10): they keep
+  // their defaults, however the word's higher bits are set.
+  for (uint8_t version : {3, 4}) {
+    for (uint32_t word : {0x3FFu, 0u, 0x1FFFu}) {
+      ASSERT_TRUE(files.open(input, older_form(0x03, version, 2, false, word)));
+      RECORDED_SETUP fresh;
+      ASSERT_TRUE(fresh.read(input));
+      EXPECT_EQ(fresh.setup.options.switch_14, 1) << int(version) << " " << word;
+      EXPECT_EQ(fresh.setup.options.switch_16, 1) << int(version) << " " << word;
+      EXPECT_EQ(fresh.setup.options.morale, word != 0 ? 1 : 0) << int(version) << " " << word;
+      EXPECT_EQ(fresh.setup.options.desync_check, 0) << int(version) << " " << word;
+    }
+  }
 
   // Sub-version 1 without a version record; slot version 0 is read as 1.
   ASSERT_TRUE(files.open(input, older_form(0x03, 1, 0, false)));

@@ -79,6 +79,8 @@ TEST_F(SHELL_OPTIONS, EachOptionSetsItsSettingsAndLaterRowsWin) {
          return std::string(mod_folder) == "my_mod" && mod_in_force &&
                 std::string(default_campaign) == "battlefields";
        }},
+      {"-mod:\"my mod\"", [] { return std::string(mod_folder) == "my mod" && mod_in_force; }},
+      {"-mod:\"a\"b\"", [] { return std::string(mod_folder) == "a\"b"; }},  // one pair only
       {"-mod",
        [] {
          return std::string(mod_folder) == "." && !mod_in_force &&
@@ -171,6 +173,10 @@ TEST_F(SHELL_OPTIONS, TheFiveLogInPartsJoinOnlyWhenAllArePresent) {
 TEST_F(SHELL_OPTIONS, ErrorsStopTheParseWithTheirTexts) {
   EXPECT_FALSE(parse("-util"));
   EXPECT_STREQ(data_error_text(), "Generic Error:\n\nMust supply options for utility mode.");
+  for (const char* line : {"-battle:", "-battle", "-battle:\"\""}) {
+    EXPECT_FALSE(parse(line)) << line;
+    EXPECT_STREQ(data_error_text(), "Generic Error:\n\n-battle needs the name of a battle: -battle:<name>") << line;
+  }
 
   const std::string long_name(256, 'n');
   const std::string just_fits(255, 'n');

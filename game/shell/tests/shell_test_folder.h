@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "game/shell/shell_options.h"
 #include "platform/sys/tests/test_folder.h"
 

@@ -167,4 +167,126 @@ TEST_F(ValdrecProgram, SecondCopyIsRefusedAndTheFirstRunsOnUntilAskedToQuit) {
   EXPECT_NE(read_file(folder.path + "/first.txt").find("Valdrec ended\n"), std::string::npos);
 }
 
+TEST_F(ValdrecProgram, EveryStartModeEndsWithNoTrackedBlockAlive) {
+  struct MODE {
+    std::vector<std::string> arguments;
+    const char* up;  // the output line after which the run is asked to quit; null: it ends by itself
+    int code;
+  };
+  const MODE modes[] = {
+      {{"-util:validate_models", "-na"}, nullptr, 0},
+      {{"-sprite_script", "-na"}, nullptr, 0},
+      {{"-quick_battle", "-na"}, nullptr, 0},
+      {{"-battle:no_such_battle", "-na"}, nullptr, 1},
+      {{"-strat:no_such_campaign", "-na"}, nullptr, 1},
+      {{"-battle_ed", "-na"}, nullptr, 0},
+      {{"-na"}, "Movies cannot play yet", 0},
+  };
+  for (const MODE& mode : modes) {
+    const std::string what = mode.arguments[0];
+    const pid_t pid = start(mode.arguments, "mode.txt");
+    if (mode.up != nullptr) {
+      bool up = false;
+      for (int i = 0; i < 3000 && !up; ++i) {
+        up = read_file(folder.path + "/mode.txt").find(mode.up) != std::string::npos;
+        if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      EXPECT_TRUE(up) << what;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      kill(pid, SIGTERM);
+    }
+    EXPECT_EQ(finish(pid), mode.code) << what;
+    const std::string out = read_file(folder.path + "/mode.txt");
+    EXPECT_NE(out.find("Valdrec ended"), std::string::npos) << what << "\n" << out;
+    EXPECT_EQ(out.find("tracked blocks still alive"), std::string::npos) << what << "\n" << out;
+  }
+
+  // The refused second copy too.
+  const pid_t first = start({"-na"}, "first.txt");
+  bool up = false;
+  for (int i = 0; i < 3000 && !up; ++i) {
+    up = read_file(folder.path + "/first.txt").find("Movies cannot play yet") != std::string::npos;
+    if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(up);
+  EXPECT_EQ(finish(start({"-util:validate_models", "-na"}, "second.txt")), 0);
+  const std::string second = read_file(folder.path + "/second.txt");
+  EXPECT_NE(second.find("#370"), std::string::npos) << second;
+  EXPECT_EQ(second.find("tracked blocks still alive"), std::string::npos) << second;
+  kill(first, SIGTERM);
+  EXPECT_EQ(finish(first), 0);
+}
+
+TEST_F(ValdrecProgram, MissingFoldersAndFilesAreNamedAndNothingRunsWithoutData) {
+  // No data folder, or a file in its place: exit 1, naming the folder.
+  std::filesystem::remove(std::filesystem::path(folder.path) / "data");
+  EXPECT_EQ(finish(start({"-util:check", "-na"}, "run.txt")), 1);
+  std::string out = read_file(folder.path + "/run.txt");
+  const std::string expected = "No data folder: expected the folder \"" +
+                               std::filesystem::canonical(folder.path).string() + "/data\"";
+  EXPECT_NE(out.find(expected), std::string::npos) << out;
+  EXPECT_EQ(out.find("Packs mounted"), std::string::npos) << out;
+  std::ofstream(folder.path + "/data") << "not a folder";
+  EXPECT_EQ(finish(start({"-util:check", "-na"}, "run.txt")), 1);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("but \"data\" there is a file"), std::string::npos) << out;
+  std::filesystem::remove(std::filesystem::path(folder.path) / "data");
+  std::filesystem::create_directory_symlink(std::filesystem::path(VALDREC_SOURCE_DIR) / "data",
+                                            std::filesystem::path(folder.path) / "data");
+
+  // A mod folder that is not there, and one with a blank in its name given
+  // as the program receives it from a shell ("-mod:my mod" is one word).
+  EXPECT_EQ(finish(start({"-util:check", "-na", "-mod:my mod"}, "run.txt")), 0);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("Warning: the mod folder \"my mod\" does not exist"), std::string::npos) << out;
+  std::filesystem::create_directories(std::filesystem::path(folder.path) / "my mod" / "data");
+  EXPECT_EQ(finish(start({"-util:check", "-na", "-mod:my mod"}, "run.txt")), 0);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_EQ(out.find("Warning: the mod folder"), std::string::npos) << out;
+
+  // A log file that cannot be made: a warning, and the run goes on.
+  EXPECT_EQ(finish(start({"-util:check", "-na", "-hf_log:no_such_folder/run.log"}, "run.txt")), 0);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("Warning: -hf_log: \"no_such_folder/run.log\" cannot be opened"), std::string::npos) << out;
+
+  // A battle or campaign that is not there: the reason, and exit 1.
+  EXPECT_EQ(finish(start({"-battle:no_such_battle", "-na"}, "run.txt")), 1);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("Battle \"no_such_battle\" could not be set up: there is no file "
+                     "data/world/maps/battle/no_such_battle/descr_battle.txt"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(finish(start({"-strat:no_such_campaign", "-na"}, "run.txt")), 1);
+  out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("Campaign \"no_such_campaign\" could not be set up: there is no file"), std::string::npos)
+      << out;
+}
+
+TEST_F(ValdrecProgram, UnknownOptionsAndTasksAreNamedAndAnEmptyBattleNameIsRefused) {
+  EXPECT_EQ(finish(start({"-util:check,animdb", "-na", "-frobnicate", "-HF_LOG:run.log"}, "run.txt")), 0);
+  const std::string out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find("Unknown option -frobnicate ignored"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Unknown option -HF_LOG"), std::string::npos) << out;
+  EXPECT_NE(out.find("Unknown utility task \"check\" ignored"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Unknown utility task \"animdb\""), std::string::npos) << out;
+
+  EXPECT_EQ(finish(start({"-battle:", "-na"}, "run.txt")), 1);
+  const std::string refused = read_file(folder.path + "/run.txt");
+  EXPECT_NE(refused.find("-battle needs the name of a battle"), std::string::npos) << refused;
+  EXPECT_EQ(refused.find("Database step"), std::string::npos) << refused;
+}
+
+TEST_F(ValdrecProgram, LogFilesHoldTheRunFromItsFirstLine) {
+  EXPECT_EQ(finish(start({"-util:check", "-na", "-hf_log:run.log", "-hf_fileopen_log:opened.log"}, "run.txt")), 0);
+  const std::string log = read_file(folder.path + "/run.log");
+  EXPECT_EQ(log.rfind("Valdrec starting: ", 0), 0u) << log;
+  EXPECT_NE(log.find("Packs mounted: "), std::string::npos) << log;
+  EXPECT_NE(log.find("Valdrec ended\n"), std::string::npos) << log;
+  // Every line of the run, in its order: the standard error has the same.
+  const std::string out = read_file(folder.path + "/run.txt");
+  EXPECT_NE(out.find(log.substr(0, log.find("Database step 1"))), std::string::npos);
+  const std::string opened = read_file(folder.path + "/opened.log");
+  EXPECT_FALSE(opened.empty());
+}
+
 }  // namespace

@@ -1,8 +1,25 @@
 #include "game/util/geometry/a_star.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
+
+// Slots of the key table before it grows; kept at most half full.
+constexpr size_t FIRST_KEY_SLOTS = 64;
+
+// Spreads a key over the table's bits (grid indices are dense and regular).
+inline size_t key_hash(int64_t key) {
+  uint64_t x = static_cast<uint64_t>(key);
+  x ^= x >> 33;
+  x *= 0xFF51AFD7ED558CCDull;
+  x ^= x >> 33;
+  x *= 0xC4CEB9FE1A85EC53ull;
+  x ^= x >> 33;
+  return static_cast<size_t>(x);
+}
 
 // Destroys a node the search owns; the caller's own nodes are left alone.
 void drop_node(A_STAR_NODE* node) {
@@ -22,6 +39,62 @@ void A_STAR::clear() {
   capacity = 0;
   count = 0;
   open_count = 0;
+  std::vector<OPEN_ENTRY>().swap(open_heap_);
+  std::vector<uint32_t>().swap(stamps_);
+  std::vector<int64_t>().swap(record_keys_);
+  std::vector<int32_t>().swap(key_slots_);
+}
+
+int32_t A_STAR::find_record(int64_t key) const {
+  const size_t mask = key_slots_.size() - 1;
+  for (size_t slot = key_hash(key) & mask;; slot = (slot + 1) & mask) {
+    const int32_t record = key_slots_[slot];
+    if (record < 0 || record_keys_[static_cast<size_t>(record)] == key) return record;
+  }
+}
+
+void A_STAR::add_key(int64_t key, int32_t record) {
+  record_keys_.push_back(key);
+  if (record_keys_.size() * 2 > key_slots_.size()) {
+    key_slots_.assign(key_slots_.size() * 2, -1);
+    const size_t mask = key_slots_.size() - 1;
+    for (size_t i = 0; i < record_keys_.size(); ++i) {
+      size_t slot = key_hash(record_keys_[i]) & mask;
+      while (key_slots_[slot] >= 0) slot = (slot + 1) & mask;
+      key_slots_[slot] = static_cast<int32_t>(i);
+    }
+    return;
+  }
+  const size_t mask = key_slots_.size() - 1;
+  size_t slot = key_hash(key) & mask;
+  while (key_slots_[slot] >= 0) slot = (slot + 1) & mask;
+  key_slots_[slot] = record;
+}
+
+// Heap order: the entry that comes out later compares less, so the smallest
+// (total, record) pair sits at the front. Totals are never NaN.
+bool A_STAR::comes_later(const OPEN_ENTRY& a, const OPEN_ENTRY& b) {
+  return a.total > b.total || (a.total == b.total && a.record > b.record);
+}
+
+void A_STAR::push_open(int32_t record) {
+  const A_STAR_RECORD& r = records[record];
+  const uint32_t stamp = ++stamps_[static_cast<size_t>(record)];
+  open_heap_.push_back({r.cost + r.estimate, record, stamp});
+  std::push_heap(open_heap_.begin(), open_heap_.end(), comes_later);
+}
+
+int32_t A_STAR::pop_open() {
+  while (!open_heap_.empty()) {
+    std::pop_heap(open_heap_.begin(), open_heap_.end(), comes_later);
+    const OPEN_ENTRY entry = open_heap_.back();
+    open_heap_.pop_back();
+    // An entry of a record since made cheaper (or closed) is stale.
+    if (records[entry.record].state == A_STAR_OPEN && stamps_[static_cast<size_t>(entry.record)] == entry.stamp) {
+      return entry.record;
+    }
+  }
+  return -1;
 }
 
 bool A_STAR::search(A_STAR_GRAPH& graph, A_STAR_NODE* start, A_STAR_NODE* goal, float maximum_cost) {
@@ -53,32 +126,36 @@ bool A_STAR::search(A_STAR_GRAPH& graph, A_STAR_NODE* start, A_STAR_NODE* goal, 
     if (!buffer) return false;
   }
 
+  const float start_estimate = graph.estimate(start, goal);
+  if (std::isnan(start_estimate)) {
+    HF_DELETE_ARRAY(buffer);
+    return false;
+  }
+
+  open_heap_.clear();
+  stamps_.clear();
+  record_keys_.clear();
+  key_slots_.assign(FIRST_KEY_SLOTS, -1);
+
   A_STAR_RECORD& first = records[0];
   first.node = start;
   first.parent = nullptr;
   first.cost = 0.0f;
-  first.estimate = graph.estimate(start, goal);
+  first.estimate = start_estimate;
   first.state = A_STAR_OPEN;
   count = 1;
   open_count = 1;
+  stamps_.push_back(0);
+  add_key(graph.node_key(start), 0);
+  push_open(0);
 
   bool found = false;
   bool overflow = false;
   while (open_count > 0 && !overflow) {
-    // Smallest cost + estimate; a later record wins only when strictly
-    // smaller, so ties go to the lowest index.
-    A_STAR_RECORD* selected = nullptr;
-    float best = 0.0f;
-    for (int32_t i = 0; i < count; ++i) {
-      A_STAR_RECORD& r = records[i];
-      if (r.state != A_STAR_OPEN) continue;
-      const float f = r.cost + r.estimate;
-      if (!selected || f < best) {
-        selected = &r;
-        best = f;
-      }
-    }
-    if (!selected) break;  // open count out of step: cannot happen, but never spin
+    // Smallest cost + estimate, ties to the lowest index.
+    const int32_t selected_index = pop_open();
+    if (selected_index < 0) break;  // open count out of step: cannot happen, but never spin
+    A_STAR_RECORD* selected = &records[selected_index];
     --open_count;
 
     // The goal test is made on selection, not when a node is first reached.
@@ -115,38 +192,46 @@ bool A_STAR::search(A_STAR_GRAPH& graph, A_STAR_NODE* start, A_STAR_NODE* goal, 
         continue;
       }
 
-      A_STAR_RECORD* record = nullptr;
-      for (int32_t i = 0; i < count; ++i) {
-        if (records[i].node->equals(n)) {
-          record = &records[i];
-          break;
+      const int64_t key = graph.node_key(n);
+      int32_t index = find_record(key);
+      if (index >= 0) {
+        A_STAR_RECORD& known = records[index];
+        if (n != known.node) drop_node(n);  // the record keeps its own object
+        if (!(g < known.cost)) continue;    // open or closed, and no cheaper
+        const float estimate = graph.estimate(known.node, goal);
+        if (std::isnan(estimate) || std::isnan(g + estimate)) continue;
+        known.cost = g;
+        known.estimate = estimate;
+        known.parent = selected;
+        if (known.state != A_STAR_OPEN) {
+          known.state = A_STAR_OPEN;  // closed records reopen on a cheaper way
+          ++open_count;
         }
+        push_open(index);
+        continue;
       }
-      if (!record) {
-        if (count >= capacity) {
-          // More distinct nodes than the graph declared: stop with failure.
-          overflow = true;
-          drop_node(n);
-          continue;
-        }
-        record = &records[count++];
-        record->node = n;
-        record->parent = nullptr;
-        record->cost = 0.0f;
-        record->estimate = 0.0f;
-        record->state = A_STAR_NEW;
-      } else if (n != record->node) {
-        drop_node(n);  // the record keeps its own object
+      if (count >= capacity) {
+        // More distinct nodes than the graph declared: stop with failure.
+        overflow = true;
+        drop_node(n);
+        continue;
       }
-
-      if (record->state != A_STAR_NEW && !(g < record->cost)) continue;
-      record->cost = g;
-      record->estimate = graph.estimate(record->node, goal);
-      record->parent = selected;
-      if (record->state != A_STAR_OPEN) {
-        record->state = A_STAR_OPEN;  // closed records reopen on a cheaper way
-        ++open_count;
+      const float estimate = graph.estimate(n, goal);
+      if (std::isnan(estimate) || std::isnan(g + estimate)) {
+        drop_node(n);
+        continue;
       }
+      index = count++;
+      A_STAR_RECORD& fresh = records[index];
+      fresh.node = n;
+      fresh.parent = selected;
+      fresh.cost = g;
+      fresh.estimate = estimate;
+      fresh.state = A_STAR_OPEN;
+      ++open_count;
+      stamps_.push_back(0);
+      add_key(key, index);
+      push_open(index);
     }
     selected->state = A_STAR_CLOSED;
   }

@@ -1,19 +1,21 @@
 // A_STAR: the generic best-first path search.
 //
 // It knows nothing of maps: the caller's A_STAR_GRAPH enumerates neighbours,
-// prices steps and estimates the remaining cost, and its A_STAR_NODE objects
-// say whether two of them stand for the same place. The campaign ground grid
-// searches tile paths with it; the battle map its areas, platform links and
-// link graphs.
+// prices steps, estimates the remaining cost and gives each node a key, and
+// its A_STAR_NODE objects say whether two of them stand for the same place.
+// The campaign ground grid searches tile paths with it; the battle map its
+// areas, platform links and link graphs.
 //
-// The open set is not a heap: each selection scans every record in index
-// order and each neighbour is looked up by scanning the records with
-// equals, so a search costs about the square of the nodes it meets. Keep the
-// graphs small (areas, platforms, links, grid windows).
+// Records are found by the graph's node key (an open-addressed table that
+// grows with the records) and the open set is a binary heap of (cost +
+// estimate, record index) entries; an entry left behind by a record that got
+// cheaper is passed over when it comes up. Each selection and each neighbour
+// costs O(log n), so a search of a 256 x 256 grid takes milliseconds.
 //
 // Selection order is fixed for lockstep play: the open record with the
 // smallest cost + estimate wins, ties going to the lowest record index
-// (records are numbered in the order their nodes were first met).
+// (records are numbered in the order their nodes were first met). The heap's
+// key is exactly that pair, so the order is that of a scan of every record.
 //
 // Bounds the search keeps whatever the graph does:
 //   - It meets at most max_nodes distinct nodes (at least 1, for the start).
@@ -24,6 +26,9 @@
 //   - A negative step cost counts as 0 and a step whose total is not a
 //     number is skipped like one beyond the maximum cost, so a record's cost
 //     only falls through cheaper real paths and the search always ends.
+//   - An estimate that is not a number (or that makes cost + estimate not a
+//     number) refuses the step the same way; at the start it ends the search
+//     with false.
 //   - A node the search owns that is dropped (beyond the maximum cost, met
 //     again, or past the declared count) is destroyed at once.
 //
@@ -45,6 +50,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 enum : int32_t {
   A_STAR_OPEN = 0,
@@ -79,6 +85,9 @@ class A_STAR_GRAPH {
   virtual float step_cost(const A_STAR_NODE* from, const A_STAR_NODE* to) = 0;
   // Estimated remaining cost from node to goal.
   virtual float estimate(const A_STAR_NODE* node, const A_STAR_NODE* goal) = 0;
+  // The node's key: equal exactly when the nodes are equal (such as the grid
+  // cell index); records are found by it.
+  virtual int64_t node_key(const A_STAR_NODE* node) = 0;
 };
 
 struct A_STAR_RECORD {
@@ -109,7 +118,8 @@ class A_STAR {
   // the last index. The nodes stay valid until the next search or clear.
   void get_path(A_STAR_NODE** out) const;
   // Destroys every record's node that is owned by the search, frees the
-  // records, and sets capacity, count and open count to 0.
+  // records and the working state, and sets capacity, count and open count
+  // to 0.
   void clear();
 
   int32_t capacity = 0;              // records allocated
@@ -117,4 +127,24 @@ class A_STAR {
   int32_t open_count = 0;            // records open
   A_STAR_RECORD* records = nullptr;  // tracked array
   A_STAR_RECORD* result = nullptr;   // goal record, or null
+
+ private:
+  // An open-set entry; it stands for its record only while the stamps agree.
+  struct OPEN_ENTRY {
+    float total;     // cost + estimate when pushed
+    int32_t record;  // record index
+    uint32_t stamp;  // the record's stamp when pushed
+  };
+
+  static bool comes_later(const OPEN_ENTRY& a, const OPEN_ENTRY& b);
+  int32_t find_record(int64_t key) const;
+  void add_key(int64_t key, int32_t record);
+  void push_open(int32_t record);
+  int32_t pop_open();
+
+  // Working state of the last search; clear frees it.
+  std::vector<OPEN_ENTRY> open_heap_;  // min-heap on (total, record)
+  std::vector<uint32_t> stamps_;       // per record: stamp of its live entry
+  std::vector<int64_t> record_keys_;   // per record: the node key
+  std::vector<int32_t> key_slots_;     // record index per slot, -1 empty; size a power of 2
 };

@@ -100,10 +100,13 @@ int32_t test_range(const SHAPE& a, const SHAPE& b) {
   return meets(ranges_overlap(alo, ahi, blo, bhi));
 }
 
-// Sum of the unsigned angles at p between consecutive points of the closed
-// ring. The cosine is clamped to [-1, 1] so that rounding cannot push the
-// arc cosine out of its domain; a point on a ring point gives no number.
-float angle_sum(const POINT_2D& p, const POINT_2D* ring, int32_t n) {
+// True when p lies inside the closed convex ring or on its boundary: the sum
+// of the unsigned angles at p between consecutive ring points makes a full
+// turn. A point on an edge sees that edge at half a turn and still sums to a
+// full one; a point on a ring point has no direction to it and is on the
+// boundary at once. The cosine is clamped to [-1, 1] so that rounding cannot
+// push the arc cosine out of its domain.
+bool ring_holds(const POINT_2D& p, const POINT_2D* ring, int32_t n) {
   float sum = 0.0f;
   for (int32_t i = 0; i < n; ++i) {
     const POINT_2D& u = ring[i];
@@ -112,6 +115,7 @@ float angle_sum(const POINT_2D& p, const POINT_2D* ring, int32_t n) {
     float vx = v.x - p.x, vy = v.y - p.y;
     const float ul = std::sqrt(ux * ux + uy * uy);
     const float vl = std::sqrt(vx * vx + vy * vy);
+    if (ul == 0.0f || vl == 0.0f) return true;
     ux /= ul;
     uy /= ul;
     vx /= vl;
@@ -121,10 +125,8 @@ float angle_sum(const POINT_2D& p, const POINT_2D* ring, int32_t n) {
     if (c < -1.0f) c = -1.0f;
     sum += std::acos(c);
   }
-  return sum;
+  return std::fabs(sum - FULL_TURN) < FULL_TURN_TOLERANCE;
 }
-
-bool full_turn(float sum) { return std::fabs(sum - FULL_TURN) < FULL_TURN_TOLERANCE; }
 
 int32_t test_rect_polygon(const SHAPE& a, const SHAPE& b) {
   const SHAPE& poly_shape = a.kind == SHAPE_KIND_POLYGON ? a : b;
@@ -138,10 +140,10 @@ int32_t test_rect_polygon(const SHAPE& a, const SHAPE& b) {
   if (!ranges_overlap(lo, hi, bounds.minimum, bounds.maximum)) return SHAPE_OVERLAP_APART;
   const POINT_2D corners[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
   for (int32_t i = 0; i < n; ++i) {
-    if (full_turn(angle_sum(*polygon.vertex(i), corners, 4))) return SHAPE_OVERLAP_MEETS;
+    if (ring_holds(*polygon.vertex(i), corners, 4)) return SHAPE_OVERLAP_MEETS;
   }
   for (const POINT_2D& corner : corners) {
-    if (full_turn(angle_sum(corner, polygon.vertex(0), n))) return SHAPE_OVERLAP_MEETS;
+    if (ring_holds(corner, polygon.vertex(0), n)) return SHAPE_OVERLAP_MEETS;
   }
   return SHAPE_OVERLAP_APART;
 }

@@ -12,8 +12,10 @@
 //   rectangle or box with rectangle or box   range overlap, touching meets
 //   rectangle or box with polygon            a polygon vertex inside the rectangle
 //                                            or a rectangle corner inside the
-//                                            polygon (angle sums); edges that only
-//                                            cross count as apart
+//                                            polygon (angle sums), a point on the
+//                                            other's boundary counting as inside
+//                                            (shared corners and edges meet);
+//                                            edges that only cross count as apart
 //   polygon with polygon                     range overlap of the two bounds
 //   a frustum with anything                  2 (no ground form; cautious)
 // A polygon without vertices meets nothing on the ground.

@@ -18,6 +18,7 @@ bool POOL_CHUNK::init(uint32_t block_size, uint8_t blocks) {
   }
   first_free = 0;
   free_blocks = blocks;
+  for (uint64_t& word : in_use) word = 0;
   // Block i links to block i + 1; the last link (blocks) is never followed
   // because the free count runs out first.
   for (uint32_t i = 0; i < blocks; ++i) data[i * block_size] = static_cast<uint8_t>(i + 1);
@@ -26,7 +27,9 @@ bool POOL_CHUNK::init(uint32_t block_size, uint8_t blocks) {
 
 void* POOL_CHUNK::allocate(uint32_t block_size) {
   if (free_blocks == 0) return nullptr;
-  uint8_t* block = data + static_cast<size_t>(first_free) * block_size;
+  const uint32_t index = first_free;
+  uint8_t* block = data + static_cast<size_t>(index) * block_size;
+  in_use[index / 64] |= uint64_t{1} << (index % 64);
   first_free = *block;
   --free_blocks;
   return block;
@@ -34,8 +37,10 @@ void* POOL_CHUNK::allocate(uint32_t block_size) {
 
 void POOL_CHUNK::deallocate(void* pointer, uint32_t block_size) {
   uint8_t* block = static_cast<uint8_t*>(pointer);
+  const uint32_t index = static_cast<uint32_t>(static_cast<size_t>(block - data) / block_size);
+  in_use[index / 64] &= ~(uint64_t{1} << (index % 64));
   *block = first_free;
-  first_free = static_cast<uint8_t>(static_cast<size_t>(block - data) / block_size);
+  first_free = static_cast<uint8_t>(index);
   ++free_blocks;
 }
 
@@ -153,8 +158,8 @@ bool POOL_SIZE_CLASS::deallocate(void* pointer) {
               block_size);
     return false;
   }
-  if (chunk.free_blocks == blocks_per_chunk) {
-    log_write("FIXED_SIZE_POOL: %p freed twice (its %u-byte chunk is already free); left alone\n", pointer,
+  if (!chunk.block_in_use(static_cast<uint32_t>(offset / block_size))) {
+    log_write("FIXED_SIZE_POOL: %p freed twice (the %u-byte block is not in use); left alone\n", pointer,
               block_size);
     return false;
   }

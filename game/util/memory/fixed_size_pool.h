@@ -23,6 +23,8 @@
 //   data          blocks-per-chunk x block size bytes from the tracked allocator
 //   first_free    index of the first free block (meaningless when none is free)
 //   free_blocks   number of free blocks, 0..blocks per chunk
+//   in_use        one bit per block (bit i of word i / 64), set while the
+//                 block is handed out: a second free of any block is refused
 // POOL_SIZE_CLASS fields, in order:
 //   block_size          bytes per block, 1..; the size requested
 //   blocks_per_chunk    4096 / block_size, capped to 1..255
@@ -49,6 +51,7 @@ struct POOL_CHUNK {
   uint8_t* data = nullptr;
   uint8_t first_free = 0;
   uint8_t free_blocks = 0;
+  uint64_t in_use[4] = {0, 0, 0, 0};
 
   // Obtains the blocks and threads them all onto the free list; false (and
   // nothing held) when the tracked allocator refuses.
@@ -57,6 +60,8 @@ struct POOL_CHUNK {
   void* allocate(uint32_t block_size);
   // Puts a block of this chunk back at the head of the free list.
   void deallocate(void* pointer, uint32_t block_size);
+  // True while block number index is handed out.
+  bool block_in_use(uint32_t index) const { return (in_use[index / 64] >> (index % 64)) & 1u; }
   // Returns the data to the tracked allocator.
   void release();
   // True when pointer lies inside the chunk's blocks.
@@ -87,7 +92,7 @@ struct POOL_SIZE_CLASS {
   void* allocate();
   // Gives a block back and applies the free-chunk rules. False (nothing
   // changed, a line in the log) for a pointer no chunk holds, one off a block
-  // boundary, or one whose chunk is already entirely free.
+  // boundary, or a block that is not handed out (freed twice).
   bool deallocate(void* pointer);
   // Index of the chunk holding pointer, searched outward from the
   // deallocation chunk; -1 when none holds it.

@@ -44,3 +44,20 @@ inline bool read_u32(INPUT_STREAM& stream, uint32_t& value) {
           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
   return true;
 }
+
+// Position markers frame a record in a save: a u32 holding the number of
+// bytes written to the file before it, which the reader compares with the
+// number of bytes it has read at the same point.
+// Writes the file's position as a u32 marker (false past 4 GB).
+inline bool save_write_position_marker(OUTPUT_FILE& file) {
+  const int64_t position = file.tell();
+  if (position < 0 || position > 0xFFFFFFFFll) return false;
+  return write_u32(file, static_cast<uint32_t>(position));
+}
+
+// Reads a u32 marker; true when it equals the bytes read before it.
+inline bool save_check_position_marker(INPUT_STREAM& stream) {
+  const uint32_t before = stream.position();
+  uint32_t marker;
+  return read_u32(stream, marker) && marker == before;
+}

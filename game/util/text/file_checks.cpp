@@ -1,6 +1,6 @@
 #include "game/util/text/file_checks.h"
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/pack_file.h"
 #include "zi_dudi/core/unistring.h"
@@ -8,7 +8,9 @@
 
 namespace {
 
-UNISTRING widen(const char* text) { return UNISTRING::construct_from_text(text ? text : ""); }
+// 8-bit paths carry text from the system (the mod folder, names given on the
+// command line): UTF-8.
+UNISTRING widen(const char* text) { return UNISTRING::construct_from_system_text(text); }
 
 // The attribute bits of a path on disk; false when it does not exist.
 bool disk_attributes(const UNISTRING& path, uint8_t* attributes) {
@@ -47,7 +49,7 @@ bool file_is_readable(const char* name) { return file_is_readable_wide(widen(nam
 bool file_is_readable_in(const char* folder, const char* name) {
   UNISTRING path = widen(folder);
   path.append_text("\\");
-  path.append_text(name ? name : "");
+  path.append(widen(name));
   return file_is_readable_wide(path);
 }
 
@@ -55,9 +57,9 @@ bool file_is_readable_in_mod(const char* folder, const char* name) {
   if (!mod_folder_set) return false;
   UNISTRING path = widen(get_mod_folder());
   path.append_text("/");
-  path.append_text(folder ? folder : "");
+  path.append(widen(folder));
   path.append_text("/");
-  path.append_text(name ? name : "");
+  path.append(widen(name));
   return file_is_readable_wide(path);
 }
 

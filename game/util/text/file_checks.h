@@ -3,11 +3,12 @@
 // Every loader of the game asks these before it opens a file. A name is in a
 // pack when pack_contains finds it (packs hold files only, never folders);
 // on disk the attribute bits of file_get_info decide (its empty name means
-// the path does not exist). 8-bit names are widened byte by byte. None of
+// the path does not exist). 8-bit names are paths of this system and taken as
+// UTF-8 (UNISTRING::construct_from_system_text). None of
 // them reports anything: a name that cannot be examined gives false.
 //
-// The mod tests look under the shell's mod folder only while mod_folder_set
-// is true.
+// The mod tests look under the mod folder (game/util/mod_folder.h) only
+// while mod_folder_set is true.
 #pragma once
 
 #include <cstdint>

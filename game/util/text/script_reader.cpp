@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <system_error>
 
+#include "game/util/text/data_error.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 
@@ -15,24 +16,29 @@ namespace {
 // Every "empty text" answer: a zero byte that is never written.
 const char EMPTY_TEXT[1] = {0};
 
-// Class bits of every byte value: one table load answers each class test.
-enum : uint8_t { CLASS_SEPARATOR = 1, CLASS_LINE_END = 2, CLASS_FIELD_END = 4, CLASS_WORD_END = 8 };
-
-struct CHARACTER_CLASSES {
-  uint8_t bits[256];
-  constexpr CHARACTER_CLASSES() : bits() {
-    for (char c : {'\0', '\t', '\r', ' ', ',', ':'}) bits[static_cast<uint8_t>(c)] |= CLASS_SEPARATOR | CLASS_WORD_END;
-    for (char c : {'\n', ';'}) bits[static_cast<uint8_t>(c)] |= CLASS_LINE_END | CLASS_WORD_END;
-    for (char c : {'\0', '\t', '\r', ',', '\n', ';'}) bits[static_cast<uint8_t>(c)] |= CLASS_FIELD_END;
-  }
-};
-constexpr CHARACTER_CLASSES character_classes;
-
-inline bool in_class(char c, uint8_t mask) { return (character_classes.bits[static_cast<uint8_t>(c)] & mask) != 0; }
-inline bool separator_byte(char c) { return in_class(c, CLASS_SEPARATOR); }
+inline bool in_class(char c, uint8_t mask) { return script_byte_classes.has(c, mask); }
+inline bool separator_byte(char c) { return in_class(c, SCRIPT_CLASS_SEPARATOR); }
 inline bool line_end_byte(char c) { return c == '\n' || c == ';'; }
-inline bool word_end_byte(char c) { return in_class(c, CLASS_WORD_END); }
-inline bool field_end_byte(char c) { return in_class(c, CLASS_FIELD_END); }
+inline bool word_end_byte(char c) { return in_class(c, SCRIPT_CLASS_WORD_END); }
+inline bool field_end_byte(char c) { return in_class(c, SCRIPT_CLASS_FIELD_END); }
+
+// The first word end at or after p. No bound test is needed: the byte
+// before end and the byte at end are zeros, which end every word, and p
+// never lies beyond end.
+inline char* word_end_at(char* p) {
+  while (!word_end_byte(*p)) ++p;
+  return p;
+}
+
+// Past the separators from p, never beyond end (the buffer's zeros are
+// separators too: the bound is tested on zero bytes only).
+inline char* skip_separators_from(char* p, const char* end) {
+  for (;;) {
+    while (in_class(*p, SCRIPT_CLASS_BLANK)) ++p;
+    if (*p != 0 || p >= end) return p;
+    ++p;
+  }
+}
 inline bool digit_byte(char c) { return c >= '0' && c <= '9'; }
 inline char upper_byte(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -236,9 +242,16 @@ void script_reader_scramble(uint8_t* bytes, uint32_t size) {
 
 SCRIPT_READER::SCRIPT_READER(const UNISTRING& file_name, int mode) : file_name_(file_name) {
   cursor_ = line_start_ = end_ = no_data_ + 1;
-  INPUT_FILE file(file_name, true);
+  // Opened through its window first: the size is checked before the text is
+  // read, straight into the reader's buffer.
+  INPUT_FILE file(file_name, false);
   if (!file.is_open()) return;
   uint32_t size = file.size();
+  if (size > SCRIPT_READER_SIZE_MAXIMUM) {
+    report_generic_data_error("Generic Error:\n\nThe data file %s is %u bytes long, above the limit of %u MB.\n",
+                              file_name_text(), size, SCRIPT_READER_SIZE_MAXIMUM >> 20);
+    return;
+  }
   char* buffer = static_cast<char*>(HF_ALLOC(static_cast<size_t>(size) + 4));
   if (!buffer) return;
   if (file.read(buffer, size) != size) {
@@ -324,12 +337,10 @@ bool SCRIPT_READER::next_line_walk(bool stop_on_comment) {
     ++p;
     line_start_ = p;
     ++line_;
-    while (separator_byte(*p)) {
-      if (p >= end_) {
-        cursor_ = end_;
-        return false;
-      }
-      ++p;
+    p = skip_separators_from(p, end_);
+    if (p >= end_) {
+      cursor_ = end_;
+      return false;
     }
     cursor_ = p;
     if (*p == '\n' || (!stop_on_comment && *p == ';')) continue;
@@ -341,8 +352,7 @@ bool SCRIPT_READER::next_line() { return next_line_walk(false); }
 bool SCRIPT_READER::next_line_keep_comments() { return next_line_walk(true); }
 
 bool SCRIPT_READER::skip_separators() {
-  char* p = cursor_;
-  while (p < end_ && separator_byte(*p)) ++p;
+  char* p = skip_separators_from(cursor_, end_);
   cursor_ = p;
   return p < end_ && !line_end_byte(*p);
 }
@@ -374,10 +384,6 @@ bool SCRIPT_READER::advance_char() {
   return cursor_ < end_ && !line_end_byte(*cursor_);
 }
 
-bool SCRIPT_READER::at_line_end() const { return line_end_byte(*cursor_); }
-bool SCRIPT_READER::at_separator() const { return separator_byte(*cursor_); }
-bool SCRIPT_READER::at_word_end() const { return cursor_ >= end_ || word_end_byte(*cursor_); }
-bool SCRIPT_READER::at_field_end() const { return cursor_ >= end_ || field_end_byte(*cursor_); }
 
 bool SCRIPT_READER::at_number() const {
   // cursor_[1] is at most end + 1, inside the 4 zero bytes.
@@ -408,13 +414,11 @@ bool SCRIPT_READER::starts_with(const char* prefix) const {
   return true;
 }
 
-char* SCRIPT_READER::word_end_from(char* p) const {
-  while (p < end_ && !word_end_byte(*p)) ++p;
-  return p;
-}
+char* SCRIPT_READER::word_end_from(char* p) const { return word_end_at(p); }
 
+// No bound test: like a word, a field ends at the zeros before and at end_.
 char* SCRIPT_READER::field_end_from(char* p) const {
-  while (p < end_ && !field_end_byte(*p)) ++p;
+  while (!field_end_byte(*p)) ++p;
   return p;
 }
 
@@ -446,8 +450,10 @@ const char* SCRIPT_READER::read_word_and_advance() {
   if (at_line_end()) return EMPTY_TEXT;
   char* start = cursor_;
   char* stop = word_end_from(start);
+  // The byte ending a word is a separator (see above), now a zero: the walk
+  // goes on after it.
   *stop = 0;
-  cursor_ = stop;
+  cursor_ = stop < end_ ? stop + 1 : stop;
   skip_separators();
   return start;
 }
@@ -490,7 +496,9 @@ const char* SCRIPT_READER::text_before_char(char c) {
   if (cursor_ >= end_ || at_line_end()) return nullptr;
   char* stop = field_end_from(cursor_);
   void* hit = std::memchr(cursor_, c, static_cast<size_t>(stop - cursor_));
-  if (!hit) return nullptr;
+  // The blank added before a ';' is not the file's (and the last byte before
+  // the field end, so no later c follows it).
+  if (!hit || inserted_at(static_cast<char*>(hit))) return nullptr;
   char* at = static_cast<char*>(hit);
   if (at == cursor_) return EMPTY_TEXT;
   at[-1] = 0;
@@ -516,7 +524,8 @@ const char* SCRIPT_READER::read_bracketed(char open, char close) {
   char* start = p;
   int32_t line = line_;
   char* line_start = line_start_;
-  while (p < end_ && *p != close) {
+  // A byte added on reading is never the closing one.
+  while (p < end_ && (*p != close || inserted_at(p))) {
     if (*p == '\n') {
       ++line;
       line_start = p + 1;
@@ -525,11 +534,47 @@ const char* SCRIPT_READER::read_bracketed(char open, char close) {
   }
   if (p >= end_) return nullptr;
   *p = 0;
+  line_start = close_up_inserted(start, p, line_start);
   line_ = line;
   line_start_ = line_start;
   cursor_ = p + 1;
   skip_separators();
   return start;
+}
+
+bool SCRIPT_READER::inserted_at(const char* p) const {
+  if (!inserted_count_) return false;
+  const uint32_t offset = static_cast<uint32_t>(p - data_);
+  return std::binary_search(inserted_, inserted_ + inserted_count_, offset);
+}
+
+// The bytes added on reading (a CR before a bare LF, a blank before a ';')
+// are not the file's: a text returned across them is closed up over them.
+// The freed bytes before stop become zeros and take over their entries in
+// inserted_, so that columns still count only the file's bytes; a line start
+// inside the text moves back with its line. Returns that line start.
+char* SCRIPT_READER::close_up_inserted(char* start, char* stop, char* line_start) {
+  if (!inserted_count_) return line_start;
+  const uint32_t from = static_cast<uint32_t>(start - data_);
+  const uint32_t to = static_cast<uint32_t>(stop - data_);
+  uint32_t* first = std::lower_bound(inserted_, inserted_ + inserted_count_, from);
+  uint32_t* last = std::lower_bound(first, inserted_ + inserted_count_, to);
+  const uint32_t removed = static_cast<uint32_t>(last - first);
+  if (!removed) return line_start;
+  if (line_start > start && line_start <= stop) {
+    const uint32_t line_offset = static_cast<uint32_t>(line_start - data_);
+    line_start -= std::lower_bound(first, last, line_offset) - first;
+  }
+  char* write = data_ + *first;
+  for (uint32_t* k = first; k < last; ++k) {
+    const char* run = data_ + *k + 1;
+    const char* run_end = k + 1 < last ? data_ + k[1] : stop;
+    std::memmove(write, run, static_cast<size_t>(run_end - run));
+    write += run_end - run;
+  }
+  std::memset(write, 0, static_cast<size_t>(stop - write));
+  for (uint32_t i = 0; i < removed; ++i) first[i] = static_cast<uint32_t>(write - data_) + 1 + i;
+  return line_start;
 }
 
 const char* SCRIPT_READER::read_field_after_char() {

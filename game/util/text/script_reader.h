@@ -34,14 +34,53 @@
 // on the LF or ';' that ends the line. Files with CR LF line ends and a blank
 // before their comments are read byte for byte as stored; positions reported
 // by get_position leave the added bytes out, so they match the file itself.
+// No returned text holds an added byte: read_bracketed closes its text up
+// over them (a LF file's bracketed "a\nb" is "a\nb", a CR LF file's "a\r\nb"),
+// and text_before_char never finds one. A ';' straight after a word reads as
+// if a blank stood before it, as in the data files: read_letters on "Roman;x"
+// gives "Roman" and read_rest_of_line on "abc;x" gives "abc", as on "Roman ;x"
+// and "abc ;x" (the character each of them drops is that blank), never a
+// character of the word.
+//
+// A file above SCRIPT_READER_SIZE_MAXIMUM is not read: the reader stays
+// without data and a data error names the file.
 //
 // Main thread only. file_name_text returns one static buffer shared by all
 // readers.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "zi_dudi/core/unistring.h"
+
+// Class bits of every byte value: one table load answers each class test of
+// the reader's walk. Separators other than 0 have their own bit, so that a
+// walk over separators stops on a zero byte and tests the bound only there.
+enum : uint8_t {
+  SCRIPT_CLASS_SEPARATOR = 1,
+  SCRIPT_CLASS_LINE_END = 2,
+  SCRIPT_CLASS_FIELD_END = 4,
+  SCRIPT_CLASS_WORD_END = 8,
+  SCRIPT_CLASS_BLANK = 16,  // separators but 0: tab, CR, blank, ',' and ':'
+};
+
+struct SCRIPT_BYTE_CLASSES {
+  uint8_t bits[256];
+  constexpr SCRIPT_BYTE_CLASSES() : bits() {
+    for (char c : {'\t', '\r', ' ', ',', ':'}) bits[static_cast<uint8_t>(c)] |= SCRIPT_CLASS_BLANK;
+    for (char c : {'\0', '\t', '\r', ' ', ',', ':'}) {
+      bits[static_cast<uint8_t>(c)] |= SCRIPT_CLASS_SEPARATOR | SCRIPT_CLASS_WORD_END;
+    }
+    for (char c : {'\n', ';'}) bits[static_cast<uint8_t>(c)] |= SCRIPT_CLASS_LINE_END | SCRIPT_CLASS_WORD_END;
+    for (char c : {'\0', '\t', '\r', ',', '\n', ';'}) bits[static_cast<uint8_t>(c)] |= SCRIPT_CLASS_FIELD_END;
+  }
+  bool has(char c, uint8_t mask) const { return (bits[static_cast<uint8_t>(c)] & mask) != 0; }
+};
+inline constexpr SCRIPT_BYTE_CLASSES script_byte_classes;
+
+// Largest data file a reader takes: 256 MB, far above any real one.
+inline constexpr uint32_t SCRIPT_READER_SIZE_MAXIMUM = 256u << 20;
 
 // Byte classes of the data-file text, for readers that walk their own pointer.
 bool is_separator(char c);
@@ -109,10 +148,11 @@ class SCRIPT_READER {
   bool advance_char();
 
   // Tests; the cursor stays.
-  bool at_line_end() const;
-  bool at_separator() const;
-  bool at_word_end() const;   // also at or past the end
-  bool at_field_end() const;  // also at or past the end
+  bool at_line_end() const { return script_byte_classes.has(*cursor_, SCRIPT_CLASS_LINE_END); }
+  bool at_separator() const { return script_byte_classes.has(*cursor_, SCRIPT_CLASS_SEPARATOR); }
+  // Also at or past the end.
+  bool at_word_end() const { return cursor_ >= end_ || script_byte_classes.has(*cursor_, SCRIPT_CLASS_WORD_END); }
+  bool at_field_end() const { return cursor_ >= end_ || script_byte_classes.has(*cursor_, SCRIPT_CLASS_FIELD_END); }
   // A digit, or '-' followed by a digit ('+' and '.' start no number).
   bool at_number() const;
   // The text at the cursor equals keyword and a word end follows it.
@@ -148,9 +188,10 @@ class SCRIPT_READER {
   // on a last line without LF. Cursor kept.
   const char* read_rest_of_line();
   // When the next non-separator character is open: the text after it (and the
-  // separators after it) up to the next close, cut there; the cursor goes past
-  // close and its separators, counting the lines it crosses. Else, or when no
-  // close follows, or close is 0, LF or ';': null and the cursor stays.
+  // separators after it) up to the next close, cut there, holding exactly the
+  // file's bytes; the cursor goes past close and its separators, counting the
+  // lines it crosses. Else, or when no close follows, or close is 0, LF or
+  // ';': null and the cursor stays.
   const char* read_bracketed(char open, char close);
   // The field starting one character after the cursor, trimmed; the cursor
   // moves one on. Null on a line end or at the end; empty when the next
@@ -182,6 +223,9 @@ class SCRIPT_READER {
   char* field_end_from(char* p) const;
   // The trimmed end of the field at p; the zero goes there.
   char* trimmed_field_end_from(char* p) const;
+  // Whether the byte at p was added on reading.
+  bool inserted_at(const char* p) const;
+  char* close_up_inserted(char* start, char* stop, char* line_start);
 
   char* data_ = nullptr;
   char* end_ = nullptr;

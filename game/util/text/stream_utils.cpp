@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"

@@ -181,6 +181,25 @@ TEST_F(SysFile, FoldersAndRename) {
   EXPECT_FALSE(sys_folder_remove(name("DATA/SAVES").c_str()));
 }
 
+TEST_F(SysFile, ReplaceTakesTheTargetsPlaceInAnyCaseAndNeverAFoldersPlace) {
+  write_file("DATA/Text/new.tmp", "new");
+  ASSERT_TRUE(sys_file_replace(name("data/text/NEW.TMP").c_str(), name("data/text/foo.txt").c_str()));
+  EXPECT_FALSE(exists("DATA/Text/new.tmp"));
+  EXPECT_FALSE(exists("DATA/Text/foo.txt"));  // the existing spelling is the one replaced
+  FILE* file = sys_file_open(name("DATA/Text/Foo.TXT").c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(read_all(file), "new");
+  fclose(file);
+  // A new name is made as given; a folder is never replaced.
+  write_file("DATA/Text/second.tmp", "second");
+  EXPECT_TRUE(sys_file_replace(name("data/text/second.tmp").c_str(), name("data/text/Fresh.sav").c_str()));
+  EXPECT_TRUE(exists("DATA/Text/Fresh.sav"));
+  write_file("DATA/Text/third.tmp", "third");
+  EXPECT_FALSE(sys_file_replace(name("data/text/third.tmp").c_str(), name("data").c_str()));
+  EXPECT_TRUE(exists("DATA/Text/third.tmp"));
+  EXPECT_FALSE(sys_file_replace(name("data/text/none.tmp").c_str(), name("data/text/foo.txt").c_str()));
+}
+
 TEST_F(SysFile, WorkingAndAbsoluteFolders) {
   std::u16string current = sys_folder_current();
   ASSERT_FALSE(current.empty());

@@ -110,7 +110,30 @@ TEST_F(CoreLog, EachLineReachesTheStandardErrorOnce) {
   log_write("logged line\n");
   capture.restore();
   EXPECT_EQ(count_of(capture.text(), "logged line"), 1u);
-  EXPECT_EQ(read_test_file(path("log.txt")), "logged line\n");
+  // The line from before start-up heads the file: it holds the whole run.
+  EXPECT_EQ(read_test_file(path("log.txt")), "early line 1\nlogged line\n");
+}
+
+TEST_F(CoreLog, FilesOpenedBeforeStartUpHeadTheFileOpenLog) {
+  log_file_open("%s\n", "data/packs/patch_0.pak");
+  start_with_logs();
+  log_file_open("%s\n", "data/later.txt");
+  core_library_shutdown();
+  EXPECT_EQ(read_test_file(path("opened.txt")), "data/packs/patch_0.pak\ndata/later.txt\n");
+}
+
+TEST_F(CoreLog, AQuietLogDropsEveryLine) {
+  // The fuzz build runs quiet; the tests' build starts speaking.
+  EXPECT_FALSE(log_is_quiet());
+  start_with_logs();
+  STANDARD_ERROR_CAPTURE capture(path("stderr.txt"));
+  log_set_quiet(true);
+  log_write("dropped %d\n", 1);
+  log_set_quiet(false);
+  log_write("kept\n");
+  capture.restore();
+  EXPECT_EQ(capture.text(), "kept\n");
+  EXPECT_EQ(read_test_file(path("log.txt")), "kept\n");
 }
 
 TEST_F(CoreLog, WorkerThreadsCanLogAtTheSameTime) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,17 +37,28 @@ TEST(CoreMemory, TotalsFollowAllocationsAndFrees) {
   const uint32_t blocks = memory_live_block_count();
   const uint32_t bytes = memory_live_bytes();
   const uint32_t serial = memory_serial();
+  const uint32_t peak = memory_peak_bytes();
   void* a = memory_allocate(100, "unit.cpp", "unit.cpp", 1, 1);
   void* b = memory_allocate(50, "unit.cpp", "unit.cpp", 2, 1);
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
-  EXPECT_GE(memory_peak_bytes(), bytes + 150);
+  EXPECT_EQ(memory_live_bytes(), bytes + 150);
+  EXPECT_EQ(memory_live_block_count(), blocks + 2);
+  EXPECT_EQ(memory_serial(), serial + 2);
+  EXPECT_EQ(memory_header_of(a)->serial, serial + 1);
+  EXPECT_EQ(memory_header_of(b)->serial, serial + 2);
+  // The peak is the highest live total ever seen.
+  const uint32_t peak_after = std::max(peak, bytes + 150);
+  EXPECT_EQ(memory_peak_bytes(), peak_after);
   memory_release(a);
   EXPECT_EQ(memory_live_bytes(), bytes + 50);
   EXPECT_EQ(memory_live_block_count(), blocks + 1);
   EXPECT_EQ(memory_serial(), serial + 2);
   memory_release(b);
+  EXPECT_EQ(memory_live_bytes(), bytes);
   EXPECT_EQ(memory_live_block_count(), blocks);
+  EXPECT_EQ(memory_serial(), serial + 2);
+  EXPECT_EQ(memory_peak_bytes(), peak_after);
 }
 
 TEST(CoreMemory, HeaderRecordsLocationFillAndAlignment) {

@@ -2,7 +2,10 @@
 // with packs and the disk behind them, read whole and through the 2048-byte
 // window; names, the table, unmounting, and damaged packs refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -162,6 +165,7 @@ TEST(PackFile, PacksAreSearchedInMountOrderBeforeTheDisk) {
   folder.write("a.pak", build_pack('1', 4, 0, {{shared, text_bytes("from A")}, {only_a, text_bytes("A only")}}));
   folder.write("b.pak", build_pack('0', 1, 0x1234, {{shared, text_bytes("from B")}, {only_b, text_bytes("B only")}}));
   const std::string log_path = folder.file("opened.txt");
+  log_reset();  // files opened by earlier tests would head the log
   ASSERT_GT(command_line_parse(("-hf_fileopen_log:" + log_path).c_str()), 0);
   ASSERT_TRUE(core_library_init(nullptr, nullptr, nullptr));
 
@@ -225,16 +229,45 @@ TEST(PackFile, NamesAreNormalisedButNotCollapsed) {
   EXPECT_EQ(pack_normalise_name(u"a/b\u00e9", key), 4);
   EXPECT_EQ(std::u16string(key), u"A\\B\u00e9");
   EXPECT_EQ(pack_normalise_name((longest + u"n").c_str(), key), -1);
-  // Odd positions in the high half, even positions in the low half, each mod 65536.
-  EXPECT_EQ(pack_hash_name(u""), 0u);
-  EXPECT_EQ(pack_hash_name(u"ABC"), (0x42u << 16) | (0x41u + 0x43u));
-  EXPECT_EQ(pack_hash_name(u"\uFFFF\uFFFF\u0002\u0002"), (0x0001u << 16) | 0x0001u);
+  ASSERT_EQ(pack_normalise_name(u"a/b\u00e9", key), 4);
+  EXPECT_EQ(pack_hash_name(u"A\\B\u00e9"), pack_hash_key(key, 4));
+}
+
+TEST(PackFile, NameHashSpreadsRealisticNames) {
+  // Names as data folders hold them: few letters differ, lengths repeat. A
+  // sum of units gives such names a few hundred distinct values; the table
+  // must see nearly one per name, so that a lookup probes a slot or two.
+  std::vector<std::u16string> names;
+  char text[96];
+  for (int i = 0; i < 2000; ++i) {
+    std::snprintf(text, sizeof text, "DATA\\FOLDER%02d\\UNIT_FILE_%04d.TXT", i % 40, i);
+    names.emplace_back(text, text + std::strlen(text));
+  }
+  std::vector<uint32_t> hashes;
+  PACK_NAME_TABLE table;
+  ASSERT_TRUE(table.reset(2 * 2000));
+  for (const std::u16string& name : names) {
+    hashes.push_back(pack_hash_name(name.c_str()));
+    ASSERT_TRUE(table.insert(name.c_str(), 0, 0));
+  }
+  std::sort(hashes.begin(), hashes.end());
+  EXPECT_GE(std::unique(hashes.begin(), hashes.end()) - hashes.begin(), 1999);
+  // Probes per hit, counted from each name's first slot: about 1.5 at half full.
+  uint64_t probes = 0;
+  for (const std::u16string& name : names) {
+    const PACK_NAME_SLOT* slot = table.find(name.c_str(), pack_hash_name(name.c_str()));
+    ASSERT_NE(slot, nullptr);
+    const uint32_t first = pack_hash_name(name.c_str()) % table.slot_count;
+    const uint32_t at = static_cast<uint32_t>(slot - table.slots);
+    probes += 1 + (at + table.slot_count - first) % table.slot_count;
+  }
+  EXPECT_LT(probes, 2000u * 3);
 }
 
 TEST(PackFile, NameTableProbesPastRemovedSlotsAndGrowsWhenFull) {
   PACK_NAME_TABLE table;
   ASSERT_TRUE(table.reset(1));
-  // "A" and "B" hash to 65 and 66: one slot, then growth to 3 and 7 slots.
+  // One slot, then growth to 3 and 7 slots.
   EXPECT_TRUE(table.insert(u"A", 1, 2));
   EXPECT_TRUE(table.insert(u"B", 3, 4));
   EXPECT_EQ(table.slot_count, 3u);
@@ -248,19 +281,31 @@ TEST(PackFile, NameTableProbesPastRemovedSlotsAndGrowsWhenFull) {
 
   // A removed slot is passed over by lookups and reused by the next insert
   // of a name not found further on; a name found further on keeps its slot.
+  // Three names whose probes all start at one slot of 4, and the slots after it:
+  std::vector<std::u16string> same_start;
+  const uint32_t home = pack_hash_name(u"N0") % 4;
+  for (int i = 0; same_start.size() < 3; ++i) {
+    std::u16string name = u"N" + std::u16string(1, static_cast<char16_t>(u'0' + i % 10)) +
+                          std::u16string(static_cast<size_t>(i / 10), u'x');
+    if (pack_hash_name(name.c_str()) % 4 == home) same_start.push_back(name);
+  }
+  const uint32_t next = (home + 1) % 4;
+  const char16_t* a = same_start[0].c_str();
+  const char16_t* e = same_start[1].c_str();
+  const char16_t* i = same_start[2].c_str();
   PACK_NAME_TABLE probe;
   ASSERT_TRUE(probe.reset(4));
-  // "A" (65) and "E" (69) both start at slot 1 of 4.
-  ASSERT_TRUE(probe.insert(u"A", 1, 1));
-  ASSERT_TRUE(probe.insert(u"E", 2, 2));
-  probe.slots[1].name = PACK_NAME_REMOVED;
-  const PACK_NAME_SLOT* e = probe.find(u"E", pack_hash_name(u"E"));
-  ASSERT_EQ(e, &probe.slots[2]);
-  ASSERT_TRUE(probe.insert(u"E", 9, 9));
-  EXPECT_EQ(probe.slots[2].entry_start, 9u);
-  EXPECT_EQ(probe.slots[1].name, PACK_NAME_REMOVED);
-  ASSERT_TRUE(probe.insert(u"I", 3, 3));  // 73: slot 1 again, the removed one
-  EXPECT_EQ(probe.slots[1].entry_start, 3u);
+  ASSERT_TRUE(probe.insert(a, 1, 1));
+  ASSERT_TRUE(probe.insert(e, 2, 2));
+  ASSERT_EQ(probe.slots[home].name, a);
+  probe.slots[home].name = PACK_NAME_REMOVED;
+  const PACK_NAME_SLOT* found = probe.find(e, pack_hash_name(e));
+  ASSERT_EQ(found, &probe.slots[next]);
+  ASSERT_TRUE(probe.insert(e, 9, 9));
+  EXPECT_EQ(probe.slots[next].entry_start, 9u);
+  EXPECT_EQ(probe.slots[home].name, PACK_NAME_REMOVED);
+  ASSERT_TRUE(probe.insert(i, 3, 3));  // the removed slot again
+  EXPECT_EQ(probe.slots[home].entry_start, 3u);
 
   PACK_NAME_TABLE none;
   EXPECT_EQ(none.find(u"A", pack_hash_name(u"A")), nullptr);
@@ -372,4 +417,64 @@ TEST(PackFile, DamagedPacksAreRefusedAndChangeNothing) {
   EXPECT_EQ(pack_mount(folder.wide("missing.pak").c_str(), 0), nullptr);
   EXPECT_EQ(pack_mounted_count(), 1u);
   EXPECT_TRUE(pack_contains(u"bc"));
+}
+
+TEST(PackFile, EmptyLastEntryMayLiePastTheEnd) {
+  // An aligned pack whose last entry is empty: the entry starts at the next
+  // 2048 boundary, past the last byte of a file written without the padding
+  // in front of it. Nothing is read from it, so the pack is sound.
+  TEST_FOLDER folder;
+  MOUNT_GUARD guard;
+  std::vector<uint8_t> bytes =
+      build_pack('1', 2048, 0, {{u"a", file_test_pattern(5000, 3)}, {u"empty", {}}});
+  ASSERT_EQ(bytes.size(), 8192u);  // the writer pads up to the empty entry's start
+  bytes.resize(2048 + 5000);       // the last byte of "a"
+  folder.write("short.pak", bytes);
+  ASSERT_NE(pack_mount(folder.wide("short.pak").c_str(), 0), nullptr);
+  EXPECT_EQ(read_named(u"a", true, 5000), file_test_pattern(5000, 3));
+  EXPECT_EQ(read_named(u"empty", false, 16), std::vector<uint8_t>());
+  EXPECT_EQ(read_named(u"empty", true, 16), std::vector<uint8_t>());
+
+  // A non-empty entry past the end is still refused.
+  bytes = build_pack('1', 2048, 0, {{u"a", file_test_pattern(5000, 3)}, {u"b", text_bytes("b")}});
+  bytes.resize(2048 + 5000);
+  folder.write("cut.pak", bytes);
+  EXPECT_EQ(pack_mount(folder.wide("cut.pak").c_str(), 0), nullptr);
+}
+
+TEST(PackFile, RefusedPacksAreLoggedOnceWithTheReason) {
+  TEST_FOLDER folder;
+  MOUNT_GUARD guard;
+  std::vector<uint8_t> cut = build_pack('1', 1, 0, {{u"A", text_bytes("aaaaa")}});
+  cut.pop_back();
+  folder.write("cut.pak", cut);
+  folder.write("magic.pak", text_bytes("PAK2 and then some"));
+  folder.write("folder.pak/inside.txt", text_bytes("x"));
+  // A FIFO blocks an open for reading until a writer comes: it must be
+  // refused before anything opens it.
+  ASSERT_EQ(mkfifo(folder.file("fifo.pak").c_str(), 0600), 0);
+  struct REFUSAL {
+    const char* file;
+    const char* line;
+  };
+  const REFUSAL refusals[] = {
+      {"cut.pak", "cut.pak (an entry lies outside the file)"},
+      {"magic.pak", "magic.pak (no \"PAK0\" or \"PAK1\" magic)"},
+      {"folder.pak", "folder.pak (a folder, not a file)"},
+      {"fifo.pak", "fifo.pak (not a regular file)"},
+  };
+  for (const REFUSAL& refusal : refusals) {
+    SCOPED_TRACE(refusal.file);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(pack_mount(folder.wide(refusal.file).c_str(), 0), nullptr);
+    EXPECT_EQ(pack_mount(folder.wide(refusal.file).c_str(), 0), nullptr);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    const std::string expected = "Pack refused: " + folder.file(refusal.line) + "\n";
+    EXPECT_EQ(logged, expected);  // once, though mounted twice
+  }
+  // A missing pack stays silent.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(pack_mount(folder.wide("missing.pak").c_str(), 0), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(pack_mounted_count(), 0u);
 }

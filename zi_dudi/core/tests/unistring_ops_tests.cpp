@@ -209,6 +209,60 @@ TEST(UnistringOps, FormatConversions) {
   for (const CASE& c : cases) EXPECT_EQ(text_of(c.made), std::u16string(c.text));
 }
 
+TEST(UnistringOps, SystemTextIsUtf8WithLatin1ForWhatIsNotUtf8) {
+  struct CASE {
+    const char* in;
+    const char16_t* out;
+  };
+  const CASE cases[] = {
+      {"plain/ascii.sav", u"plain/ascii.sav"},
+      {"s\xC3\xA4ve.sav", u"s\u00E4ve.sav"},                 // two-byte sequence
+      {"\xE2\x82\xAC", u"\u20AC"},                          // three bytes
+      {"\xF0\x9F\x8F\xB0", u"\U0001F3F0"},                 // four bytes: a surrogate pair
+      {"\xEF\xBF\xBD", u"\uFFFD"},                          // a real replacement character
+      {"s\xE4ve", u"s\u00E4ve"},                             // Latin-1: widened byte by byte
+      {"\xC3\xA4\xE4", u"\u00C3\u00A4\u00E4"},             // not UTF-8 as a whole
+      {"\xC0\xAF", u"\u00C0\u00AF"},                        // overlong
+      {"", u""},
+  };
+  for (const CASE& c : cases) {
+    EXPECT_EQ(text_of(UNISTRING::construct_from_system_text(c.in)), std::u16string(c.out)) << c.in;
+  }
+  EXPECT_EQ(UNISTRING::construct_from_system_text(nullptr).length(), 0);
+  // The 8-bit constructor stays byte by byte.
+  EXPECT_EQ(text_of(UNISTRING("s\xC3\xA4ve")), u"s\u00C3\u00A4ve");
+}
+
+TEST(UnistringOps, FormatChecksEachArgumentAgainstItsConversion) {
+  // Every argument carries the kind it was passed as: a conversion given
+  // another kind, or no argument at all, fails the result instead of reading
+  // the bytes as something they are not.
+  const UNISTRING name = u("Rome");
+  enum SMALL_ENUM { FIRST, SECOND };
+  struct CASE {
+    UNISTRING made;
+    const char16_t* text;
+  };
+  const CASE cases[] = {
+      {UNISTRING::format(u("%S"), "Rome"), u""},       // 8-bit text for a string
+      {UNISTRING::format(u("%s"), &name), u""},        // a string for 8-bit text
+      {UNISTRING::format(u("%C"), "wide"), u""},       // 8-bit text for 16-bit text
+      {UNISTRING::format(u("%d"), 1.5), u""},          // a float for an integer
+      {UNISTRING::format(u("%f"), 3), u""},            // an integer for a float
+      {UNISTRING::format(u("%s"), 7), u""},            // an integer for a text
+      {UNISTRING::format(u("%d and %d"), 1), u""},     // one argument short
+      {UNISTRING::format(u("%S")), u""},               // none at all
+      {UNISTRING::format(u("[%S|%s|%C]"), nullptr, nullptr, nullptr), u"[||]"},
+      {UNISTRING::format(u("%d %u %c"), SECOND, static_cast<uint8_t>(200), u'z'), u"1 200 z"},
+      {UNISTRING::format(u("%d"), -1LL), u"-1"},       // wider integers as their low 32 bits
+      {UNISTRING::format(u("%u"), 0x100000005ULL), u"5"},
+      {UNISTRING::format(u("%f"), 0.5f), u".5"},
+      {UNISTRING::format(u("%d"), 1, 2, 3), u"1"},     // arguments beyond the conversions
+  };
+  for (const CASE& c : cases) EXPECT_EQ(text_of(c.made), std::u16string(c.text));
+  (void)FIRST;
+}
+
 TEST(UnistringOps, FormatLongTextsAndHugeWidths) {
   const UNISTRING part = UNISTRING::construct_repeated(u'x', 1000);
   const UNISTRING made = UNISTRING::format(u("%S%S%S|%d"), &part, &part, &part, 5);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <queue>
 #include <vector>
@@ -67,6 +68,7 @@ class EDGE_GRAPH final : public A_STAR_GRAPH {
     ++estimate_calls[id_of(node)];
     return h[id_of(node)];
   }
+  int64_t node_key(const A_STAR_NODE* node) override { return id_of(node); }
 
   std::vector<EDGE> edges;
   std::vector<float> h;
@@ -165,6 +167,20 @@ TEST(AStar, SmallGraphCases) {
        {0, 2, 1, 3},
        {0, 1, 2, 1},
        4},
+      // Node 1 has no estimate (NaN): it is refused like a step beyond the
+      // maximum and never recorded.
+      {"estimate not a number",
+       4,
+       {{0, 1, 1}, {0, 2, 5}, {1, 3, 1}, {2, 3, 1}},
+       {0, NAN, 0, 0},
+       0,
+       3,
+       FLT_MAX,
+       true,
+       {0, 2, 3},
+       {0, 2},
+       3},
+      {"start estimate not a number", 2, {{0, 1, 1}}, {NAN, 0}, 0, 1, FLT_MAX, false, {}, {}, 0},
       // Negative costs count as 0: the search ends and finds the 0-cost way.
       {"negative step",
        3,
@@ -323,6 +339,10 @@ class GRID_GRAPH final : public A_STAR_GRAPH {
     const CELL* c = static_cast<const CELL*>(to);
     return static_cast<float>(cost[c->y * width + c->x]);
   }
+  int64_t node_key(const A_STAR_NODE* node) override {
+    const CELL* c = static_cast<const CELL*>(node);
+    return static_cast<int64_t>(c->y) * width + c->x;
+  }
   // Cheapest entering cost (1) times the steps still needed: admissible.
   // With inconsistent set the estimate is cut by a random quarter per cell:
   // still admissible but no longer consistent, so closed cells reopen.
@@ -332,6 +352,7 @@ class GRID_GRAPH final : public A_STAR_GRAPH {
     const int32_t dx = a->x > b->x ? a->x - b->x : b->x - a->x;
     const int32_t dy = a->y > b->y ? a->y - b->y : b->y - a->y;
     const int32_t steps = diagonal_ ? (dx > dy ? dx : dy) : dx + dy;
+    if (zero_estimate) return 0.0f;
     if (!inconsistent) return static_cast<float>(steps);
     return static_cast<float>(steps * scale[a->y * width + a->x] / 4);
   }
@@ -371,6 +392,7 @@ class GRID_GRAPH final : public A_STAR_GRAPH {
   std::vector<int32_t> scale;  // 0..4 quarters of the estimate when inconsistent
   std::vector<int32_t> expansions;
   bool inconsistent = false;
+  bool zero_estimate = false;  // Dijkstra order: every cell of one cost ties
 
  private:
   bool diagonal_;
@@ -464,6 +486,142 @@ TEST(AStar, SameSearchTwiceGivesTheSameRecords) {
       EXPECT_EQ(cells, first);
     }
   }
+}
+
+// The search as first written, kept as the reference for the keyed one: each
+// selection scans every record in index order, each neighbour is looked up by
+// scanning the records with equals.
+struct REFERENCE_RECORD {
+  A_STAR_NODE* node;
+  int32_t parent;  // record index, -1 at the start
+  float cost;
+  float estimate;
+  int32_t state;
+};
+
+bool reference_search(A_STAR_GRAPH& graph, A_STAR_NODE* start, A_STAR_NODE* goal, float maximum_cost,
+                      std::vector<REFERENCE_RECORD>& records, int32_t& result) {
+  const auto drop = [](A_STAR_NODE* node) {
+    if (node->is_owned_by_search()) HF_DELETE(node);
+  };
+  records.clear();
+  result = -1;
+  const size_t capacity = static_cast<size_t>(graph.max_nodes());
+  std::vector<A_STAR_NODE*> buffer(static_cast<size_t>(graph.max_neighbours()));
+  records.push_back({start, -1, 0.0f, graph.estimate(start, goal), A_STAR_OPEN});
+  int32_t open_count = 1;
+  while (open_count > 0) {
+    int32_t selected = -1;
+    float best = 0.0f;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].state != A_STAR_OPEN) continue;
+      const float f = records[i].cost + records[i].estimate;
+      if (selected < 0 || f < best) {
+        selected = static_cast<int32_t>(i);
+        best = f;
+      }
+    }
+    --open_count;
+    if (records[selected].node->equals(goal)) {
+      result = selected;
+      return true;
+    }
+    int32_t met = 0;
+    graph.neighbours(records[selected].node, buffer.data(), met);
+    for (int32_t b = 0; b < met; ++b) {
+      A_STAR_NODE* n = buffer[b];
+      const float g = records[selected].cost + graph.step_cost(records[selected].node, n);
+      if (!(g <= maximum_cost)) {
+        drop(n);
+        continue;
+      }
+      size_t index = 0;
+      while (index < records.size() && !records[index].node->equals(n)) ++index;
+      if (index == records.size()) {
+        if (records.size() == capacity) ADD_FAILURE() << "more nodes than declared";
+        records.push_back({n, -1, 0.0f, 0.0f, A_STAR_NEW});
+      } else if (records[index].node != n) {
+        drop(n);
+      }
+      REFERENCE_RECORD& r = records[index];
+      if (r.state != A_STAR_NEW && !(g < r.cost)) continue;
+      r.cost = g;
+      r.estimate = graph.estimate(r.node, goal);
+      r.parent = selected;
+      if (r.state != A_STAR_OPEN) {
+        r.state = A_STAR_OPEN;
+        ++open_count;
+      }
+    }
+    records[selected].state = A_STAR_CLOSED;
+  }
+  return false;
+}
+
+TEST(AStar, KeyedSearchMatchesTheScanningReference) {
+  // Seeded grids of every kind: flat costs with the estimate 0 (every cell of
+  // one distance ties) or the step count, costs 1..9 with consistent or
+  // inconsistent estimates (closed cells reopen), some capped by a maximum
+  // cost, some with the goal walled off. Record for record (node, state,
+  // cost, estimate, parent) and expansion for expansion, the keyed search
+  // must be the scanning one.
+  int32_t found_count = 0;
+  const uint32_t blocks = memory_live_block_count();
+  for (uint32_t seed = 1; seed <= 320; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RANDOM_GENERATOR pick;
+    pick.seed(seed * 104729u);
+    const int32_t width = 3 + pick.next_up_to(13);
+    const int32_t height = 3 + pick.next_up_to(13);
+    GRID_GRAPH graph(width, height, seed, pick.next_up_to(35), seed % 2 == 0);
+    const uint32_t kind = seed / 2 % 4;
+    if (kind <= 1) {
+      for (int32_t& c : graph.cost) c = c ? 1 : 0;
+    }
+    graph.zero_estimate = kind == 0;
+    graph.inconsistent = kind == 3;
+    const float maximum_cost = seed % 5 == 0 ? static_cast<float>(pick.next_up_to(20)) : FLT_MAX;
+    int32_t sx, sy, gx, gy;
+    do {
+      sx = pick.next_up_to(width - 1);
+      sy = pick.next_up_to(height - 1);
+      gx = pick.next_up_to(width - 1);
+      gy = pick.next_up_to(height - 1);
+    } while (graph.wall(sx, sy) || graph.wall(gx, gy));
+    GRID_GRAPH::CELL start(sx, sy);
+    GRID_GRAPH::CELL goal(gx, gy);
+
+    std::vector<REFERENCE_RECORD> expected;
+    int32_t expected_result = -1;
+    const bool expected_found = reference_search(graph, &start, &goal, maximum_cost, expected, expected_result);
+    const std::vector<int32_t> expected_expansions = graph.expansions;
+    graph.expansions.assign(graph.expansions.size(), 0);
+
+    A_STAR search;
+    ASSERT_EQ(search.search(graph, &start, &goal, maximum_cost), expected_found);
+    found_count += expected_found ? 1 : 0;
+    EXPECT_EQ(graph.expansions, expected_expansions);
+    ASSERT_EQ(search.count, static_cast<int32_t>(expected.size()));
+    for (int32_t i = 0; i < search.count; ++i) {
+      const A_STAR_RECORD& r = search.records[i];
+      const REFERENCE_RECORD& e = expected[i];
+      SCOPED_TRACE("record " + std::to_string(i));
+      EXPECT_EQ(graph.node_key(r.node), graph.node_key(e.node));
+      EXPECT_EQ(r.state, e.state);
+      EXPECT_EQ(r.cost, e.cost);
+      EXPECT_EQ(r.estimate, e.estimate);
+      EXPECT_EQ(r.parent ? r.parent - search.records : -1, e.parent);
+    }
+    EXPECT_EQ(search.result ? search.result - search.records : -1, expected_result);
+    for (const REFERENCE_RECORD& e : expected) {
+      if (e.node->is_owned_by_search()) HF_DELETE(e.node);
+    }
+    search.clear();
+  }
+  // Both outcomes occur often enough to mean something.
+  EXPECT_GT(found_count, 100);
+  EXPECT_LT(found_count, 300);
+  EXPECT_EQ(memory_live_block_count(), blocks);
 }
 
 }  // namespace

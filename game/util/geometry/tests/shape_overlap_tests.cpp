@@ -485,3 +485,58 @@ TEST(ShapeOverlap, SpacePairsMatchASampledBruteForce) {
     }
   }
 }
+
+TEST(ShapeOverlap, RectanglePolygonExactContacts) {
+  // Points of one shape exactly on the other's corners or edges: random
+  // sampling never lands there. A point on the boundary counts as inside, so
+  // shared corners and shared edges meet, as touching rectangles do.
+  struct ROW {
+    const char* name;
+    std::vector<POINT_2D> polygon;
+    int32_t expected;
+  };
+  const ROW rows[] = {
+      {"equal to the rectangle", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, SHAPE_OVERLAP_MEETS},
+      {"lower half triangle", {{0, 0}, {1, 1}, {1, 0}}, SHAPE_OVERLAP_MEETS},
+      {"upper half triangle", {{0, 0}, {0, 1}, {1, 1}}, SHAPE_OVERLAP_MEETS},
+      {"neighbour sharing an edge", {{1, 0}, {1, 1}, {2, 1}, {2, 0}}, SHAPE_OVERLAP_MEETS},
+      {"neighbour sharing a corner", {{1, 1}, {1, 2}, {2, 2}, {2, 1}}, SHAPE_OVERLAP_MEETS},
+      {"vertex on the middle of an edge", {{0.5f, 1}, {0, 2}, {1, 2}}, SHAPE_OVERLAP_MEETS},
+      {"corner on a polygon edge", {{-1, 1}, {1, -1}, {-1, -1}}, SHAPE_OVERLAP_MEETS},
+      {"covering with shared corners", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, SHAPE_OVERLAP_MEETS},
+      {"corner near a polygon edge", {{-1, 0.99f}, {0.99f, -1}, {-1, -1}}, SHAPE_OVERLAP_APART},
+  };
+  const SHAPE_RECT rect({0, 0}, {1, 1});
+  const SHAPE_BOX box({0, -7, 0}, {1, 3, 1});
+  for (const ROW& row : rows) {
+    SHAPE_POLYGON polygon;
+    polygon.set_vertices(row.polygon.data(), static_cast<int32_t>(row.polygon.size()));
+    EXPECT_EQ(shape_overlap_2d(rect, polygon), row.expected) << row.name;
+    EXPECT_EQ(shape_overlap_2d(polygon, rect), row.expected) << row.name;
+    EXPECT_EQ(shape_overlap_2d(box, polygon), row.expected) << row.name;
+    EXPECT_EQ(shape_overlap_2d(polygon, box), row.expected) << row.name;
+  }
+}
+
+TEST(ShapeOverlap, GridAlignedPolygonsAnswerAsTheirRectangles) {
+  // A polygon that is an axis-aligned rectangle answers as the range test of
+  // that rectangle, for every placement on a grid around a 2 x 2 rectangle
+  // (shared corners, shared edges, equal and nested rectangles).
+  const SHAPE_RECT rect({0, 0}, {2, 2});
+  for (int32_t x0 = -2; x0 <= 3; ++x0) {
+    for (int32_t y0 = -2; y0 <= 3; ++y0) {
+      for (int32_t w = 1; w <= 3; ++w) {
+        for (int32_t h = 1; h <= 3; ++h) {
+          const float lx = static_cast<float>(x0), ly = static_cast<float>(y0);
+          const float hx = lx + static_cast<float>(w), hy = ly + static_cast<float>(h);
+          const POINT_2D ring[] = {{lx, ly}, {lx, hy}, {hx, hy}, {hx, ly}};
+          SHAPE_POLYGON polygon;
+          polygon.set_vertices(ring, 4);
+          const SHAPE_RECT same({lx, ly}, {hx, hy});
+          ASSERT_EQ(shape_overlap_2d(rect, polygon), shape_overlap_2d(rect, same))
+              << x0 << "," << y0 << " " << w << "x" << h;
+        }
+      }
+    }
+  }
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "game/util/geometry/convex_polygon.h"
 #include "game/util/geometry/shape_overlap.h"
 #include "game/util/geometry/space_primitives.h"
 #include "zi_dudi/core/core_memory.h"
@@ -385,3 +386,47 @@ TEST(TriangleTree, RectangleQueryMatchesBruteForce) {
 }
 
 }  // namespace
+
+TEST(TriangleTree, TileShapedPolygonQueryFindsTheTilesTriangles) {
+  // A polygon query the size of one grid square, at a corner, an edge and the
+  // middle of the field: its ground bounds coincide with the square's two
+  // triangles exactly. It finds both, and answers as the rectangle query of
+  // the same square (touching neighbours included).
+  const MESH mesh = height_field(6, 3);
+  TRIANGLE_BOX_TREE tree;
+  ASSERT_TRUE(build_all(tree, mesh));
+  struct TILE {
+    int32_t x, z;
+  };
+  for (const TILE tile : {TILE{0, 0}, TILE{5, 0}, TILE{2, 5}, TILE{3, 3}}) {
+    const float lx = 2.0f * static_cast<float>(tile.x), lz = 2.0f * static_cast<float>(tile.z);
+    const POINT_2D ring[] = {{lx, lz}, {lx, lz + 2.0f}, {lx + 2.0f, lz + 2.0f}, {lx + 2.0f, lz}};
+    SHAPE_POLYGON polygon;
+    polygon.set_vertices(ring, 4);
+    DYNAMIC_ARRAY<TRIANGLE_CORNERS> by_polygon;
+    tree.collect_in_rect(polygon, by_polygon);
+    DYNAMIC_ARRAY<TRIANGLE_CORNERS> by_rect;
+    tree.collect_in_rect(SHAPE_RECT(POINT_2D{lx, lz}, POINT_2D{lx + 2.0f, lz + 2.0f}), by_rect);
+    auto keys = [](const DYNAMIC_ARRAY<TRIANGLE_CORNERS>& found) {
+      std::vector<std::vector<float>> out;
+      for (const TRIANGLE_CORNERS& c : found) {
+        std::vector<float> k;
+        for (const POINT_3D& p : c.corner) k.insert(k.end(), {p.x, p.y, p.z});
+        out.push_back(k);
+      }
+      std::sort(out.begin(), out.end());
+      return out;
+    };
+    EXPECT_EQ(keys(by_polygon), keys(by_rect)) << tile.x << "," << tile.z;
+    // Both triangles of the square itself: all three corners within it.
+    int32_t own = 0;
+    for (const TRIANGLE_CORNERS& c : by_polygon) {
+      bool inside = true;
+      for (const POINT_3D& p : c.corner) {
+        inside = inside && p.x >= lx && p.x <= lx + 2.0f && p.z >= lz && p.z <= lz + 2.0f;
+      }
+      own += inside;
+    }
+    EXPECT_EQ(own, 2) << tile.x << "," << tile.z;
+  }
+}

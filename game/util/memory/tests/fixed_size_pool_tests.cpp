@@ -248,6 +248,37 @@ TEST(FixedSizePool, PointersThePoolCannotPlaceAreLeftAlone) {
   EXPECT_TRUE(pool.deallocate(p8, 8));
 }
 
+TEST(FixedSizePool, ADoubleFreeInAPartlyUsedChunkIsRefused) {
+  // Freeing a block twice while other blocks of its chunk are in use would
+  // thread it onto the free list twice and hand it out to two owners. The
+  // second free is refused at every place in the chunk, for the first and the
+  // last block, and after the free list has been reordered.
+  FIXED_SIZE_POOL pool(4096, 64);
+  std::vector<void*> blocks = allocate_many(pool, 16, 255);
+  const POOL_SIZE_CLASS* class16 = pool.find_size_class(16);
+  ASSERT_EQ(class16->chunks.count(), 1u);
+  for (const size_t i : {size_t{0}, size_t{7}, size_t{254}}) {
+    ASSERT_TRUE(pool.deallocate(blocks[i], 16)) << i;
+    const uint8_t free_before = class16->chunks[0].free_blocks;
+    const uint8_t first_before = class16->chunks[0].first_free;
+    EXPECT_FALSE(pool.deallocate(blocks[i], 16)) << i;
+    EXPECT_EQ(class16->chunks[0].free_blocks, free_before) << i;
+    EXPECT_EQ(class16->chunks[0].first_free, first_before) << i;
+  }
+  // Each freed block is handed out exactly once again.
+  void* a = pool.allocate(16);
+  void* b = pool.allocate(16);
+  void* c = pool.allocate(16);
+  void* d = pool.allocate(16);  // a second chunk: the first is full again
+  EXPECT_TRUE(a != b && b != c && a != c);
+  EXPECT_EQ(class16->chunks.count(), 2u);
+  EXPECT_EQ(class16->chunks[0].free_blocks, 0);
+  EXPECT_EQ(place_of(pool, d).chunk, 1);
+  // A reused block is in use again and frees once.
+  EXPECT_TRUE(pool.deallocate(a, 16));
+  EXPECT_FALSE(pool.deallocate(a, 16));
+}
+
 TEST(FixedSizePool, LayoutDependsOnTheCallsOnly) {
   // Two pools run the same mixed sequence; the places of the blocks must
   // match even though the chunks lie at different addresses.

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game/shell/mod_folder.h"
+#include "game/util/mod_folder.h"
 #include "game/util/text/file_checks.h"
 #include "tools/pack/pack_writer.h"
 #include "zi_dudi/core/core_memory.h"

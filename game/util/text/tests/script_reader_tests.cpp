@@ -1,12 +1,14 @@
 #include "game/util/text/script_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/util/text/data_error.h"
 #include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -298,7 +300,7 @@ TEST(ScriptReader, ReadsBracketedText) {
 
   // Across a line end the line counter follows, so positions stay right.
   TEXT_READER two_lines("[a\nb] c\nd\n");
-  EXPECT_STREQ(two_lines.reader.read_bracketed('[', ']'), "a\r\nb");
+  EXPECT_STREQ(two_lines.reader.read_bracketed('[', ']'), "a\nb");
   int32_t line = 0;
   int32_t column = 0;
   two_lines.reader.get_position(&line, &column);
@@ -315,6 +317,109 @@ TEST(ScriptReader, ReadsBracketedText) {
   EXPECT_EQ(unclosed.reader.read_bracketed('(', ')'), nullptr);
   EXPECT_EQ(unclosed.reader.read_bracketed('{', '\n'), nullptr);
   EXPECT_EQ(unclosed.reader.cursor(), before);
+}
+
+// Runs ops on a reader and lists what each returned: texts in brackets, null
+// as "null", moves as "T" or "F", positions as "line:column". Ops: w
+// read_word, a read_word_and_advance, c read_word_consume, f read_field, l
+// read_letters, r read_rest_of_line, b read_bracketed('{', '}'), t
+// text_before_char('<'), x read_field_after_char, n next_token, F next_field,
+// L next_line, p get_position.
+std::string run_ops(SCRIPT_READER& reader, const char* ops) {
+  std::string out;
+  const auto text = [&out](const char* returned) { out += returned ? "[" + std::string(returned) + "]" : "null"; };
+  for (const char* op = ops; *op; ++op) {
+    switch (*op) {
+      case 'w': text(reader.read_word()); break;
+      case 'a': text(reader.read_word_and_advance()); break;
+      case 'c': text(reader.read_word_consume()); break;
+      case 'f': text(reader.read_field()); break;
+      case 'l': text(reader.read_letters()); break;
+      case 'r': text(reader.read_rest_of_line()); break;
+      case 'b': text(reader.read_bracketed('{', '}')); break;
+      case 't': text(reader.text_before_char('<')); break;
+      case 'x': text(reader.read_field_after_char()); break;
+      case 'n': out += reader.next_token() ? "T" : "F"; break;
+      case 'F': out += reader.next_field() ? "T" : "F"; break;
+      case 'L': out += reader.next_line() ? "T" : "F"; break;
+      case 'p': {
+        int32_t line = 0;
+        int32_t column = 0;
+        reader.get_position(&line, &column);
+        out += std::to_string(line) + ":" + std::to_string(column);
+        break;
+      }
+    }
+    out += " ";
+  }
+  return out;
+}
+
+TEST(ScriptReader, ReturnsOnlyTheFilesBytesWithLfAndCrLfLineEnds) {
+  // Each text is written with LF and run again as its CR LF twin: every
+  // returned text is the file's own bytes, so the two runs differ only in
+  // the CR of a line end inside a returned text. Bytes the reader adds to
+  // keep its zeros off line ends (a CR before a bare LF, a blank before a
+  // ';' after a word) never show. A ';' straight after a word is read as if
+  // a blank stood before it: read_letters and read_rest_of_line give the
+  // whole word there, as they do with the blank.
+  struct OPS_CASE {
+    const char* text;
+    const char* ops;
+    const char* expected;  // the LF run
+  };
+  const OPS_CASE cases[] = {
+      {"{a\nb} c\nd\n", "bpwLw", "[a\nb] 2:4 [c] T [d] "},
+      {"{a;b} c\n", "bw", "[a;b] [c] "},
+      {"{x;y\nz ;w\n} e\n", "bpw", "[x;y\nz ;w\n] 3:3 [e] "},
+      {"{a\n\tb}\tc\n", "bpw", "[a\n\tb] 2:11 [c] "},
+      {"{ a b } c\n", "bw", "[a b ] [c] "},
+      {"Roman;x\n", "l", "[Roman] "},
+      {"Roman Legion >= 3\n", "lp", "[Roman Legion] 1:14 "},
+      {"Roman\n", "l", "[Roma] "},
+      {"abc;x\n", "r", "[abc] "},
+      {"abc ; x\n", "r", "[abc] "},
+      {"some text\nnext\n", "rLr", "[some text] T [next] "},
+      {"x<;y\n", "t", "[] "},
+      {"xy <= 5;c\n", "t", "[xy] "},
+      {"ab;<\n", "t", "null "},
+      {"=12;x\n", "xp", "[12] 1:2 "},
+      {"name value;comment\nnext 1\n", "awnLcw", "[name] [value] F T [next] [1] "},
+      {"a, b:c;d\n", "fFwFwF", "[a] T [b] T [c] F "},
+      {"w;\n", "apL", "[w] 1:2 F "},
+  };
+  for (const OPS_CASE& test : cases) {
+    for (bool crlf : {false, true}) {
+      const std::string text = crlf ? with_crlf(test.text) : test.text;
+      SCOPED_TRACE(text);
+      TEXT_READER file(text);
+      EXPECT_EQ(run_ops(file.reader, test.ops), crlf ? with_crlf(test.expected) : test.expected);
+    }
+  }
+}
+
+TEST(ScriptReader, RefusesAFileAboveTheLimitNamingIt) {
+  TEST_FOLDER folder;
+  const std::string path = folder.write_text("descr_huge.txt", "type x\n");
+  // A sparse file one byte above the limit: nothing of it is read.
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(SCRIPT_READER_SIZE_MAXIMUM) + 1), 0);
+  data_error_reset();
+  {
+    SCRIPT_READER reader(UNISTRING(path.c_str()));
+    EXPECT_EQ(reader.data(), nullptr);
+    EXPECT_FALSE(reader.next_line());
+  }
+  ASSERT_TRUE(data_error_reported());
+  EXPECT_EQ(std::string(data_error_text()),
+            "Generic Error:\n\nThe data file " + path + " is 268435457 bytes long, above the limit of 256 MB.\n");
+  data_error_reset();
+
+  // A file within the limit is read as always.
+  const std::string small = folder.write_text("descr_small.txt", "type x\n");
+  SCRIPT_READER reader(UNISTRING(small.c_str()));
+  ASSERT_NE(reader.data(), nullptr);
+  EXPECT_STREQ(reader.read_word(), "type");
+  EXPECT_FALSE(data_error_reported());
 }
 
 TEST(ScriptReader, ReadsLettersOperandsAndFieldsAfterACharacter) {

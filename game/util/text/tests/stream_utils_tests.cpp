@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/version_registry.h"
+#include "game/util/text/version_registry.h"
 #include "game/util/text/stream_utils.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"

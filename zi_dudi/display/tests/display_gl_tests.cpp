@@ -1,0 +1,289 @@
+// The display library on the GL backend over EGL surfaceless (Mesa
+// llvmpipe in tests): what is drawn is read back and compared with the
+// device's formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/gfx/gfx_device.h"
+#include "platform/win/win_events.h"
+#include "zi_dudi/core/core_options.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_transforms.h"
+#include "zi_dudi/display/display_window.h"
+
+namespace {
+
+struct VERTEX {
+  float x, y, z, rhw;
+  uint32_t diffuse;
+  uint32_t specular;
+  float u, v;
+};
+constexpr uint32_t FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | GFX_FVF_SPECULAR | (1u << GFX_FVF_TEXCOUNT_SHIFT);
+
+class DisplayGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win_use_recording_backend(true);
+    gfx_select_backend(GFX_BACKEND_EGL);
+    command_line_clear();
+    ASSERT_TRUE(display_create_window("GL test"));
+    if (!display_create([] { return true; }, nullptr, false)) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
+    ASSERT_TRUE(display_open_mode(0, DEPTH_FORMAT_D24S8, false, true, 0, 1, false));
+    ASSERT_FALSE(gfx_failed(display_device->create_render_target(64, 64, GFX_FMT_X8R8G8B8, 0, true, &target_)));
+    ASSERT_FALSE(gfx_failed(display_device->create_depth_stencil_surface(64, 64, GFX_FMT_D24S8, 0, &depth_)));
+    ASSERT_FALSE(gfx_failed(display_device->set_render_target(target_, depth_)));
+    ASSERT_TRUE(display_set_viewport_values(0, 0, 64, 64, 0.0f, 1.0f));
+  }
+  void TearDown() override {
+    if (display_device != nullptr) display_device->set_render_target(nullptr, nullptr);
+    for (GFX_TEXTURE* texture : textures_) texture->release();
+    if (target_ != nullptr) target_->release();
+    if (depth_ != nullptr) depth_->release();
+    display_destroy();
+    display_destroy_window();
+    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
+    win_use_recording_backend(false);
+  }
+
+  // A texture of one format filled from 0xAARRGGBB texels.
+  GFX_TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
+    GFX_TEXTURE* made = nullptr;
+    EXPECT_FALSE(gfx_failed(display_device->create_texture(width, height, 1, 0, format, GFX_POOL_MANAGED, &made)));
+    GFX_LOCKED_RECT locked{};
+    EXPECT_FALSE(gfx_failed(made->lock_rect(0, &locked, 0)));
+    std::memcpy(locked.bits, bytes.data(), bytes.size());
+    made->unlock_rect(0);
+    textures_.push_back(made);
+    return made;
+  }
+
+  void quad(float x0, float y0, float x1, float y1, uint32_t diffuse, uint32_t specular = 0, float z = 0.5f) {
+    const VERTEX v[4] = {{x0, y0, z, 1, diffuse, specular, 0, 0},
+                         {x1, y0, z, 1, diffuse, specular, 1, 0},
+                         {x0, y1, z, 1, diffuse, specular, 0, 1},
+                         {x1, y1, z, 1, diffuse, specular, 1, 1}};
+    ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(FVF)));
+    ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLESTRIP, 2, v, sizeof(VERTEX))));
+  }
+
+  // The target's pixels as 0x00RRGGBB.
+  std::vector<uint32_t> pixels() {
+    GFX_LOCKED_RECT locked{};
+    EXPECT_FALSE(gfx_failed(target_->lock_rect(&locked, GFX_LOCK_READONLY)));
+    std::vector<uint32_t> out(64 * 64);
+    for (int row = 0; row < 64; ++row) {
+      for (int column = 0; column < 64; ++column) {
+        uint32_t value = 0;
+        std::memcpy(&value, static_cast<uint8_t*>(locked.bits) + row * locked.pitch + column * 4, 4);
+        out[row * 64 + column] = value & 0xFFFFFFu;
+      }
+    }
+    target_->unlock_rect();
+    return out;
+  }
+
+  static int channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 255); }
+  static void expect_near_colour(uint32_t got, uint32_t wanted, int tolerance) {
+    for (int shift : {0, 8, 16}) {
+      EXPECT_NEAR(channel(got, shift), channel(wanted, shift), tolerance) << std::hex << got << " vs " << wanted;
+    }
+  }
+
+  GFX_SURFACE* target_ = nullptr;
+  GFX_SURFACE* depth_ = nullptr;
+  std::vector<GFX_TEXTURE*> textures_;
+};
+
+TEST_F(DisplayGl, ClearFillsTheViewportAndDepthRejectsFartherQuads) {
+  display_set_clear_colour(0xFF204060u);
+  ASSERT_TRUE(display_begin_scene(true, true));
+  uint32_t word = (1u << 3) | (1u << 4);  // depth test and write
+  ASSERT_TRUE(display_set_render_state_word(&word));
+  display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+  ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));  // diffuse
+  quad(-0.5f, -0.5f, 31.5f, 63.5f, 0xFFFF0000u, 0, 0.5f);
+  quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF00FF00u, 0, 0.7f);  // behind the red half
+  ASSERT_TRUE(display_end_scene());
+  const std::vector<uint32_t> got = pixels();
+  EXPECT_EQ(got[10 * 64 + 5], 0xFF0000u);
+  EXPECT_EQ(got[10 * 64 + 40], 0x00FF00u);
+  // A clear over a smaller viewport leaves the rest.
+  ASSERT_TRUE(display_set_viewport_values(0, 0, 16, 16, 0.0f, 1.0f));
+  ASSERT_TRUE(display_clear(true, false));
+  const std::vector<uint32_t> after = pixels();
+  EXPECT_EQ(after[0], 0x204060u);
+  EXPECT_EQ(after[20 * 64 + 20], 0xFF0000u);
+}
+
+TEST_F(DisplayGl, StageOperationsFollowTheirFormulas) {
+  // texel (r 200, g 100, b 40, a 128), diffuse (r 100, g 50, b 250, a 64),
+  // factor (r 10, g 20, b 30, a 191)
+  GFX_TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 1, 1, {40, 100, 200, 128});
+  const float t[4] = {200, 100, 40, 128};
+  const float d[4] = {100, 50, 250, 64};
+  struct CASE {
+    int op;
+    float (*formula)(float t, float d, float t_alpha, float d_alpha, float f_alpha);
+  };
+  const CASE cases[] = {
+      {0, [](float t, float d, float, float, float) -> float { return t * d / 255; }},
+      {1, [](float t, float d, float, float, float) -> float { return std::fmin(2 * t * d / 255, 255); }},
+      {2, [](float t, float d, float, float, float) -> float { return std::fmin(4 * t * d / 255, 255); }},
+      {3, [](float t, float d, float, float, float) -> float { return std::fmin(t + d, 255); }},
+      {4, [](float t, float d, float, float, float) -> float { return std::fmax(t - d, 0); }},
+      {5, [](float t, float d, float, float, float) -> float { return std::fmin(t + d - t * d / 255, 255); }},
+      {6, [](float t, float d, float, float da, float) -> float { return t * da / 255 + d * (1 - da / 255); }},
+      {7, [](float t, float d, float ta, float, float) -> float { return t * ta / 255 + d * (1 - ta / 255); }},
+      {8, [](float t, float d, float, float, float fa) -> float { return t * fa / 255 + d * (1 - fa / 255); }},
+      {11, [](float t, float, float, float, float) -> float { return t; }},
+      {12, [](float, float d, float, float, float) -> float { return d; }},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.op);
+    ASSERT_TRUE(display_begin_scene(false, false));
+    display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+    ASSERT_TRUE(display_set_texture(tex, 0));
+    ASSERT_TRUE(display_set_texture_factor(COLOUR::from_argb(0xBF0A141Eu)));
+    ASSERT_TRUE(display_set_texture_stage_ops(0, 2, c.op, 0, 2, 11, 0, 0));
+    quad(-0.5f, -0.5f, 63.5f, 63.5f, 0x406432FAu);
+    ASSERT_TRUE(display_end_scene());
+    const uint32_t got = pixels()[32 * 64 + 32];
+    uint32_t wanted = 0;
+    for (int i = 0; i < 3; ++i) {
+      const float value = c.formula(t[i], d[i], t[3], d[3], 191);
+      wanted |= static_cast<uint32_t>(std::lround(value)) << (16 - 8 * i);
+    }
+    expect_near_colour(got, wanted, 2);
+  }
+  display_set_texture(nullptr, 0);
+}
+
+TEST_F(DisplayGl, AlphaTestGreaterDropsEqualAlpha) {
+  ASSERT_TRUE(display_begin_scene(true, false));
+  display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, true, false);
+  ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
+  ASSERT_TRUE(display_set_alpha_reference(0x40));
+  quad(-0.5f, -0.5f, 31.5f, 63.5f, 0x40FFFFFFu);
+  ASSERT_TRUE(display_set_alpha_reference(0x3F));
+  quad(31.5f, -0.5f, 63.5f, 63.5f, 0x40FFFFFFu);
+  ASSERT_TRUE(display_end_scene());
+  const std::vector<uint32_t> got = pixels();
+  EXPECT_EQ(got[10 * 64 + 5], 0u);
+  EXPECT_EQ(got[10 * 64 + 40], 0xFFFFFFu);
+}
+
+TEST_F(DisplayGl, TexturesOfEveryFormatComeBackTexelForTexelAfterTheProbe) {
+  float x = 0.0f;
+  float y = 0.0f;
+  display_get_texel_offsets_2d(&x, &y);
+  EXPECT_NEAR(x, -0.5f, 0.0626f);
+  EXPECT_NEAR(y, -0.5f, 0.0626f);
+  struct CASE {
+    uint32_t format;
+    uint32_t bytes;
+    std::vector<uint8_t> texel;  // one texel
+    uint32_t wanted;             // 0x00RRGGBB read back
+  };
+  const CASE cases[] = {
+      {GFX_FMT_X1R5G5B5, 2, {0x1F, 0x7C}, 0xFF00FFu},        // red 31, blue 31
+      {GFX_FMT_R5G6B5, 2, {0xE0, 0x07}, 0x00FF00u},          // green 63
+      {GFX_FMT_A1R5G5B5, 2, {0x1F, 0x80}, 0x0000FFu},        // blue 31
+      {GFX_FMT_A4R4G4B4, 2, {0x0F, 0xF1}, 0x1100FFu},        // red 1, blue 15
+      {GFX_FMT_R8G8B8, 3, {0x10, 0x20, 0x30}, 0x302010u},
+      {GFX_FMT_A8R8G8B8, 4, {0x10, 0x20, 0x30, 0xFF}, 0x302010u},
+      {GFX_FMT_X8R8G8B8, 4, {0x40, 0x50, 0x60, 0x00}, 0x605040u},
+      {GFX_FMT_L8, 1, {0x77}, 0x777777u},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.format);
+    // A checker of the texel and black, so a shifted sample shows.
+    std::vector<uint8_t> bytes(size_t{64} * 64 * c.bytes, 0);
+    for (int i = 0; i < 64 * 64; ++i) {
+      if (((i % 64) + (i / 64)) % 2 == 0) std::memcpy(&bytes[size_t(i) * c.bytes], c.texel.data(), c.bytes);
+    }
+    GFX_TEXTURE* tex = texture(c.format, 64, 64, bytes);
+    ASSERT_TRUE(display_begin_scene(true, false));
+    display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+    ASSERT_TRUE(display_set_texture(tex, 0));
+    ASSERT_TRUE(display_set_texture_filtering(0, false, false, true));
+    ASSERT_TRUE(display_set_texture_stage_select(0, 2, 2, 0));
+    quad(x, y, 64.0f + x, 64.0f + y, 0xFFFFFFFFu);
+    ASSERT_TRUE(display_end_scene());
+    const std::vector<uint32_t> got = pixels();
+    int wrong = 0;
+    for (int i = 0; i < 64 * 64; ++i) {
+      const uint32_t wanted = ((i % 64) + (i / 64)) % 2 == 0 ? c.wanted : 0u;
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(channel(got[i], shift) - channel(wanted, shift)) > 1) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    display_set_texture(nullptr, 0);
+  }
+}
+
+TEST_F(DisplayGl, CullingFollowsTheDeviceWinding) {
+  ASSERT_TRUE(display_begin_scene(true, false));
+  uint32_t word = 1u << 1;  // cull counter-clockwise
+  ASSERT_TRUE(display_set_render_state_word(&word));
+  display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+  ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
+  // Clockwise on the screen (y down): kept. Counter-clockwise: culled.
+  const VERTEX clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}, {31, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0},
+                               {0, 31, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}};
+  const VERTEX counter[3] = {{40, 40, 0.5f, 1, 0xFF00FF00u, 0, 0, 0}, {40, 63, 0.5f, 1, 0xFF00FF00u, 0, 0, 0},
+                             {63, 40, 0.5f, 1, 0xFF00FF00u, 0, 0, 0}};
+  ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(FVF)));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, clockwise, sizeof(VERTEX))));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, counter, sizeof(VERTEX))));
+  ASSERT_TRUE(display_end_scene());
+  const std::vector<uint32_t> got = pixels();
+  EXPECT_EQ(got[5 * 64 + 5], 0xFF0000u);
+  EXPECT_EQ(got[45 * 64 + 45], 0u);
+}
+
+TEST_F(DisplayGl, DirectionalLightMatchesTheLambertReference) {
+  // A quad at z = 5 facing the camera, lit from straight ahead at 60 degrees.
+  ASSERT_TRUE(display_set_projection(1.0f, 100.0f, 1.5707964f));
+  ASSERT_TRUE(display_reset_view_matrix());
+  ASSERT_TRUE(display_reset_world_matrix());
+  MATERIAL material;
+  material.diffuse = {0.8f, 0.6f, 0.4f, 1.0f};
+  material.ambient = {1.0f, 1.0f, 1.0f, 1.0f};
+  ASSERT_TRUE(display_set_ambient_colour(COLOUR::from_argb(0xFF202020u)));
+  LIGHT light(0);
+  const float white[3] = {1.0f, 1.0f, 1.0f};
+  const float angle = 1.0471976f;
+  light.set_directional(white, {std::sin(angle), 0.0f, std::cos(angle)});
+  light.ambient = {0, 0, 0, 1};
+  ASSERT_TRUE(display_set_light(0, light));
+  ASSERT_TRUE(display_begin_scene(true, false));
+  uint32_t word = 1u << 20;
+  ASSERT_TRUE(display_set_render_state_word(&word));
+  ASSERT_TRUE(display_set_material(&material));
+  display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+  ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
+  struct LIT {
+    float x, y, z, nx, ny, nz;
+  };
+  const LIT v[4] = {{-5, 5, 5, 0, 0, -1}, {5, 5, 5, 0, 0, -1}, {-5, -5, 5, 0, 0, -1}, {5, -5, 5, 0, 0, -1}};
+  ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(GFX_FVF_XYZ | GFX_FVF_NORMAL)));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLESTRIP, 2, v, sizeof(LIT))));
+  ASSERT_TRUE(display_end_scene());
+  display_set_material(nullptr);
+  const float lambert = std::cos(angle);
+  uint32_t wanted = 0;
+  const float diffuse[3] = {0.8f, 0.6f, 0.4f};
+  for (int i = 0; i < 3; ++i) {
+    const float value = std::fmin(32.0f / 255.0f + lambert * diffuse[i], 1.0f);
+    wanted |= static_cast<uint32_t>(std::lround(value * 255.0f)) << (16 - 8 * i);
+  }
+  expect_near_colour(pixels()[32 * 64 + 32], wanted, 3);
+}
+
+}  // namespace
