@@ -79,6 +79,8 @@ TEST(SampleData, FlatPictureIsA24BitTga) {
   EXPECT_EQ(tga[14], 1);
   EXPECT_EQ(tga[16], 24);
   EXPECT_EQ(tga.substr(18), std::string("\x01\x02\x03\x01\x02\x03"));
+}
+
 // The committed sprite sheet must be exactly what its description makes.
 TEST(SampleData, SpriteSheetMatchesItsSource) {
   const std::string source = VALDREC_SOURCE_DIR;
