@@ -211,7 +211,7 @@ TEST_F(ValdrecProgram, EveryStartModeEndsWithNoTrackedBlockAlive) {
   ASSERT_TRUE(up);
   EXPECT_EQ(finish(start({"-util:validate_models", "-na"}, "second.txt")), 0);
   const std::string second = read_file(folder.path + "/second.txt");
-  EXPECT_NE(second.find("#370"), std::string::npos) << second;
+  EXPECT_NE(second.find("Valdrec is already running."), std::string::npos) << second;
   EXPECT_EQ(second.find("tracked blocks still alive"), std::string::npos) << second;
   kill(first, SIGTERM);
   EXPECT_EQ(finish(first), 0);
