@@ -11,8 +11,6 @@ constexpr uint32_t IDLE_WAIT_MS = 10;
 }  // namespace
 
 void set_display_language(int32_t language) { front_end_state.current_language = language; }
-void load_string_tables() { front_end_state.string_tables_loaded = true; }
-void release_string_tables() { front_end_state.string_tables_loaded = false; }
 void load_shortcuts() { front_end_state.shortcuts_loaded = true; }
 void menu_base_init(const char*) { front_end_state.menu_base_started = true; }
 void menu_base_shutdown() { front_end_state.menu_base_started = false; }

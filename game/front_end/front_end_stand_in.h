@@ -1,13 +1,12 @@
 // The front end and localisation, in their least form until the menus and
 // the string tables are built: the display language is remembered, the
-// string tables and shortcuts read nothing, the menu base starts and stops,
+// shortcuts read nothing, the menu base starts and stops,
 // and the menu layer behind the front-end handler (FRONT_END_HANDLER, in the
 // front-end static block) shows no menu and idles until the program is asked
 // to quit (closing the window, or a quit message).
 //
 // State (program-wide, main thread only), in order:
 //   current_language     - the display language (0 until chosen; start-up picks 1)
-//   string_tables_loaded - between load_string_tables and release_string_tables
 //   shortcuts_loaded     - after load_shortcuts
 //   menu_base_started    - between menu_base_init and menu_base_shutdown
 //   front_end_flow_running - until front_end_flow_shutdown
@@ -18,7 +17,6 @@
 
 struct FRONT_END_STATE {
   int32_t current_language = 0;
-  bool string_tables_loaded = false;
   bool shortcuts_loaded = false;
   bool menu_base_started = false;
   bool front_end_flow_running = true;
@@ -28,8 +26,6 @@ struct FRONT_END_STATE {
 extern FRONT_END_STATE front_end_state;
 
 void set_display_language(int32_t language);
-void load_string_tables();
-void release_string_tables();
 // Reads "shortcut.txt" with "shortcuts_lookup.txt" from the data folder.
 void load_shortcuts();
 void menu_base_init(const char* text);

@@ -10,6 +10,8 @@
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/world_db_stand_in.h"
+#include "game/db/campaign/belief_db.h"
+#include "game/db/campaign/building_db.h"
 #include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -19,6 +21,7 @@
 #include "game/display/models/scene_lighting_stand_in.h"
 #include "game/display/vegetation/vegetation_db_stand_in.h"
 #include "game/front_end/front_end_stand_in.h"
+#include "game/front_end/shared_text.h"
 #include "game/multiplayer/chat_filter_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/commands/script_commands_stand_in.h"
@@ -243,13 +246,13 @@ const LOAD_PART LOAD_PARTS[] = {
     {8, "battlefield object grid", false, empty_battle_object_grid, nullptr, {"battlefield object grid"}},
     {9, "scene lighting", true, load_lighting, nullptr, {"scene lighting"}},
     {10, "solar system", false, load_solar_system, nullptr, {"solar system"}},
-    {11, "beliefs", false, load_belief_database, nullptr, {"beliefs"}},
+    {11, "beliefs", false, load_belief_database, nullptr, {}},
     {12, "climates", false, load_climates, nullptr, {"climates"}},
     {13, "geography", false, geography, nullptr, {"geography"}},
     {14, "landscape object", false, landscape_object, nullptr, {"landscape object flag"}},
     {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
     {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, {"aerial-map bases"}},
-    {17, "cultures", false, load_cultures, culture_count, {"cultures"}},
+    {17, "cultures", false, load_cultures, culture_count, {}},
     {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements first pass"}},
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
@@ -265,7 +268,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {30, "mounts", true, load_mounts, nullptr, {"mounts"}},
     {31, "engine skeletons", true, load_engine_skeletons, nullptr, {"engine skeletons"}},
     {32, "engines", true, load_engines, nullptr, {"engines"}},
-    {33, "factions", false, load_factions, faction_count, {"factions"}},
+    {33, "factions", false, load_factions, faction_count, {}},
     {34, "unit texts", false, load_unit_texts, nullptr, {"unit texts"}},
     {34, "units", true, units, nullptr, {"units"}},
     {34, "unit texts release", false, unit_texts_release, nullptr, {}},
@@ -274,7 +277,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {36, "particles", true, load_particles, nullptr, {"particles"}},
     {37, "formations", true, formations, nullptr, {"formations"}},
     {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
-    {38, "buildings", true, buildings, nullptr, {"buildings"}},
+    {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
     {39, "traits", false, load_traits, nullptr, {"traits"}},
     {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},
@@ -365,7 +368,12 @@ bool load_all_databases() {
     trace[trace_count++] = {part.step, part_of_step, part.name, result, part_ran_stand_in};
     if (!result) {
       log_write("Database step %d (%s) failed\n", part.step, part.name);
-      if (part.stops) {
+      // A table the game needs stops the load whether its reader reported a
+      // data error or read nothing.
+      if (part.required && !data_error_reported()) {
+        report_generic_data_error("Generic Error:\n\nNo records read for the %s database.\n", part.name);
+      }
+      if (part.stops || part.required) {
         current_step = 0;
         return fail_load();
       }
@@ -412,6 +420,7 @@ void unload_all_databases() {
   unload_landmarks();
   unload_resources();
   unload_cultures();
+  unload_belief_database();
   unload_aerial_map_bases();
   unload_strat_sundries();
   unload_animation_packs();
@@ -505,5 +514,5 @@ const char* database_load_part_name(int32_t step, int32_t part) {
 
 bool database_load_part_stops(int32_t step, int32_t part) {
   int32_t i = part_index(step, part);
-  return i >= 0 && LOAD_PARTS[i].stops;
+  return i >= 0 && (LOAD_PARTS[i].stops || LOAD_PARTS[i].required);
 }

@@ -583,6 +583,7 @@ int32_t game_main() {
 
   if (!take_instance_mutex()) {
     menu_base_shutdown();
+    release_string_tables();
     dispose_pack_list(state.mounted_packs);
     state.mounted_packs = nullptr;
     dispose_pack_list(state.battle_open_packs);

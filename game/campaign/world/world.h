@@ -104,7 +104,8 @@ class WORLD {
   // (false when the battle's mode is 4).
   bool is_game_paused() const;
   // The world record: position marker, random state, season, year, turns,
-  // the weather's three values, factions taking part, position marker.
+  // the weather's three values, factions taking part, the religion tally
+  // ("RELIGION_VERSION", religion.h), position marker.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
   // The consistency pass after loading (counts its runs).

@@ -1,3 +1,4 @@
+#include "game/db/campaign/religion.h"
 #include "game/campaign/world/world.h"
 
 #include "game/battle/core/battle.h"
@@ -69,6 +70,7 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   write_u32(file, weather.precipitation);
   write_u32(file, weather.wind);
   write_u32(file, factions);
+  religion_tally_write(file);
   save_write_position_marker(file);
   return !file.has_error();
 }
@@ -83,6 +85,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
         read_u32(stream, factions))) {
     return false;
   }
+  if (!religion_tally_read(stream, VERSION_REGISTRY::instance().saved_version("RELIGION_VERSION"))) return false;
   if (season > 3) return false;
   calendar.season = static_cast<int32_t>(season);
   calendar.year = static_cast<int32_t>(year);

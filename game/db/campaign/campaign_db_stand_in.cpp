@@ -1,7 +1,5 @@
 #include "game/db/campaign/campaign_db_stand_in.h"
 
-#include "game/db/campaign/culture_db.h"
-#include "game/db/campaign/faction_db.h"
 
 bool load_event_images(const char* file_name) {
   (void)file_name;
@@ -35,12 +33,6 @@ bool load_engines() {
 void unload_engines() {
   // Nothing was loaded.
 }
-
-bool load_factions() {
-  return true;
-}
-
-void unload_factions() { faction_db().unload(); }
 
 bool load_horde_settings() {
   return true;
@@ -78,16 +70,6 @@ void unload_names() {
   // Nothing was loaded.
 }
 
-bool load_belief_database() {
-  return true;
-}
-
-bool load_cultures() {
-  return true;
-}
-
-void unload_cultures() { culture_db().unload(); }
-
 bool load_animal_database() {
   return true;
 }
@@ -122,22 +104,9 @@ bool load_movement_modifiers() {
   return true;
 }
 
-BUILDING_DB& building_db() {
-  static BUILDING_DB database;
-  return database;
-}
-
 DAYTYPE_DB& daytype_db() {
   static DAYTYPE_DB database;
   return database;
-}
-
-bool BUILDING_DB::load() {
-  return true;
-}
-
-void BUILDING_DB::unload() {
-  // Nothing was loaded.
 }
 
 bool DAYTYPE_DB::load() {

@@ -6,20 +6,11 @@
 // stand-in); each unload has nothing to free. A reader that is built replaces its
 // stand-in here, under the same name.
 //
-// BUILDING_DB and DAYTYPE_DB hold no records yet; their count is 0.
+// DAYTYPE_DB holds no records yet; its count is 0.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-
-// BUILDING_DB: the building types of "export_descr_buildings.txt" (with
-// their texts, pictures and battle descriptions). No fields yet.
-class BUILDING_DB {
- public:
-  bool load();
-  void unload();
-  uint32_t count() const { return 0; }
-};
 
 // DAYTYPE_DB: the day types and weather events of "descr_daytypes.txt".
 // No fields yet.
@@ -42,10 +33,6 @@ void unload_mounts();
 // "descr_engines.txt"
 bool load_engines();
 void unload_engines();
-// "descr_sm_factions.txt" into FACTION_DB (faction_db.h)
-bool load_factions();
-// Empties FACTION_DB.
-void unload_factions();
 // The factions' horde settings.
 bool load_horde_settings();
 bool load_rebel_factions();
@@ -56,12 +43,6 @@ bool load_resources();
 void unload_resources();
 bool load_names();
 void unload_names();
-// "descr_beliefs.txt"
-bool load_belief_database();
-// "descr_cultures.txt" into CULTURE_DB (culture_db.h)
-bool load_cultures();
-// Empties CULTURE_DB.
-void unload_cultures();
 // "descr_animals.txt"
 bool load_animal_database();
 // "descr_character.txt"
@@ -77,7 +58,5 @@ bool load_ancillaries();
 void unload_ancillaries();
 // "descr_battle_map_movement_modifiers.txt"
 bool load_movement_modifiers();
-// The one building database.
-BUILDING_DB& building_db();
 // The one day-type database.
 DAYTYPE_DB& daytype_db();

@@ -27,3 +27,10 @@ bool load_strat_sundry_models();
 void unload_strat_sundries();
 bool load_settlement_plans();
 void unload_settlement_plans();
+
+// The unit type index of an id (exact text); -1 when none. No unit is loaded
+// in a real run yet, so the table holds only what set_unit_type_ids gave it
+// (test fixtures of other areas).
+int32_t unit_type_index(const char* id);
+// Replaces the unit type ids by the given ones, in order.
+void set_unit_type_ids(const char* const* ids, uint32_t id_count);

@@ -13,3 +13,5 @@ void init_aerial_map_components() {}
 void unload_aerial_map_components() {
   // Nothing was loaded.
 }
+
+int32_t aerial_base_index(const char*) { return -1; }

@@ -16,3 +16,6 @@ bool load_aerial_map_bases();
 void unload_aerial_map_bases();
 void init_aerial_map_components();
 void unload_aerial_map_components();
+// The index of the aerial-map base named name; -1 (none) while the bases are
+// not read.
+int32_t aerial_base_index(const char* name);

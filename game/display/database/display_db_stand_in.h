@@ -29,3 +29,14 @@ void unload_engine_skeletons();
 // "descr_particle.txt"
 bool load_particles();
 void unload_particles();
+// The item database ("descr_items.txt" with its cache) read again for the
+// buildings, whose battle descriptions name items.
+bool reload_item_database();
+// Releases the item models loaded for the buildings.
+void release_item_models();
+// The items of "descr_items.txt": none in a real run until the item reader
+// is built; tests fill them with set_items (names and their model names).
+bool item_defined(const char* name);
+// The model name of an item; empty when the item is unknown.
+const char* item_model_name(const char* name);
+void set_items(const char* const* names, const char* const* models, uint32_t count);

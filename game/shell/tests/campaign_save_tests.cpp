@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/db/campaign/religion.h"
 #include "game/util/text/byte_form.h"
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
@@ -47,6 +48,7 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     world->calendar.year = -264;
     world->turns = 41;
     world->weather.wind = 2;
+    religion_tally() = RELIGION_TALLY{{3, 9}, 12, 6, 1, 1};
   }
   void TearDown() override {
     end_current_game();
@@ -95,8 +97,10 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(count, VERSION_REGISTRY::instance().key_count());
   input.close();
 
-  // Load it into a fresh game: the world comes back from the file.
+  // Load it into a fresh game: the world comes back from the file, with the
+  // religion tally.
   release_game_blocks();
+  religion_tally() = RELIGION_TALLY{};
   ASSERT_TRUE(load_saved_game("one.sav", program_check_log_settings));
   EXPECT_EQ(game_running, 1);
   EXPECT_EQ(get_world()->random.state, 0u);
@@ -112,6 +116,9 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(world->turns, 41u);
   EXPECT_EQ(world->weather.wind, 2u);
   EXPECT_EQ(world->after_loads, 1u);
+  EXPECT_EQ(religion_tally().counts[1], 9);
+  EXPECT_EQ(religion_tally().threshold, 6);
+  EXPECT_EQ(religion_tally().announced, 1);
   EXPECT_EQ(get_player_table()->get_local_faction(), 1);
   const std::vector<std::string>& trace = static_block_trace();
   ASSERT_FALSE(trace.empty());
@@ -261,7 +268,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
     std::vector<uint8_t> bytes;
   } cases[] = {{"format 3", file}, {"magic", file}, {"cut short", file}, {"version block overruns", file}};
   // Format number after the version block: the last u16 before the world record.
-  const size_t world_record = file.size() - 36;
+  const size_t world_record = file.size() - (36 + RELIGION_TALLY_BYTES);
   cases[0].bytes[world_record - 2] = 3;
   cases[1].bytes[container] ^= 0xFF;
   cases[2].bytes.resize(file.size() - 3);

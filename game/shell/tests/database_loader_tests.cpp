@@ -24,7 +24,10 @@ namespace {
 
 class DATABASE_LOADER : public ::testing::Test {
  protected:
-  void SetUp() override { clean(); }
+  void SetUp() override {
+    folder.copy_sample_data();
+    clean();
+  }
   void TearDown() override {
     unload_all_databases();
     clean();
@@ -47,9 +50,16 @@ class DATABASE_LOADER : public ::testing::Test {
   SHELL_TEST_FOLDER folder;
 };
 
+// Three of the sample's factions over its two cultures, as the faction
+// reader leaves them (the building tree names them in its lists).
 bool three_factions() {
-  const char* ids[] = {"romans", "gauls", "carthage"};
+  const char* ids[] = {"red_house", "blue_house", "green_house"};
   faction_db().set_faction_ids(ids, 3);
+  const int32_t cultures[] = {0, 0, 1};
+  for (int32_t i = 0; i < 3; ++i) {
+    faction_db().descriptor(i)->culture = cultures[i];
+    culture_db().culture(cultures[i])->factions.add(i);
+  }
   return true;
 }
 bool answers_true_reads_nothing() { return true; }
@@ -72,10 +82,20 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_EQ(database_load_part_count(39), 4);
   EXPECT_STREQ(database_load_part_name(39, 3), "advice");
   EXPECT_TRUE(database_load_part_stops(39, 3));
-  EXPECT_FALSE(database_load_part_stops(39, 0));
+  EXPECT_TRUE(database_load_part_stops(39, 0));  // a table the game needs
+  EXPECT_FALSE(database_load_part_stops(39, 1));
   EXPECT_EQ(database_load_part_count(50), 0);
-  // Until their readers exist these databases are stand-ins.
-  for (const char* name : {"cultures", "factions", "animals", "buildings", "day types", "sound database"}) {
+  // The sample's cultures and factions are read; until their readers exist
+  // these databases are stand-ins.
+  EXPECT_EQ(culture_db().count(), 2u);
+  EXPECT_EQ(faction_db().count(), 4u);
+  for (int32_t i = 0; i < database_load_trace_count(); ++i) {
+    const std::string name = database_load_trace(i)->name;
+    if (name == "cultures" || name == "factions" || name == "beliefs") {
+      EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
+    }
+  }
+  for (const char* name : {"animals", "buildings", "day types", "sound database"}) {
     bool found = false;
     for (int32_t i = 0; i < database_load_trace_count(); ++i) {
       if (std::string(database_load_trace(i)->name) == name) found = database_load_trace(i)->stand_in;
@@ -154,6 +174,13 @@ TEST_F(DATABASE_LOADER, TablesTheGameNeedsMayNotStayEmpty) {
     EXPECT_FALSE(last->result);
     unload_all_databases();
   }
+  // A needed table whose reader answers false without a message of its own
+  // stops the load the same way.
+  clean();
+  database_load_replace_part(17, 0, [] { return false; });
+  EXPECT_FALSE(load_all_databases());
+  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nNo records read for the cultures database.\n");
+  unload_all_databases();
   // A reader that fills its table passes.
   clean();
   database_load_replace_part(33, 0, three_factions);

@@ -17,6 +17,7 @@
 #include "game/editors/battle_editor_stand_in.h"
 #include "game/front_end/front_end_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
+#include "game/front_end/shared_text.h"
 #include "game/shell/database_loader.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/movie_handler_stand_in.h"
@@ -46,11 +47,18 @@ LINES joined(std::initializer_list<LINES> parts) {
   return all;
 }
 
+// The sample's shared texts 369 to 371.
+const char INPUT_OR_DISPLAY_FAILED[] =
+    "Valdrec could not start its input devices or its display.\nCheck your graphics driver and try again.";
+const char ALREADY_RUNNING[] = "Valdrec is already running.";
+const char STARTUP_FAILED[] = "Valdrec could not start. The log file names the step that failed.";
+
 class ProgramEntry : public ::testing::Test {
  protected:
   void SetUp() override {
     win_use_recording_backend(true);
     win_recorded_message_boxes_clear();
+    folder.copy_sample_data();
     clean();
     program_start.instance_lock_folder = folder.path;
     std::filesystem::create_directories(std::filesystem::path(folder.path) / "data");  // a game folder
@@ -71,6 +79,7 @@ class ProgramEntry : public ::testing::Test {
     sound_reset();
     player_preferences_reset();
     front_end_state_reset();
+    release_string_tables();
     data_error_reset();
     database_load_failed = 0;
     database_load_reset_test_hooks();
@@ -104,23 +113,23 @@ TEST_F(ProgramEntry, FaultAtEachStepUnwindsExactlyWhatStarted) {
     bool failure_box;   // shown first at shut-down (the generic failure)
   };
   const CASE cases[] = {
-      {STARTUP_STEP_WINDOW, {"window"}, {}, "#371", true},
-      {STARTUP_STEP_LIBRARY, {"window", "library"}, {"stop window"}, "#371", true},
-      {STARTUP_STEP_INPUT, {"window", "library", "input"}, {"stop library", "stop window"}, "#369", false},
+      {STARTUP_STEP_WINDOW, {"window"}, {}, STARTUP_FAILED, true},
+      {STARTUP_STEP_LIBRARY, {"window", "library"}, {"stop window"}, STARTUP_FAILED, true},
+      {STARTUP_STEP_INPUT, {"window", "library", "input"}, {"stop library", "stop window"}, INPUT_OR_DISPLAY_FAILED, false},
       {STARTUP_STEP_SOUND,
        {"window", "library", "input", "sound"},
        {"stop input", "stop library", "stop window"},
-       "#371",
+       STARTUP_FAILED,
        true},
       {STARTUP_STEP_DISPLAY,
        {"window", "library", "input", "sound", "3d provider", "display"},
        {"stop sound", "stop input", "stop library", "stop window"},
-       "#369",
+       INPUT_OR_DISPLAY_FAILED,
        false},
       {STARTUP_STEP_DISPLAY_MANAGER,
        {"window", "library", "input", "sound", "3d provider", "display", "display manager"},
        {"stop display", "stop sound", "stop input", "stop library", "stop window"},
-       "#369",
+       INPUT_OR_DISPLAY_FAILED,
        false},
   };
   for (const CASE& test : cases) {
@@ -173,7 +182,7 @@ TEST_F(ProgramEntry, SecondCopyIsRefusedWithoutMultirun) {
 
   EXPECT_EQ(run("-util:check -na"), 0);
   EXPECT_EQ(program_start.trace, START);
-  EXPECT_EQ(box_texts(), std::vector<std::string>{"#370"});
+  EXPECT_EQ(box_texts(), std::vector<std::string>{ALREADY_RUNNING});
   EXPECT_EQ(program_start.battle_packs, nullptr);
   // The first copy keeps its lock.
   EXPECT_TRUE(sys_instance_lock_owned(first));
@@ -247,15 +256,15 @@ bool note_front_end_handler() {
 }
 
 bool fails_without_stopping() {
-  report_generic_data_error("Generic Error:\n\n%s", "cultures are broken\n");
+  report_generic_data_error("Generic Error:\n\n%s", "beliefs are broken\n");
   return false;
 }
 
 TEST_F(ProgramEntry, NonStoppingDataErrorEndsTheMainLoopBeforeAnyHandlerOpens) {
-  // Step 17 (cultures) reports its error and the load goes on; the front
+  // Step 11 (beliefs) reports its error and the load goes on; the front
   // end's movie handler is pending but never opens, and the loop ends at its
   // next pass with the error text in the log.
-  database_load_replace_part(17, 0, fails_without_stopping);
+  database_load_replace_part(11, 0, fails_without_stopping);
   database_load_replace_part(2, 0, note_front_end_handler);
   front_end_handler_of_run = nullptr;
   EXPECT_EQ(run("-na -hf_log:run.log"), 1);
@@ -267,7 +276,7 @@ TEST_F(ProgramEntry, NonStoppingDataErrorEndsTheMainLoopBeforeAnyHandlerOpens) {
   log_reset();
   const std::vector<uint8_t> log = folder.read("run.log");
   const std::string text(log.begin(), log.end());
-  EXPECT_NE(text.find("cultures are broken"), std::string::npos);
+  EXPECT_NE(text.find("beliefs are broken"), std::string::npos);
 }
 
 TEST_F(ProgramEntry, FrontEndQueuesIntroMoviesAndRunsUntilQuit) {

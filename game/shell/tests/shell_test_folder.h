@@ -22,5 +22,12 @@ class SHELL_TEST_FOLDER : public TEST_FOLDER {
     std::filesystem::current_path(previous, error);
   }
 
+  // Copies the sample game's data folder in as the folder's "data", so tests
+  // that write under "data" never touch the repository.
+  void copy_sample_data() const {
+    std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data", std::filesystem::path(path) / "data",
+                          std::filesystem::copy_options::recursive);
+  }
+
   std::filesystem::path previous;  // working folder before the test
 };

@@ -117,6 +117,30 @@ TEST_F(ValdrecProgram, UtilityRunLoadsEveryDatabaseAndExitsWithZero) {
   const std::string out = read_file(folder.path + "/util.txt");
   EXPECT_NE(out.find("Database step 49"), std::string::npos) << out;
   EXPECT_NE(out.find("Valdrec ended\n"), std::string::npos) << out;
+  // The sample's cultures, beliefs and factions are read, not stood in for.
+  for (const char* name : {"cultures", "beliefs", "factions"}) {
+    EXPECT_EQ(out.find(std::string(": ") + name + " is a stand-in"), std::string::npos) << name;
+  }
+}
+
+TEST_F(ValdrecProgram, ABrokenSampleFileEndsTheRunWithItsExactError) {
+  // A copy of the sample whose second culture names no portrait mapping.
+  const std::filesystem::path data = std::filesystem::path(folder.path) / "data";
+  std::filesystem::remove(data);
+  std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data", data,
+                        std::filesystem::copy_options::recursive);
+  std::string cultures = read_file(data / "descr_cultures.txt");
+  const std::string line = "culture fenlander\nportrait_mapping keshan\n";
+  ASSERT_NE(cultures.find(line), std::string::npos);
+  cultures.replace(cultures.find(line), line.size(), "culture fenlander\n");
+  std::ofstream(data / "descr_cultures.txt", std::ios::trunc) << cultures;
+
+  const pid_t pid = start({"-util:check", "-na"}, "broken.txt");
+  EXPECT_EQ(finish(pid), 1);
+  const std::string out = read_file(folder.path + "/broken.txt");
+  EXPECT_NE(out.find("Generic Error:\n\nCulture fenlander has no valid portrait_mapping\n"), std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("Database step 33"), std::string::npos) << out;
 }
 
 TEST_F(ValdrecProgram, SecondCopyIsRefusedAndTheFirstRunsOnUntilAskedToQuit) {
@@ -133,7 +157,7 @@ TEST_F(ValdrecProgram, SecondCopyIsRefusedAndTheFirstRunsOnUntilAskedToQuit) {
   const pid_t second = start({"-util:check", "-na"}, "second.txt");
   EXPECT_EQ(finish(second), 0);
   const std::string out = read_file(folder.path + "/second.txt");
-  EXPECT_NE(out.find("[message box] ZI_DUDI\n#370"), std::string::npos) << out;
+  EXPECT_NE(out.find("[message box] ZI_DUDI\nValdrec is already running."), std::string::npos) << out;
   EXPECT_EQ(out.find("Database step"), std::string::npos) << out;
   EXPECT_TRUE(still_running(first));
 
@@ -187,7 +211,7 @@ TEST_F(ValdrecProgram, EveryStartModeEndsWithNoTrackedBlockAlive) {
   ASSERT_TRUE(up);
   EXPECT_EQ(finish(start({"-util:validate_models", "-na"}, "second.txt")), 0);
   const std::string second = read_file(folder.path + "/second.txt");
-  EXPECT_NE(second.find("#370"), std::string::npos) << second;
+  EXPECT_NE(second.find("Valdrec is already running."), std::string::npos) << second;
   EXPECT_EQ(second.find("tracked blocks still alive"), std::string::npos) << second;
   kill(first, SIGTERM);
   EXPECT_EQ(finish(first), 0);

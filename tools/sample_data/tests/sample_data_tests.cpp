@@ -7,6 +7,7 @@
 #include "platform/sys/tests/test_folder.h"
 #include "tools/image_gen/image_gen.h"
 #include "tools/pack/make_pack_command.h"
+#include "tools/sample_data/sample_writers.h"
 #include "tools/sprite_sheet/sprite_sheet_writer.h"
 
 // The committed sample pack must be exactly what its sources and the writer make.
@@ -25,6 +26,59 @@ TEST(SampleData, PackMatchesItsSources) {
   const std::string committed = read_test_file(source + "/data/packs/patch_0.pak");
   EXPECT_FALSE(made.empty());
   EXPECT_EQ(made, committed) << "run tools/sample_data/make_sample_data to regenerate data/packs/patch_0.pak";
+}
+
+// Every generated file of the sample (string tables, pictures) must be what
+// its source and its writer make.
+TEST(SampleData, GeneratedFilesMatchTheirSources) {
+  const std::string source = VALDREC_SOURCE_DIR;
+  uint32_t count = 0;
+  const SAMPLE_FILE* files = sample_files(&count);
+  for (uint32_t i = 0; i < count; ++i) {
+    SCOPED_TRACE(files[i].path);
+    std::string made, error;
+    ASSERT_TRUE(sample_file_bytes(files[i], source, made, error)) << error;
+    EXPECT_EQ(made, read_test_file(source + "/" + files[i].path))
+        << "run tools/sample_data/make_sample_data to regenerate " << files[i].path;
+  }
+}
+
+TEST(SampleData, StringTableWriterTakesUtf8Only) {
+  struct CASE {
+    std::string text;
+    bool good;
+    uint32_t offset;
+    std::string units;
+  };
+  const CASE cases[] = {
+      {"A\xC2\xAC", true, 0, std::string("\xFF\xFE" "A\0\xAC\0", 6)},
+      {"\xF0\x9F\x98\x80", true, 0, std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)},
+      {"ab\xC0\x80", false, 2, ""},      // overlong
+      {"\xED\xA0\x80", false, 0, ""},    // a surrogate
+      {"x\xE2\x82", false, 1, ""},       // cut short
+      {"\x80", false, 0, ""},            // stray continuation byte
+      {"\xC3(", false, 1, ""},           // bad continuation byte
+  };
+  for (const CASE& test : cases) {
+    std::string out;
+    uint32_t offset = 99;
+    EXPECT_EQ(make_string_table(test.text, out, offset), test.good) << test.text;
+    if (test.good) {
+      EXPECT_EQ(out, test.units);
+    } else {
+      EXPECT_EQ(offset, test.offset) << test.text;
+    }
+  }
+}
+
+TEST(SampleData, FlatPictureIsA24BitTga) {
+  const std::string tga = make_tga(2, 1, 1, 2, 3);
+  ASSERT_EQ(tga.size(), 18u + 6u);
+  EXPECT_EQ(tga[2], 2);
+  EXPECT_EQ(tga[12], 2);
+  EXPECT_EQ(tga[14], 1);
+  EXPECT_EQ(tga[16], 24);
+  EXPECT_EQ(tga.substr(18), std::string("\x01\x02\x03\x01\x02\x03"));
 }
 
 // The committed sprite sheet must be exactly what its description makes.

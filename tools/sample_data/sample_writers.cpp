@@ -1,0 +1,125 @@
+#include "tools/sample_data/sample_writers.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+void put_unit(std::string& out, uint32_t unit) {
+  out.push_back(static_cast<char>(unit & 0xFF));
+  out.push_back(static_cast<char>(unit >> 8));
+}
+
+}  // namespace
+
+bool make_string_table(const std::string& utf8, std::string& out, uint32_t& error_offset) {
+  out.clear();
+  put_unit(out, 0xFEFF);
+  const size_t size = utf8.size();
+  size_t at = 0;
+  while (at < size) {
+    const uint8_t lead = static_cast<uint8_t>(utf8[at]);
+    uint32_t code = 0;
+    size_t extra = 0;
+    uint32_t lowest = 0;
+    if (lead < 0x80) {
+      code = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      code = lead & 0x1F, extra = 1, lowest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+      code = lead & 0x0F, extra = 2, lowest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+      code = lead & 0x07, extra = 3, lowest = 0x10000;
+    } else {
+      error_offset = static_cast<uint32_t>(at);
+      return false;
+    }
+    if (extra && at + extra >= size) {
+      error_offset = static_cast<uint32_t>(at);
+      return false;
+    }
+    for (size_t i = 1; i <= extra; ++i) {
+      const uint8_t next = static_cast<uint8_t>(utf8[at + i]);
+      if ((next & 0xC0) != 0x80) {
+        error_offset = static_cast<uint32_t>(at + i);
+        return false;
+      }
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+      error_offset = static_cast<uint32_t>(at);
+      return false;
+    }
+    if (code > 0xFFFF) {
+      code -= 0x10000;
+      put_unit(out, 0xD800 + (code >> 10));
+      put_unit(out, 0xDC00 + (code & 0x3FF));
+    } else {
+      put_unit(out, code);
+    }
+    at += extra + 1;
+  }
+  return true;
+}
+
+std::string make_tga(uint16_t width, uint16_t height, uint8_t blue, uint8_t green, uint8_t red) {
+  std::string out(18, '\0');
+  out[2] = 2;  // uncompressed true colour
+  out[12] = static_cast<char>(width & 0xFF);
+  out[13] = static_cast<char>(width >> 8);
+  out[14] = static_cast<char>(height & 0xFF);
+  out[15] = static_cast<char>(height >> 8);
+  out[16] = 24;  // bits per pixel; descriptor 0: origin bottom left
+  for (uint32_t i = 0; i < static_cast<uint32_t>(width) * height; ++i) {
+    out.push_back(static_cast<char>(blue));
+    out.push_back(static_cast<char>(green));
+    out.push_back(static_cast<char>(red));
+  }
+  return out;
+}
+
+namespace {
+
+const SAMPLE_FILE SAMPLE_FILES[] = {
+    {"data/text/shared.txt", "tools/sample_data/strings/shared.txt", 0, 0, 0, 0, 0},
+    {"data/text/expanded_vosk.txt", "tools/sample_data/strings/expanded_vosk.txt", 0, 0, 0, 0, 0},
+    {"data/text/export_buildings.txt", "tools/sample_data/strings/export_buildings.txt", 0, 0, 0, 0, 0},
+    {"data/text/building_battle.txt", "tools/sample_data/strings/building_battle.txt", 0, 0, 0, 0, 0},
+    {"data/ui/generic/#generic_construction.tga", nullptr, 8, 8, 96, 96, 96},
+    {"data/ui/generic/generic_building.tga", nullptr, 8, 8, 128, 128, 128},
+    {"data/ui/generic/generic_constructed_building.tga", nullptr, 8, 8, 112, 144, 112},
+    {"data/ui/generic/generic_preconstructed_building.tga", nullptr, 8, 8, 80, 80, 112},
+    {"data/ui/keshan/buildings/#keshan_core_building.tga", nullptr, 8, 8, 40, 40, 160},
+    {"data/ui/keshan/buildings/#keshan_hall.tga", nullptr, 8, 8, 40, 80, 160},
+    {"data/ui/keshan/buildings/#keshan_palace.tga", nullptr, 8, 8, 40, 120, 200},
+    {"data/ui/keshan/buildings/#keshan_hall_constructed.tga", nullptr, 8, 8, 60, 100, 180},
+    {"data/ui/keshan/buildings/construction/#keshan_hall.tga", nullptr, 8, 8, 30, 60, 120},
+    {"data/ui/fenlander/buildings/#fenlander_fields.tga", nullptr, 8, 8, 40, 160, 40},
+};
+
+}  // namespace
+
+const SAMPLE_FILE* sample_files(uint32_t* count) {
+  *count = sizeof(SAMPLE_FILES) / sizeof(SAMPLE_FILES[0]);
+  return SAMPLE_FILES;
+}
+
+bool sample_file_bytes(const SAMPLE_FILE& file, const std::string& root, std::string& out, std::string& error) {
+  if (!file.source) {
+    out = make_tga(file.width, file.height, file.blue, file.green, file.red);
+    return true;
+  }
+  std::ifstream in(root + "/" + file.source, std::ios::binary);
+  if (!in) {
+    error = std::string("cannot read ") + file.source;
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  uint32_t offset = 0;
+  if (!make_string_table(text.str(), out, offset)) {
+    error = std::string(file.source) + ": not UTF-8 at byte " + std::to_string(offset);
+    return false;
+  }
+  return true;
+}
