@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tools/image_gen/image_gen.h"
+
 namespace {
 
 void put_unit(std::string& out, uint32_t unit) {
@@ -63,19 +65,11 @@ bool make_string_table(const std::string& utf8, std::string& out, uint32_t& erro
 }
 
 std::string make_tga(uint16_t width, uint16_t height, uint8_t blue, uint8_t green, uint8_t red) {
-  std::string out(18, '\0');
-  out[2] = 2;  // uncompressed true colour
-  out[12] = static_cast<char>(width & 0xFF);
-  out[13] = static_cast<char>(width >> 8);
-  out[14] = static_cast<char>(height & 0xFF);
-  out[15] = static_cast<char>(height >> 8);
-  out[16] = 24;  // bits per pixel; descriptor 0: origin bottom left
-  for (uint32_t i = 0; i < static_cast<uint32_t>(width) * height; ++i) {
-    out.push_back(static_cast<char>(blue));
-    out.push_back(static_cast<char>(green));
-    out.push_back(static_cast<char>(red));
-  }
-  return out;
+  PICTURE picture;
+  picture.width = width;
+  picture.height = height;
+  picture.pixels.assign(size_t{width} * height, COLOUR{blue, green, red, 255});
+  return image_gen_tga_bytes(picture, TGA_FIXTURE());
 }
 
 namespace {

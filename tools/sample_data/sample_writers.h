@@ -8,10 +8,10 @@
 //
 // make_tga: an uncompressed 24-bit true-colour TGA (type 2, origin bottom
 // left) of width x height pixels filled with one colour (blue, green, red):
-// the 18-byte header, no identifier and no colour map, the pixels as B G R.
-// A stand-in until the image tool writes real pictures.
+// the 18-byte header, no identifier and no colour map, the pixels as B G R,
+// written by the image tool's TGA writer.
 //
-// Owns no state; the standard library only.
+// Owns no state.
 #pragma once
 
 #include <cstdint>
