@@ -8,6 +8,7 @@
 //   name            the region's name in the regions data
 //   mercenary_pool  the pool that serves it (the last pool listing it), null none
 //   legion          its legion description, null none
+//   legion_name     the legion name the regions data gives it, empty none
 //   armies_added    armies placed in it (add_army_to_region)
 // Main thread only.
 #pragma once
@@ -24,5 +25,6 @@ struct MAP_REGION {
   HASHED_STRING name;
   MERCENARY_POOL* mercenary_pool = nullptr;
   LEGION_DESCRIPTION* legion = nullptr;
+  HASHED_STRING legion_name;
   int32_t armies_added = 0;
 };

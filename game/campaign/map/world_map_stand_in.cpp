@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/battle/core/battle.h"
+#include "game/db/campaign/legions.h"
 
 namespace {
 
@@ -30,6 +31,14 @@ void WORLD_MAP::add_army_to_region(ARMY* army, MAP_REGION* region) {
   if (!army || !region) return;
   army->region_index = region->index;
   ++region->armies_added;
+}
+
+void WORLD_MAP::link_region_legions() {
+  for (const auto& region : regions) {
+    if (!region->legion_name.is_empty()) {
+      region->legion = LEGION_DESCRIPTION::find_or_create(region->legion_name.text(), nullptr);
+    }
+  }
 }
 
 void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {

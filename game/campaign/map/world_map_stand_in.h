@@ -23,6 +23,9 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   static MAP_REGION* region(int32_t index);
   // Places the army in the region (counted here).
   static void add_army_to_region(ARMY* army, MAP_REGION* region);
+  // Links every region that carries a legion name to its legion
+  // description (made when new), as setting up or reading the regions does.
+  static void link_region_legions();
   // Replaces the regions by the named ones, indices in order (tests).
   static void set_regions(const char* const* names, uint32_t count);
 };

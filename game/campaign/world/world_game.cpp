@@ -4,6 +4,7 @@
 #include "game/campaign/world/world.h"
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/world_map_stand_in.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/util/text/version_registry.h"
@@ -97,6 +98,8 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (!read_portrait_sets(stream, versions.saved_version("CHARACTER_DB"))) return false;
   const int32_t mercenary_version = versions.saved_version("MERCENARY_DESCRIPTION");
   if (!mercenary_pools.read(stream, mercenary_version < 0 ? 0 : mercenary_version)) return false;
+  // The map's regions come back first, making their legions with count 0.
+  WORLD_MAP::link_region_legions();
   if (!legion_registry_read(stream, versions.saved_version("LEGION_DESCRIPTION"))) return false;
   mercenary_pools.relink_regions();
   if (season > 3) return false;
