@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
+#include "game/util/text/byte_form.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/stream_utils.h"
@@ -208,6 +210,146 @@ TEST_F(MERCENARIES, LegionsAreSharedNumberedAndGrowTheirRoom) {
   EXPECT_EQ(legion_registry_count(), 0u);
   EXPECT_EQ(legion_registry_capacity(), 16u);
   EXPECT_EQ(WORLD_MAP::region(0)->legion, nullptr);
+}
+
+// Little-endian helpers for the golden records.
+void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+void put_text(std::vector<uint8_t>& bytes, const char* text) {
+  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
+  bytes.push_back(static_cast<uint8_t>(n));
+  bytes.push_back(static_cast<uint8_t>(n >> 8));
+  bytes.insert(bytes.end(), text, text + n);
+}
+
+TEST_F(MERCENARIES, PoolRecordGoldenBytesOldVersionsAndDamage) {
+  ASSERT_TRUE(read("pool p\nregions Fen_Marsh Red_Hills\n"
+                   "unit merc_slingers, exp 1 cost 2 replenish 0.5 - 1 max 3 initial 4 restrict slave\n"));
+  OUTPUT_FILE out;
+  ASSERT_TRUE(out.open(u"pools.bin", false));
+  ASSERT_TRUE(world.mercenary_pools.write(out));
+  out.close();
+  std::vector<uint8_t> expected;
+  put_u32(expected, 1);
+  put_text(expected, "p");
+  put_u32(expected, 1);
+  put_text(expected, "merc_slingers");
+  for (uint32_t value : {1u, 2u, 0x3F000000u, 0x3F800000u, 3u, 0x40800000u}) put_u32(expected, value);
+  expected.insert(expected.end(), {0, 0, 0, 0});  // entry index 0, then pool index 0
+  put_u32(expected, 8);                           // slave
+  put_u32(expected, 2);
+  put_u32(expected, 2);
+  put_u32(expected, 0);
+  const std::vector<uint8_t> bytes = folder.read("pools.bin");
+  ASSERT_EQ(bytes, expected);
+
+  // Version 2 round trip, a region outside the map dropped on relinking.
+  std::vector<uint8_t> far = bytes;
+  far[far.size() - 4] = 9;
+  folder.write("far.bin", far);
+  INPUT_FILE in;
+  ASSERT_TRUE(in.open(UNISTRING("far.bin"), true));
+  ASSERT_TRUE(world.mercenary_pools.read(in, 2));
+  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, nullptr);  // cleared by the read
+  world.mercenary_pools.relink_regions();
+  const MERCENARY_POOL* pool = world.mercenary_pools.pool_at(0);
+  ASSERT_EQ(pool->regions.size(), 1u);
+  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, pool);
+  EXPECT_EQ(pool->entries[0]->factions.bits, 8u);
+  EXPECT_FLOAT_EQ(pool->entries[0]->pool_size, 4.0f);
+
+  // Version 1: no faction bits, every faction; an id the units lack drops
+  // the entry quietly.
+  std::vector<uint8_t> v1 = bytes;
+  v1.erase(v1.end() - 16, v1.end() - 12);
+  folder.write("v1.bin", v1);
+  std::vector<uint8_t> unknown = v1;
+  unknown[14] = 'x';
+  folder.write("unknown.bin", unknown);
+  INPUT_FILE v1_in, unknown_in;
+  ASSERT_TRUE(v1_in.open(UNISTRING("v1.bin"), true));
+  ASSERT_TRUE(world.mercenary_pools.read(v1_in, 1));
+  EXPECT_EQ(world.mercenary_pools.pool_at(0)->entries[0]->factions.bits, 0xFu);
+  ASSERT_TRUE(unknown_in.open(UNISTRING("unknown.bin"), true));
+  ASSERT_TRUE(world.mercenary_pools.read(unknown_in, 1));
+  EXPECT_TRUE(world.mercenary_pools.pool_at(0)->entries.empty());
+  EXPECT_FALSE(data_error_reported());
+
+  // Version 0: a unit index; 7 is no unit type, the entry fails with the
+  // generic error.
+  std::vector<uint8_t> v0;
+  put_u32(v0, 1);
+  put_text(v0, "p");
+  put_u32(v0, 1);
+  put_u32(v0, 7);
+  for (uint32_t value : {1u, 2u, 0x3F000000u, 0x3F800000u, 3u, 0x40800000u}) put_u32(v0, value);
+  v0.insert(v0.end(), {0, 0, 0, 0});
+  put_u32(v0, 0);
+  folder.write("v0.bin", v0);
+  INPUT_FILE v0_in;
+  ASSERT_TRUE(v0_in.open(UNISTRING("v0.bin"), true));
+  ASSERT_TRUE(world.mercenary_pools.read(v0_in, 0));
+  EXPECT_TRUE(world.mercenary_pools.pool_at(0)->entries.empty());
+  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nError reading mercenary description, unit index 7 is not valid\n");
+
+  // Short, and counts beyond the bytes left.
+  for (size_t cut : {size_t{3}, size_t{20}, bytes.size() - 1}) {
+    folder.write("short.bin", std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(cut)));
+    INPUT_FILE short_in;
+    ASSERT_TRUE(short_in.open(UNISTRING("short.bin"), true));
+    EXPECT_FALSE(world.mercenary_pools.read(short_in, 2)) << cut;
+    EXPECT_EQ(world.mercenary_pools.count(), 0u);
+  }
+  std::vector<uint8_t> huge = bytes;
+  huge[3] = 0x7F;
+  folder.write("huge.bin", huge);
+  INPUT_FILE huge_in;
+  ASSERT_TRUE(huge_in.open(UNISTRING("huge.bin"), true));
+  EXPECT_FALSE(world.mercenary_pools.read(huge_in, 2));
+}
+
+TEST_F(MERCENARIES, LegionRecordGoldenBytesAndReading) {
+  legion_registry_clear();
+  LEGION_DESCRIPTION::find_or_create_with_text("L1", UNISTRING("Ab"))->next_number();
+  LEGION_DESCRIPTION::find_or_create("L2", nullptr);
+  OUTPUT_FILE out;
+  ASSERT_TRUE(out.open(u"legions.bin", false));
+  ASSERT_TRUE(legion_registry_write(out));
+  out.close();
+  std::vector<uint8_t> expected;
+  put_u32(expected, 2);
+  put_text(expected, "L1");
+  expected.insert(expected.end(), {2, 0, 'A', 0, 'b', 0});
+  put_u32(expected, 1);
+  put_text(expected, "L2");
+  expected.insert(expected.end(), {0, 0});
+  put_u32(expected, 0);
+  const std::vector<uint8_t> bytes = folder.read("legions.bin");
+  ASSERT_EQ(bytes, expected);
+  OUTPUT_FILE closed;
+  EXPECT_FALSE(legion_registry_write(closed));
+
+  // The saved counts add onto the registered namesakes; L2 is not on this map.
+  legion_registry_clear();
+  LEGION_DESCRIPTION* l1 = LEGION_DESCRIPTION::find_or_create("L1", nullptr);
+  INPUT_FILE in;
+  ASSERT_TRUE(in.open(UNISTRING("legions.bin"), true));
+  ASSERT_TRUE(legion_registry_read(in, 1));
+  EXPECT_EQ(l1->count, 1);
+  EXPECT_EQ(l1->display_text.length(), 0);
+  EXPECT_EQ(legion_registry_count(), 1u);
+  // Short records and a text longer than the bytes left fail.
+  std::vector<uint8_t> long_text = bytes;
+  long_text[10] = 0xFF;
+  folder.write("long.bin", long_text);
+  folder.write("short.bin", std::vector<uint8_t>(bytes.begin(), bytes.end() - 1));
+  for (const char* name : {"long.bin", "short.bin"}) {
+    INPUT_FILE damaged;
+    ASSERT_TRUE(damaged.open(UNISTRING(name), true));
+    EXPECT_FALSE(legion_registry_read(damaged, 1)) << name;
+  }
+  legion_registry_clear();
 }
 
 }  // namespace
