@@ -5,7 +5,11 @@
 // with no cultures), 1 the mercenary pools over four regions and three unit
 // types. Checks the table bounds (6 types, 21 entries a type, every faction
 // entry inside its type's entries; pool and entry indices at their
-// positions, every region's pool one of the pools read).
+// positions, every region's pool one of the pools read). The target works in
+// a fresh empty folder: every faction block probes four captain pictures on
+// disk, and an empty folder answers those probes fastest.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -52,6 +56,8 @@ void check_pools(const MERCENARY_POOL_LIST& pools) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
   static bool ready = [] {
+    static char folder[] = "/tmp/fuzz_characters_XXXXXX";
+    if (!mkdtemp(folder) || chdir(folder) != 0) std::abort();
     const char* factions[] = {"red_house", "blue_house", "green_house", "slave"};
     faction_db().set_faction_ids(factions, 4);
     const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Empty_Coast"};

@@ -27,6 +27,7 @@
 //   army             the army it leads, null none
 //   origin_faction   a named character's origin (21: its own faction)
 //   pending_replans  replan_pending_move calls (a move planner is not built)
+// MAP_GENERAL adds map_flag (0 when made).
 // Main thread only.
 #pragma once
 
@@ -72,6 +73,9 @@ class CHARACTER_RECORD {
 class CHARACTER {
  public:
   CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
+  CHARACTER(const CHARACTER&) = delete;
+  CHARACTER& operator=(const CHARACTER&) = delete;
+  virtual ~CHARACTER() = default;
   // The entry's type value; 6 without an entry.
   int32_t get_type() const;
   int32_t get_faction() const { return record ? record->faction : 21; }
@@ -92,4 +96,12 @@ class CHARACTER {
   ARMY* army = nullptr;
   int32_t origin_faction = 21;
   int32_t pending_replans = 0;
+};
+
+// The general the strategy map keeps for the local player's faction: a
+// general with one flag of its own (cleared when made).
+class MAP_GENERAL : public CHARACTER {
+ public:
+  using CHARACTER::CHARACTER;
+  uint8_t map_flag = 0;
 };

@@ -9,6 +9,7 @@
 //   economics  FACTION_ECONOMICS below
 //   records    character records taken from the faction (owned)
 //   armies     armies handed to the faction (not owned)
+//   characters characters handed to the faction (not owned)
 // FACTION_ECONOMICS fields:
 //   treasury   money, signed
 //   expenses   this turn's expenses by category 0..15 (5: mercenaries)
@@ -41,12 +42,15 @@ class FACTION {
   // A new record of this faction (alive, male), owned by it.
   CHARACTER_RECORD* new_record();
   void add_army(ARMY* army) { armies.push_back(army); }
+  // Takes a character into the faction (not owned).
+  void add_character(CHARACTER* character) { characters.push_back(character); }
 
   int32_t index = 21;
   int32_t culture = 7;
   FACTION_ECONOMICS economics;
   std::vector<std::unique_ptr<CHARACTER_RECORD>> records;
   std::vector<ARMY*> armies;
+  std::vector<CHARACTER*> characters;
 };
 
 // The world's faction of an index; null outside 0..20 or while the factions

@@ -89,7 +89,7 @@ class WORLD {
   // Unless the front end's campaign mode is 1: false when a human slot's
   // faction is not playable, or (not in network battles) a playable faction
   // has no used slot. Then seeds random with the set-up's seed and notes the
-  // factions that take part.
+  // factions that take part, and puts every portrait list back at its start.
   bool setup_from_game(const WORLD_SETUP& setup);
   void prepare_battle();
   void prepare_campaign();

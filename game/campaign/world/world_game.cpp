@@ -29,6 +29,8 @@ bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
   }
   random.seed(setup.seed);
   factions = used.bits;
+  // A new game hands out the portraits from the start of each shuffled list.
+  reset_portrait_lists();
   return true;
 }
 

@@ -164,3 +164,15 @@ CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename,
   record->set_names(forename, surname, CHARACTER_TYPE_NAMED);
   return record;
 }
+
+MAP_GENERAL* create_map_general(int32_t faction) {
+  FACTION* owner = get_faction(faction);
+  if (!owner) return nullptr;
+  CHARACTER_RECORD* record = owner->new_record();
+  MAP_GENERAL* general =
+      HF_NEW(MAP_GENERAL, record, character_type_db().entry_for(CHARACTER_TYPE_GENERAL, faction));
+  general->map_flag = 0;
+  owner->add_character(general);
+  return general;
+}
+

@@ -18,6 +18,7 @@
 
 class CHARACTER;
 class CHARACTER_RECORD;
+class MAP_GENERAL;
 class HASHED_STRING;
 
 // origin_faction 21: the faction itself. custom_folder may be null.
@@ -41,6 +42,10 @@ void make_named_character(CHARACTER& character);
 void refresh_type_entry(CHARACTER& character);
 // The type of other, or without one admiral for a fleet and general otherwise.
 void change_character_type(CHARACTER& character, const CHARACTER* other);
+// The strategy map's general for the local player's faction: a new record
+// and a MAP_GENERAL of the general type, handed to the faction; the strategy
+// map gives it its army. Null when the faction is not set up.
+MAP_GENERAL* create_map_general(int32_t faction);
 // A record of the faction; null when the faction is not set up.
 CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename, const char* surname, int32_t age,
                                           bool male, bool alive, bool caller_flag);

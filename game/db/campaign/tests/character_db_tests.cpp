@@ -317,7 +317,10 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
   // green_house is fenlander, whose folder has no pictures: slot 0's.
   CHARACTER* green = keep(create_character_of_type(2, 2, 20, "a", "b", 21, nullptr));
   EXPECT_NE(std::string(green->record->card_path.text()).find("data/ui/keshan/"), std::string::npos);
-  reset_portrait_lists();
+  // A new game starts every list again.
+  EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 1);
+  WORLD world;
+  ASSERT_TRUE(world.setup_from_game(WORLD_SETUP()));
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 0);
 }
 
@@ -366,6 +369,12 @@ TEST_F(CHARACTER_TYPES, TypeChangesAndRecordCharacters) {
   EXPECT_EQ(again->get_type(), CHARACTER_TYPE_NAMED);
   CHARACTER* plain = keep(create_character_for_record(general->record, CHARACTER_TYPE_SPY));
   EXPECT_EQ(plain->get_type(), CHARACTER_TYPE_SPY);
+  MAP_GENERAL* map_general = create_map_general(1);
+  made.push_back(map_general);
+  EXPECT_EQ(map_general->get_type(), CHARACTER_TYPE_GENERAL);
+  EXPECT_EQ(map_general->map_flag, 0);
+  EXPECT_EQ(get_faction(1)->characters.back(), map_general);
+  EXPECT_EQ(create_map_general(9), nullptr);
   CHARACTER_RECORD orphan;
   orphan.faction = 9;
   EXPECT_EQ(create_named_character_for_record(&orphan), nullptr);
