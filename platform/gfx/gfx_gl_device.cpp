@@ -769,6 +769,10 @@ class OGL_DEVICE : public GFX_DEVICE {
     // same products with column vectors.
     glUniformMatrix4fv(at(name.c_str()), 1, GL_FALSE, &m.m[0][0]);
   }
+  static GLenum stencil_operation(uint32_t operation) {
+    static const GLenum OPERATIONS[9] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return OPERATIONS[operation < 9 ? operation : 0];
+  }
   static float as_float(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, 4);
@@ -787,6 +791,8 @@ class OGL_DEVICE : public GFX_DEVICE {
       glStencilFunc(COMPARE[std::min<uint32_t>(rs[GFX_RS_STENCILFUNC], 8)], static_cast<GLint>(rs[GFX_RS_STENCILREF]),
                     rs[GFX_RS_STENCILMASK]);
       glStencilMask(rs[GFX_RS_STENCILWRITEMASK]);
+      glStencilOp(stencil_operation(rs[GFX_RS_STENCILFAIL]), stencil_operation(rs[GFX_RS_STENCILZFAIL]),
+                  stencil_operation(rs[GFX_RS_STENCILPASS]));
     } else {
       glDisable(GL_STENCIL_TEST);
     }
@@ -859,6 +865,9 @@ class OGL_DEVICE : public GFX_DEVICE {
     glUniform1i(at("u_vertex_fog"), fog && rs[GFX_RS_FOGTABLEMODE] == GFX_FOG_NONE ? static_cast<GLint>(rs[GFX_RS_FOGVERTEXMODE]) : 0);
     glUniform1i(at("u_fog"), fog);
     glUniform1i(at("u_table_fog"), static_cast<GLint>(rs[GFX_RS_FOGTABLEMODE]));
+    glUniform1i(at("u_range_fog"), rs[GFX_RS_RANGEFOGENABLE] != 0);
+    // A perspective whose w is the camera depth fogs by w, in camera units.
+    glUniform1i(at("u_w_fog"), projection_.m[2][3] != 0.0f);
     for (const char* name : {"u_fog_start", "u_fog_end"}) {
       glUniform1f(at(name), as_float(rs[name[6] == 's' ? GFX_RS_FOGSTART : GFX_RS_FOGEND]));
     }

@@ -37,12 +37,14 @@ uniform bool u_coord_transform[8];
 uniform mat4 u_texture_matrix[8];
 uniform int u_vertex_fog;         // 0 none, 3 linear
 uniform float u_fog_start, u_fog_end;
+uniform bool u_range_fog;
+uniform bool u_w_fog;             // a projection with w = camera z: table fog in camera units
 
 out vec4 v_diffuse;
 out vec4 v_specular;
 out vec4 v_tex[8];
 out float v_fog;
-out float v_depth;
+out float v_fog_depth;
 
 vec4 vertex_colour(int source, vec4 material) {
   if (!u_colour_vertex || source == 0) return material;
@@ -65,7 +67,7 @@ void main() {
     float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
     vec2 ndc = (a_position.xy + 0.5) / u_target * 2.0 - 1.0;
     gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
-    v_depth = a_position.z;
+    v_fog_depth = u_w_fog ? w : a_position.z;
     v_diffuse = diffuse_in;
     v_specular = specular_in;
     v_fog = u_has_specular ? a_specular.w : 1.0;
@@ -77,7 +79,7 @@ void main() {
     camera_normal = u_has_normal ? normal_matrix * a_normal : vec3(0.0, 0.0, 1.0);
     if (u_normalize && length(camera_normal) > 0.0) camera_normal = normalize(camera_normal);
     vec4 clip = u_projection * camera;
-    v_depth = clip.w != 0.0 ? clip.z / clip.w : clip.z;
+    v_fog_depth = u_w_fog ? clip.w : (clip.w != 0.0 ? clip.z / clip.w : clip.z);
     // Top-left origin: y turns over; depth 0..1 becomes GL's -1..1; half a
     // pixel moves the device's pixel centres onto GL's.
     gl_Position = vec4(clip.x + clip.w / u_viewport.x, -clip.y + clip.w / u_viewport.y, 2.0 * clip.z - clip.w, clip.w);
@@ -133,7 +135,7 @@ void main() {
     }
     v_fog = 1.0;
     if (u_vertex_fog == 3) {
-      float distance = camera_position.z;
+      float distance = u_range_fog ? length(camera_position) : camera_position.z;
       v_fog = u_fog_end != u_fog_start ? clamp((u_fog_end - distance) / (u_fog_end - u_fog_start), 0.0, 1.0) : 1.0;
     }
   }
@@ -160,7 +162,7 @@ in vec4 v_diffuse;
 in vec4 v_specular;
 in vec4 v_tex[8];
 in float v_fog;
-in float v_depth;
+in float v_fog_depth;  // camera depth under a w-friendly projection, else 0..1 depth
 out vec4 o_colour;
 
 uniform sampler2D u_texture[8];
@@ -243,10 +245,10 @@ void main() {
   if (u_fog) {
     float f = v_fog;
     if (u_table_fog == 3) {
-      float z = gl_FragCoord.z;
+      float z = v_fog_depth;
       f = u_fog_end != u_fog_start ? clamp((u_fog_end - z) / (u_fog_end - u_fog_start), 0.0, 1.0) : 1.0;
     } else if (u_table_fog == 1) {
-      f = exp(-gl_FragCoord.z * u_fog_density);
+      f = exp(-v_fog_depth * u_fog_density);
     }
     current.rgb = mix(u_fog_colour, current.rgb, f);
   }
