@@ -70,10 +70,6 @@ void unload_names() {
   // Nothing was loaded.
 }
 
-bool load_animal_database() {
-  return true;
-}
-
 bool load_character_types() {
   return true;
 }
@@ -97,22 +93,5 @@ bool load_ancillaries() {
 }
 
 void unload_ancillaries() {
-  // Nothing was loaded.
-}
-
-bool load_movement_modifiers() {
-  return true;
-}
-
-DAYTYPE_DB& daytype_db() {
-  static DAYTYPE_DB database;
-  return database;
-}
-
-bool DAYTYPE_DB::load() {
-  return true;
-}
-
-void DAYTYPE_DB::unload() {
   // Nothing was loaded.
 }
