@@ -56,16 +56,18 @@ CHANCE_FIELD split_chance(const char* field) {
   return chance;
 }
 
-// The fields of a list line after its keyword, each handed to take; false
-// when take refuses one.
+// The fields of a list line after its keyword, each handed to take while
+// count is below room; an entry beyond room is reported where it stands.
 template <class TAKE>
-bool read_chance_list(SCRIPT_READER& reader, TAKE take) {
+bool read_chance_list(SCRIPT_READER& reader, const DAYTYPE& day, const char* what, const int32_t& count,
+                      int32_t room, TAKE take) {
   // The keyword is the first field: a blank after it joins the first entry to it.
   reader.next_field();
   while (!at_value_end(reader)) {
+    if (count == room) return too_many(reader, what, day, room);
     const char* field = take_field(reader);
     if (!field) break;
-    if (!take(split_chance(field))) return false;
+    take(split_chance(field));
   }
   reader.next_line();
   return true;
@@ -174,16 +176,13 @@ bool DAYTYPE::read(SCRIPT_READER& reader) {
 
   if (!reader.is_keyword("weatherevents")) return fail(reader, "Weatherevents identifier expected.");
   WEATHER_EVENT_TABLE& events = daytype_db().weather_events;
-  bool ok = read_chance_list(reader, [&](const CHANCE_FIELD& field) {
-    if (weather_chance_count == DAYTYPE_WEATHER_CHANCE_ROOM) {
-      return too_many(reader, "weatherevents", *this, DAYTYPE_WEATHER_CHANCE_ROOM);
-    }
+  bool ok = read_chance_list(reader, *this, "weatherevents", weather_chance_count, DAYTYPE_WEATHER_CHANCE_ROOM,
+                             [&](const CHANCE_FIELD& field) {
     WEATHER_EVENT_CHANCE& chance = weather_chances[weather_chance_count++];
     // An unknown id is reported and takes the first event.
     const WEATHER_EVENT& event = events.find(field.id.c_str());
     chance.event = events.get_count() > 0 ? &event : nullptr;
     chance.weight = field.weight;
-    return true;
   });
   if (!ok) return false;
   float sum = 0.0f;
@@ -193,12 +192,11 @@ bool DAYTYPE::read(SCRIPT_READER& reader) {
   }
 
   if (!reader.is_keyword("next_day")) return fail(reader, "Next_day identifier expected.");
-  ok = read_chance_list(reader, [&](const CHANCE_FIELD& field) {
-    if (next_day_count == DAYTYPE_NEXT_DAY_ROOM) return too_many(reader, "next_day", *this, DAYTYPE_NEXT_DAY_ROOM);
+  ok = read_chance_list(reader, *this, "next_day", next_day_count, DAYTYPE_NEXT_DAY_ROOM,
+                        [&](const CHANCE_FIELD& field) {
     NEXT_DAY_CHANCE& chance = next_days[next_day_count++];
     chance.id.assign(field.id.c_str());
     chance.weight = field.weight;
-    return true;
   });
   if (!ok) return false;
 
