@@ -18,6 +18,7 @@
 #include "game/db/campaign/daytype_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
+#include "game/db/campaign/trait_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
@@ -282,7 +283,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
-    {39, "traits", false, load_traits, nullptr, {"traits"}},
+    {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
     {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},
     {39, "advice", true, load_advice, nullptr, {"advice"}},
     {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},

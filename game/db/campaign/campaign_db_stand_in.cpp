@@ -80,14 +80,6 @@ void unload_character_types() {
 
 uint32_t character_type_count() { return 0; }
 
-bool load_traits() {
-  return true;
-}
-
-void unload_traits() {
-  // Nothing was loaded.
-}
-
 bool load_ancillaries() {
   return true;
 }

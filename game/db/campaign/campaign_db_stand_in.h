@@ -38,9 +38,6 @@ bool load_character_types();
 void unload_character_types();
 // Character types loaded (0 here).
 uint32_t character_type_count();
-// "export_descr_character_traits.txt"
-bool load_traits();
-void unload_traits();
 // "export_descr_ancillaries.txt"
 bool load_ancillaries();
 void unload_ancillaries();
