@@ -10,6 +10,7 @@
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/world_db_stand_in.h"
+#include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
@@ -284,7 +285,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
     {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
-    {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},
+    {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillary triggers"}},
     {39, "advice", true, load_advice, nullptr, {"advice"}},
     {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},
     {40, "resources", false, load_resources, nullptr, {"resources"}},

@@ -79,11 +79,3 @@ void unload_character_types() {
 }
 
 uint32_t character_type_count() { return 0; }
-
-bool load_ancillaries() {
-  return true;
-}
-
-void unload_ancillaries() {
-  // Nothing was loaded.
-}

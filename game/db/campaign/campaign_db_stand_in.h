@@ -38,6 +38,3 @@ bool load_character_types();
 void unload_character_types();
 // Character types loaded (0 here).
 uint32_t character_type_count();
-// "export_descr_ancillaries.txt"
-bool load_ancillaries();
-void unload_ancillaries();
