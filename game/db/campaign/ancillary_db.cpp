@@ -4,9 +4,6 @@
 #include <string>
 
 #include "game/db/campaign/db_lines.h"
-#include "game/front_end/keyed_string_table.h"
-#include "game/front_end/shared_text.h"
-#include "game/script/triggers/trigger_reader_stand_in.h"
 #include "game/shell/data_paths.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -24,9 +21,7 @@ const char* key_line(SCRIPT_READER& reader, const char* keyword, bool* present) 
 
 }  // namespace
 
-const UNISTRING* ANCILLARY_DB::text(const char* key) const {
-  return texts && key ? texts->find_by_key(UNISTRING(key)) : nullptr;
-}
+const UNISTRING* ANCILLARY_DB::text(const char* key) const { return keyed_text(texts, key); }
 
 bool ANCILLARY_DB::read_ancillary(SCRIPT_READER& reader) {
   records.emplace_back();
@@ -91,15 +86,11 @@ const ANCILLARY* ANCILLARY_DB::find_ancillary(const char* name) const {
 }
 
 const ANCILLARY* ANCILLARY_DB::find_ancillary_by_id(const HASHED_STRING& id) const {
-  for (const ANCILLARY& ancillary : records) {
-    if (!ancillary.name.is_empty() && ancillary.name.equals(id)) return &ancillary;
-  }
-  return nullptr;
+  return find_record_by_id(records, id);
 }
 
 void ANCILLARY_DB::unload() {
-  destroy_keyed_string_table(texts);
-  texts = nullptr;
+  destroy_texts(&texts);
   while (!records.empty()) records.pop_back();
 }
 
@@ -111,14 +102,9 @@ ANCILLARY_DB& ancillary_db() {
 bool load_ancillaries() {
   ANCILLARY_DB& db = ancillary_db();
   db.unload();
-  db.texts = create_keyed_string_table(UNISTRING("export_ancillaries.txt"),
-                                       UNISTRING(resolve_data_file_path("export_descr_ancillary_enums.txt")), false,
-                                       false);
-  SCRIPT_READER reader(UNISTRING(resolve_data_file_path("export_descr_ancillaries.txt")));
-  if (!reader.data()) return false;
-  if (!db.read_ancillaries(reader) || !read_triggers(reader)) return false;
-  if (db.texts) free_unistring_array_member(*db.texts);
-  return true;
+  return load_records_and_triggers(&db.texts, "export_ancillaries.txt", "export_descr_ancillary_enums.txt",
+                                   "export_descr_ancillaries.txt",
+                                   [&db](SCRIPT_READER& reader) { return db.read_ancillaries(reader); });
 }
 
 void unload_ancillaries() { ancillary_db().unload(); }

@@ -1,6 +1,10 @@
 #include "game/db/campaign/character_effects.h"
 
 #include "game/db/campaign/db_lines.h"
+#include "game/front_end/keyed_string_table.h"
+#include "game/front_end/shared_text.h"
+#include "game/script/triggers/trigger_reader_stand_in.h"
+#include "game/shell/data_paths.h"
 #include "game/util/enums/enum_character.h"
 #include "game/util/enums/enum_names.h"
 #include "game/util/text/data_error.h"
@@ -73,4 +77,23 @@ bool read_name_list(SCRIPT_READER& reader, HASHED_STRING* names, int32_t* count,
   }
   reader.next_line();
   return true;
+}
+
+bool load_records_and_triggers(KEYED_STRING_TABLE** texts, const char* text_file, const char* key_list,
+                               const char* data_file, const std::function<bool(SCRIPT_READER&)>& read) {
+  *texts = create_keyed_string_table(UNISTRING(text_file), UNISTRING(resolve_data_file_path(key_list)), false, false);
+  SCRIPT_READER reader(UNISTRING(resolve_data_file_path(data_file)));
+  if (!reader.data()) return false;
+  if (!read(reader) || !read_triggers(reader)) return false;
+  if (*texts) free_unistring_array_member(**texts);
+  return true;
+}
+
+const UNISTRING* keyed_text(const KEYED_STRING_TABLE* texts, const char* key) {
+  return texts && key ? texts->find_by_key(UNISTRING(key)) : nullptr;
+}
+
+void destroy_texts(KEYED_STRING_TABLE** texts) {
+  destroy_keyed_string_table(*texts);
+  *texts = nullptr;
 }

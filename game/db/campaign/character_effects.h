@@ -17,12 +17,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "game/db/campaign/religion.h"
+#include "game/util/text/hashed_string.h"
 
+class KEYED_STRING_TABLE;
 class SCRIPT_READER;
-class HASHED_STRING;
+class UNISTRING;
 
 struct ANCILLARY_EFFECT {
   int32_t attribute = 0;  // character attribute index, 0 .. 54 (character_attribute_from_name)
@@ -40,3 +43,23 @@ bool read_effect_lines(SCRIPT_READER& reader, std::vector<ANCILLARY_EFFECT>& eff
 // then the next line.
 bool read_name_list(SCRIPT_READER& reader, HASHED_STRING* names, int32_t* count, int32_t room,
                     const char* too_many_format, const char* owner);
+
+// The first record with a non-empty name of equal hash and bytes; null when none.
+template <class RECORD>
+const RECORD* find_record_by_id(const std::vector<RECORD>& records, const HASHED_STRING& id) {
+  for (const RECORD& record : records) {
+    if (!record.name.is_empty() && record.name.equals(id)) return &record;
+  }
+  return nullptr;
+}
+
+// A file of records followed by triggers: makes *texts from text_file (in
+// "text/") and key_list (data-folder rule), opens data_file (data-folder
+// rule; false when missing), runs read on it, hands the reader on to the
+// trigger reader, then drops the text table's key list.
+bool load_records_and_triggers(KEYED_STRING_TABLE** texts, const char* text_file, const char* key_list,
+                               const char* data_file, const std::function<bool(SCRIPT_READER&)>& read);
+// The text under key; null without a table, a key or a text.
+const UNISTRING* keyed_text(const KEYED_STRING_TABLE* texts, const char* key);
+// Destroys *texts; null afterwards.
+void destroy_texts(KEYED_STRING_TABLE** texts);

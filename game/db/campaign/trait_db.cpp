@@ -4,10 +4,6 @@
 #include <cstring>
 
 #include "game/db/campaign/db_lines.h"
-#include "game/front_end/keyed_string_table.h"
-#include "game/front_end/shared_text.h"
-#include "game/script/triggers/trigger_reader_stand_in.h"
-#include "game/shell/data_paths.h"
 #include "game/util/enums/enum_character.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -45,9 +41,7 @@ bool key_line(SCRIPT_READER& reader, const char* keyword, const UNISTRING** text
 
 }  // namespace
 
-const UNISTRING* TRAITS_DB::text(const char* key) const {
-  return texts ? texts->find_by_key(UNISTRING(key)) : nullptr;
-}
+const UNISTRING* TRAITS_DB::text(const char* key) const { return keyed_text(texts, key); }
 
 bool TRAITS_DB::read_level(SCRIPT_READER& reader, TRAIT& trait) {
   if (trait.level_count == TRAIT_LEVEL_ROOM) {
@@ -148,16 +142,10 @@ const TRAIT* TRAITS_DB::find_trait(const char* name) const {
   return nullptr;
 }
 
-const TRAIT* TRAITS_DB::find_trait_by_id(const HASHED_STRING& id) const {
-  for (const TRAIT& trait : traits) {
-    if (!trait.name.is_empty() && trait.name.equals(id)) return &trait;
-  }
-  return nullptr;
-}
+const TRAIT* TRAITS_DB::find_trait_by_id(const HASHED_STRING& id) const { return find_record_by_id(traits, id); }
 
 void TRAITS_DB::unload() {
-  destroy_keyed_string_table(texts);
-  texts = nullptr;
+  destroy_texts(&texts);
   while (!traits.empty()) traits.pop_back();
 }
 
@@ -169,13 +157,9 @@ TRAITS_DB& traits_db() {
 bool load_traits() {
   TRAITS_DB& db = traits_db();
   db.unload();
-  db.texts = create_keyed_string_table(UNISTRING("export_VnVs.txt"),
-                                       UNISTRING(resolve_data_file_path("export_Descr_VnVs_enums.txt")), false, false);
-  SCRIPT_READER reader(UNISTRING(resolve_data_file_path("export_descr_character_traits.txt")));
-  if (!reader.data()) return false;
-  if (!db.read_traits(reader) || !read_triggers(reader)) return false;
-  if (db.texts) free_unistring_array_member(*db.texts);
-  return true;
+  return load_records_and_triggers(&db.texts, "export_VnVs.txt", "export_Descr_VnVs_enums.txt",
+                                   "export_descr_character_traits.txt",
+                                   [&db](SCRIPT_READER& reader) { return db.read_traits(reader); });
 }
 
 void unload_traits() { traits_db().unload(); }
