@@ -2,13 +2,13 @@
 // readers.
 //
 // The first byte chooses the reader; the rest is its file. Day types are read
-// over two climates, then every pick and keyframe lookup runs on every day
-// type with a generator seeded from the input. Checks each table's bounds
-// (100 animals and climates, 128 weather events, 256 day types, 20
-// keyframes and chances and 4 next days a day type, 10 levels and 20
-// anti-traits a trait, 3 excluded ancillaries) and that every pick answers a
-// record of its table. Any read outside the buffer, undefined behaviour or
-// leak is a finding.
+// over two climates; for a file that loads, every pick and keyframe lookup
+// runs on every day type with a generator seeded from the input. Checks each
+// table's bounds (100 animals and climates, 128 weather events, 256 day
+// types, 20 keyframes and chances and 4 next days a day type, 10 levels and
+// 20 anti-traits a trait, 3 excluded ancillaries) and that every pick
+// answers a record of its table. Any read outside the buffer, undefined
+// behaviour or leak is a finding.
 #include <cstdint>
 #include <cstdlib>
 
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const char* climates[] = {"default", "sandy_desert"};
       climate_db().set_climate_names(climates, 2);
       SCRIPT_READER reader(UNISTRING("descr_daytypes.txt"), bytes, length);
-      daytype_db().load_from(reader);
-      check_day_types(static_cast<uint32_t>(size));
+      // A failed load ends start-up: next days are resolved only after a whole file.
+      if (daytype_db().load_from(reader)) check_day_types(static_cast<uint32_t>(size));
       break;
     }
     case 3: {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "game/campaign/world/climate_db_stand_in.h"
 #include "game/db/campaign/daytype_db.h"
+#include "game/shell/database_loader.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -271,4 +273,23 @@ TEST_F(DayTypes, UnknownIdsAreReportedAndTakeTheFirstRecord) {
   EXPECT_STREQ(data_error_text(),
                "Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id fine requested.\n");
   EXPECT_STREQ(day_type("a").weather_chances[1].event->id.text(), "calm");
+}
+
+TEST_F(DayTypes, StartUpStopsWithoutDayTypes) {
+  SHELL_TEST_FOLDER folder;
+  folder.copy_sample_data();
+  for (const char* contents : {"", "; no day types\n"}) {
+    data_error_reset();
+    std::ofstream(folder.file("data/descr_daytypes.txt")) << contents;
+    EXPECT_FALSE(load_all_databases());
+    EXPECT_STREQ(data_error_text(), "Generic Error:\n\nNo records read for the day types database.\n");
+    unload_all_databases();
+    database_load_failed = 0;
+  }
+  data_error_reset();
+  std::filesystem::remove(folder.file("data/descr_daytypes.txt"));
+  EXPECT_FALSE(load_all_databases());
+  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nNo records read for the day types database.\n");
+  unload_all_databases();
+  database_load_failed = 0;
 }
