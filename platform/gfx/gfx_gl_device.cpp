@@ -11,6 +11,8 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_gl_shaders.h"
+#include "platform/gfx/gfx_gl_vertex_shader.h"
 #include "platform/win/win_window.h"
 
 namespace {
@@ -436,6 +439,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
     glDeleteProgram(program_);
+    for (auto& [handle, shader] : shaders_) glDeleteProgram(shader.program);
   }
 
   GFX_RESULT test_cooperative_level() override { return gfx_poll_simulated_loss(); }
@@ -555,7 +559,44 @@ class OGL_DEVICE : public GFX_DEVICE {
     return GFX_OK;
   }
   GFX_RESULT set_vertex_shader(uint32_t handle) override {
-    fvf_ = handle;
+    if ((handle & 1) == 0) {
+      fvf_ = handle;
+      shader_ = nullptr;
+      return GFX_OK;
+    }
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    shader_ = &found->second;
+    const GFX_VS_DECLARATION& declaration = shader_->source.declaration;
+    for (size_t i = 0; i < declaration.constant_registers.size(); ++i) {
+      std::memcpy(constants_[declaration.constant_registers[i]], &declaration.constant_values[i * 4], 16);
+    }
+    return GFX_OK;
+  }
+  GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words, uint32_t,
+                                  uint32_t* handle) override {
+    VERTEX_SHADER shader;
+    if (!gfx_vs_prepare(declaration, function, words, &shader.source)) return GFX_ERR_INVALIDCALL;
+    shader.program = gfx_gl_link_vertex_shader(shader.source);
+    if (shader.program == 0) return GFX_ERR_INVALIDCALL;
+    *handle = next_shader_;
+    shaders_.emplace(next_shader_, std::move(shader));
+    next_shader_ += 2;
+    return GFX_OK;
+  }
+  GFX_RESULT delete_vertex_shader(uint32_t handle) override {
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    if (shader_ == &found->second) shader_ = nullptr;
+    glDeleteProgram(found->second.program);
+    shaders_.erase(found);
+    return GFX_OK;
+  }
+  GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) override {
+    if (first > GFX_VS_CONSTANTS || count > GFX_VS_CONSTANTS - first || (count > 0 && data == nullptr)) {
+      return GFX_ERR_INVALIDCALL;
+    }
+    if (count > 0) std::memcpy(constants_[first], data, size_t{count} * 16);
     return GFX_OK;
   }
   GFX_RESULT set_pixel_shader(uint32_t handle) override { return handle == 0 ? GFX_OK : GFX_ERR_INVALIDCALL; }
@@ -757,7 +798,7 @@ class OGL_DEVICE : public GFX_DEVICE {
                static_cast<GLsizei>(viewport_.height));
   }
 
-  GLint at(const char* name) { return glGetUniformLocation(program_, name); }
+  GLint at(const char* name) { return glGetUniformLocation(active_program_, name); }
   void uniform_int(const std::string& name, int value) { glUniform1i(at(name.c_str()), value); }
   void uniform_colour(const std::string& name, uint32_t argb) {
     glUniform4f(at(name.c_str()), ((argb >> 16) & 255) / 255.0f, ((argb >> 8) & 255) / 255.0f, (argb & 255) / 255.0f,
@@ -813,7 +854,8 @@ class OGL_DEVICE : public GFX_DEVICE {
     } else {
       glDisable(GL_CULL_FACE);
     }
-    glUseProgram(program_);
+    glUseProgram(active_program_);
+    if (shader_ != nullptr) glUniform4fv(at("c"), GFX_VS_CONSTANTS, &constants_[0][0]);
     const bool pretransformed = (fvf_ & 0x00E) == GFX_FVF_XYZRHW;
     glUniform1i(at("u_pretransformed"), pretransformed);
     glUniform2f(at("u_target"), static_cast<float>(target_width_), static_cast<float>(target_height_));
@@ -909,7 +951,7 @@ class OGL_DEVICE : public GFX_DEVICE {
   // Sets up the attributes of the current vertex format over bytes already
   // in the vertex buffer object.
   bool bind_attributes(uint32_t stride) {
-    for (GLuint i = 0; i < 12; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
     size_t offset = 0;
     const uint32_t position = fvf_ & 0x00E;
     if (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) return false;
@@ -949,7 +991,11 @@ class OGL_DEVICE : public GFX_DEVICE {
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{vertex_count} * stride), vertices, GL_STREAM_DRAW);
-    if (!bind_attributes(stride)) return GFX_ERR_INVALIDCALL;
+    // A vertex shader replaces the fixed-function vertex stage; the stage
+    // chain after it stays.
+    active_program_ = shader_ != nullptr ? shader_->program : program_;
+    const bool bound = shader_ != nullptr ? gfx_gl_bind_declaration(shader_->source.declaration, stride) : bind_attributes(stride);
+    if (!bound) return GFX_ERR_INVALIDCALL;
     apply_state();
     static const GLenum MODES[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     const GLenum mode = MODES[std::min<uint32_t>(type, 6)];
@@ -981,6 +1027,17 @@ class OGL_DEVICE : public GFX_DEVICE {
   GFX_LIGHT lights_[8];
   bool light_enabled_[8] = {};
   uint32_t fvf_ = GFX_FVF_XYZ;
+  // Vertex shaders by handle (odd numbers, never reused), the current one
+  // (null: the fixed-function stage) and the constant registers.
+  struct VERTEX_SHADER {
+    GFX_VS_SHADER source;
+    GLuint program = 0;
+  };
+  std::map<uint32_t, VERTEX_SHADER> shaders_;
+  uint32_t next_shader_ = 1;
+  VERTEX_SHADER* shader_ = nullptr;
+  float constants_[GFX_VS_CONSTANTS][4] = {};
+  GLuint active_program_ = 0;
   OGL_BUFFER* stream_ = nullptr;
   uint32_t stride_ = 0;
   OGL_BUFFER* indices_ = nullptr;

@@ -97,6 +97,16 @@ struct GFX_VS_DECLARATION {
   std::vector<float> constant_values;        // four floats per register
 };
 
+// A shader as a device holds it: tokens read, declaration read, GLSL made.
+struct GFX_VS_SHADER {
+  GFX_VS_PROGRAM program;
+  GFX_VS_DECLARATION declaration;
+  std::string glsl;
+};
+
+// Declarations are read up to their end token, never beyond this many words.
+constexpr size_t GFX_VS_MAX_DECLARATION_WORDS = 1024;
+
 // What one vertex leaves in the output registers, colours saturated.
 struct GFX_VS_OUTPUT {
   float position[4];
@@ -135,6 +145,10 @@ void gfx_vs_run(const GFX_VS_PROGRAM& program, const float inputs[16][4], const 
 // v_tex[8], v_fog, v_depth) and gl_Position in GL clip conventions (see
 // gfx_vs_clip_position). Empty when the declaration cannot feed the program.
 std::string gfx_vs_to_glsl(const GFX_VS_PROGRAM& program, const GFX_VS_DECLARATION& declaration);
+
+// Reads the declaration and words function tokens and translates them;
+// false when any of the three fails (the device's shader creation).
+bool gfx_vs_prepare(const uint32_t* declaration, const uint32_t* function, uint32_t words, GFX_VS_SHADER* shader);
 
 // The device's clip position (y up, depth 0..w) turned into GL's with the
 // device's pixel centres, as the translated shader writes it.

@@ -200,3 +200,12 @@ std::string gfx_vs_to_glsl(const GFX_VS_PROGRAM& program, const GFX_VS_DECLARATI
   out += "}\n";
   return out;
 }
+
+bool gfx_vs_prepare(const uint32_t* declaration, const uint32_t* function, uint32_t words, GFX_VS_SHADER* shader) {
+  if (!gfx_vs_parse_declaration(declaration, GFX_VS_MAX_DECLARATION_WORDS, &shader->declaration) ||
+      !gfx_vs_parse(function, words, &shader->program)) {
+    return false;
+  }
+  shader->glsl = gfx_vs_to_glsl(shader->program, shader->declaration);
+  return !shader->glsl.empty();
+}
