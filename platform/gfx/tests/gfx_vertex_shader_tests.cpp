@@ -1,7 +1,6 @@
 // The vertex-shader assembler, token reader, interpreter and GLSL
 // translation; the translation runs on Mesa llvmpipe through transform
 // feedback and must give what the interpreter gives.
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_gl_vertex_shader.h"
 #include "platform/gfx/gfx_vertex_shader.h"
 
 namespace {
@@ -318,13 +318,7 @@ class VertexShaderGl : public ::testing::Test {
     glGenBuffers(2, buffers);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(), GL_STATIC_DRAW);
-    for (const GFX_VS_ELEMENT& e : declaration.elements) {
-      static const GLint SIZES[8] = {1, 2, 3, 4, 4, 4, 2, 4};
-      static const GLenum TYPES[8] = {GL_FLOAT, GL_FLOAT, GL_FLOAT, GL_FLOAT, GL_UNSIGNED_BYTE, GL_UNSIGNED_BYTE, GL_SHORT, GL_SHORT};
-      glEnableVertexAttribArray(e.input);
-      glVertexAttribPointer(e.input, SIZES[e.type], TYPES[e.type], e.type == GFX_VSDT_COLOUR ? GL_TRUE : GL_FALSE,
-                            static_cast<GLsizei>(declaration.stride), reinterpret_cast<void*>(size_t{e.offset}));
-    }
+    EXPECT_TRUE(gfx_gl_bind_declaration(declaration, declaration.stride));
     const size_t floats = size_t{count} * 45;
     glBindBuffer(GL_TRANSFORM_FEEDBACK_BUFFER, buffers[1]);
     glBufferData(GL_TRANSFORM_FEEDBACK_BUFFER, static_cast<GLsizeiptr>(floats * 4), nullptr, GL_STATIC_READ);

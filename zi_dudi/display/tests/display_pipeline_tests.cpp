@@ -90,6 +90,7 @@ TEST_F(DisplayPipeline, TextShaderFileMakesASoftwarePipelineThatSelectsAndReleas
   destroy_pipeline(pipeline);
   EXPECT_EQ(calls("delete_vertex_shader"), (std::vector<std::string>{"delete_vertex_shader " + std::to_string(handle)}));
   EXPECT_EQ(display_override_vertex_shader, 0u);
+  EXPECT_TRUE(gfx_failed(display_device->set_vertex_shader(handle)));
 }
 
 TEST_F(DisplayPipeline, CompiledSourceUsesTheWordsAfterTheSkippedOnesAndPutsTheStreamBack) {
