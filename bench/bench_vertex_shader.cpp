@@ -77,10 +77,21 @@ double memchr_seconds_per_byte() {
   return best;
 }
 
-void BM_AssembleAndTranslate(benchmark::State& state) {
+// Runs work once per iteration over all the fixtures and reports the
+// text-byte rate and the ratio to the memchr reference.
+template <typename WORK>
+void measure(benchmark::State& state, WORK work) {
   const double reference = memchr_seconds_per_byte();
   const double begin = bench_thread_seconds();
-  for (auto _ : state) {
+  for (auto _ : state) work();
+  const double per_byte = (bench_thread_seconds() - begin) /
+                          (static_cast<double>(state.iterations()) * static_cast<double>(fixtures().bytes));
+  state.counters["vs_memchr"] = benchmark::Counter(per_byte / reference);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixtures().bytes));
+}
+
+void BM_AssembleAndTranslate(benchmark::State& state) {
+  measure(state, [] {
     for (const std::string& text : fixtures().texts) {
       std::vector<uint32_t> tokens;
       GFX_VS_PROGRAM program;
@@ -90,26 +101,16 @@ void BM_AssembleAndTranslate(benchmark::State& state) {
       std::string glsl = gfx_vs_to_glsl(program, fixtures().declaration);
       benchmark::DoNotOptimize(glsl.data());
     }
-  }
-  const double per_byte = (bench_thread_seconds() - begin) /
-                          (static_cast<double>(state.iterations()) * static_cast<double>(fixtures().bytes));
-  state.counters["vs_memchr"] = benchmark::Counter(per_byte / reference);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixtures().bytes));
+  });
 }
 
 void BM_TranslateOnly(benchmark::State& state) {
-  const double reference = memchr_seconds_per_byte();
-  const double begin = bench_thread_seconds();
-  for (auto _ : state) {
+  measure(state, [] {
     for (const GFX_VS_PROGRAM& program : fixtures().programs) {
       std::string glsl = gfx_vs_to_glsl(program, fixtures().declaration);
       benchmark::DoNotOptimize(glsl.data());
     }
-  }
-  const double per_byte = (bench_thread_seconds() - begin) /
-                          (static_cast<double>(state.iterations()) * static_cast<double>(fixtures().bytes));
-  state.counters["vs_memchr"] = benchmark::Counter(per_byte / reference);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fixtures().bytes));
+  });
 }
 
 BENCHMARK(BM_AssembleAndTranslate);

@@ -378,20 +378,6 @@ void release_context(CONTEXT* context) {
   *context = CONTEXT{};
 }
 
-GLuint compile(GLenum kind, const char* text) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "gfx: shader refused: %s\n", log);
-  }
-  return shader;
-}
-
 class OGL_DEVICE : public GFX_DEVICE {
  public:
   OGL_DEVICE(CONTEXT* context, const GFX_PRESENT_PARAMETERS& parameters) : context_(context) {
@@ -760,8 +746,8 @@ class OGL_DEVICE : public GFX_DEVICE {
   }
 
   void make_program() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, GFX_GL_VERTEX_SHADER);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
+    const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, GFX_GL_VERTEX_SHADER);
+    const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);
     glAttachShader(program_, fragment);

@@ -4,9 +4,7 @@
 
 #include "platform/gfx/gfx_gl_shaders.h"
 
-namespace {
-
-GLuint compile_stage(GLenum kind, const char* text) {
+GLuint gfx_gl_compile_stage(GLenum kind, const char* text) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
@@ -15,19 +13,17 @@ GLuint compile_stage(GLenum kind, const char* text) {
   if (ok == 0) {
     char log[2048];
     glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "gfx: vertex shader refused: %s\n", log);
+    std::fprintf(stderr, "gfx: shader refused: %s\n", log);
     glDeleteShader(shader);
     return 0;
   }
   return shader;
 }
 
-}  // namespace
-
 GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader) {
-  const GLuint vertex = compile_stage(GL_VERTEX_SHADER, shader.glsl.c_str());
+  const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, shader.glsl.c_str());
   if (vertex == 0) return 0;
-  const GLuint fragment = compile_stage(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
+  const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
   if (fragment == 0) {
     glDeleteShader(vertex);
     return 0;

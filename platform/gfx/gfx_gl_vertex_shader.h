@@ -10,6 +10,10 @@
 
 #include "platform/gfx/gfx_vertex_shader.h"
 
+// A compiled shader stage, or 0 when GL refuses the text (the reason goes to
+// the standard error).
+GLuint gfx_gl_compile_stage(GLenum kind, const char* text);
+
 // The linked program, or 0 when GL refuses the translation (the reason goes
 // to the standard error).
 GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader);

@@ -281,16 +281,9 @@ class VertexShaderGl : public ::testing::Test {
   std::vector<float> feedback(const std::string& glsl, const GFX_VS_DECLARATION& declaration,
                               const std::vector<uint8_t>& vertices, uint32_t count, const float constants[96][4],
                               float viewport_width, float viewport_height) {
-    const GLuint shader = glCreateShader(GL_VERTEX_SHADER);
-    const char* text = glsl.c_str();
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == 0) {
-      char log[4096];
-      glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-      ADD_FAILURE() << log << glsl;
+    const GLuint shader = gfx_gl_compile_stage(GL_VERTEX_SHADER, glsl.c_str());
+    if (shader == 0) {
+      ADD_FAILURE() << glsl;
       return {};
     }
     const GLuint program = glCreateProgram();
@@ -299,6 +292,7 @@ class VertexShaderGl : public ::testing::Test {
                               "v_tex[3]",    "v_tex[4]",  "v_tex[5]",   "v_tex[6]", "v_tex[7]", "v_fog"};
     glTransformFeedbackVaryings(program, 12, varyings, GL_INTERLEAVED_ATTRIBS);
     glLinkProgram(program);
+    GLint ok = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     EXPECT_NE(ok, 0);
     glUseProgram(program);
