@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/gfx/gfx_gl_shaders.h"
 
 GLuint gfx_gl_compile_stage(GLenum kind, const char* text) {
   const GLuint shader = glCreateShader(kind);
@@ -20,10 +19,10 @@ GLuint gfx_gl_compile_stage(GLenum kind, const char* text) {
   return shader;
 }
 
-GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader) {
+GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader, const std::string& fragment_text) {
   const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, shader.glsl.c_str());
   if (vertex == 0) return 0;
-  const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
+  const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, fragment_text.c_str());
   if (fragment == 0) {
     glDeleteShader(vertex);
     return 0;

@@ -1,5 +1,5 @@
-// The GL side of vertex shaders: a translated shader linked with the
-// fixed-function fragment stage chain, and its vertex attributes set up from
+// The GL side of vertex shaders: a translated shader linked with a
+// fixed-function fragment stage (gfx_gl_shaders.h), and its vertex attributes set up from
 // the declaration over the bound vertex buffer object. Main thread, with
 // the device's context current.
 #pragma once
@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <string>
 
 #include "platform/gfx/gfx_vertex_shader.h"
 
@@ -14,9 +15,9 @@
 // the standard error).
 GLuint gfx_gl_compile_stage(GLenum kind, const char* text);
 
-// The linked program, or 0 when GL refuses the translation (the reason goes
-// to the standard error).
-GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader);
+// The translated shader linked with a fragment stage's text, or 0 when GL
+// refuses either (the reason goes to the standard error).
+GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader, const std::string& fragment);
 
 // Points v0-v15 at the declaration's elements, stride bytes apart; false when
 // an element lies beyond the stride.

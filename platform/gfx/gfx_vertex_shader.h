@@ -140,9 +140,9 @@ void gfx_vs_run(const GFX_VS_PROGRAM& program, const float inputs[16][4], const 
                 GFX_VS_OUTPUT* output);
 
 // The program as a GLSL 330 vertex shader: attributes at the locations of
-// their v registers, uniform vec4 c[96] and uniform vec2 u_viewport, outputs
-// matching the fixed-function fragment stage (v_diffuse, v_specular,
-// v_tex[8], v_fog, v_depth) and gl_Position in GL clip conventions (see
+// their v registers, uniform vec4 c[96], vec2 u_viewport and bool u_w_fog
+// (fog by w), outputs matching the fixed-function fragment stage (v_diffuse,
+// v_specular, v_tex[8], v_fog, v_fog_depth) and gl_Position in GL clip conventions (see
 // gfx_vs_clip_position). Empty when the declaration cannot feed the program.
 std::string gfx_vs_to_glsl(const GFX_VS_PROGRAM& program, const GFX_VS_DECLARATION& declaration);
 

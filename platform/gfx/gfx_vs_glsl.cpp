@@ -12,11 +12,12 @@ namespace {
 
 const char PRELUDE[] = R"(uniform vec4 c[96];
 uniform vec2 u_viewport;
+uniform bool u_w_fog;
 out vec4 v_diffuse;
 out vec4 v_specular;
 out vec4 v_tex[8];
 out float v_fog;
-out float v_depth;
+out float v_fog_depth;
 float vs_inf() { return uintBitsToFloat(0x7F800000u); }
 const float VS_MINUS_MAX = -3.40282347e38;
 vec4 vs_rcp(float x) { return vec4(x == 1.0 ? 1.0 : (x == 0.0 ? vs_inf() : 1.0 / x)); }
@@ -191,7 +192,7 @@ std::string gfx_vs_to_glsl(const GFX_VS_PROGRAM& program, const GFX_VS_DECLARATI
   out +=
       "  gl_Position = vec4(o_pos.x + o_pos.w / u_viewport.x, -o_pos.y + o_pos.w / u_viewport.y,\n"
       "                     2.0 * o_pos.z - o_pos.w, o_pos.w);\n"
-      "  v_depth = o_pos.w != 0.0 ? o_pos.z / o_pos.w : o_pos.z;\n"
+      "  v_fog_depth = u_w_fog ? o_pos.w : (o_pos.w != 0.0 ? o_pos.z / o_pos.w : o_pos.z);\n"
       "  v_diffuse = clamp(o_d0, 0.0, 1.0);\n"
       "  v_specular = clamp(o_d1, 0.0, 1.0);\n"
       "  v_fog = o_fog.x;\n"
