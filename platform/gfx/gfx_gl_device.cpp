@@ -976,23 +976,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     const std::string bytes = key.bytes();
     const auto found = programs_.find(bytes);
     if (found != programs_.end()) return found->second;
-    const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, gfx_gl_vertex_shader(key).c_str());
-    const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, gfx_gl_fragment_shader(key).c_str());
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-      char log[2048];
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "gfx: program refused: %s\n", log);
-      glDeleteProgram(program);
-      program = 0;
-    }
+    const GLuint program = gfx_gl_link(gfx_gl_vertex_shader(key).c_str(), gfx_gl_fragment_shader(key).c_str());
     programs_.emplace(bytes, program);
     return program;
   }
@@ -1003,7 +987,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     const std::string bytes = key.bytes();
     const auto found = shader->programs.find(bytes);
     if (found != shader->programs.end()) return found->second;
-    const GLuint program = gfx_gl_link_vertex_shader(shader->source, gfx_gl_fragment_shader(key));
+    const GLuint program = gfx_gl_link(shader->source.glsl.c_str(), gfx_gl_fragment_shader(key).c_str());
     shader->programs.emplace(bytes, program);
     return program;
   }

@@ -19,25 +19,27 @@ GLuint gfx_gl_compile_stage(GLenum kind, const char* text) {
   return shader;
 }
 
-GLuint gfx_gl_link_vertex_shader(const GFX_VS_SHADER& shader, const std::string& fragment_text) {
-  const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, shader.glsl.c_str());
-  if (vertex == 0) return 0;
-  const GLuint fragment = gfx_gl_compile_stage(GL_FRAGMENT_SHADER, fragment_text.c_str());
+GLuint gfx_gl_link(const char* vertex_text, const char* fragment_text) {
+  const GLuint vertex = gfx_gl_compile_stage(GL_VERTEX_SHADER, vertex_text);
+  const GLuint fragment = vertex != 0 ? gfx_gl_compile_stage(GL_FRAGMENT_SHADER, fragment_text) : 0;
   if (fragment == 0) {
-    glDeleteShader(vertex);
+    if (vertex != 0) glDeleteShader(vertex);
     return 0;
   }
-  const GLuint program = glCreateProgram();
+  GLuint program = glCreateProgram();
   glAttachShader(program, vertex);
   glAttachShader(program, fragment);
   glLinkProgram(program);
   glDeleteShader(vertex);
   glDeleteShader(fragment);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (ok == 0) {
+  GLint linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked == 0) {
+    char log[2048];
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    std::fprintf(stderr, "gfx: program refused: %s\n", log);
     glDeleteProgram(program);
-    return 0;
+    program = 0;
   }
   return program;
 }
