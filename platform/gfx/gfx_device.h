@@ -115,8 +115,18 @@ class GFX_DEVICE {
   virtual GFX_RESULT set_material(const GFX_MATERIAL& material) = 0;
   virtual GFX_RESULT set_light(uint32_t index, const GFX_LIGHT& light) = 0;
   virtual GFX_RESULT light_enable(uint32_t index, bool enable) = 0;
-  // A fixed-function vertex format (GFX_FVF_* bits) or a vertex-shader handle.
+  // A fixed-function vertex format (GFX_FVF_* bits, bit 0 clear) or a
+  // vertex-shader handle (odd); a shader's declaration constants load now.
   virtual GFX_RESULT set_vertex_shader(uint32_t handle) = 0;
+  // A vertex shader from declaration tokens (read up to their end token) and
+  // words function tokens (gfx_vertex_shader.h); usage 0 or
+  // GFX_USAGE_SOFTWAREPROCESSING. INVALIDCALL for tokens it cannot run.
+  virtual GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words,
+                                          uint32_t usage, uint32_t* handle) = 0;
+  // Deletes a shader; the current one falls back to no shader.
+  virtual GFX_RESULT delete_vertex_shader(uint32_t handle) = 0;
+  // count registers of four floats from register first (c0-c95).
+  virtual GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) = 0;
   virtual GFX_RESULT set_pixel_shader(uint32_t handle) = 0;
   // How many passes the current stage set-up needs.
   virtual GFX_RESULT validate_device(uint32_t* passes) = 0;

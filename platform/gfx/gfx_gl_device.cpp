@@ -11,6 +11,8 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -22,6 +24,7 @@
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_gl_shaders.h"
+#include "platform/gfx/gfx_gl_vertex_shader.h"
 #include "platform/win/win_window.h"
 
 namespace {
@@ -549,19 +552,12 @@ void release_context(CONTEXT* context) {
   *context = CONTEXT{};
 }
 
-GLuint compile(GLenum kind, const char* text) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "gfx: shader refused: %s\n", log);
-  }
-  return shader;
-}
+// A vertex shader of the device: its tokens read and translated, and the
+// programs it was linked into.
+struct OGL_VERTEX_SHADER {
+  GFX_VS_SHADER source;
+  std::map<std::string, GLuint> programs;  // with the fragment stage of each state key; 0 refused
+};
 
 class OGL_DEVICE : public GFX_DEVICE {
  public:
@@ -609,6 +605,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
     for (const auto& entry : programs_) glDeleteProgram(entry.second);
+    for (auto& [handle, shader] : shaders_) drop_programs(&shader);
   }
 
   GFX_RESULT test_cooperative_level() override { return gfx_poll_simulated_loss(); }
@@ -731,7 +728,47 @@ class OGL_DEVICE : public GFX_DEVICE {
     return GFX_OK;
   }
   GFX_RESULT set_vertex_shader(uint32_t handle) override {
-    fvf_ = handle;
+    if ((handle & 1) == 0) {
+      fvf_ = handle;
+      shader_ = nullptr;
+      return GFX_OK;
+    }
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    shader_ = &found->second;
+    const GFX_VS_DECLARATION& declaration = shader_->source.declaration;
+    for (size_t i = 0; i < declaration.constant_registers.size(); ++i) {
+      std::memcpy(constants_[declaration.constant_registers[i]], &declaration.constant_values[i * 4], 16);
+    }
+    return GFX_OK;
+  }
+  GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words, uint32_t,
+                                  uint32_t* handle) override {
+    OGL_VERTEX_SHADER shader;
+    if (!gfx_vs_prepare(declaration, function, words, &shader.source)) return GFX_ERR_INVALIDCALL;
+    // The vertex stage must compile now; programs with the fragment stages
+    // of the state keys are linked at the draws that need them.
+    const GLuint stage = gfx_gl_compile_stage(GL_VERTEX_SHADER, shader.source.glsl.c_str());
+    if (stage == 0) return GFX_ERR_INVALIDCALL;
+    glDeleteShader(stage);
+    *handle = next_shader_;
+    shaders_.emplace(next_shader_, std::move(shader));
+    next_shader_ += 2;
+    return GFX_OK;
+  }
+  GFX_RESULT delete_vertex_shader(uint32_t handle) override {
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    if (shader_ == &found->second) shader_ = nullptr;
+    drop_programs(&found->second);
+    shaders_.erase(found);
+    return GFX_OK;
+  }
+  GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) override {
+    if (first > GFX_VS_CONSTANTS || count > GFX_VS_CONSTANTS - first || (count > 0 && data == nullptr)) {
+      return GFX_ERR_INVALIDCALL;
+    }
+    if (count > 0) std::memcpy(constants_[first], data, size_t{count} * 16);
     return GFX_OK;
   }
   GFX_RESULT set_pixel_shader(uint32_t handle) override { return handle == 0 ? GFX_OK : GFX_ERR_INVALIDCALL; }
@@ -938,25 +975,24 @@ class OGL_DEVICE : public GFX_DEVICE {
     const std::string bytes = key.bytes();
     const auto found = programs_.find(bytes);
     if (found != programs_.end()) return found->second;
-    const GLuint vertex = compile(GL_VERTEX_SHADER, gfx_gl_vertex_shader(key).c_str());
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, gfx_gl_fragment_shader(key).c_str());
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-      char log[2048];
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "gfx: program refused: %s\n", log);
-      glDeleteProgram(program);
-      program = 0;
-    }
+    const GLuint program = gfx_gl_link(gfx_gl_vertex_shader(key).c_str(), gfx_gl_fragment_shader(key).c_str());
     programs_.emplace(bytes, program);
     return program;
+  }
+
+  // The program of a vertex shader with the fragment stage of a state key,
+  // linked on first use and kept; 0 when the driver refuses it.
+  GLuint shader_program_for(OGL_VERTEX_SHADER* shader, const GFX_GL_PROGRAM_KEY& key) {
+    const std::string bytes = key.bytes();
+    const auto found = shader->programs.find(bytes);
+    if (found != shader->programs.end()) return found->second;
+    const GLuint program = gfx_gl_link(shader->source.glsl.c_str(), gfx_gl_fragment_shader(key).c_str());
+    shader->programs.emplace(bytes, program);
+    return program;
+  }
+  static void drop_programs(OGL_VERTEX_SHADER* shader) {
+    for (const auto& entry : shader->programs) glDeleteProgram(entry.second);
+    shader->programs.clear();
   }
 
   // The state key of the draw about to be made.
@@ -1116,9 +1152,16 @@ class OGL_DEVICE : public GFX_DEVICE {
     } else {
       glDisable(GL_CULL_FACE);
     }
-    program_ = program_for(program_key());
+    // A vertex shader replaces the fixed-function vertex stage; the
+    // fragment stage of the key stays.
+    const GFX_GL_PROGRAM_KEY key = program_key();
+    program_ = shader_ != nullptr ? shader_program_for(shader_, key) : program_for(key);
     if (program_ == 0) return false;
     glUseProgram(program_);
+    if (shader_ != nullptr) {
+      glUniform4fv(at("c"), GFX_VS_CONSTANTS, &constants_[0][0]);
+      glUniform1i(at("u_w_fog"), key.w_fog);
+    }
     glUniform2f(at("u_target"), static_cast<float>(target_width_), static_cast<float>(target_height_));
     glUniform2f(at("u_viewport"), static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
     uniform_matrix("u_world", world_);
@@ -1181,7 +1224,7 @@ class OGL_DEVICE : public GFX_DEVICE {
   // Sets up the attributes of the current vertex format over bytes already
   // in the vertex buffer object.
   bool bind_attributes(uint32_t stride) {
-    for (GLuint i = 0; i < 12; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
     size_t offset = 0;
     const uint32_t position = fvf_ & 0x00E;
     if (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) return false;
@@ -1221,7 +1264,8 @@ class OGL_DEVICE : public GFX_DEVICE {
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{vertex_count} * stride), vertices, GL_STREAM_DRAW);
-    if (!bind_attributes(stride)) return GFX_ERR_INVALIDCALL;
+    const bool bound = shader_ != nullptr ? gfx_gl_bind_declaration(shader_->source.declaration, stride) : bind_attributes(stride);
+    if (!bound) return GFX_ERR_INVALIDCALL;
     if (!apply_state()) return GFX_ERR_INVALIDCALL;
     static const GLenum MODES[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     const GLenum mode = MODES[std::min<uint32_t>(type, 6)];
@@ -1257,6 +1301,12 @@ class OGL_DEVICE : public GFX_DEVICE {
   GFX_LIGHT lights_[8];
   bool light_enabled_[8] = {};
   uint32_t fvf_ = GFX_FVF_XYZ;
+  // Vertex shaders by handle (odd numbers, never reused), the current one
+  // (null: the fixed-function stage) and the constant registers.
+  std::map<uint32_t, OGL_VERTEX_SHADER> shaders_;
+  uint32_t next_shader_ = 1;
+  OGL_VERTEX_SHADER* shader_ = nullptr;
+  float constants_[GFX_VS_CONSTANTS][4] = {};
   OGL_BUFFER* stream_ = nullptr;
   uint32_t stride_ = 0;
   OGL_BUFFER* indices_ = nullptr;

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_vertex_shader.h"
 
 namespace {
 
@@ -244,7 +246,36 @@ class RECORDING_DEVICE : public GFX_DEVICE {
   GFX_RESULT light_enable(uint32_t index, bool enable) override {
     return note("light_enable " + std::to_string(index) + " " + (enable ? "1" : "0"));
   }
-  GFX_RESULT set_vertex_shader(uint32_t handle) override { return note("set_vertex_shader " + std::to_string(handle)); }
+  GFX_RESULT set_vertex_shader(uint32_t handle) override {
+    const GFX_RESULT result = note("set_vertex_shader " + std::to_string(handle));
+    if ((handle & 1) != 0 && shaders_.count(handle) == 0) return GFX_ERR_INVALIDCALL;
+    return result;
+  }
+  GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words, uint32_t usage,
+                                  uint32_t* handle) override {
+    // Shaders are read as the GL backend reads them, so that a shader the
+    // device could not run fails here too.
+    GFX_VS_SHADER shader;
+    GFX_RESULT result = note("create_vertex_shader " + std::to_string(words) + " " + hex(usage));
+    if (!gfx_failed(result) && !gfx_vs_prepare(declaration, function, words, &shader)) result = GFX_ERR_INVALIDCALL;
+    if (gfx_failed(result)) return result;
+    shaders_.insert(next_shader_);
+    *handle = next_shader_;
+    next_shader_ += 2;
+    return GFX_OK;
+  }
+  GFX_RESULT delete_vertex_shader(uint32_t handle) override {
+    const GFX_RESULT result = note("delete_vertex_shader " + std::to_string(handle));
+    if (shaders_.erase(handle) == 0) return GFX_ERR_INVALIDCALL;
+    return result;
+  }
+  GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) override {
+    std::string line = "set_vertex_shader_constant " + std::to_string(first) + " " + std::to_string(count);
+    const bool fits = first <= GFX_VS_CONSTANTS && count <= GFX_VS_CONSTANTS - first;
+    for (uint32_t i = 0; fits && i < count * 4; ++i) line += " " + number(data[i]);
+    const GFX_RESULT result = note(line);
+    return fits ? result : GFX_ERR_INVALIDCALL;
+  }
   GFX_RESULT set_pixel_shader(uint32_t handle) override { return note("set_pixel_shader " + std::to_string(handle)); }
   GFX_RESULT validate_device(uint32_t* passes) override {
     const GFX_RESULT result = note("validate_device");
@@ -375,6 +406,8 @@ class RECORDING_DEVICE : public GFX_DEVICE {
  private:
   GFX_PRESENT_PARAMETERS parameters_;
   int32_t made_ = 0;
+  std::set<uint32_t> shaders_;  // live vertex-shader handles, odd
+  uint32_t next_shader_ = 1;
 };
 
 class RECORDING_SYSTEM : public GFX_SYSTEM {

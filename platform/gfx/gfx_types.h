@@ -62,6 +62,7 @@ constexpr uint32_t GFX_RTYPE_CUBETEXTURE = 5;
 constexpr uint32_t GFX_USAGE_RENDERTARGET = 0x1;
 constexpr uint32_t GFX_USAGE_DEPTHSTENCIL = 0x2;
 constexpr uint32_t GFX_USAGE_WRITEONLY = 0x8;
+constexpr uint32_t GFX_USAGE_SOFTWAREPROCESSING = 0x10;
 constexpr uint32_t GFX_USAGE_DYNAMIC = 0x200;
 constexpr uint32_t GFX_POOL_DEFAULT = 0;
 constexpr uint32_t GFX_POOL_MANAGED = 1;
