@@ -178,8 +178,22 @@ uniform int u_table_fog;        // 0 none, 1 exponential, 3 linear
 uniform float u_fog_start, u_fog_end, u_fog_density;
 uniform vec3 u_fog_colour;
 
-// Samplers may only be indexed by constants.
-vec4 sample_stage(int stage, vec2 uv) {
+// Samplers may only be indexed by constants. A cube map (units 8-15) is
+// sampled with the coordinate's three components.
+uniform samplerCube u_cube[8];
+uniform bool u_is_cube[8];
+vec4 sample_stage(int stage, vec3 uvw) {
+  if (u_is_cube[stage]) {
+    if (stage == 0) return texture(u_cube[0], uvw);
+    if (stage == 1) return texture(u_cube[1], uvw);
+    if (stage == 2) return texture(u_cube[2], uvw);
+    if (stage == 3) return texture(u_cube[3], uvw);
+    if (stage == 4) return texture(u_cube[4], uvw);
+    if (stage == 5) return texture(u_cube[5], uvw);
+    if (stage == 6) return texture(u_cube[6], uvw);
+    return texture(u_cube[7], uvw);
+  }
+  vec2 uv = uvw.xy;
   if (stage == 0) return texture(u_texture[0], uv);
   if (stage == 1) return texture(u_texture[1], uv);
   if (stage == 2) return texture(u_texture[2], uv);
@@ -221,7 +235,7 @@ void main() {
   vec4 temp = vec4(0.0);
   for (int stage = 0; stage < 8; ++stage) {
     if (u_colour_op[stage] == 1) break;
-    vec4 texel = u_bound[stage] ? sample_stage(stage, v_tex[stage].xy) : vec4(1.0);
+    vec4 texel = u_bound[stage] ? sample_stage(stage, v_tex[stage].xyz) : vec4(1.0);
     vec4 c1 = argument(u_colour_arg1[stage], current, texel, temp);
     vec4 c2 = argument(u_colour_arg2[stage], current, texel, temp);
     vec4 a1 = argument(u_alpha_arg1[stage], current, texel, temp);

@@ -12,6 +12,7 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/display_window.h"
 
@@ -41,7 +42,7 @@ class DisplayGl : public ::testing::Test {
   }
   void TearDown() override {
     if (display_device != nullptr) display_device->set_render_target(nullptr, nullptr);
-    for (GFX_TEXTURE* texture : textures_) texture->release();
+    for (TEXTURE* texture : textures_) destroy_texture(texture);
     if (target_ != nullptr) target_->release();
     if (depth_ != nullptr) depth_->release();
     display_destroy();
@@ -50,14 +51,14 @@ class DisplayGl : public ::testing::Test {
     win_use_recording_backend(false);
   }
 
-  // A texture of one format filled from 0xAARRGGBB texels.
-  GFX_TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
-    GFX_TEXTURE* made = nullptr;
-    EXPECT_FALSE(gfx_failed(display_device->create_texture(width, height, 1, 0, format, GFX_POOL_MANAGED, &made)));
+  // A texture of one format holding the bytes.
+  TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
+    TEXTURE* made = create_texture(width, height, pixel_format_from_d3d_format(format), false, 1);
+    EXPECT_NE(made, nullptr);
     GFX_LOCKED_RECT locked{};
-    EXPECT_FALSE(gfx_failed(made->lock_rect(0, &locked, 0)));
+    EXPECT_FALSE(gfx_failed(made->device_texture()->lock_rect(0, &locked, 0)));
     std::memcpy(locked.bits, bytes.data(), bytes.size());
-    made->unlock_rect(0);
+    made->device_texture()->unlock_rect(0);
     textures_.push_back(made);
     return made;
   }
@@ -74,7 +75,7 @@ class DisplayGl : public ::testing::Test {
   // The target's pixels as 0x00RRGGBB.
   std::vector<uint32_t> pixels() {
     GFX_LOCKED_RECT locked{};
-    EXPECT_FALSE(gfx_failed(target_->lock_rect(&locked, GFX_LOCK_READONLY)));
+    EXPECT_FALSE(gfx_failed(target_->lock_rect(&locked, nullptr, GFX_LOCK_READONLY)));
     std::vector<uint32_t> out(64 * 64);
     for (int row = 0; row < 64; ++row) {
       for (int column = 0; column < 64; ++column) {
@@ -96,7 +97,7 @@ class DisplayGl : public ::testing::Test {
 
   GFX_SURFACE* target_ = nullptr;
   GFX_SURFACE* depth_ = nullptr;
-  std::vector<GFX_TEXTURE*> textures_;
+  std::vector<TEXTURE*> textures_;
 };
 
 TEST_F(DisplayGl, ClearFillsTheViewportAndDepthRejectsFartherQuads) {
@@ -123,7 +124,7 @@ TEST_F(DisplayGl, ClearFillsTheViewportAndDepthRejectsFartherQuads) {
 TEST_F(DisplayGl, StageOperationsFollowTheirFormulas) {
   // texel (r 200, g 100, b 40, a 128), diffuse (r 100, g 50, b 250, a 64),
   // factor (r 10, g 20, b 30, a 191)
-  GFX_TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 1, 1, {40, 100, 200, 128});
+  TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 1, 1, {40, 100, 200, 128});
   const float t[4] = {200, 100, 40, 128};
   const float d[4] = {100, 50, 250, 64};
   struct CASE {
@@ -206,7 +207,7 @@ TEST_F(DisplayGl, TexturesOfEveryFormatComeBackTexelForTexelAfterTheProbe) {
     for (int i = 0; i < 64 * 64; ++i) {
       if (((i % 64) + (i / 64)) % 2 == 0) std::memcpy(&bytes[size_t(i) * c.bytes], c.texel.data(), c.bytes);
     }
-    GFX_TEXTURE* tex = texture(c.format, 64, 64, bytes);
+    TEXTURE* tex = texture(c.format, 64, 64, bytes);
     ASSERT_TRUE(display_begin_scene(true, false));
     display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
     ASSERT_TRUE(display_set_texture(tex, 0));
