@@ -278,7 +278,9 @@ bool display_begin_render_target(GFX_SURFACE* target, SURFACE_RECORD* record, bo
         flags |= GFX_CLEAR_ZBUFFER;
         if (entry->depth_format == GFX_FMT_D15S1 || entry->depth_format == GFX_FMT_D24S8) flags |= GFX_CLEAR_STENCIL;
       }
-      if (gfx_failed(display_device->clear(flags, display_get_clear_colour(), 1.0f, 0))) {
+      // Nothing to clear (depth asked of a target without one): no clear is
+      // sent, since a clear of nothing is refused by the device.
+      if (flags != 0 && gfx_failed(display_device->clear(flags, display_get_clear_colour(), 1.0f, 0))) {
         entry->renderer->end_scene();
         restore();
         return false;
