@@ -75,7 +75,11 @@ class RECORDING_SURFACE : public GFX_SURFACE {
   RECORDING_SURFACE(const GFX_SURFACE_DESC& desc, std::string name)
       : desc_(desc),
         name_(std::move(name)),
-        pixels_(size_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height)) {}
+        pixels_(size_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height)),
+        storage_(&pixels_) {}
+  // A level of a texture: its pixels are the texture's (which outlives it).
+  RECORDING_SURFACE(const GFX_SURFACE_DESC& desc, std::string name, std::vector<uint8_t>* level)
+      : desc_(desc), name_(std::move(name)), storage_(level) {}
   GFX_SURFACE_DESC get_desc() const override { return desc_; }
   GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) override {
     const GFX_RESULT result = note("lock_rect " + name_ + " " + rect_text(rect) + " " + hex(flags));
@@ -84,7 +88,7 @@ class RECORDING_SURFACE : public GFX_SURFACE {
     size_t offset = 0;
     if (!gfx_rect_offset(desc_.format, desc_.width, desc_.height, pitch, rect, &offset)) return GFX_ERR_INVALIDCALL;
     out->pitch = static_cast<int32_t>(pitch);
-    out->bits = pixels_.data() + offset;
+    out->bits = storage_->data() + offset;
     return GFX_OK;
   }
   const std::string& name() const { return name_; }
@@ -94,6 +98,7 @@ class RECORDING_SURFACE : public GFX_SURFACE {
   GFX_SURFACE_DESC desc_;
   std::string name_;
   std::vector<uint8_t> pixels_;
+  std::vector<uint8_t>* storage_;  // pixels_, or a texture level's
 };
 
 class RECORDING_TEXTURE : public GFX_TEXTURE {
@@ -127,7 +132,7 @@ class RECORDING_TEXTURE : public GFX_TEXTURE {
   }
   GFX_SURFACE* get_surface_level(uint32_t level) override {
     if (level >= levels_.size()) return nullptr;
-    return new RECORDING_SURFACE(levels_[level], name_ + "." + std::to_string(level));
+    return new RECORDING_SURFACE(levels_[level], name_ + "." + std::to_string(level), &pixels_[level]);
   }
   const std::string& name() const { return name_; }
 
