@@ -256,4 +256,41 @@ TEST_F(DisplayGlTargets, CubeFacesSampleTheirColour) {
   delete_display_object(cube);
 }
 
+TEST_F(DisplayGlTargets, RenderSurfacesDrawThroughTheMultisampledTwin) {
+  if ((display_get_mode(0).multisample_types & (1u << (4 - 2))) == 0) GTEST_SKIP() << "no 4 samples here";
+  display_device->set_render_target(nullptr, nullptr);
+  target_->release(), target_ = nullptr;
+  depth_->release(), depth_ = nullptr;
+  ASSERT_TRUE(display_open_mode(0, DEPTH_FORMAT_D24S8, false, true, 4, 1, false));
+  SURFACE* first = create_render_surface(64, 64, PIXEL_FORMAT_X888, DEPTH_FORMAT_D24S8);
+  SURFACE* second = create_render_surface(64, 64, PIXEL_FORMAT_X888, DEPTH_FORMAT_D24S8);
+  ASSERT_TRUE(first && second);
+  ASSERT_NE(first->record.render_target->multisampled, nullptr);
+  EXPECT_EQ(first->record.render_target, second->record.render_target);
+  // A slanted edge drawn into the twin comes back resolved: edge pixels are
+  // neither the clear colour nor the triangle's.
+  display_set_clear_colour(0xFF000000u);
+  ASSERT_TRUE(second->begin_render(true, true, nullptr));
+  draw_state();
+  const GL_TEST_VERTEX v[3] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0},
+                               {63, 20, 0.5f, 1, 0xFFFF0000u, 0, 0, 0},
+                               {0, 63, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}};
+  ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(GL_TEST_FVF)));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, v, sizeof v[0])));
+  ASSERT_TRUE(second->end_render());
+  const std::vector<uint32_t> got = colours(second->lock_read());
+  second->unlock();
+  save("multisampled", got, 64);
+  int blended = 0;
+  for (uint32_t pixel : got) {
+    const uint32_t red = pixel >> 16;
+    if (red != 0 && red != 255) ++blended;
+  }
+  EXPECT_GT(blended, 20);
+  EXPECT_EQ(got[32 * 64 + 2], RED);
+  EXPECT_EQ(got[60 * 64 + 60], 0u);
+  destroy_surface(first);
+  destroy_surface(second);
+}
+
 }  // namespace
