@@ -11,6 +11,7 @@
 //   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
 //   weather   WEATHER: today's weather of the campaign and of a battle
 //   calendar  CALENDER: season and year
+//   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
 //
@@ -24,6 +25,7 @@
 
 #include <cstdint>
 
+#include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
 #include "zi_dudi/core/random_generator.h"
@@ -80,17 +82,19 @@ class WORLD {
   RANDOM_GENERATOR random;
   WEATHER weather;
   CALENDER calendar;
+  MERCENARY_POOL_LIST mercenary_pools;  // the campaign's mercenary pools
 
   // The game's part of the world (world_game.cpp), in its least form until
   // the world model is built.
   // Unless the front end's campaign mode is 1: false when a human slot's
   // faction is not playable, or (not in network battles) a playable faction
   // has no used slot. Then seeds random with the set-up's seed and notes the
-  // factions that take part.
+  // factions that take part, and puts every portrait list back at its start.
   bool setup_from_game(const WORLD_SETUP& setup);
   void prepare_battle();
   void prepare_campaign();
-  // Ends the game: back to the state after construction, counts the clear.
+  // Ends the game: back to the state after construction (no mercenary pools,
+  // an empty legion registry), counts the clear.
   void clear();
   // The world releases the game when it ends.
   void release_game();
@@ -105,7 +109,10 @@ class WORLD {
   bool is_game_paused() const;
   // The world record: position marker, random state, season, year, turns,
   // the weather's three values, factions taking part, the religion tally
-  // ("RELIGION_VERSION", religion.h), position marker.
+  // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
+  // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
+  // relinked to the map's regions once read) and the legions
+  // ("LEGION_DESCRIPTION", legions.h), position marker.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
   // The consistency pass after loading (counts its runs).

@@ -3,11 +3,18 @@
 #include <cstddef>
 #include <deque>
 
+#include "game/util/text/data_error.h"
+
 namespace {
 
-// A deque keeps entry addresses while names are added.
+// Deques keep entry addresses while names are added.
 std::deque<MODEL_DB_ENTRY>& entries() {
   static std::deque<MODEL_DB_ENTRY> list;
+  return list;
+}
+
+std::deque<BATTLE_MODEL_RECORD>& battle_models() {
+  static std::deque<BATTLE_MODEL_RECORD> list;
   return list;
 }
 
@@ -25,7 +32,30 @@ MODEL_DB_ENTRY* model_db_get_entry(int32_t index) {
   return &entries()[static_cast<std::size_t>(index)];
 }
 
+MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name) { return model_db_get_entry(model_db_find(name)); }
+
 void set_model_db_names(const char* const* names, uint32_t count) {
   entries().clear();
   for (uint32_t i = 0; i < count; ++i) entries().emplace_back().name.assign(names[i]);
+}
+
+bool battle_model_table_contains(const HASHED_STRING& name) {
+  for (const BATTLE_MODEL_RECORD& record : battle_models()) {
+    if (record.name.equals(name)) return true;
+  }
+  return false;
+}
+
+const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name) {
+  for (const BATTLE_MODEL_RECORD& record : battle_models()) {
+    if (record.name.equals(name)) return &record;
+  }
+  report_generic_data_error("Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n",
+                            name.text_or_empty());
+  return battle_models().empty() ? nullptr : &battle_models().front();
+}
+
+void set_battle_model_names(const char* const* names, uint32_t count) {
+  battle_models().clear();
+  for (uint32_t i = 0; i < count; ++i) battle_models().emplace_back().name.assign(names[i]);
 }

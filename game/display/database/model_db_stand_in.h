@@ -1,10 +1,13 @@
-// The model database's lookups by name, in their least form: the names
-// that tests give (set_model_db_names); none in a real run until the model
-// database reads "descr_model_battle.txt", so every lookup answers -1 and
-// null there.
+// The model database's lookups by name and the battle model table, in their
+// least form: the names that tests give (set_model_db_names,
+// set_battle_model_names); none in a real run until the model database reads
+// "descr_model_battle.txt", so every lookup answers -1 and null there (and
+// the sample's character types name no "battle_model").
 //
 // MODEL_DB_ENTRY fields:
 //   name   the model's name (HASHED_STRING, compared by hash and text)
+// BATTLE_MODEL_RECORD fields:
+//   name   the record id of "descr_model_battle.txt"
 // Main thread only.
 #pragma once
 
@@ -16,9 +19,24 @@ struct MODEL_DB_ENTRY {
   HASHED_STRING name;  // the model's name
 };
 
+struct BATTLE_MODEL_RECORD {
+  HASHED_STRING name;  // the record id
+};
+
 // Index of the entry named name (hash and text equal), -1 when none.
 int32_t model_db_find(const HASHED_STRING& name);
 // The entry at index; null outside 0 .. count - 1.
 MODEL_DB_ENTRY* model_db_get_entry(int32_t index);
+// The entry named name; null when none.
+MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name);
 // Replaces the entries by these names, in order (tests).
 void set_model_db_names(const char* const* names, uint32_t count);
+
+// Whether the battle model table holds a record of that id.
+bool battle_model_table_contains(const HASHED_STRING& name);
+// The record of that id; when absent, the data error "Generic Error:\n\n
+// DATABASE_TABLE error found : unrecognised record id %s requested.\n" and
+// the first record (null with an empty table).
+const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name);
+// Replaces the record ids (tests).
+void set_battle_model_names(const char* const* names, uint32_t count);
