@@ -94,9 +94,65 @@ std::vector<uint8_t> video_gen_test_card() {
   return file;
 }
 
+namespace {
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) {
+    std::fprintf(stderr, "video_gen: cannot write %s\n", path.c_str());
+    return false;
+  }
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  written = std::fclose(out) == 0 && written;
+  if (!written) std::fprintf(stderr, "video_gen: cannot write %s\n", path.c_str());
+  return written;
+}
+
+// Seeds of fuzz_video: a byte of accepted frame types, then a small file.
+bool write_fuzz_seeds(const std::string& folder) {
+  struct SEED {
+    const char* name;
+    uint8_t accepted;
+    MEDIA_CONTAINER container;
+    int32_t width, height;
+    bool audio;
+  } seeds[] = {
+      {"mpeg_rgb32.bin", 0x1F, MEDIA_CONTAINER_MPEG_PS, 32, 32, true},
+      {"mpeg_565_silent.bin", 0x04, MEDIA_CONTAINER_MPEG_PS, 48, 32, false},
+      {"asf_rgb24.bin", 0x02, MEDIA_CONTAINER_ASF, 32, 32, true},
+      {"asf_555.bin", 0x08, MEDIA_CONTAINER_ASF, 64, 16, true},
+  };
+  for (const SEED& seed : seeds) {
+    MEDIA_WRITE_SETTINGS settings;
+    settings.container = seed.container;
+    settings.width = seed.width;
+    settings.height = seed.height;
+    settings.frames = 3;
+    settings.audio = seed.audio;
+    settings.video_bit_rate = 64000;
+    std::vector<uint8_t> file;
+    bool made = media_write_video(
+        settings,
+        [&](uint32_t n, uint8_t* bgra) {
+          for (int32_t i = 0; i < seed.width * seed.height * 4; ++i) bgra[i] = static_cast<uint8_t>(i * 3 + n * 40);
+        },
+        [](uint64_t first, uint32_t count, int16_t* samples) {
+          for (uint32_t i = 0; i < count; ++i) samples[2 * i] = samples[2 * i + 1] = video_gen_tone(first + i);
+        },
+        &file);
+    if (!made) return false;
+    file.insert(file.begin(), seed.accepted);
+    if (!write_file(folder + "/" + seed.name, file)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int video_gen_run(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "fuzz_seeds") == 0) return write_fuzz_seeds(argv[2]) ? 0 : 1;
   if (argc != 3 || std::strcmp(argv[1], "test_card") != 0) {
-    std::fprintf(stderr, "usage: video_gen test_card <file>\n");
+    std::fprintf(stderr, "usage: video_gen test_card <file> | video_gen fuzz_seeds <folder>\n");
     return 2;
   }
   std::vector<uint8_t> file = video_gen_test_card();
@@ -104,13 +160,5 @@ int video_gen_run(int argc, char** argv) {
     std::fprintf(stderr, "video_gen: the encoder failed\n");
     return 1;
   }
-  FILE* out = std::fopen(argv[2], "wb");
-  if (!out) {
-    std::fprintf(stderr, "video_gen: cannot write %s\n", argv[2]);
-    return 1;
-  }
-  bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-  written = std::fclose(out) == 0 && written;
-  if (!written) std::fprintf(stderr, "video_gen: cannot write %s\n", argv[2]);
-  return written ? 0 : 1;
+  return write_file(argv[2], file) ? 0 : 1;
 }

@@ -23,5 +23,6 @@ std::vector<uint8_t> video_gen_picture(uint32_t frame);
 int16_t video_gen_tone(uint64_t sample);
 // The whole movie file; empty when an encoder fails.
 std::vector<uint8_t> video_gen_test_card();
-// The command: "video_gen test_card <file>". Answers the exit code.
+// The commands: "video_gen test_card <file>" and "video_gen fuzz_seeds
+// <folder>" (the seeds of fuzz_video). Answers the exit code.
 int video_gen_run(int argc, char** argv);
