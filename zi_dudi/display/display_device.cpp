@@ -1,4 +1,5 @@
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_video.h"
 
 #include <chrono>
 #include <cstring>
@@ -132,6 +133,7 @@ bool display_create(DISPLAY_ACQUIRE_HOOK acquire_resources, DISPLAY_RELEASE_HOOK
     return false;
   }
   win_show_cursor(false);
+  video_initialise();
   return true;
 }
 

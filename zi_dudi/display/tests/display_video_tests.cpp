@@ -1,0 +1,293 @@
+#include "zi_dudi/display/display_video.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/gfx/gfx_device.h"
+#include "platform/media/media_audio.h"
+#include "platform/media/media_fake.h"
+#include "platform/media/tests/media_test_fixtures.h"
+#include "platform/sys/tests/test_folder.h"
+#include "zi_dudi/core/unistring.h"
+#include "zi_dudi/display/tests/display_test_fixture.h"
+
+namespace {
+
+class DisplayVideo : public DisplayRecording {
+ protected:
+  void SetUp() override {
+    DisplayRecording::SetUp();
+    media_select_backend(MEDIA_BACKEND_FAKE);
+    media_fake_set_transition_queries(0);
+  }
+  void TearDown() override {
+    media_select_backend(MEDIA_BACKEND_FFMPEG);
+    media_fake_set_transition_queries(0);
+    DisplayRecording::TearDown();
+  }
+  // Caps of the one adapter, set before the library starts.
+  static void adapter(uint32_t max_side, bool pow2, bool square, bool dynamic) {
+    GFX_CAPS& caps = gfx_recording_adapters()[0].caps;
+    caps.max_texture_width = caps.max_texture_height = max_side;
+    caps.pow2_textures_only = pow2;
+    caps.square_textures_only = square;
+    caps.dynamic_textures = dynamic;
+  }
+  std::unique_ptr<VIDEO> open(const std::string& description, bool sixteen_bit_only = false) {
+    std::string path = folder.write_text("movie.wmv", description);
+    return std::unique_ptr<VIDEO>(open_video(UNISTRING(path.c_str()), sixteen_bit_only));
+  }
+  // Byte 0 of a pixel of level 0 of a device texture.
+  static uint8_t texel(GFX_TEXTURE* texture, int32_t x, int32_t y, uint32_t bytes_per_pixel) {
+    GFX_LOCKED_RECT locked{};
+    EXPECT_EQ(texture->lock_rect(0, &locked, GFX_LOCK_READONLY), GFX_OK);
+    uint8_t value = static_cast<uint8_t*>(locked.bits)[static_cast<int64_t>(y) * locked.pitch + x * bytes_per_pixel];
+    texture->unlock_rect(0);
+    return value;
+  }
+  // The creation calls without the recording names of the textures.
+  static std::vector<std::string> creations() {
+    std::vector<std::string> found = calls("create_texture");
+    for (std::string& line : found) line.erase(line.rfind(' '));
+    return found;
+  }
+  TEST_FOLDER folder;
+};
+
+}  // namespace
+
+TEST_F(DisplayVideo, OneTextureRoundedToPowersOfTwoWithItsScales) {
+  adapter(512, true, false, false);
+  open_first_mode();
+  display_set_texture_format_support(1u << PIXEL_FORMAT_888);
+  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->get_layout_index(), VIDEO_SINGLE_TEXTURE);
+  EXPECT_EQ(video->get_texture_format(), GFX_FMT_R8G8B8);
+  EXPECT_FLOAT_EQ(video->get_u_scale(), 0.625f);
+  EXPECT_FLOAT_EQ(video->get_v_scale(), 0.9375f);
+  EXPECT_EQ(creations(), std::vector<std::string>{"create_texture 512x256 1 0 20 0"});
+
+  // Square-only adapters grow both sides together; non-power-of-two ones
+  // take the frame size; dynamic ones get a dynamic texture locked with discard.
+  video.reset();
+  display_destroy();
+  adapter(4096, true, true, true);
+  open_first_mode();
+  display_set_texture_format_support(1u << PIXEL_FORMAT_888);
+  video = open("fake_video 320 240 10 25");
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(creations(), std::vector<std::string>{"create_texture 512x512 1 200 20 0"});
+  video->play();
+  media_fake_advance(0);
+  ASSERT_TRUE(video->has_frame());
+  gfx_recording_clear_log();
+  EXPECT_TRUE(video->upload_frame());
+  EXPECT_FALSE(video->has_frame());
+  std::vector<std::string> locks = calls("lock_rect");
+  ASSERT_EQ(locks.size(), 1u);
+  EXPECT_EQ(locks[0].substr(locks[0].size() - 7), " 0 2000") << "level 0, discard";
+  for (int32_t y : {0, 1, 239}) EXPECT_EQ(texel(video->get_texture(-1), 5, y, 3), media_fake_pixel_byte(0, y));
+}
+
+TEST_F(DisplayVideo, LayoutsSplitFramesForAdaptersLimitedTo256) {
+  adapter(256, true, false, false);
+  open_first_mode();
+  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->get_layout_index(), 0);
+  std::vector<std::string> expected = {
+      "create_texture 64x64 1 0 22 1", "create_texture 64x64 1 0 22 1",     "create_texture 64x64 1 0 22 1",
+      "create_texture 64x64 1 0 22 1", "create_texture 256x256 1 0 22 1",
+  };
+  EXPECT_EQ(creations(), expected);
+  video->play();
+  media_fake_advance(0);
+  gfx_recording_clear_log();
+  ASSERT_TRUE(video->upload_frame());
+  EXPECT_EQ(calls("lock_rect").size(), 9u);
+  // The centre 256 columns in the large texture, the edges in the small ones.
+  EXPECT_EQ(texel(video->get_texture(4), 0, 200, 4), media_fake_pixel_byte(0, 200));
+  EXPECT_EQ(texel(video->get_texture(3), 40, 47, 4), media_fake_pixel_byte(0, 192 + 47));
+  EXPECT_EQ(texel(video->get_texture(1), 0, 5, 4), media_fake_pixel_byte(0, 64 + 5));
+
+  video.reset();
+  display_destroy();
+  open_first_mode();
+  video = open("fake_video 720 576 10 25");
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->get_layout_index(), 3);
+  ASSERT_EQ(creations().size(), 9u);
+  EXPECT_EQ(creations()[5], "create_texture 256x256 1 0 22 1");
+  EXPECT_EQ(creations()[6], "create_texture 128x128 1 0 22 1");
+  video->play();
+  media_fake_advance(0);
+  ASSERT_TRUE(video->upload_frame());
+  EXPECT_EQ(texel(video->get_texture(5), 10, 255, 4), media_fake_pixel_byte(0, 511));
+  // Texture 6: the bottom rows 512-575 on top, and the top rows of columns
+  // 128-255 upside down below: texture row 64 + i holds frame row i from the bottom.
+  EXPECT_EQ(texel(video->get_texture(6), 3, 0, 4), media_fake_pixel_byte(0, 512));
+  EXPECT_EQ(texel(video->get_texture(6), 3, 64, 4), media_fake_pixel_byte(0, 575));
+  EXPECT_EQ(texel(video->get_texture(6), 3, 127, 4), media_fake_pixel_byte(0, 575 - 63));
+
+  // Too large for a texture and no layout of its size: refused.
+  video.reset();
+  EXPECT_EQ(open("fake_video 800 600 10 25"), nullptr);
+}
+
+TEST_F(DisplayVideo, TheOneSlotMailboxKeepsTheOldestUnshownFrame) {
+  open_first_mode();
+  std::unique_ptr<VIDEO> video = open("fake_video 16 16 20 10");
+  ASSERT_NE(video, nullptr);
+  EXPECT_FALSE(video->has_frame());
+  ASSERT_TRUE(video->play());
+  media_fake_advance(250);  // pictures 0, 1, 2 due; 1 and 2 dropped
+  ASSERT_TRUE(video->has_frame());
+  ASSERT_TRUE(video->upload_frame());
+  EXPECT_EQ(texel(video->get_texture(-1), 0, 0, 4), media_fake_pixel_byte(0, 0));
+  media_fake_advance(100);  // picture 3
+  ASSERT_TRUE(video->upload_frame());
+  EXPECT_EQ(texel(video->get_texture(-1), 0, 0, 4), media_fake_pixel_byte(3, 0));
+  EXPECT_TRUE(video->upload_frame()) << "nothing waiting is no failure";
+
+  // A failed upload keeps the frame.
+  media_fake_advance(100);
+  gfx_recording_fail("lock_rect", GFX_ERR_INVALIDCALL, 1);
+  EXPECT_FALSE(video->upload_frame());
+  EXPECT_TRUE(video->has_frame());
+}
+
+TEST_F(DisplayVideo, SixteenBitOnlyTakes565Then555) {
+  open_first_mode();
+  struct CASE {
+    uint32_t supported;
+    bool sixteen_bit_only;
+    uint32_t format;  // 0: the open fails
+  } cases[] = {
+      {0x1FFF, false, GFX_FMT_X8R8G8B8},
+      {0x1FFF, true, GFX_FMT_R5G6B5},
+      {0x1FFF & ~(1u << PIXEL_FORMAT_565), true, GFX_FMT_X1R5G5B5},
+      {(1u << PIXEL_FORMAT_888) | (1u << PIXEL_FORMAT_8888), true, 0},
+      {1u << PIXEL_FORMAT_8888, false, 21},
+  };
+  for (const CASE& c : cases) {
+    display_set_texture_format_support(c.supported);
+    std::unique_ptr<VIDEO> video = open("fake_video 8 8 2 10", c.sixteen_bit_only);
+    if (c.format == 0) {
+      EXPECT_EQ(video, nullptr);
+      continue;
+    }
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->get_texture_format(), c.format);
+  }
+}
+
+TEST_F(DisplayVideo, PositionsDurationSeekVolumeAndStates) {
+  open_first_mode();
+  std::unique_ptr<VIDEO> video = open("fake_video 8 8 1000 1 audio");
+  ASSERT_NE(video, nullptr);
+  EXPECT_TRUE(video->is_stopped());
+  EXPECT_EQ(video->get_duration_ms(), 1000000);
+  EXPECT_TRUE(video->seek_ms(600000));  // 6,000,000,000 in media time
+  EXPECT_EQ(video->get_position_ms(), 600000);
+  EXPECT_TRUE(video->set_volume(-25.0f));
+  EXPECT_FALSE(video->set_volume(1.0f));
+  ASSERT_TRUE(video->play());
+  EXPECT_TRUE(video->is_playing());
+  media_fake_advance(1500);
+  EXPECT_EQ(video->get_position_ms(), 601500);
+
+  // Stop while a frame waits: the frame goes, the position returns to 0.
+  ASSERT_TRUE(video->has_frame());
+  EXPECT_TRUE(video->stop());
+  EXPECT_FALSE(video->has_frame());
+  EXPECT_TRUE(video->is_stopped());
+  EXPECT_EQ(video->get_position_ms(), 0);
+
+  // A stop during a state change answers false at once.
+  media_fake_set_transition_queries(1);
+  ASSERT_TRUE(video->play());
+  EXPECT_TRUE(video->is_changing_state());
+  media_fake_set_transition_queries(3);
+  video->play();
+  EXPECT_FALSE(video->stop());
+  media_fake_set_transition_queries(0);
+
+  std::unique_ptr<VIDEO> silent = open("fake_video 8 8 10 10");
+  ASSERT_NE(silent, nullptr);
+  EXPECT_FALSE(silent->set_volume(-3.0f));
+  // Destroyed while a frame waits: nothing leaks.
+  silent->play();
+  media_fake_advance(0);
+  EXPECT_TRUE(silent->has_frame());
+}
+
+TEST_F(DisplayVideo, FilesThatAreNoVideoFailToOpen) {
+  open_first_mode();
+  EXPECT_EQ(open_video(UNISTRING("no/such/movie.mpg"), false), nullptr);
+  media_select_backend(MEDIA_BACKEND_FFMPEG);
+  EXPECT_EQ(open("#EXTM3U\nfile:///etc/passwd\n"), nullptr);
+}
+
+// The real decoder behind VIDEO: both kinds of fixture file at both sizes
+// deliver their pictures in order, through the file layer.
+TEST_F(DisplayVideo, FixtureFilesPlayInOrderThroughTheFileLayer) {
+  media_select_backend(MEDIA_BACKEND_FFMPEG);
+  media_record_audio(true);
+  adapter(256, true, false, false);
+  open_first_mode();
+  struct CASE {
+    MEDIA_CONTAINER container;
+    int32_t width, height;
+    const char* name;
+    int32_t layout;
+  } cases[] = {
+      {MEDIA_CONTAINER_MPEG_PS, 320, 240, "Small.MPG", 0},
+      {MEDIA_CONTAINER_ASF, 320, 240, "small.wmv", 0},
+      {MEDIA_CONTAINER_MPEG_PS, 720, 576, "large.mpg", 3},
+      {MEDIA_CONTAINER_ASF, 720, 576, "large.wmv", 3},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder.write(c.name, media_fixture_file(c.container, c.width, c.height, 8));
+    // Names resolve without regard to case.
+    std::string asked = folder.file(c.name);
+    for (size_t i = asked.size() - 5; i < asked.size(); ++i) asked[i] = static_cast<char>(std::toupper(asked[i]));
+    std::unique_ptr<VIDEO> video(open_video(UNISTRING(asked.c_str()), false));
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->get_layout_index(), c.layout);
+    EXPECT_GE(video->get_duration_ms(), 250);  // 8 pictures at 25 a second
+    ASSERT_TRUE(video->play());
+    int last = -1;
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (last < 7 && std::chrono::steady_clock::now() < give_up) {
+      if (video->has_frame()) {
+        ASSERT_TRUE(video->upload_frame());
+        // The grey half: column 40 of the picture's middle row.
+        uint8_t level = c.layout == 0 ? texel(video->get_texture(0), 40, 56, 4)
+                                      : texel(video->get_texture(3), 40, 32, 4);
+        int frame = static_cast<int>(std::lround((level - 24) / 8.0));
+        EXPECT_GT(frame, last);
+        last = frame;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(last, 7);
+    EXPECT_GE(video->get_position_ms(), 280);
+    EXPECT_TRUE(video->stop());
+    EXPECT_EQ(video->get_position_ms(), 0);
+    ASSERT_TRUE(video->seek_ms(160));  // picture 4
+    ASSERT_TRUE(video->play());
+    give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!video->has_frame() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(video->upload_frame());
+    uint8_t level = c.layout == 0 ? texel(video->get_texture(0), 40, 56, 4) : texel(video->get_texture(3), 40, 32, 4);
+    EXPECT_EQ(std::lround((level - 24) / 8.0), 4);
+    EXPECT_TRUE(video->set_volume(-10.0f));
+  }
+  media_record_audio(false);
+  media_take_recorded_audio();
+}
