@@ -9,6 +9,8 @@
 #include "platform/win/win_window.h"
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/core_pump.h"
+#include "zi_dudi/display/display_buffers.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_splash.h"
 #include "zi_dudi/display/display_state.h"
 #include "zi_dudi/display/display_transforms.h"
@@ -82,6 +84,7 @@ void release_before_change() {
     state.resources_acquired = false;
     state.release();
   }
+  display_report_leaks();
   display_close_splash();
 }
 
@@ -91,6 +94,7 @@ void release_device() {
 }
 
 bool send_default_state() {
+  display_forget_buffer_bindings();
   display_current_vertex_shader = GFX_FVF_XYZ;
   bool ok = display_reset_device_state();
   if (ok) {
@@ -130,6 +134,7 @@ bool display_create(DISPLAY_ACQUIRE_HOOK acquire_resources, DISPLAY_RELEASE_HOOK
     return false;
   }
   win_show_cursor(false);
+  display_read_break_options();
   return true;
 }
 
@@ -278,6 +283,7 @@ void display_destroy() {
     state.resources_acquired = false;
     state.release();
   }
+  display_report_leaks();
   release_device();
   if (display_direct3d != nullptr) {
     display_direct3d->release();
@@ -311,7 +317,10 @@ bool display_end_scene() {
   return display_device != nullptr && !gfx_failed(display_device->end_scene());
 }
 
-bool display_present() { return display_device != nullptr && !gfx_failed(display_device->present()); }
+bool display_present() {
+  display_update_statistics();
+  return display_device != nullptr && !gfx_failed(display_device->present());
+}
 
 bool display_set_clear_colour(uint32_t argb) {
   state.clear_colour = argb;
