@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -392,7 +393,6 @@ GLuint compile(GLenum kind, const char* text) {
 class OGL_DEVICE : public GFX_DEVICE {
  public:
   OGL_DEVICE(CONTEXT* context, const GFX_PRESENT_PARAMETERS& parameters) : context_(context) {
-    make_program();
     glGenVertexArrays(1, &vertex_array_);
     glBindVertexArray(vertex_array_);
     glGenBuffers(1, &vertex_buffer_);
@@ -435,7 +435,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     glDeleteBuffers(1, &vertex_buffer_);
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
-    glDeleteProgram(program_);
+    for (const auto& entry : programs_) glDeleteProgram(entry.second);
   }
 
   GFX_RESULT test_cooperative_level() override { return gfx_poll_simulated_loss(); }
@@ -718,15 +718,84 @@ class OGL_DEVICE : public GFX_DEVICE {
     }
   }
 
-  void make_program() {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, GFX_GL_VERTEX_SHADER);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, GFX_GL_FRAGMENT_SHADER);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
+  // The program pair of a state key, compiled on first use and kept; 0
+  // when the driver refuses it.
+  GLuint program_for(const GFX_GL_PROGRAM_KEY& key) {
+    const std::string bytes = key.bytes();
+    const auto found = programs_.find(bytes);
+    if (found != programs_.end()) return found->second;
+    const GLuint vertex = compile(GL_VERTEX_SHADER, gfx_gl_vertex_shader(key).c_str());
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, gfx_gl_fragment_shader(key).c_str());
+    GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == 0) {
+      char log[2048];
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      std::fprintf(stderr, "gfx: program refused: %s\n", log);
+      glDeleteProgram(program);
+      program = 0;
+    }
+    programs_.emplace(bytes, program);
+    return program;
+  }
+
+  // The state key of the draw about to be made.
+  GFX_GL_PROGRAM_KEY program_key() const {
+    const uint32_t* rs = render_states_;
+    auto small = [](uint32_t value) { return static_cast<uint8_t>(std::min<uint32_t>(value, 255)); };
+    GFX_GL_PROGRAM_KEY key;
+    key.pretransformed = (fvf_ & 0x00E) == GFX_FVF_XYZRHW;
+    key.has_normal = (fvf_ & GFX_FVF_NORMAL) != 0;
+    key.has_diffuse = (fvf_ & GFX_FVF_DIFFUSE) != 0;
+    key.has_specular = (fvf_ & GFX_FVF_SPECULAR) != 0;
+    key.lighting = !key.pretransformed && rs[GFX_RS_LIGHTING] != 0;
+    key.specular = rs[GFX_RS_SPECULARENABLE] != 0;
+    if (key.lighting) {
+      key.local_viewer = rs[GFX_RS_LOCALVIEWER] != 0;
+      key.colour_vertex = rs[GFX_RS_COLORVERTEX] != 0;
+      key.source[0] = small(rs[GFX_RS_AMBIENTMATERIALSOURCE]);
+      key.source[1] = small(rs[GFX_RS_DIFFUSEMATERIALSOURCE]);
+      key.source[2] = small(rs[GFX_RS_SPECULARMATERIALSOURCE]);
+      key.source[3] = small(rs[GFX_RS_EMISSIVEMATERIALSOURCE]);
+      for (uint32_t i = 0; i < 8; ++i) {
+        if (light_enabled_[i] && lights_[i].type != LIGHT_NONE) key.light_type[key.light_count++] = small(lights_[i].type);
+      }
+    }
+    key.normalize = rs[GFX_RS_NORMALIZENORMALS] != 0;
+    const bool fog = rs[GFX_RS_FOGENABLE] != 0;
+    key.fog = fog;
+    if (fog) {
+      key.table_fog = small(rs[GFX_RS_FOGTABLEMODE]);
+      key.vertex_fog = key.table_fog == GFX_FOG_NONE ? small(rs[GFX_RS_FOGVERTEXMODE]) : 0;
+      key.range_fog = rs[GFX_RS_RANGEFOGENABLE] != 0;
+      // A perspective whose w is the camera depth fogs by w, in camera units.
+      key.w_fog = projection_.m[2][3] != 0.0f;
+    }
+    key.alpha_test = rs[GFX_RS_ALPHATESTENABLE] != 0;
+    key.alpha_function = key.alpha_test ? small(rs[GFX_RS_ALPHAFUNC]) : 0;
+    key.specular_add = key.specular;
+    for (uint32_t stage = 0; stage < 8; ++stage) {
+      const uint32_t* st = stage_states_[stage];
+      key.colour_op[stage] = small(st[GFX_TSS_COLOROP]);
+      if (st[GFX_TSS_COLOROP] == GFX_TOP_DISABLE) break;
+      key.colour_arg1[stage] = small(st[GFX_TSS_COLORARG1]);
+      key.colour_arg2[stage] = small(st[GFX_TSS_COLORARG2]);
+      key.alpha_op[stage] = small(st[GFX_TSS_ALPHAOP]);
+      key.alpha_arg1[stage] = small(st[GFX_TSS_ALPHAARG1]);
+      key.alpha_arg2[stage] = small(st[GFX_TSS_ALPHAARG2]);
+      key.result[stage] = small(st[GFX_TSS_RESULTARG]);
+      key.bound[stage] = textures_[stage] != nullptr;
+      key.coord_set[stage] = static_cast<uint8_t>(st[GFX_TSS_TEXCOORDINDEX] & 7);
+      key.coord_generation[stage] = small(st[GFX_TSS_TEXCOORDINDEX] >> 16);
+      key.coord_transform[stage] = st[GFX_TSS_TEXTURETRANSFORMFLAGS] == GFX_TTFF_COUNT3;
+    }
+    return key;
   }
 
   void make_back_buffer(const GFX_PRESENT_PARAMETERS& parameters) {
@@ -769,13 +838,19 @@ class OGL_DEVICE : public GFX_DEVICE {
     // same products with column vectors.
     glUniformMatrix4fv(at(name.c_str()), 1, GL_FALSE, &m.m[0][0]);
   }
+  static GLenum stencil_operation(uint32_t operation) {
+    static const GLenum OPERATIONS[9] = {GL_KEEP, GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR, GL_INVERT, GL_INCR_WRAP, GL_DECR_WRAP};
+    return OPERATIONS[operation < 9 ? operation : 0];
+  }
   static float as_float(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, 4);
     return value;
   }
 
-  void apply_state() {
+  // Sends the state to GL for a draw; false when the key's program could
+  // not be made.
+  bool apply_state() {
     const uint32_t* rs = render_states_;
     // Depth and stencil.
     if (rs[GFX_RS_ZENABLE] != 0 && depth_ != 0) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
@@ -787,6 +862,8 @@ class OGL_DEVICE : public GFX_DEVICE {
       glStencilFunc(COMPARE[std::min<uint32_t>(rs[GFX_RS_STENCILFUNC], 8)], static_cast<GLint>(rs[GFX_RS_STENCILREF]),
                     rs[GFX_RS_STENCILMASK]);
       glStencilMask(rs[GFX_RS_STENCILWRITEMASK]);
+      glStencilOp(stencil_operation(rs[GFX_RS_STENCILFAIL]), stencil_operation(rs[GFX_RS_STENCILZFAIL]),
+                  stencil_operation(rs[GFX_RS_STENCILPASS]));
     } else {
       glDisable(GL_STENCIL_TEST);
     }
@@ -813,27 +890,14 @@ class OGL_DEVICE : public GFX_DEVICE {
     } else {
       glDisable(GL_CULL_FACE);
     }
+    program_ = program_for(program_key());
+    if (program_ == 0) return false;
     glUseProgram(program_);
-    const bool pretransformed = (fvf_ & 0x00E) == GFX_FVF_XYZRHW;
-    glUniform1i(at("u_pretransformed"), pretransformed);
     glUniform2f(at("u_target"), static_cast<float>(target_width_), static_cast<float>(target_height_));
     glUniform2f(at("u_viewport"), static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
     uniform_matrix("u_world", world_);
     uniform_matrix("u_view", view_);
     uniform_matrix("u_projection", projection_);
-    glUniform1i(at("u_has_normal"), (fvf_ & GFX_FVF_NORMAL) != 0);
-    glUniform1i(at("u_has_diffuse"), (fvf_ & GFX_FVF_DIFFUSE) != 0);
-    glUniform1i(at("u_has_specular"), (fvf_ & GFX_FVF_SPECULAR) != 0);
-    glUniform1i(at("u_lighting"), rs[GFX_RS_LIGHTING] != 0);
-    glUniform1i(at("u_specular_enable"), rs[GFX_RS_SPECULARENABLE] != 0);
-    glUniform1i(at("u_local_viewer"), rs[GFX_RS_LOCALVIEWER] != 0);
-    glUniform1i(at("u_normalize"), rs[GFX_RS_NORMALIZENORMALS] != 0);
-    glUniform1i(at("u_colour_vertex"), rs[GFX_RS_COLORVERTEX] != 0);
-    const GLint sources[4] = {static_cast<GLint>(rs[GFX_RS_AMBIENTMATERIALSOURCE]),
-                              static_cast<GLint>(rs[GFX_RS_DIFFUSEMATERIALSOURCE]),
-                              static_cast<GLint>(rs[GFX_RS_SPECULARMATERIALSOURCE]),
-                              static_cast<GLint>(rs[GFX_RS_EMISSIVEMATERIALSOURCE])};
-    glUniform1iv(at("u_source"), 4, sources);
     const GFX_COLOUR_VALUE material[4] = {material_.diffuse, material_.ambient, material_.specular, material_.emissive};
     glUniform4fv(at("u_material"), 4, &material[0].r);
     glUniform1f(at("u_power"), material_.power);
@@ -843,7 +907,6 @@ class OGL_DEVICE : public GFX_DEVICE {
       if (!light_enabled_[i] || lights_[i].type == LIGHT_NONE) continue;
       const GFX_LIGHT& l = lights_[i];
       const std::string n = "[" + std::to_string(count) + "]";
-      uniform_int("u_light_type" + n, static_cast<int>(l.type));
       uniform_value("u_light_diffuse" + n, l.diffuse);
       uniform_value("u_light_specular" + n, l.specular);
       uniform_value("u_light_ambient" + n, l.ambient);
@@ -853,12 +916,7 @@ class OGL_DEVICE : public GFX_DEVICE {
       glUniform3f(at(("u_light_attenuation" + n).c_str()), l.attenuation0, l.attenuation1, l.attenuation2);
       ++count;
     }
-    glUniform1i(at("u_light_count"), count);
     // Fog.
-    const bool fog = rs[GFX_RS_FOGENABLE] != 0;
-    glUniform1i(at("u_vertex_fog"), fog && rs[GFX_RS_FOGTABLEMODE] == GFX_FOG_NONE ? static_cast<GLint>(rs[GFX_RS_FOGVERTEXMODE]) : 0);
-    glUniform1i(at("u_fog"), fog);
-    glUniform1i(at("u_table_fog"), static_cast<GLint>(rs[GFX_RS_FOGTABLEMODE]));
     for (const char* name : {"u_fog_start", "u_fog_end"}) {
       glUniform1f(at(name), as_float(rs[name[6] == 's' ? GFX_RS_FOGSTART : GFX_RS_FOGEND]));
     }
@@ -867,25 +925,12 @@ class OGL_DEVICE : public GFX_DEVICE {
     glUniform3f(at("u_fog_colour"), ((fog_colour >> 16) & 255) / 255.0f, ((fog_colour >> 8) & 255) / 255.0f,
                 (fog_colour & 255) / 255.0f);
     // Alpha test and the stages.
-    glUniform1i(at("u_alpha_test"), rs[GFX_RS_ALPHATESTENABLE] != 0);
-    glUniform1i(at("u_alpha_function"), static_cast<GLint>(rs[GFX_RS_ALPHAFUNC]));
     glUniform1f(at("u_alpha_reference"), static_cast<float>(rs[GFX_RS_ALPHAREF] & 255));
-    glUniform1i(at("u_specular_add"), rs[GFX_RS_SPECULARENABLE] != 0);
     uniform_colour("u_factor", rs[GFX_RS_TEXTUREFACTOR]);
     for (uint32_t stage = 0; stage < 8; ++stage) {
       const uint32_t* s = stage_states_[stage];
       const std::string n = "[" + std::to_string(stage) + "]";
-      uniform_int("u_colour_op" + n, static_cast<int>(s[GFX_TSS_COLOROP]));
-      uniform_int("u_colour_arg1" + n, static_cast<int>(s[GFX_TSS_COLORARG1]));
-      uniform_int("u_colour_arg2" + n, static_cast<int>(s[GFX_TSS_COLORARG2]));
-      uniform_int("u_alpha_op" + n, static_cast<int>(s[GFX_TSS_ALPHAOP]));
-      uniform_int("u_alpha_arg1" + n, static_cast<int>(s[GFX_TSS_ALPHAARG1]));
-      uniform_int("u_alpha_arg2" + n, static_cast<int>(s[GFX_TSS_ALPHAARG2]));
-      uniform_int("u_result" + n, static_cast<int>(s[GFX_TSS_RESULTARG]));
-      uniform_int("u_coord_index" + n, static_cast<int>(s[GFX_TSS_TEXCOORDINDEX]));
-      uniform_int("u_coord_transform" + n, s[GFX_TSS_TEXTURETRANSFORMFLAGS] == GFX_TTFF_COUNT3);
       uniform_matrix("u_texture_matrix" + n, texture_matrices_[stage]);
-      uniform_int("u_bound" + n, textures_[stage] != nullptr);
       uniform_int("u_texture" + n, static_cast<int>(stage));
       glActiveTexture(GL_TEXTURE0 + stage);
       glBindTexture(GL_TEXTURE_2D, textures_[stage] != nullptr ? textures_[stage]->name() : 0);
@@ -904,6 +949,7 @@ class OGL_DEVICE : public GFX_DEVICE {
       }
     }
     glActiveTexture(GL_TEXTURE0);
+    return true;
   }
 
   // Sets up the attributes of the current vertex format over bytes already
@@ -950,7 +996,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{vertex_count} * stride), vertices, GL_STREAM_DRAW);
     if (!bind_attributes(stride)) return GFX_ERR_INVALIDCALL;
-    apply_state();
+    if (!apply_state()) return GFX_ERR_INVALIDCALL;
     static const GLenum MODES[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     const GLenum mode = MODES[std::min<uint32_t>(type, 6)];
     if (indices != nullptr) {
@@ -971,7 +1017,9 @@ class OGL_DEVICE : public GFX_DEVICE {
   GLuint depth_ = 0;
   uint32_t target_width_ = 0, target_height_ = 0;
   GFX_VIEWPORT viewport_{};
-  GLuint program_ = 0, vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
+  std::map<std::string, GLuint> programs_;  // by state key; 0 a refused key
+  GLuint program_ = 0;                       // the current draw's
+  GLuint vertex_array_ = 0, vertex_buffer_ = 0, index_buffer_ = 0;
   bool in_scene_ = false;
   uint32_t render_states_[GFX_RENDER_STATE_COUNT];
   uint32_t stage_states_[8][GFX_STAGE_STATE_COUNT];
