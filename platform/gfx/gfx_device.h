@@ -56,8 +56,10 @@ class GFX_RESOURCE {
 class GFX_SURFACE : public GFX_RESOURCE {
  public:
   virtual GFX_SURFACE_DESC get_desc() const = 0;
-  // Locks the whole surface; GFX_LOCK_READONLY reads the device's pixels.
-  virtual GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, uint32_t flags) = 0;
+  // Locks the rectangle (null: the whole surface); bits is its top-left
+  // pixel. GFX_LOCK_READONLY reads the device's pixels. A rectangle not
+  // wholly inside the surface is refused (DXT: whole blocks).
+  virtual GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) = 0;
   virtual GFX_RESULT unlock_rect() = 0;
 };
 
@@ -82,6 +84,8 @@ class GFX_TEXTURE : public GFX_BASE_TEXTURE {
 class GFX_CUBE_TEXTURE : public GFX_BASE_TEXTURE {
  public:
   bool is_cube() const override { return true; }
+  virtual GFX_RESULT get_level_desc(uint32_t level, GFX_SURFACE_DESC* out) const = 0;
+  // Faces 0-5: +X -X +Y -Y +Z -Z. Unlocking a level writes it to the device.
   virtual GFX_RESULT lock_rect(uint32_t face, uint32_t level, GFX_LOCKED_RECT* out, uint32_t flags) = 0;
   virtual GFX_RESULT unlock_rect(uint32_t face, uint32_t level) = 0;
 };
@@ -141,6 +145,23 @@ class GFX_DEVICE {
   virtual GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) = 0;
   // The back buffer as a surface (lockable for reading); the caller releases it.
   virtual GFX_RESULT get_back_buffer(GFX_SURFACE** out) = 0;
+  // The current render target and depth-stencil surface as surfaces the
+  // caller releases; the depth one answers GFX_ERR_NOTFOUND when none is set.
+  virtual GFX_RESULT get_render_target(GFX_SURFACE** out) = 0;
+  virtual GFX_RESULT get_depth_stencil_surface(GFX_SURFACE** out) = 0;
+  // Copies a rectangle of the source (null: all of it) to the point of the
+  // destination (null: (0, 0)). Formats must be equal: it never converts.
+  virtual GFX_RESULT copy_rects(GFX_SURFACE* source, const GFX_RECT* source_rect, GFX_SURFACE* destination,
+                                const GFX_POINT* point) = 0;
+  // Copies every level of the source texture into the destination's levels
+  // of the same size (equal formats).
+  virtual GFX_RESULT update_texture(GFX_BASE_TEXTURE* source, GFX_BASE_TEXTURE* destination) = 0;
+  // The last presented frame into the top-left of an A8R8G8B8 image
+  // surface (the rest zero). It is the program's own frame: there is no
+  // portable capture of the desktop on Linux.
+  virtual GFX_RESULT get_front_buffer(GFX_SURFACE* destination) = 0;
+  // Asks for managed resources to leave video memory (0: all).
+  virtual GFX_RESULT resource_manager_discard_bytes(uint32_t bytes) = 0;
 
   virtual GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER* buffer, uint32_t stride) = 0;
   virtual GFX_RESULT set_indices(GFX_BUFFER* buffer, uint32_t base_vertex) = 0;

@@ -12,7 +12,9 @@
 #include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_splash.h"
+#include "zi_dudi/display/display_sprites.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_surface.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/display_window.h"
 
@@ -81,9 +83,13 @@ uint32_t clear_flags(bool colour, bool depth) {
 // first, then what the library keeps on the device.
 void release_before_change() {
   if (state.resources_acquired) {
+    sprite_forget_texture();
+    display_delete_debug_font();
     state.resources_acquired = false;
     state.release();
+    display_release_grab_surface();
   }
+  sprite_release_device_objects();
   display_report_leaks();
   display_close_splash();
 }
@@ -133,6 +139,7 @@ bool display_create(DISPLAY_ACQUIRE_HOOK acquire_resources, DISPLAY_RELEASE_HOOK
     display_direct3d = nullptr;
     return false;
   }
+  sprite_initialise();
   win_show_cursor(false);
   display_read_break_options();
   return true;
@@ -211,8 +218,11 @@ bool display_open_mode(int32_t mode_index, DEPTH_FORMAT depth, bool vertical_syn
   state.back_buffer_format = format;
   state.depth_format = depth;
   fill_format_support(mode);
+  // 10.
+  if (!sprite_acquire_device_objects()) return false;
   // 11.
   display_set_full_screen_viewport({0, 0, mode.width, mode.height, 0.0f, 1.0f});
+  sprite_set_viewport(nullptr, nullptr);
   display_send_world_and_view();
   // 12.
   send_default_state();
@@ -245,8 +255,12 @@ bool display_open_mode(int32_t mode_index, DEPTH_FORMAT depth, bool vertical_syn
   // 17.
   state.video_memory_at_open = display_query_video_memory();
   // 18.
-  if (!state.acquire()) return false;
+  if (!state.acquire()) {
+    sprite_release_device_objects();
+    return false;
+  }
   state.resources_acquired = true;
+  display_make_debug_font();
   state.stored = SETTINGS{mode_index, depth, windowed, vertical_sync, multisample};
   display_multisample_type = multisample;
   return true;
@@ -271,8 +285,16 @@ bool display_handle_lost_device() {
   }
   if (gfx_failed(reset)) return true;
   // 5.
+  if (!sprite_acquire_device_objects()) return true;
   send_default_state();
-  if (!state.acquire()) return true;
+  display_make_debug_font();
+  if (!state.acquire()) {
+    // The font lives only while resources are acquired: kept, it would
+    // survive the next reset unreported and block it.
+    display_delete_debug_font();
+    sprite_release_device_objects();
+    return true;
+  }
   state.resources_acquired = true;
   return false;
 }
@@ -280,9 +302,14 @@ bool display_handle_lost_device() {
 void display_destroy() {
   display_close_splash();
   if (state.resources_acquired) {
+    display_release_grab_surface();
     state.resources_acquired = false;
+    sprite_forget_texture();
     state.release();
+    display_delete_debug_font();
   }
+  sprite_release_device_objects();
+  display_delete_debug_font();
   display_report_leaks();
   release_device();
   if (display_direct3d != nullptr) {

@@ -79,3 +79,16 @@ void display_set_statistics_caption(const char16_t* text);
 const char16_t* display_get_statistics_text();
 // Back to the state at start (shown, no first call yet); tests.
 void display_statistics_reset();
+
+class TEXTURE_FONT;
+class TEXT_BUFFER;
+// The built-in debug font on a 128 x 128 texture of the format without
+// mip-maps in the default pool; null when anything fails.
+TEXTURE_FONT* display_create_builtin_font(PIXEL_FORMAT format);
+// The device module's built-in font and its text buffer of 2,048 glyphs:
+// made after every successful acquire (formats 4444, then 8888, then 1555),
+// deleted before every release.
+bool display_make_debug_font();
+void display_delete_debug_font();
+TEXTURE_FONT* display_get_debug_font();
+TEXT_BUFFER* display_get_debug_text_buffer();

@@ -2,10 +2,16 @@
 #include <cstdio>
 
 #include "zi_dudi/core/core_clock.h"
+#include "zi_dudi/core/core_memory.h"
+#include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_resource_log.h"
+#include "zi_dudi/display/display_sprites.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_surface.h"
+#include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
+#include "zi_dudi/display/texture_font.h"
 
 DISPLAY_FRAME_COUNTERS display_frame_counters{};
 
@@ -27,6 +33,38 @@ struct STATISTICS {
 };
 
 STATISTICS statistics;
+
+TEXTURE_FONT* debug_font = nullptr;
+TEXT_BUFFER* debug_text = nullptr;
+constexpr uint32_t DEBUG_TEXT_VERTICES = 12288;  // 2,048 glyphs of six vertices
+
+// Step 4: the laid-out text over the frame, in a colour that stands out
+// against the clear colour.
+void draw_statistics() {
+  if (debug_font == nullptr || !display_begin_scene(false, false)) return;
+  if (sprite_begin()) {
+    const COLOUR kept = sprite_get_colour();
+    bool alpha, bilinear, clamp;
+    sprite_get_render_options(&alpha, &bilinear, &clamp);
+    sprite_set_render_options(true, true, true);
+    const COLOUR clear = COLOUR::from_argb(display_get_clear_colour());
+    const COLOUR text_colour{static_cast<uint8_t>(clear.blue < 128 ? 255 : 0),
+                             static_cast<uint8_t>(clear.green < 128 ? 255 : 0),
+                             static_cast<uint8_t>(clear.red < 128 ? 255 : 0), 255};
+    sprite_set_colour(text_colour);
+    if (debug_text != nullptr) {
+      if (debug_text->glyph_count() != 0) debug_text->draw();
+    } else {
+      debug_font->draw_text(0, 0, statistics.text, text_colour, true);
+    }
+    sprite_set_colour(kept);
+    sprite_set_render_options(alpha, bilinear, clamp);
+    sprite_end();
+  }
+  display_set_texture(nullptr, 0);
+  display_set_material(nullptr);
+  display_end_scene();
+}
 
 // "Past" on the wrapping millisecond clock.
 bool is_past(uint32_t now, uint32_t time) { return static_cast<int32_t>(now - time) > 0; }
@@ -79,6 +117,12 @@ void write_text(size_t& length) {
     for (size_t i = 0; i < caption; ++i) statistics.text[length++] = statistics.caption[i];
     statistics.text[length] = 0;
   }
+  // d.
+  if (debug_font != nullptr && debug_text != nullptr) {
+    const size_t capacity = debug_text->get_capacity();
+    if (length > capacity) statistics.text[capacity] = 0;
+    debug_text->write_text(statistics.text, 0, 0, 0);
+  }
 }
 
 }  // namespace
@@ -117,6 +161,7 @@ void display_update_statistics() {
     }
     statistics.next_text_update = now + 100;
   }
+  draw_statistics();
 }
 
 void display_show_statistics(bool on) { statistics.shown = on; }
@@ -135,3 +180,48 @@ void display_statistics_reset() {
   statistics = STATISTICS{};
   display_frame_counters = DISPLAY_FRAME_COUNTERS{};
 }
+
+TEXTURE_FONT* display_create_builtin_font(PIXEL_FORMAT format) {
+  TEXTURE* texture = create_texture(DEBUG_FONT_SIZE, DEBUG_FONT_SIZE, format, false, 0);
+  SURFACE* surface = create_surface(DEBUG_FONT_SIZE, DEBUG_FONT_SIZE, format);
+  bool ok = texture != nullptr && surface != nullptr;
+  if (ok) {
+    const IMAGE_VIEW view = surface->lock_write();
+    PIXEL_RECT atlas{reinterpret_cast<uint8_t*>(const_cast<uint32_t*>(DEBUG_FONT_PIXELS)), DEBUG_FONT_SIZE,
+                     DEBUG_FONT_SIZE, DEBUG_FONT_SIZE * 4};
+    ok = view.valid() && view.convert_from(IMAGE_VIEW{&atlas, PIXEL_FORMAT_8888});
+    ok = surface->unlock() && ok;
+    ok = ok && texture->copy_surface_to_level(0, surface);
+    if (ok && texture->get_mip_level_count() > 0) ok = texture->load_from_surface(surface);
+  }
+  destroy_surface(surface);
+  if (!ok) {
+    destroy_texture(texture);
+    return nullptr;
+  }
+  return HF_NEW(TEXTURE_FONT, DEBUG_FONT_GLYPHS, DEBUG_FONT_GLYPH_COUNT, DEBUG_FONT_LINE_HEIGHT,
+                DEBUG_FONT_SPACE_ADVANCE, DEBUG_FONT_FIRST_CHAR, texture);
+}
+
+bool display_make_debug_font() {
+  display_delete_debug_font();
+  for (PIXEL_FORMAT format : {PIXEL_FORMAT_4444, PIXEL_FORMAT_8888, PIXEL_FORMAT_1555}) {
+    debug_font = display_create_builtin_font(format);
+    if (debug_font != nullptr) break;
+  }
+  if (debug_font == nullptr) return false;
+  VERTEX_BUFFER* vertices = create_vertex_buffer(VERTEX_FORMAT_CODE{{0x10, 0x61, 0x00}}, DEBUG_TEXT_VERTICES,
+                                                 false, 3, true, false, 0);
+  if (vertices != nullptr) debug_text = HF_NEW(TEXT_BUFFER, vertices, debug_font);
+  return true;
+}
+
+void display_delete_debug_font() {
+  HF_DELETE(debug_text);
+  debug_text = nullptr;
+  HF_DELETE(debug_font);
+  debug_font = nullptr;
+}
+
+TEXTURE_FONT* display_get_debug_font() { return debug_font; }
+TEXT_BUFFER* display_get_debug_text_buffer() { return debug_text; }

@@ -43,7 +43,7 @@ int main() {
   if (gfx_failed(display_device->get_back_buffer(&back_buffer))) return fail("back buffer");
   GFX_LOCKED_RECT locked{};
   uint32_t pixel = 0;
-  if (!gfx_failed(back_buffer->lock_rect(&locked, GFX_LOCK_READONLY))) {
+  if (!gfx_failed(back_buffer->lock_rect(&locked, nullptr, GFX_LOCK_READONLY))) {
     std::memcpy(&pixel, static_cast<uint8_t*>(locked.bits) + 240 * locked.pitch + 320 * 4, 4);
     back_buffer->unlock_rect();
   }

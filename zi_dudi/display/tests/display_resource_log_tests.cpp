@@ -150,10 +150,14 @@ TEST_F(ResourceLog, ALeakedBufferIsReportedBeforeTheModeChangesAndAtShutDown) {
   win_recorded_message_boxes_clear();
   INDEX_BUFFER* leaked = create_index_buffer(3, false, false, 1);
   ASSERT_NE(leaked, nullptr);
+  // The sprite batcher's index buffers came first.
+  const int32_t number = display_resource_log_number(RESOURCE_KIND_INDEX_BUFFER, leaked);
+  EXPECT_GT(number, 1);
   display_destroy();
   ASSERT_EQ(win_recorded_message_boxes().size(), 1u);
-  EXPECT_NE(win_recorded_message_boxes()[0].text.find("still existing INDEX_BUFFER " + address(leaked) +
-                                                      " creation:   1\n"),
+  char line[96];
+  std::snprintf(line, sizeof line, " creation: %3d\n", number);
+  EXPECT_NE(win_recorded_message_boxes()[0].text.find("still existing INDEX_BUFFER " + address(leaked) + line),
             std::string::npos);
   destroy_index_buffer(leaked);  // reported at shut-down: no longer logged
 }
@@ -184,6 +188,7 @@ class FrameStatistics : public DisplayRecording {
 
 TEST_F(FrameStatistics, LinesShowTheLastFullSecondPerFrameLongLineFirst) {
   open_first_mode();  // the video memory now is the one measured at open
+  display_delete_debug_font();  // no overlay: its own draws would count too
   display_set_texel_offsets_3d(0.0f, 0.0f);
   display_frame_counters = DISPLAY_FRAME_COUNTERS{};
   display_update_statistics();  // starts the clocks: no text yet
