@@ -162,6 +162,12 @@ class GFX_DEVICE {
   virtual GFX_RESULT get_front_buffer(GFX_SURFACE* destination) = 0;
   // Asks for managed resources to leave video memory (0: all).
   virtual GFX_RESULT resource_manager_discard_bytes(uint32_t bytes) = 0;
+  // Copies a render target's pixels into another render target of the same
+  // size (a surface of a render-target texture included), averaging the
+  // samples when the source is multisampled: how a multisampled twin hands
+  // its picture to the texture that is drawn with. The destination must be
+  // single-sampled.
+  virtual GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) = 0;
 
   virtual GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER* buffer, uint32_t stride) = 0;
   virtual GFX_RESULT set_indices(GFX_BUFFER* buffer, uint32_t base_vertex) = 0;
