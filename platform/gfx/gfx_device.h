@@ -224,3 +224,14 @@ GFX_CAPS gfx_full_caps(uint32_t max_texture_size);
 // Makes the system object of the chosen backend; null when the backend
 // cannot start (no GL on the window, no EGL).
 GFX_SYSTEM* gfx_create_system();
+
+// Draws a picture of blue, green, red bytes (bottom row first) stretched
+// over the whole window with the window's OpenGL context and shows it: the
+// splash before any device exists. False when the window has no OpenGL
+// context (a plain window paints through platform/win) or GL refuses.
+bool gfx_paint_window_bgr(WIN_WINDOW* window, const uint8_t* pixels, int32_t width, int32_t height);
+// The pixel (x, y from the top left) of the OpenGL window's back buffer as
+// 0x00RRGGBB, read after the last paint or present; a driver that keeps the
+// back buffer across a swap (Mesa does) answers what the window shows.
+// 0xFFFFFFFF when it cannot be read. For checks of the real-window path.
+uint32_t gfx_window_drawn_pixel(WIN_WINDOW* window, int32_t x, int32_t y);

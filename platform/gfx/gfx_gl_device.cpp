@@ -514,11 +514,11 @@ bool make_egl_context(CONTEXT* context) {
   return true;
 }
 
+// The window's own context (made with the window, which deletes it).
 bool make_window_context(CONTEXT* context) {
   SDL_Window* window = reinterpret_cast<SDL_Window*>(win_current_window());
-  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return false;
-  SDL_GLContext sdl_context = SDL_GL_CreateContext(window);
-  if (sdl_context == nullptr) return false;
+  SDL_GLContext sdl_context = win_window_gl_context();
+  if (window == nullptr || sdl_context == nullptr || SDL_GL_MakeCurrent(window, sdl_context) != 0) return false;
   context->sdl_context = sdl_context;
   context->window = window;
   keep_driver_libraries();
@@ -526,7 +526,6 @@ bool make_window_context(CONTEXT* context) {
 }
 
 void release_context(CONTEXT* context) {
-  if (context->sdl_context != nullptr) SDL_GL_DeleteContext(context->sdl_context);
   if (context->egl_context != EGL_NO_CONTEXT) {
     eglMakeCurrent(context->egl_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(context->egl_display, context->egl_context);
