@@ -1,6 +1,7 @@
 #include "platform/sys/sys_debug.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -39,3 +40,5 @@ bool sys_is_debugger_present() {
 int sys_standard_error_handle() {
   return fcntl(STDERR_FILENO, F_GETFD) == -1 ? -1 : STDERR_FILENO;
 }
+
+void sys_debug_break() { std::raise(SIGTRAP); }

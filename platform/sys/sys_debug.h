@@ -16,6 +16,10 @@ void sys_debug_output(const char* text, size_t length);
 // is not 0. False when the file cannot be read.
 bool sys_is_debugger_present();
 
+// Stops in the attached debugger (SIGTRAP); callers check that one is attached,
+// since without one the signal ends the process.
+void sys_debug_break();
+
 // The standard-error descriptor (2) when it is open, else -1.
 int sys_standard_error_handle();
 

@@ -10,7 +10,10 @@
 #include "platform/win/win_window.h"
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/core_pump.h"
+#include "zi_dudi/display/display_buffers.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_splash.h"
+#include "zi_dudi/display/display_sprites.h"
 #include "zi_dudi/display/display_state.h"
 #include "zi_dudi/display/display_surface.h"
 #include "zi_dudi/display/display_transforms.h"
@@ -81,10 +84,14 @@ uint32_t clear_flags(bool colour, bool depth) {
 // first, then what the library keeps on the device.
 void release_before_change() {
   if (state.resources_acquired) {
+    sprite_forget_texture();
+    display_delete_debug_font();
     state.resources_acquired = false;
     state.release();
     display_release_grab_surface();
   }
+  sprite_release_device_objects();
+  display_report_leaks();
   display_close_splash();
 }
 
@@ -94,6 +101,7 @@ void release_device() {
 }
 
 bool send_default_state() {
+  display_forget_buffer_bindings();
   display_current_vertex_shader = GFX_FVF_XYZ;
   bool ok = display_reset_device_state();
   if (ok) {
@@ -132,8 +140,10 @@ bool display_create(DISPLAY_ACQUIRE_HOOK acquire_resources, DISPLAY_RELEASE_HOOK
     display_direct3d = nullptr;
     return false;
   }
+  sprite_initialise();
   win_show_cursor(false);
   video_initialise();
+  display_read_break_options();
   return true;
 }
 
@@ -210,8 +220,11 @@ bool display_open_mode(int32_t mode_index, DEPTH_FORMAT depth, bool vertical_syn
   state.back_buffer_format = format;
   state.depth_format = depth;
   fill_format_support(mode);
+  // 10.
+  if (!sprite_acquire_device_objects()) return false;
   // 11.
   display_set_full_screen_viewport({0, 0, mode.width, mode.height, 0.0f, 1.0f});
+  sprite_set_viewport(nullptr, nullptr);
   display_send_world_and_view();
   // 12.
   send_default_state();
@@ -244,8 +257,12 @@ bool display_open_mode(int32_t mode_index, DEPTH_FORMAT depth, bool vertical_syn
   // 17.
   state.video_memory_at_open = display_query_video_memory();
   // 18.
-  if (!state.acquire()) return false;
+  if (!state.acquire()) {
+    sprite_release_device_objects();
+    return false;
+  }
   state.resources_acquired = true;
+  display_make_debug_font();
   state.stored = SETTINGS{mode_index, depth, windowed, vertical_sync, multisample};
   display_multisample_type = multisample;
   return true;
@@ -270,8 +287,16 @@ bool display_handle_lost_device() {
   }
   if (gfx_failed(reset)) return true;
   // 5.
+  if (!sprite_acquire_device_objects()) return true;
   send_default_state();
-  if (!state.acquire()) return true;
+  display_make_debug_font();
+  if (!state.acquire()) {
+    // The font lives only while resources are acquired: kept, it would
+    // survive the next reset unreported and block it.
+    display_delete_debug_font();
+    sprite_release_device_objects();
+    return true;
+  }
   state.resources_acquired = true;
   return false;
 }
@@ -281,8 +306,13 @@ void display_destroy() {
   if (state.resources_acquired) {
     display_release_grab_surface();
     state.resources_acquired = false;
+    sprite_forget_texture();
     state.release();
+    display_delete_debug_font();
   }
+  sprite_release_device_objects();
+  display_delete_debug_font();
+  display_report_leaks();
   release_device();
   if (display_direct3d != nullptr) {
     display_direct3d->release();
@@ -316,7 +346,10 @@ bool display_end_scene() {
   return display_device != nullptr && !gfx_failed(display_device->end_scene());
 }
 
-bool display_present() { return display_device != nullptr && !gfx_failed(display_device->present()); }
+bool display_present() {
+  display_update_statistics();
+  return display_device != nullptr && !gfx_failed(display_device->present());
+}
 
 bool display_set_clear_colour(uint32_t argb) {
   state.clear_colour = argb;

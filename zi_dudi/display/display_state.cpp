@@ -5,6 +5,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_modes.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
 
@@ -283,6 +284,7 @@ bool display_set_render_state_word(const uint32_t* word_pointer) {
   // 2.
   const uint32_t last = state.last_word;
   if (word == last) return true;
+  ++display_frame_counters.render_state_changes;
   const auto bit = [word](int n) { return ((word >> n) & 1u) != 0; };
   // 4.
   bool ok = display_set_render_state(GFX_RS_CULLMODE, bit(1) ? GFX_CULL_CCW : GFX_CULL_NONE) &&
@@ -357,6 +359,7 @@ bool display_set_material(const MATERIAL* material) {
     return ok;
   }
   if (state.material == nullptr) ok = display_set_render_state(GFX_RS_LIGHTING, 1);
+  ++display_frame_counters.material_changes;
   ok = display_device != nullptr && !gfx_failed(display_device->set_material(*material)) && ok;
   const bool specular = material->power != 0.0f;
   if (specular != state.specular) {
@@ -429,6 +432,7 @@ bool bind_texture(const DISPLAY_RESOURCE* owner, GFX_BASE_TEXTURE* texture, int3
     return false;
   }
   state.stages[stage].texture = owner;
+  ++display_frame_counters.texture_bindings;
   return true;
 }
 

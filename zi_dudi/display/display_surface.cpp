@@ -5,6 +5,7 @@
 #include "platform/gfx/gfx_pixels.h"
 #include "platform/win/win_window.h"
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/hf_include/chunked_array.h"
 
@@ -132,7 +133,9 @@ SURFACE* create_surface_with(uint32_t width, uint32_t height, PIXEL_FORMAT forma
       return nullptr;
     }
   }
-  return new SURFACE(record);
+  SURFACE* surface = new SURFACE(record);
+  display_log_surface_created(surface);
+  return surface;
 }
 
 }  // namespace
@@ -194,6 +197,7 @@ SURFACE* create_render_surface(uint32_t width, uint32_t height, PIXEL_FORMAT for
 void destroy_surface(SURFACE* surface) { delete surface; }
 
 SURFACE::~SURFACE() {
+  display_log_surface_destroyed(this);
   if (record.device_object != nullptr) record.device_object->release();
   record.device_object = nullptr;
   display_release_record_entries(&record);

@@ -8,6 +8,7 @@
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/display/dds_file.h"
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_state.h"
 
 namespace {
@@ -51,7 +52,9 @@ TEXTURE* make_texture(GFX_TEXTURE* made) {
     made->release();
     return nullptr;
   }
-  return new TEXTURE(record);
+  TEXTURE* texture = new TEXTURE(record);
+  display_log_texture_created(texture);
+  return texture;
 }
 
 // The largest side the adapter takes.
@@ -249,6 +252,7 @@ void unbind_everywhere(const DISPLAY_RESOURCE* texture) {
 }  // namespace
 
 TEXTURE::~TEXTURE() {
+  display_log_texture_destroyed(this);
   unbind_everywhere(this);
   if (record.texture != nullptr) record.texture->release();
   record.texture = nullptr;
@@ -429,7 +433,9 @@ SURFACE* load_dds_surface(PIXEL_FORMAT format, INPUT_STREAM& stream, uint32_t sk
   record.width = desc.width;
   record.height = desc.height;
   record.device_object = made;
-  return new SURFACE(record);
+  SURFACE* surface = new SURFACE(record);
+  display_log_surface_created(surface);
+  return surface;
 }
 
 CUBE_TEXTURE* load_cube_texture(const char16_t* file_name, int32_t pool) {

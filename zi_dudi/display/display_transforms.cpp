@@ -19,6 +19,7 @@ struct TRANSFORMS {
   GFX_MATRIX world = display_identity_matrix();
   GFX_MATRIX view = display_identity_matrix();
   GFX_MATRIX projection = display_identity_matrix();
+  GFX_MATRIX perspective = display_identity_matrix();  // the last one built
   float field_of_view = 3.14159265f / 4.0f;
   float near_plane = 0.0f;
   float far_plane = 1.0f;
@@ -44,9 +45,9 @@ void recompute_fractions() {
 }
 
 bool rebuild_projection() {
-  transforms.projection = display_perspective_fov_lh(transforms.field_of_view, display_aspect_ratio(),
-                                                     transforms.near_plane, transforms.far_plane);
-  return display_set_projection_matrix(transforms.projection);
+  transforms.perspective = display_perspective_fov_lh(transforms.field_of_view, display_aspect_ratio(),
+                                                      transforms.near_plane, transforms.far_plane);
+  return display_set_projection_matrix(transforms.perspective);
 }
 
 // The probe's test pattern in the back-buffer format: 32 x 32 blocks, black
@@ -240,6 +241,8 @@ bool display_set_projection(float near_plane, float far_plane, float field_of_vi
   transforms.field_of_view = field_of_view;
   return rebuild_projection();
 }
+
+bool display_send_perspective() { return display_set_projection_matrix(transforms.perspective); }
 
 bool display_set_screen_aspect(int32_t index) {
   if (index < 0 || index > 3) return false;

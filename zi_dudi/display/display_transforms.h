@@ -35,6 +35,8 @@ bool display_reset_view_matrix();
 bool display_set_view_look_at(const GFX_VECTOR& eye, const GFX_VECTOR& target, const GFX_VECTOR& up);
 bool display_set_projection_matrix(const GFX_MATRIX& matrix);
 bool display_set_projection(float near_plane, float far_plane, float field_of_view);
+// Sends the perspective projection last built again (after 2D drawing).
+bool display_send_perspective();
 bool display_set_screen_aspect(int32_t index);
 float display_get_far_plane();
 // The aspect the projection is built with now.

@@ -1,5 +1,7 @@
 #include <cstring>
 
+#include "zi_dudi/display/display_resource_log.h"
+
 #include "zi_dudi/display/tests/display_test_fixture.h"
 
 namespace {
@@ -156,6 +158,7 @@ TEST_F(DisplayLifecycle, RecreatedDeviceTakesBackBuffersFromTrippleBufferOption)
 
 TEST_F(DisplayLifecycle, SceneClearsFollowTheDepthFormat) {
   open_first_mode();  // D24S8: stencil too
+  display_show_statistics(false);  // as the game runs: present presents only
   EXPECT_TRUE(display_begin_scene(false, false));
   EXPECT_TRUE(display_in_scene.load());
   EXPECT_TRUE(display_end_scene());
