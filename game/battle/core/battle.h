@@ -38,6 +38,7 @@
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
+class SETTLEMENT;
 
 constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
 constexpr uint32_t ARMY_MAX_UNITS = 20;
@@ -82,6 +83,9 @@ class UNIT {
   int32_t target_x = 0;
   int32_t target_z = 0;
   uint8_t has_target = 0;
+  int32_t type_index = -1;  // unit type (UNIT_DB), -1 none
+  int32_t faction = 21;     // faction index, 21 none
+  int32_t experience = 0;   // 0..9
 };
 
 class ARMY {
@@ -92,8 +96,23 @@ class ARMY {
   UNIT* get_unit(uint32_t index) { return index < unit_count ? &units[index] : nullptr; }
   const UNIT* get_unit(uint32_t index) const { return index < unit_count ? &units[index] : nullptr; }
 
+  // Garrison operations of the campaign: whether n more units fit (at most
+  // 20); add_unit takes a unit made with new, keeps a copy at the end of
+  // the list and frees it (false, the unit not taken, when the army is full);
+  // the settlement and region it stands in.
+  bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
+  bool add_unit(UNIT* unit, int32_t where);
+  void set_location_info(SETTLEMENT* place, int32_t region_index) {
+    settlement = place;
+    region = region_index;
+  }
+  int32_t get_faction() const { return faction; }
+
   UNIT units[ARMY_MAX_UNITS];
   uint32_t unit_count = 0;
+  int32_t faction = 21;              // owning faction, 21 none
+  int32_t region = -1;               // campaign region, -1 none
+  SETTLEMENT* settlement = nullptr;  // the settlement it garrisons, or null
 };
 
 struct BATTLE_ALLIANCE {

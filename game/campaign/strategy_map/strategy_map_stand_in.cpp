@@ -7,3 +7,26 @@ void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
   settlement_apply_capture_outcome(settlement, choice, stored_a, stored_b, stored_c, multiplier);
   answered = 1;
 }
+
+namespace {
+
+STRATEGY_MAP* current_strategy_map = nullptr;
+
+}  // namespace
+
+int32_t STRATEGY_MAP::placement_test(int32_t x, int32_t y) const {
+  for (const TILE_NOTE& note : refused) {
+    if (note.x == x && note.y == y) return note.code;
+  }
+  return 12;
+}
+
+void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) {
+  object->tile_x = x;
+  object->tile_y = y;
+  placed.push_back(object);
+}
+
+STRATEGY_MAP* get_strategy_map() { return current_strategy_map; }
+
+void set_strategy_map(STRATEGY_MAP* map) { current_strategy_map = map; }

@@ -13,6 +13,10 @@
 //   calendar  CALENDER: season and year
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
+//   faction_records  FACTION per faction index (faction_stand_in.h)
+//   settlements      the campaign's settlements, owned (SETTLEMENT_LIST)
+//   special_cities   the designated cities "Kesh" (0) and "Constantinople"
+//                    (1), each set once; null until set
 //
 // WEATHER fields: day_type (0..), precipitation (0 dry .. 4 torrential),
 // wind (0 calm .. 4 gales). CALENDER fields: season (0 winter .. 3 autumn),
@@ -24,6 +28,7 @@
 
 #include <cstdint>
 
+#include "game/campaign/world/faction_stand_in.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
 #include "zi_dudi/core/random_generator.h"
@@ -125,6 +130,14 @@ class WORLD {
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
+
+  // The faction of an index 0..20; null for any other.
+  FACTION* get_faction(int32_t index) {
+    return index >= 0 && index < 21 ? &faction_records[index] : nullptr;
+  }
+  FACTION faction_records[21];
+  SETTLEMENT_LIST settlements;
+  SETTLEMENT* special_cities[2] = {};
 };
 
 // The world of the game in progress, null while none exists.

@@ -1,5 +1,7 @@
 #include "game/db/units/unit_db_stand_in.h"
 
+#include "game/battle/core/battle.h"
+
 #include <string>
 #include <vector>
 
@@ -67,4 +69,37 @@ int32_t unit_type_index(const char* id) {
 
 void set_unit_type_ids(const char* const* ids, uint32_t id_count) {
   unit_type_ids().assign(ids, ids + id_count);
+}
+
+int32_t unit_type_count() { return static_cast<int32_t>(unit_type_ids().size()); }
+
+UNIT* create_unit_for_region(const MAP_REGION*, int32_t type_index, int32_t faction, int32_t experience,
+                             int32_t) {
+  if (type_index < 0 || type_index >= unit_type_count()) return nullptr;
+  UNIT* unit = new UNIT();
+  unit->type_index = type_index;
+  unit->faction = faction;
+  unit->experience = experience;
+  return unit;
+}
+
+namespace {
+
+std::vector<SETTLEMENT_PLAN>& settlement_plans() {
+  static std::vector<SETTLEMENT_PLAN> plans;
+  return plans;
+}
+
+}  // namespace
+
+const SETTLEMENT_PLAN* SETTLEMENT_PLAN_DB::find_plan(const char* name) {
+  for (const SETTLEMENT_PLAN& plan : settlement_plans()) {
+    if (plan.name == name) return &plan;
+  }
+  return nullptr;
+}
+
+void set_settlement_plan_names(const char* const* names, uint32_t count) {
+  settlement_plans().clear();
+  for (uint32_t i = 0; i < count; ++i) settlement_plans().push_back({names[i]});
 }

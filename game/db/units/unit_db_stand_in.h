@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The unit texts, held while the units are read.
 bool load_unit_texts();
@@ -34,3 +35,26 @@ void unload_settlement_plans();
 int32_t unit_type_index(const char* id);
 // Replaces the unit type ids by the given ones, in order.
 void set_unit_type_ids(const char* const* ids, uint32_t id_count);
+int32_t unit_type_count();
+
+class UNIT;
+struct MAP_REGION;
+
+// UNIT_DB::create_unit_for_region: a new UNIT of the type (an index below
+// unit_type_count) for the region and faction; null for any other index.
+// The stand-in records the type, faction and experience; the soldiers come
+// with the unit types.
+UNIT* create_unit_for_region(const MAP_REGION* region, int32_t type_index, int32_t faction, int32_t experience,
+                             int32_t soldier_count);
+
+// A settlement plan set of "descr_settlement_plan.txt", by name. The
+// stand-in table holds only the names tests give (set_settlement_plan_names).
+struct SETTLEMENT_PLAN {
+  std::string name;
+};
+class SETTLEMENT_PLAN_DB {
+ public:
+  // The plan set of the name (exact text); null when none.
+  static const SETTLEMENT_PLAN* find_plan(const char* name);
+};
+void set_settlement_plan_names(const char* const* names, uint32_t count);

@@ -1,0 +1,45 @@
+#include "game/campaign/map/world_map_stand_in.h"
+
+namespace {
+
+WORLD_MAP* current_world_map = nullptr;
+
+}  // namespace
+
+void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_count) {
+  width = map_width > 0 ? map_width : 0;
+  height = map_height > 0 ? map_height : 0;
+  tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
+  for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
+}
+
+int32_t WORLD_MAP::region_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return -1;
+  return tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+void WORLD_MAP::set_region_at(int32_t x, int32_t y, int32_t region) {
+  if (tile_inside(x, y))
+    tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = region;
+}
+
+MAP_REGION* WORLD_MAP::region(int32_t index) {
+  if (index < 0 || index >= region_count()) return nullptr;
+  return &regions[static_cast<size_t>(index)];
+}
+
+MAP_REGION* WORLD_MAP::find_region(const char* name) {
+  for (MAP_REGION& record : regions) {
+    if (record.name.equals_text(name)) return &record;
+  }
+  return nullptr;
+}
+
+void WORLD_MAP::add_army_to_region(ARMY* army, int32_t index) {
+  if (MAP_REGION* record = region(index)) record->armies.push_back(army);
+}
+
+WORLD_MAP* get_world_map() { return current_world_map; }
+
+void set_world_map(WORLD_MAP* map) { current_world_map = map; }
