@@ -2,8 +2,8 @@
 // working folder, its string tables, cultures, factions and beliefs read; the
 // building database and the test items emptied after each test.
 //
-// SAMPLE_CAMPAIGN_MAP: a world, world map (40 x 40 tiles, regions 0 sea,
-// 1 north with a port, 2 south without; settlement tiles (10, 20) and
+// SAMPLE_CAMPAIGN_MAP: a world, world map (40 x 40 tiles, regions 0 sea
+// (column 0), 1 north with a port (to column 19), 2 south without; settlement tiles (10, 20) and
 // (30, 30)) and strategy map made the game's for one test, with the sample
 // buildings read and one settlement plan "plan_a"; settlements are freed
 // before the databases.
@@ -68,7 +68,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     map.regions[2].settlement_x = 30;
     map.regions[2].settlement_y = 30;
     for (int32_t y = 0; y < 40; ++y)
-      for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, x < 20 ? 1 : 2);
+      for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, x == 0 ? 0 : x < 20 ? 1 : 2);
     const char* plans[] = {"plan_a"};
     set_settlement_plan_names(plans, 1);
     const char* units[] = {"kesh spearmen", "kesh archers"};
