@@ -6,6 +6,7 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/db/campaign/campaign_settlement.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
+#include "game/display/database/model_db_stand_in.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/stream_utils.h"
 
@@ -247,6 +248,63 @@ TEST_F(CampaignSettlement, SecondSettlementInARegionIsRefused) {
                       "settlement(Ardent)"),
             std::string::npos)
       << data_error_text();
+}
+
+TEST_F(CampaignSettlement, CultureModelsBoundInTwoStepsAndGivenToMapObjects) {
+  bind_culture_models();
+  // Step one: blockade, then per culture fort, fort wall, fishing village,
+  // three land and three sea ports, watchtower (fenlander has no fort wall);
+  // step two: symbol, siege, then per culture and level the model and walls.
+  ASSERT_EQ(model_db_created_count(), 33u);
+  struct EXPECTED {
+    uint32_t index;
+    const char* file;
+    int32_t first, second, third;
+    bool flag;
+  };
+  const EXPECTED expected[] = {
+      {0, "data/models_strat/blockade_marker.cas", 2332, 2, 1, false},
+      {1, "data/models_strat/keshan_fort.cas", 2332, 2, 1, false},
+      {3, "data/models_strat/keshan_fishing_village.cas", 2332, 2, 3, false},
+      {9, "data/models_strat/keshan_port_sea_3.cas", 2332, 2, 3, false},
+      {10, "data/models_strat/keshan_watchtower.cas", 2332, 2, 1, true},
+      {11, "data/models_strat/fen_fort.cas", 2332, 2, 1, false},
+      {20, "data/models_strat/symbol_culture.cas", 2332, 0, 0, false},
+      {21, "data/models_strat/siege_marker.cas", 2428, 2, 1, true},
+      {22, "data/models_strat/keshan_village.cas", 2428, 2, 1, true},
+      {24, "data/models_strat/keshan_palisade.cas", 2428, 2, 1, true},
+      {32, "data/models_strat/fen_stake_wall.cas", 2428, 2, 1, true},
+  };
+  for (const EXPECTED& e : expected) {
+    SCOPED_TRACE(e.file);
+    const MODEL* model = model_db_created(e.index);
+    EXPECT_STREQ(model->file_name.text(), e.file);
+    EXPECT_EQ(model->options[0], e.first);
+    EXPECT_EQ(model->options[1], e.second);
+    EXPECT_EQ(model->options[2], e.third);
+    EXPECT_EQ(model->settlement_flag, e.flag);
+  }
+  const CULTURE& keshan = *culture_db().culture(0);
+  EXPECT_EQ(keshan.watchtower.model, model_db_created(10));
+  EXPECT_EQ(culture_db().culture(1)->fort_wall.model, nullptr);  // no fort_wall line
+  EXPECT_EQ(culture_db().indicator_models[1], model_db_created(21));
+
+  // Forts, ports and watchtowers take the culture's model records.
+  STRATEGY_MAP_OBJECT place;
+  FORT* fort = create_fort(faction("green_house"), &place, 1);
+  ASSERT_NE(fort, nullptr);
+  EXPECT_EQ(fort->models[0]->model, model_db_created(11));
+  delete fort;
+  EXPECT_EQ(create_fort(0, nullptr, 0), nullptr);
+  SETTLEMENT* kesh = read(NORTH_BLOCK);
+  ASSERT_NE(kesh, nullptr) << data_error_text();
+  EXPECT_EQ(create_port(kesh), nullptr);  // it has one
+  EXPECT_EQ(kesh->port->sea[2]->model, model_db_created(9));
+  WATCHTOWER* tower = create_watchtower(kesh);
+  EXPECT_EQ(tower->model, &keshan.watchtower);
+  delete tower;
+  model_db_release_all();
+  EXPECT_EQ(model_db_created_count(), 0u);
 }
 
 }  // namespace
