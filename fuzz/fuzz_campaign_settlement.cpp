@@ -33,13 +33,16 @@ const char BUILDINGS[] =
     "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost 1\n"
     "settlement_min village\nupgrades\n{\nb\n}\n}\nb requires factions { keshan, }\n{\ncapability\n{\n}\n"
     "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n"
-    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\n"
+    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
+    "village\n"
     "upgrades\n{\n}\n}\n}\nplugins p\n{\np\n{\nlevels a b\n{\na\n{\nbuilding_min c\nconstruction 1\ncost 1\n"
     "settlement_min village\nupgrades\n{\nb\n}\n}\nb\n{\nbuilding_min c\nconstruction 1\ncost 1\n"
     "settlement_min village\nupgrades\n{\n}\n}\n}\n}\n}\n}\n"
-    "building port_buildings\n{\nlevels a b c\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
+    "building port_buildings\n{\nlevels a b c\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost "
+    "1\nsettlement_min "
     "village\nupgrades\n{\nb\n}\n}\nb\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\n"
-    "upgrades\n{\nc\n}\n}\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\nupgrades\n{\n}\n"
+    "upgrades\n{\nc\n}\n}\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
+    "village\nupgrades\n{\n}\n"
     "}\n}\n}\n";
 
 bool make_game_folder() {
@@ -80,7 +83,8 @@ void check(const SETTLEMENT& settlement, const WORLD_MAP& map) {
   for (const ARMY* army : settlement.garrisons) {
     if (army->unit_count > 20) std::abort();
   }
-  if (settlement.get_region() >= 0 && map.regions[settlement.get_region()].settlement != &settlement) std::abort();
+  if (settlement.get_region() >= 0 && map.regions[settlement.get_region()].settlement != &settlement)
+    std::abort();
 }
 
 }  // namespace

@@ -112,10 +112,10 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   };
   SETTLEMENT_CAPTURE_DECISION capture_decision;
   int32_t resets = 0;
-  std::vector<TILE_NOTE> refused;                // tiles refused by the placement test
-  std::vector<STRATEGY_MAP_OBJECT*> placed;      // in placement order, not owned
-  std::vector<TILE_NOTE> occupied;               // tiles flagged occupied
-  std::vector<SETTLEMENT*> displayed;            // settlements registered with the display
+  std::vector<TILE_NOTE> refused;            // tiles refused by the placement test
+  std::vector<STRATEGY_MAP_OBJECT*> placed;  // in placement order, not owned
+  std::vector<TILE_NOTE> occupied;           // tiles flagged occupied
+  std::vector<SETTLEMENT*> displayed;        // settlements registered with the display
 };
 
 // The strategy map of the campaign block; null while none exists (set as

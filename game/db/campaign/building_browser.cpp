@@ -59,7 +59,8 @@ void BUILDING_BROWSER::row(SETTLEMENT* settlement, const BUILDING_TYPE& type,
   }
 }
 
-BUILDING_BROWSER_ENTRY BUILDING_BROWSER::entry(const BUILDING_TYPE& type, int32_t level, SETTLEMENT* settlement,
+BUILDING_BROWSER_ENTRY BUILDING_BROWSER::entry(const BUILDING_TYPE& type, int32_t level,
+                                               SETTLEMENT* settlement,
                                                const std::vector<CONSTRUCTION_ITEM>& constructible,
                                                const std::vector<CONSTRUCTION_ITEM>& relaxed) const {
   const BUILDING_LEVEL& record = type.levels[level];

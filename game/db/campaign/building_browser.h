@@ -52,8 +52,9 @@ struct BUILDING_BROWSER_ROW {
 class BUILDING_BROWSER {
  public:
   void build(SETTLEMENT* settlement);
-  void row(SETTLEMENT* settlement, const BUILDING_TYPE& type, const std::vector<CONSTRUCTION_ITEM>& constructible,
-           const std::vector<CONSTRUCTION_ITEM>& relaxed, int32_t settlement_level);
+  void row(SETTLEMENT* settlement, const BUILDING_TYPE& type,
+           const std::vector<CONSTRUCTION_ITEM>& constructible, const std::vector<CONSTRUCTION_ITEM>& relaxed,
+           int32_t settlement_level);
   BUILDING_BROWSER_ENTRY entry(const BUILDING_TYPE& type, int32_t level, SETTLEMENT* settlement,
                                const std::vector<CONSTRUCTION_ITEM>& constructible,
                                const std::vector<CONSTRUCTION_ITEM>& relaxed) const;

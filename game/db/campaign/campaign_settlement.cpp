@@ -24,7 +24,8 @@ constexpr int32_t FORTIFICATION_RECORDS[6][4] = {
     {-1, 2, 2, 0}, {0, 0, 2, 0}, {1, 0, 2, 1}, {2, 0, 1, 1}, {3, 0, 1, 2}, {4, 1, 1, 2},
 };
 const char* const SPECIAL_CITIES[2] = {"Kesh", "Constantinople"};
-const char* const SPECIAL_CITY_ERRORS[2] = {"we already have assigned kesh!", "we already have assigned constantinople!"};
+const char* const SPECIAL_CITY_ERRORS[2] = {"we already have assigned kesh!",
+                                            "we already have assigned constantinople!"};
 
 void report_message(SCRIPT_READER& reader, const char* format, int32_t a, const char* text, int32_t b) {
   char message[DATA_ERROR_TEXT_SIZE];
@@ -78,39 +79,44 @@ bool read_tile(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strate
   values.region = region_number >= 0 ? map.region(region_number) : nullptr;
   if (!strict) {
     if (map.tile_inside(values.x, values.y)) return true;
-    report_script_error(reader,
-                        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for "
-                        "the settlement of %s",
-                        values.x, values.y, region_settlement_name(values.region));
+    report_script_error(
+        reader,
+        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for "
+        "the settlement of %s",
+        values.x, values.y, region_settlement_name(values.region));
     return false;
   }
   if (region_number <= 0 || region_number >= map.region_count()) {
-    report_script_error(reader,
-                        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid region id for the "
-                        "settlement of %s",
-                        region_settlement_name(values.region));
+    report_script_error(
+        reader,
+        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid region id for the "
+        "settlement of %s",
+        region_settlement_name(values.region));
     return false;
   }
   if (values.region->settlement) {
-    report_script_error(reader,
-                        "Script Error in %s, at line %i, column %i.\n\nYou are trying to place %s(%d,%d) in this "
-                        "region(%d), but it already has a settlement(%s)",
-                        region_settlement_name(values.region), values.x, values.y, region_number,
-                        settlement_name_of(values.region->settlement));
+    report_script_error(
+        reader,
+        "Script Error in %s, at line %i, column %i.\n\nYou are trying to place %s(%d,%d) in this "
+        "region(%d), but it already has a settlement(%s)",
+        region_settlement_name(values.region), values.x, values.y, region_number,
+        settlement_name_of(values.region->settlement));
     return false;
   }
   values.x = values.region->settlement_x;
   values.y = values.region->settlement_y;
   if (map.tile_inside(values.x, values.y) && strategy.placement_test(values.x, values.y) == 12) return true;
-  report_script_error(reader,
-                      "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for the "
-                      "settlement of %s",
-                      values.x, values.y, region_settlement_name(values.region));
+  report_script_error(
+      reader,
+      "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for the "
+      "settlement of %s",
+      values.x, values.y, region_settlement_name(values.region));
   return false;
 }
 
 // A "region" line; false after an error (an unknown region without a message).
-bool read_region(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strategy, SETTLEMENT_VALUES& values) {
+bool read_region(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strategy,
+                 SETTLEMENT_VALUES& values) {
   const char* name = reader.read_word();
   values.region = map.find_region(name);
   if (!values.region) return false;
@@ -125,11 +131,12 @@ bool read_region(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& stra
   values.x = values.region->settlement_x;
   values.y = values.region->settlement_y;
   if (!map.tile_inside(values.x, values.y) || strategy.placement_test(values.x, values.y) != 12)
-    report_script_error(reader,
-                        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for "
-                        "the settlement of %s.\nIt will mean not being able to reach this settlement and is a "
-                        "bug.\nFor now we'll ignore it.",
-                        values.x, values.y, region_settlement_name(values.region));
+    report_script_error(
+        reader,
+        "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for "
+        "the settlement of %s.\nIt will mean not being able to reach this settlement and is a "
+        "bug.\nFor now we'll ignore it.",
+        values.x, values.y, region_settlement_name(values.region));
   return true;
 }
 
@@ -141,7 +148,8 @@ bool read_fortification(SCRIPT_READER& reader, SETTLEMENT_VALUES& values) {
     if (word_equals(word, LEVELS[i])) found = i;
   }
   if (found < 0) {
-    report_data_file_error_format(reader, "Expected a settlement fortification level, found %s", word, nullptr);
+    report_data_file_error_format(reader, "Expected a settlement fortification level, found %s", word,
+                                  nullptr);
     return false;
   }
   values.fortification = FORTIFICATION_RECORDS[found];
@@ -241,7 +249,8 @@ bool read_header(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& stra
     return false;
   }
   reader.next_line();
-  while (!reader.is_keyword("building") && !reader.is_keyword("garrisoned_army") && !at_closing_brace(reader)) {
+  while (!reader.is_keyword("building") && !reader.is_keyword("garrisoned_army") &&
+         !at_closing_brace(reader)) {
     if (reader.cursor() >= reader.end()) {
       report_data_file_error_format(reader, "Expected %s, found %s", "}", "");
       return false;
@@ -283,7 +292,8 @@ SETTLEMENT* build_settlement(WORLD& world, STRATEGY_MAP& strategy, int32_t ownin
     settlement->display_name = values.region->settlement_display_name;
   }
   settlement->placed = true;
-  settlement->founding_faction = values.founding_faction != FACTION_NONE ? values.founding_faction : culture_faction;
+  settlement->founding_faction =
+      values.founding_faction != FACTION_NONE ? values.founding_faction : culture_faction;
   settlement->year_founded = values.year_founded;
   if (values.has_battle_position) {
     settlement->battle_position = values.battle_position;
@@ -331,10 +341,11 @@ bool read_garrison(SCRIPT_READER& reader, WORLD_MAP& map, SETTLEMENT* settlement
     reader.next_line();
   }
   if (army->unit_count == 0) {
-    report_script_error(reader,
-                        "Script Error in %s, at line %i, column %i.\n\nmust add at least one unit to the garrison "
-                        "army of %s.",
-                        settlement->name.text_or_empty());
+    report_script_error(
+        reader,
+        "Script Error in %s, at line %i, column %i.\n\nmust add at least one unit to the garrison "
+        "army of %s.",
+        settlement->name.text_or_empty());
     return false;
   }
   return expect_block_close_line(reader);
@@ -344,7 +355,8 @@ bool read_contents(SCRIPT_READER& reader, WORLD_MAP& map, bool strict, SETTLEMEN
   bool building_read = false;
   while (!at_closing_brace(reader)) {
     if (reader.is_keyword("building")) {
-      if (settlement->is_village()) report_data_file_error(reader, "there should be no buildings in a village!");
+      if (settlement->is_village())
+        report_data_file_error(reader, "there should be no buildings in a village!");
       reader.next_line();
       BUILDING* building = building_db().read_settlement_building(settlement, reader, strict);
       if (!building) return false;
@@ -358,9 +370,10 @@ bool read_contents(SCRIPT_READER& reader, WORLD_MAP& map, bool strict, SETTLEMEN
       return false;
     } else {
       report_data_file_error_format(reader,
-                                    building_read ? "Unexpected header %s, only buildings and garrisoned armies "
-                                                    "allowed after first building"
-                                                  : "Unexpected header %s",
+                                    building_read
+                                        ? "Unexpected header %s, only buildings and garrisoned armies "
+                                          "allowed after first building"
+                                        : "Unexpected header %s",
                                     reader.read_word(), nullptr);
       return false;
     }
@@ -389,15 +402,16 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
   }
   if (strict && !settlement->is_village()) {
     bool has_core = false;
-    for (uint32_t i = 0; i < settlement->building_count(); ++i) has_core = has_core || settlement->get_at(i)->is_core();
+    for (uint32_t i = 0; i < settlement->building_count(); ++i)
+      has_core = has_core || settlement->get_at(i)->is_core();
     if (!has_core) {
-      report_script_error(reader,
-                          "Script Error in %s, at line %i, column %i.\n\nSettlement(%s) in region(%s) has not been "
-                          "given a core building.  Any settlements above village level must have an appropriate "
-                          "core building!  This settlement is level %d, and should have a level %d core building.",
-                          settlement->name.text_or_empty(),
-                          values.region ? values.region->name.text_or_empty() : "", settlement->get_level(),
-                          settlement->get_level() - 1);
+      report_script_error(
+          reader,
+          "Script Error in %s, at line %i, column %i.\n\nSettlement(%s) in region(%s) has not been "
+          "given a core building.  Any settlements above village level must have an appropriate "
+          "core building!  This settlement is level %d, and should have a level %d core building.",
+          settlement->name.text_or_empty(), values.region ? values.region->name.text_or_empty() : "",
+          settlement->get_level(), settlement->get_level() - 1);
       return nullptr;
     }
   }

@@ -47,7 +47,8 @@ bool BUILDING_DB::read_settlement_plugin(SCRIPT_READER& reader, const BUILDING_T
     if (type.plugins[p].name.equals_text(plugin_name)) *plugin = p;
   }
   if (*plugin < 0) {
-    building_report(reader, "Building plugin id %s not found as a plugin of building type %s in building database",
+    building_report(reader,
+                    "Building plugin id %s not found as a plugin of building type %s in building database",
                     plugin_name, type.name.text_or_empty());
     return false;
   }
@@ -154,16 +155,18 @@ BUILDING* BUILDING_DB::read_settlement_building(SETTLEMENT* settlement, SCRIPT_R
       }
     }
     if (creator == FACTION_NONE) {
-      building_report(reader, "WARNING: building type %s cannot be built by any faction - probably a bad tech tree bug!",
-                      type.name.text_or_empty());
+      building_report(
+          reader, "WARNING: building type %s cannot be built by any faction - probably a bad tech tree bug!",
+          type.name.text_or_empty());
       return nullptr;
     }
   }
-  return create_building_from_spec(settlement, type, level, health, plugin_levels, plugin_creators, offset, creator);
+  return create_building_from_spec(settlement, type, level, health, plugin_levels, plugin_creators, offset,
+                                   creator);
 }
 
-BUILDING* BUILDING_DB::create_building_from_spec(SETTLEMENT* settlement, const BUILDING_TYPE& type, int32_t level,
-                                                 int32_t health,
+BUILDING* BUILDING_DB::create_building_from_spec(SETTLEMENT* settlement, const BUILDING_TYPE& type,
+                                                 int32_t level, int32_t health,
                                                  const int32_t plugin_levels[BUILDING_PLUGIN_MAXIMUM],
                                                  const int32_t plugin_creators[BUILDING_PLUGIN_MAXIMUM],
                                                  const float offset[2], int32_t creator) {
@@ -178,7 +181,8 @@ BUILDING* BUILDING_DB::create_building_from_spec(SETTLEMENT* settlement, const B
     if (plugin_levels[p] < 0 || plugin_levels[p] >= type.plugins[p].level_count) {
       report_generic_data_error(
           "Generic Error:\n\nPlugin level specified does not exist: level %d of %s in building %s\n",
-          static_cast<int>(plugin_levels[p]), type.plugins[p].name.text_or_empty(), type.name.text_or_empty());
+          static_cast<int>(plugin_levels[p]), type.plugins[p].name.text_or_empty(),
+          type.name.text_or_empty());
       return nullptr;
     }
   }
@@ -193,9 +197,10 @@ BUILDING* BUILDING_DB::create_building_from_spec(SETTLEMENT* settlement, const B
 
 BUILDING* BUILDING_DB::create_building(SETTLEMENT* settlement, const BUILDING_TYPE& type) {
   if (&type == port && !region_allows_port(settlement)) {
-    report_generic_data_error("Generic Error:\n\n%s",
-                              "Port building constructed for a region that is not allowed a port - not creating "
-                              "building!\n");
+    report_generic_data_error(
+        "Generic Error:\n\n%s",
+        "Port building constructed for a region that is not allowed a port - not creating "
+        "building!\n");
     return nullptr;
   }
   return new BUILDING(settlement, &type);
@@ -204,7 +209,8 @@ BUILDING* BUILDING_DB::create_building(SETTLEMENT* settlement, const BUILDING_TY
 BUILDING* BUILDING_DB::create_building_for_load(SETTLEMENT* settlement, const char* type_name) {
   int32_t index = -1;
   if (!find_type_by_name(type_name, &index)) {
-    report_generic_data_error("Generic Error:\n\nBuilding load failed as id '%s' not recognised...\n", type_name);
+    report_generic_data_error("Generic Error:\n\nBuilding load failed as id '%s' not recognised...\n",
+                              type_name);
     return nullptr;
   }
   return new BUILDING(settlement, type_at(index), true);
@@ -218,9 +224,9 @@ void BUILDING_DB::add_construction_options(SETTLEMENT* settlement, std::vector<C
   const BUILDING_TYPE* available[BUILDING_TYPE_MAXIMUM];
   const int32_t count = types_for_faction(owner, available, BUILDING_TYPE_MAXIMUM);
   const int32_t culture = settlement->get_culture();
-  const int32_t culture_highest =
-      culture >= 0 && static_cast<uint32_t>(culture) < culture_db().count() ? culture_db().culture(culture)->highest_level
-                                                                           : -1;
+  const int32_t culture_highest = culture >= 0 && static_cast<uint32_t>(culture) < culture_db().count()
+                                      ? culture_db().culture(culture)->highest_level
+                                      : -1;
   for (int32_t i = 0; i < count; ++i) {
     const BUILDING_TYPE& type = *available[i];
     if (settlement->has_type(type.index)) continue;

@@ -74,7 +74,8 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   EXPECT_EQ(kesh->battle_position.rotation, 1);
   EXPECT_EQ(kesh->battle_position.value, 4);
   EXPECT_STREQ(kesh->name.text(), "Kesh");
-  EXPECT_EQ(std::string(unistring_to_narrow(kesh->display_name)), "Kesh on the Hill");  // applied with the strict flag clear
+  EXPECT_EQ(std::string(unistring_to_narrow(kesh->display_name)),
+            "Kesh on the Hill");  // applied with the strict flag clear
   EXPECT_EQ(kesh->get_region(), 1);
   EXPECT_TRUE(kesh->placed);
 
@@ -105,7 +106,8 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
 
   // The south allows no port: its port building ends the block.
   data_error_reset();
-  EXPECT_EQ(read(block("town", "region south", "1000", "building\n{\ntype port_buildings jetty\n}\n")), nullptr);
+  EXPECT_EQ(read(block("town", "region south", "1000", "building\n{\ntype port_buildings jetty\n}\n")),
+            nullptr);
   EXPECT_NE(std::string(data_error_text()).find("this region is not allowed a port"), std::string::npos);
   EXPECT_EQ(map.regions[2].settlement->port, nullptr);
 }
@@ -140,11 +142,12 @@ TEST_F(CampaignSettlement, StrictPlacementUsesTheRegionsTileAndNeedsACore) {
   map.regions[1].settlement_display_name = UNISTRING("Old");
   EXPECT_EQ(read(block("town", "tile 2, 2\nname New", "1000"), "red_house", true), nullptr);
   EXPECT_EQ(std::string(unistring_to_narrow(map.regions[1].settlement_display_name)), "Old");
-  EXPECT_NE(std::string(data_error_text())
-                .find("Settlement(Kesh) in region(north) has not been given a core building.  Any settlements "
-                      "above village level must have an appropriate core building!  This settlement is level 1, "
-                      "and should have a level"),  // the reporter keeps 255 characters
-            std::string::npos)
+  EXPECT_NE(
+      std::string(data_error_text())
+          .find("Settlement(Kesh) in region(north) has not been given a core building.  Any settlements "
+                "above village level must have an appropriate core building!  This settlement is level 1, "
+                "and should have a level"),  // the reporter keeps 255 characters
+      std::string::npos)
       << data_error_text();
 
   // A region line whose tile the map refuses: reported, reading goes on.
@@ -199,26 +202,29 @@ TEST_F(CampaignSettlement, FirstErrorOfEachKindWithLineAndColumn) {
        "after first building"},
       {"building in a village", block("village", south, "400", "building\n{\ntype market stalls\n}\n"), false,
        true, "at line 7, column 1.\n\nthere should be no buildings in a village!"},
-      {"unknown building type", block("town", south, "1000", "building\n{\ntype castle keep\n}\n"), false, false,
-       "at line 9, column 6.\n\nBuilding specification type castle not found in building database"},
+      {"unknown building type", block("town", south, "1000", "building\n{\ntype castle keep\n}\n"), false,
+       false, "at line 9, column 6.\n\nBuilding specification type castle not found in building database"},
       {"unknown building level", block("town", south, "1000", "building\n{\ntype market keep\n}\n"), false,
        false, "at line 9, column 13.\n\nBuilding level id keep not found as a level of type market"},
       {"unknown plugin", block("town", south, "1000", "building\n{\ntype market stalls\nplugin bells x\n}\n"),
        false, false,
        "at line 10, column 8.\n\nBuilding plugin id bells not found as a plugin of building type market"},
       {"unknown plugin level",
-       block("town", south, "1000", "building\n{\ntype market stalls\nplugin weights gold\n}\n"), false, false,
-       "at line 10, column 16.\n\nBuilding plugin level id gold not found as a level of plugin type weights in "
+       block("town", south, "1000", "building\n{\ntype market stalls\nplugin weights gold\n}\n"), false,
+       false,
+       "at line 10, column 16.\n\nBuilding plugin level id gold not found as a level of plugin type weights "
+       "in "
        "building type market"},
       {"unknown plugin faction",
-       block("town", south, "1000", "building\n{\ntype market stalls\nplugin weights scales romans\n}\n"), false,
-       false, "at line 10, column 23.\n\nExpected faction type, found: 'romans'"},
-      {"unknown building line", block("town", south, "1000", "building\n{\ntype market stalls\nguards 3\n}\n"),
-       false, false, "at line 10, column 1.\n\nUnexpected: guards"},
+       block("town", south, "1000", "building\n{\ntype market stalls\nplugin weights scales romans\n}\n"),
+       false, false, "at line 10, column 23.\n\nExpected faction type, found: 'romans'"},
+      {"unknown building line",
+       block("town", south, "1000", "building\n{\ntype market stalls\nguards 3\n}\n"), false, false,
+       "at line 10, column 1.\n\nUnexpected: guards"},
       {"garrison without units", block("village", south, "400", "garrisoned_army\n{\n}\n"), false, false,
        "at line 9, column 1.\n\nmust add at least one unit to the garrison army of Ardent."},
-      {"garrison unit unknown", block("village", south, "400", "garrisoned_army\n{\nunit elephants\n}\n"), false,
-       false, "at line 9, column 6.\n\nUnknown unit type elephants in the garrison army of Ardent"},
+      {"garrison unit unknown", block("village", south, "400", "garrisoned_army\n{\nunit elephants\n}\n"),
+       false, false, "at line 9, column 6.\n\nUnknown unit type elephants in the garrison army of Ardent"},
       {"settlement without a name", block("village", "region sea", "400"), false, false,
        "Trying to create a settlement with no name.  This isn't allowed!"},
   };
@@ -236,10 +242,11 @@ TEST_F(CampaignSettlement, FirstErrorOfEachKindWithLineAndColumn) {
 TEST_F(CampaignSettlement, SecondSettlementInARegionIsRefused) {
   ASSERT_NE(read(block("village", "region south", "400")), nullptr);
   EXPECT_EQ(read(block("village", "tile 25, 25", "400"), "red_house", true), nullptr);
-  EXPECT_NE(std::string(data_error_text())
-                .find("at line 3, column 10.\n\nYou are trying to place Ardent(25,25) in this region(2), but it "
-                      "already has a settlement(Ardent)"),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(data_error_text())
+          .find("at line 3, column 10.\n\nYou are trying to place Ardent(25,25) in this region(2), but it "
+                "already has a settlement(Ardent)"),
+      std::string::npos)
       << data_error_text();
   data_error_reset();
   EXPECT_EQ(read(block("village", "region south", "400")), nullptr);

@@ -35,6 +35,20 @@ class SettlementBuildings : public SAMPLE_CAMPAIGN_MAP {
     return made;
   }
 
+  // The sample's building tree with more types after it, read again.
+  bool load_sample_tree_with(const std::string& more) {
+    std::ifstream in("data/export_descr_buildings.txt", std::ios::binary);
+    std::ostringstream tree;
+    tree << in.rdbuf() << more;
+    const std::string text = tree.str();
+    const std::string ui = "lookup_variants\n{\n}\n";
+    building_db().unload();
+    SCRIPT_READER ui_reader(UNISTRING("descr_ui_buildings.txt"), ui.data(), static_cast<uint32_t>(ui.size()));
+    SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(),
+                         static_cast<uint32_t>(text.size()));
+    return building_db().load_from(ui_reader, reader);
+  }
+
   std::vector<std::string> option_names(SETTLEMENT* target, bool relaxed, bool commit = false) {
     std::vector<CONSTRUCTION_ITEM> options;
     building_db().add_construction_options(target, options, 7, commit, relaxed);
@@ -87,7 +101,8 @@ TEST_F(SettlementBuildings, SpecificationDefaultsCreatorsAndPlugins) {
   // The core level must be one below the settlement level: reported, still made.
   SETTLEMENT* city = settlement("red_house", 3, 2);
   EXPECT_NE(specify(city, "{\ntype core_building hall\n}\n"), nullptr);
-  EXPECT_NE(std::string(data_error_text()).find("The core building level should be one less"), std::string::npos);
+  EXPECT_NE(std::string(data_error_text()).find("The core building level should be one less"),
+            std::string::npos);
 }
 
 TEST_F(SettlementBuildings, PortsOnlyWhereTheRegionAllowsThem) {
@@ -117,23 +132,20 @@ TEST_F(SettlementBuildings, PortsOnlyWhereTheRegionAllowsThem) {
 }
 
 TEST_F(SettlementBuildings, LevelsNoFactionMayBuildAndLoadedBuildings) {
-  std::ifstream in("data/export_descr_buildings.txt", std::ios::binary);
-  std::ostringstream tree;
-  tree << in.rdbuf()
-       << "building lonely\n{\nlevels shrine\n{\nshrine requires factions { keshan, } and factions { fenlander, }\n"
-          "{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 10\nsettlement_min village\nupgrades\n{\n}\n}\n}\n}\n";
-  const std::string text = tree.str();
-  const std::string ui = "lookup_variants\n{\n}\n";
-  building_db().unload();
-  SCRIPT_READER ui_reader(UNISTRING("descr_ui_buildings.txt"), ui.data(), static_cast<uint32_t>(ui.size()));
-  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(), static_cast<uint32_t>(text.size()));
-  ASSERT_TRUE(building_db().load_from(ui_reader, reader)) << data_error_text();
+  ASSERT_TRUE(
+      load_sample_tree_with("building lonely\n{\nlevels shrine\n{\nshrine requires factions { keshan, } and "
+                            "factions { fenlander, }\n"
+                            "{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 10\nsettlement_min "
+                            "village\nupgrades\n{\n}\n}\n}\n}\n"))
+      << data_error_text();
 
   SETTLEMENT* town = settlement("red_house", 1, 2);
   EXPECT_EQ(specify(town, "{\ntype lonely shrine\n}\n"), nullptr);
-  EXPECT_NE(std::string(data_error_text())
-                .find("WARNING: building type lonely cannot be built by any faction - probably a bad tech tree bug!"),
-            std::string::npos)
+  EXPECT_NE(
+      std::string(data_error_text())
+          .find(
+              "WARNING: building type lonely cannot be built by any faction - probably a bad tech tree bug!"),
+      std::string::npos)
       << data_error_text();
   EXPECT_EQ(town->building_count(), 0u);
 
@@ -144,19 +156,24 @@ TEST_F(SettlementBuildings, LevelsNoFactionMayBuildAndLoadedBuildings) {
   EXPECT_EQ(loaded->type, building_db().defenses_type());
   delete loaded;
   EXPECT_EQ(building_db().create_building_for_load(town, "Defenses"), nullptr);
-  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nBuilding load failed as id 'Defenses' not recognised...\n");
+  EXPECT_STREQ(data_error_text(),
+               "Generic Error:\n\nBuilding load failed as id 'Defenses' not recognised...\n");
 
   data_error_reset();
   const int32_t plugins[9] = {5, 255, 255, 255, 255, 255, 255, 255, 255};
   const int32_t creators[9] = {21, 21, 21, 21, 21, 21, 21, 21, 21};
   const float offset[2] = {0.0f, 0.0f};
   const BUILDING_TYPE& market = *building_db().find_type(HASHED_STRING("market"));
-  EXPECT_EQ(building_db().create_building_from_spec(town, market, 0, 100, plugins, creators, offset, 0), nullptr);
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nPlugin level specified does not exist: level 5 of weights in building market\n");
+  EXPECT_EQ(building_db().create_building_from_spec(town, market, 0, 100, plugins, creators, offset, 0),
+            nullptr);
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nPlugin level specified does not exist: level 5 of weights in building market\n");
   data_error_reset();
-  EXPECT_EQ(building_db().create_building_from_spec(town, market, 1, 100, plugins, creators, offset, 0), nullptr);
-  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nBuilding level specified does not exist: level 1 of market\n");
+  EXPECT_EQ(building_db().create_building_from_spec(town, market, 1, 100, plugins, creators, offset, 0),
+            nullptr);
+  EXPECT_STREQ(data_error_text(),
+               "Generic Error:\n\nBuilding level specified does not exist: level 1 of market\n");
 }
 
 TEST_F(SettlementBuildings, ConstructionOptionsOnTheSample) {
@@ -190,22 +207,16 @@ TEST_F(SettlementBuildings, ConstructionOptionsOnTheSample) {
 }
 
 TEST_F(SettlementBuildings, OneTempleUnlessRelaxed) {
-  std::ifstream in("data/export_descr_buildings.txt", std::ios::binary);
   std::ostringstream tree;
-  tree << in.rdbuf();
   // Level names whose texts the sample has.
   for (const char* name : {"moon", "star"}) {
     const char* level = name[0] == 'm' ? "fields" : "stalls";
-    tree << "building temple_" << name << "\n{\nlevels " << level << "\n{\n" << level
+    tree << "building temple_" << name << "\n{\nlevels " << level << "\n{\n"
+         << level
          << "\n{\ncapability\n{\nlaw_bonus 1\n}\nconstruction 1\ncost 10\nsettlement_min "
             "village\nupgrades\n{\n}\n}\n}\n}\n";
   }
-  const std::string text = tree.str();
-  const std::string ui = "lookup_variants\n{\n}\n";
-  building_db().unload();
-  SCRIPT_READER ui_reader(UNISTRING("descr_ui_buildings.txt"), ui.data(), static_cast<uint32_t>(ui.size()));
-  SCRIPT_READER reader(UNISTRING("export_descr_buildings.txt"), text.data(), static_cast<uint32_t>(text.size()));
-  ASSERT_TRUE(building_db().load_from(ui_reader, reader)) << data_error_text();
+  ASSERT_TRUE(load_sample_tree_with(tree.str())) << data_error_text();
 
   SETTLEMENT* town = settlement("red_house", 1, 1, 1000);
   EXPECT_EQ(option_names(town, false), (NAMES{"defenses", "market", "temple_moon", "temple_star"}));
