@@ -141,6 +141,12 @@ class GFX_DEVICE {
   virtual GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) = 0;
   // The back buffer as a surface (lockable for reading); the caller releases it.
   virtual GFX_RESULT get_back_buffer(GFX_SURFACE** out) = 0;
+  // Copies a render target's pixels into another render target of the same
+  // size (a surface of a render-target texture included), averaging the
+  // samples when the source is multisampled: how a multisampled twin hands
+  // its picture to the texture that is drawn with. The destination must be
+  // single-sampled.
+  virtual GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) = 0;
 
   virtual GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER* buffer, uint32_t stride) = 0;
   virtual GFX_RESULT set_indices(GFX_BUFFER* buffer, uint32_t base_vertex) = 0;

@@ -1,7 +1,12 @@
 #include "platform/gfx/gfx_gl_shaders.h"
 
-const char GFX_GL_VERTEX_SHADER[] = R"(#version 330 core
-layout(location = 0) in vec4 a_position;
+#include <type_traits>
+
+// The keyed parts of the shaders below (the k_ names) are constants put in
+// front of the text by the key.
+namespace {
+
+const char VERTEX_BODY[] = R"(layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_diffuse;
 layout(location = 3) in vec4 a_specular;
@@ -14,40 +19,31 @@ layout(location = 9) in vec2 a_tex5;
 layout(location = 10) in vec2 a_tex6;
 layout(location = 11) in vec2 a_tex7;
 
-uniform bool u_pretransformed;
 uniform vec2 u_target;       // target size in pixels
 uniform vec2 u_viewport;     // viewport size in pixels
 uniform mat4 u_world;
 uniform mat4 u_view;
 uniform mat4 u_projection;
-uniform bool u_has_normal, u_has_diffuse, u_has_specular;
-uniform bool u_lighting, u_specular_enable, u_local_viewer, u_normalize, u_colour_vertex;
-uniform int u_source[4];     // ambient, diffuse, specular, emissive: 0 material, 1 colour 1, 2 colour 2
 uniform vec4 u_material[4];  // diffuse, ambient, specular, emissive
 uniform float u_power;
 uniform vec4 u_ambient;
-uniform int u_light_count;
-uniform int u_light_type[8];
 uniform vec4 u_light_diffuse[8], u_light_specular[8], u_light_ambient[8];
 uniform vec3 u_light_position[8], u_light_direction[8];
 uniform vec4 u_light_params[8];   // range, falloff, cos(theta/2), cos(phi/2)
 uniform vec3 u_light_attenuation[8];
-uniform int u_coord_index[8];     // low 16 bits set, high bits generation
-uniform bool u_coord_transform[8];
 uniform mat4 u_texture_matrix[8];
-uniform int u_vertex_fog;         // 0 none, 3 linear
 uniform float u_fog_start, u_fog_end;
 
 out vec4 v_diffuse;
 out vec4 v_specular;
 out vec4 v_tex[8];
 out float v_fog;
-out float v_depth;
+out float v_fog_depth;
 
 vec4 vertex_colour(int source, vec4 material) {
-  if (!u_colour_vertex || source == 0) return material;
-  if (source == 1) return u_has_diffuse ? a_diffuse.zyxw : material;
-  return u_has_specular ? a_specular.zyxw : material;
+  if (!k_colour_vertex || source == 0) return material;
+  if (source == 1) return k_has_diffuse ? a_diffuse.zyxw : material;
+  return k_has_specular ? a_specular.zyxw : material;
 }
 
 vec2 tex_set(int i) {
@@ -56,46 +52,46 @@ vec2 tex_set(int i) {
 }
 
 void main() {
-  vec4 diffuse_in = u_has_diffuse ? a_diffuse.zyxw : vec4(1.0);
-  vec4 specular_in = u_has_specular ? a_specular.zyxw : vec4(0.0);
+  vec4 diffuse_in = k_has_diffuse ? a_diffuse.zyxw : vec4(1.0);
+  vec4 specular_in = k_has_specular ? a_specular.zyxw : vec4(0.0);
   vec3 camera_position = vec3(0.0);
   vec3 camera_normal = vec3(0.0, 0.0, 1.0);
-  if (u_pretransformed) {
+  if (k_pretransformed) {
     // Pixels of the target; the device's pixel centres sit on integers.
     float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
     vec2 ndc = (a_position.xy + 0.5) / u_target * 2.0 - 1.0;
     gl_Position = vec4(ndc * w, (2.0 * a_position.z - 1.0) * w, w);
-    v_depth = a_position.z;
+    v_fog_depth = k_w_fog ? w : a_position.z;
     v_diffuse = diffuse_in;
     v_specular = specular_in;
-    v_fog = u_has_specular ? a_specular.w : 1.0;
+    v_fog = k_has_specular ? a_specular.w : 1.0;
   } else {
     vec4 world = u_world * vec4(a_position.xyz, 1.0);
     vec4 camera = u_view * world;
     camera_position = camera.xyz;
     mat3 normal_matrix = mat3(u_view * u_world);
-    camera_normal = u_has_normal ? normal_matrix * a_normal : vec3(0.0, 0.0, 1.0);
-    if (u_normalize && length(camera_normal) > 0.0) camera_normal = normalize(camera_normal);
+    camera_normal = k_has_normal ? normal_matrix * a_normal : vec3(0.0, 0.0, 1.0);
+    if (k_normalize && length(camera_normal) > 0.0) camera_normal = normalize(camera_normal);
     vec4 clip = u_projection * camera;
-    v_depth = clip.w != 0.0 ? clip.z / clip.w : clip.z;
+    v_fog_depth = k_w_fog ? clip.w : (clip.w != 0.0 ? clip.z / clip.w : clip.z);
     // Top-left origin: y turns over; depth 0..1 becomes GL's -1..1; half a
     // pixel moves the device's pixel centres onto GL's.
     gl_Position = vec4(clip.x + clip.w / u_viewport.x, -clip.y + clip.w / u_viewport.y, 2.0 * clip.z - clip.w, clip.w);
-    if (u_lighting) {
-      vec4 m_ambient = vertex_colour(u_source[0], u_material[1]);
-      vec4 m_diffuse = vertex_colour(u_source[1], u_material[0]);
-      vec4 m_specular = vertex_colour(u_source[2], u_material[2]);
-      vec4 m_emissive = vertex_colour(u_source[3], u_material[3]);
+    if (k_lighting) {
+      vec4 m_ambient = vertex_colour(k_source[0], u_material[1]);
+      vec4 m_diffuse = vertex_colour(k_source[1], u_material[0]);
+      vec4 m_specular = vertex_colour(k_source[2], u_material[2]);
+      vec4 m_emissive = vertex_colour(k_source[3], u_material[3]);
       vec3 ambient_sum = u_ambient.rgb;
       vec3 diffuse_sum = vec3(0.0);
       vec3 specular_sum = vec3(0.0);
       vec3 n = camera_normal;
-      for (int i = 0; i < u_light_count; ++i) {
+      for (int i = 0; i < k_light_count; ++i) {
         vec3 to_light;
         float attenuation = 1.0;
         float spot = 1.0;
         mat3 view3 = mat3(u_view);
-        if (u_light_type[i] == 3) {
+        if (k_light_type[i] == 3) {
           to_light = -normalize(view3 * u_light_direction[i]);
         } else {
           vec3 light_position = (u_view * vec4(u_light_position[i], 1.0)).xyz;
@@ -106,7 +102,7 @@ void main() {
           vec3 a = u_light_attenuation[i];
           float denominator = a.x + a.y * d + a.z * d * d;
           attenuation = denominator > 0.0 ? 1.0 / denominator : 1.0;
-          if (u_light_type[i] == 2) {
+          if (k_light_type[i] == 2) {
             float rho = dot(-to_light, normalize(view3 * u_light_direction[i]));
             float cos_theta = u_light_params[i].z;
             float cos_phi = u_light_params[i].w;
@@ -117,8 +113,8 @@ void main() {
         float lambert = max(dot(n, to_light), 0.0);
         ambient_sum += attenuation * spot * u_light_ambient[i].rgb;
         diffuse_sum += attenuation * spot * lambert * u_light_diffuse[i].rgb;
-        if (u_specular_enable && lambert > 0.0) {
-          vec3 to_eye = u_local_viewer ? normalize(-camera_position) : vec3(0.0, 0.0, -1.0);
+        if (k_specular_enable && lambert > 0.0) {
+          vec3 to_eye = k_local_viewer ? normalize(-camera_position) : vec3(0.0, 0.0, -1.0);
           vec3 halfway = normalize(to_light + to_eye);
           float highlight = pow(max(dot(n, halfway), 0.0), u_power);
           specular_sum += attenuation * spot * highlight * u_light_specular[i].rgb;
@@ -132,21 +128,21 @@ void main() {
       v_specular = specular_in;
     }
     v_fog = 1.0;
-    if (u_vertex_fog == 3) {
-      float distance = camera_position.z;
+    if (k_vertex_fog == 3) {
+      float distance = k_range_fog ? length(camera_position) : camera_position.z;
       v_fog = u_fog_end != u_fog_start ? clamp((u_fog_end - distance) / (u_fog_end - u_fog_start), 0.0, 1.0) : 1.0;
     }
   }
   for (int stage = 0; stage < 8; ++stage) {
-    int generation = u_coord_index[stage] >> 16;
+    int generation = k_coord_generation[stage];
     vec4 coordinate;
     if (generation == 1) coordinate = vec4(camera_normal, 1.0);
     else if (generation == 2) coordinate = vec4(camera_position, 1.0);
     else if (generation == 3) {
       vec3 e = normalize(camera_position);
       coordinate = vec4(e - 2.0 * dot(camera_normal, e) * camera_normal, 1.0);
-    } else coordinate = vec4(tex_set(u_coord_index[stage] & 7), 1.0, 1.0);
-    if (u_coord_transform[stage]) {
+    } else coordinate = vec4(tex_set(k_coord_set[stage]), 1.0, 1.0);
+    if (k_coord_transform[stage]) {
       // Three components through the matrix, as a row vector.
       coordinate = u_texture_matrix[stage] * vec4(coordinate.xyz, 1.0);
     }
@@ -155,26 +151,16 @@ void main() {
 }
 )";
 
-const char GFX_GL_FRAGMENT_SHADER[] = R"(#version 330 core
-in vec4 v_diffuse;
+const char FRAGMENT_BODY[] = R"(in vec4 v_diffuse;
 in vec4 v_specular;
 in vec4 v_tex[8];
 in float v_fog;
-in float v_depth;
+in float v_fog_depth;  // camera depth under a w-friendly projection, else 0..1 depth
 out vec4 o_colour;
 
 uniform sampler2D u_texture[8];
-uniform bool u_bound[8];
-uniform int u_colour_op[8], u_colour_arg1[8], u_colour_arg2[8];
-uniform int u_alpha_op[8], u_alpha_arg1[8], u_alpha_arg2[8];
-uniform int u_result[8];
 uniform vec4 u_factor;
-uniform bool u_alpha_test;
-uniform int u_alpha_function;   // 5 greater, 6 not-equal, 8 always
 uniform float u_alpha_reference;
-uniform bool u_specular_add;
-uniform bool u_fog;
-uniform int u_table_fog;        // 0 none, 1 exponential, 3 linear
 uniform float u_fog_start, u_fog_end, u_fog_density;
 uniform vec3 u_fog_colour;
 
@@ -220,36 +206,83 @@ void main() {
   vec4 current = v_diffuse;
   vec4 temp = vec4(0.0);
   for (int stage = 0; stage < 8; ++stage) {
-    if (u_colour_op[stage] == 1) break;
-    vec4 texel = u_bound[stage] ? sample_stage(stage, v_tex[stage].xy) : vec4(1.0);
-    vec4 c1 = argument(u_colour_arg1[stage], current, texel, temp);
-    vec4 c2 = argument(u_colour_arg2[stage], current, texel, temp);
-    vec4 a1 = argument(u_alpha_arg1[stage], current, texel, temp);
-    vec4 a2 = argument(u_alpha_arg2[stage], current, texel, temp);
-    vec3 colour = clamp(combine(u_colour_op[stage], c1, c2, current, texel).rgb, 0.0, 1.0);
-    float alpha = u_alpha_op[stage] == 1 ? current.a
-                                          : clamp(combine(u_alpha_op[stage], a1, a2, current, texel).a, 0.0, 1.0);
-    if (u_colour_op[stage] == 24) alpha = colour.r;
-    if (u_result[stage] == 5) temp = vec4(colour, alpha);
+    if (k_colour_op[stage] == 1) break;
+    vec4 texel = k_bound[stage] ? sample_stage(stage, v_tex[stage].xy) : vec4(1.0);
+    vec4 c1 = argument(k_colour_arg1[stage], current, texel, temp);
+    vec4 c2 = argument(k_colour_arg2[stage], current, texel, temp);
+    vec4 a1 = argument(k_alpha_arg1[stage], current, texel, temp);
+    vec4 a2 = argument(k_alpha_arg2[stage], current, texel, temp);
+    vec3 colour = clamp(combine(k_colour_op[stage], c1, c2, current, texel).rgb, 0.0, 1.0);
+    float alpha = k_alpha_op[stage] == 1 ? current.a
+                                          : clamp(combine(k_alpha_op[stage], a1, a2, current, texel).a, 0.0, 1.0);
+    if (k_colour_op[stage] == 24) alpha = colour.r;
+    if (k_result[stage] == 5) temp = vec4(colour, alpha);
     else current = vec4(colour, alpha);
   }
-  if (u_specular_add) current.rgb = clamp(current.rgb + v_specular.rgb, 0.0, 1.0);
-  if (u_alpha_test) {
+  if (k_specular_add) current.rgb = clamp(current.rgb + v_specular.rgb, 0.0, 1.0);
+  if (k_alpha_test) {
     float alpha8 = floor(current.a * 255.0 + 0.5);
-    if (u_alpha_function == 5 && !(alpha8 > u_alpha_reference)) discard;
-    if (u_alpha_function == 6 && !(alpha8 != u_alpha_reference)) discard;
-    if (u_alpha_function == 1) discard;
+    if (k_alpha_function == 5 && !(alpha8 > u_alpha_reference)) discard;
+    if (k_alpha_function == 6 && !(alpha8 != u_alpha_reference)) discard;
+    if (k_alpha_function == 1) discard;
   }
-  if (u_fog) {
+  if (k_fog) {
     float f = v_fog;
-    if (u_table_fog == 3) {
-      float z = gl_FragCoord.z;
+    if (k_table_fog == 3) {
+      float z = v_fog_depth;
       f = u_fog_end != u_fog_start ? clamp((u_fog_end - z) / (u_fog_end - u_fog_start), 0.0, 1.0) : 1.0;
-    } else if (u_table_fog == 1) {
-      f = exp(-gl_FragCoord.z * u_fog_density);
+    } else if (k_table_fog == 1) {
+      f = exp(-v_fog_depth * u_fog_density);
     }
     current.rgb = mix(u_fog_colour, current.rgb, f);
   }
   o_colour = current;
 }
 )";
+
+std::string flag(const char* name, uint8_t value) {
+  return std::string("const bool ") + name + (value != 0 ? " = true;\n" : " = false;\n");
+}
+
+std::string number(const char* name, uint8_t value) {
+  return std::string("const int ") + name + " = " + std::to_string(value) + ";\n";
+}
+
+std::string list(const char* type, const char* name, const uint8_t* values, int count) {
+  std::string text = std::string("const ") + type + " " + name + "[" + std::to_string(count) + "] = " + type + "[" +
+                     std::to_string(count) + "](";
+  for (int i = 0; i < count; ++i) {
+    if (i != 0) text += ", ";
+    text += type[0] == 'b' ? (values[i] != 0 ? "true" : "false") : std::to_string(values[i]);
+  }
+  return text + ");\n";
+}
+
+}  // namespace
+
+static_assert(std::is_trivially_copyable_v<GFX_GL_PROGRAM_KEY> && alignof(GFX_GL_PROGRAM_KEY) == 1,
+              "the key is compared as its bytes: single bytes only, no padding");
+
+std::string GFX_GL_PROGRAM_KEY::bytes() const { return std::string(reinterpret_cast<const char*>(this), sizeof *this); }
+
+std::string gfx_gl_vertex_shader(const GFX_GL_PROGRAM_KEY& key) {
+  return "#version 330 core\n" + flag("k_pretransformed", key.pretransformed) + flag("k_has_normal", key.has_normal) +
+         flag("k_has_diffuse", key.has_diffuse) + flag("k_has_specular", key.has_specular) +
+         flag("k_lighting", key.lighting) + flag("k_specular_enable", key.specular) +
+         flag("k_local_viewer", key.local_viewer) + flag("k_normalize", key.normalize) +
+         flag("k_colour_vertex", key.colour_vertex) + list("int", "k_source", key.source, 4) +
+         number("k_light_count", key.light_count) + list("int", "k_light_type", key.light_type, 8) +
+         list("int", "k_coord_set", key.coord_set, 8) + list("int", "k_coord_generation", key.coord_generation, 8) +
+         list("bool", "k_coord_transform", key.coord_transform, 8) + number("k_vertex_fog", key.vertex_fog) +
+         flag("k_range_fog", key.range_fog) + flag("k_w_fog", key.w_fog) + VERTEX_BODY;
+}
+
+std::string gfx_gl_fragment_shader(const GFX_GL_PROGRAM_KEY& key) {
+  return "#version 330 core\n" + list("bool", "k_bound", key.bound, 8) + list("int", "k_colour_op", key.colour_op, 8) +
+         list("int", "k_colour_arg1", key.colour_arg1, 8) + list("int", "k_colour_arg2", key.colour_arg2, 8) +
+         list("int", "k_alpha_op", key.alpha_op, 8) + list("int", "k_alpha_arg1", key.alpha_arg1, 8) +
+         list("int", "k_alpha_arg2", key.alpha_arg2, 8) + list("int", "k_result", key.result, 8) +
+         flag("k_alpha_test", key.alpha_test) + number("k_alpha_function", key.alpha_function) +
+         flag("k_specular_add", key.specular_add) + flag("k_fog", key.fog) + number("k_table_fog", key.table_fog) +
+         FRAGMENT_BODY;
+}

@@ -101,6 +101,7 @@ class RECORDING_SURFACE : public GFX_SURFACE {
     return GFX_OK;
   }
   GFX_RESULT unlock_rect() override { return note("unlock_rect " + name_); }
+  const std::string& name() const { return name_; }
 
  private:
   GFX_SURFACE_DESC desc_;
@@ -337,6 +338,12 @@ class RECORDING_DEVICE : public GFX_DEVICE {
   GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) override {
     return note(std::string("set_render_target ") + (target == nullptr ? "null" : "surface") + " " +
                 (depth == nullptr ? "null" : "surface"));
+  }
+  GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) override {
+    auto name = [](GFX_SURFACE* surface) {
+      return surface == nullptr ? std::string("null") : static_cast<RECORDING_SURFACE*>(surface)->name();
+    };
+    return note("resolve_render_target " + name(source) + " " + name(destination));
   }
   GFX_RESULT get_back_buffer(GFX_SURFACE** out) override {
     const GFX_RESULT result = note("get_back_buffer");

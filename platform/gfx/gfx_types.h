@@ -172,6 +172,8 @@ constexpr uint32_t GFX_MCS_MATERIAL = 0, GFX_MCS_COLOR1 = 1, GFX_MCS_COLOR2 = 2;
 constexpr uint32_t GFX_SHADE_GOURAUD = 2;
 constexpr uint32_t GFX_FILL_SOLID = 3;
 constexpr uint32_t GFX_STENCILOP_KEEP = 1;
+constexpr uint32_t GFX_STENCILOP_ZERO = 2, GFX_STENCILOP_REPLACE = 3, GFX_STENCILOP_INCRSAT = 4,
+                   GFX_STENCILOP_DECRSAT = 5, GFX_STENCILOP_INVERT = 6, GFX_STENCILOP_INCR = 7, GFX_STENCILOP_DECR = 8;
 constexpr uint32_t GFX_PATCHEDGE_DISCRETE = 0;
 
 // Texture-stage states and their values.

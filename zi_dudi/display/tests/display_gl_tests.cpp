@@ -1,103 +1,8 @@
-// The display library on the GL backend over EGL surfaceless (Mesa
-// llvmpipe in tests): what is drawn is read back and compared with the
-// device's formulas.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstring>
-#include <vector>
-
-#include "platform/gfx/gfx_device.h"
-#include "platform/win/win_events.h"
-#include "zi_dudi/core/core_options.h"
-#include "zi_dudi/display/display_device.h"
-#include "zi_dudi/display/display_state.h"
-#include "zi_dudi/display/display_transforms.h"
-#include "zi_dudi/display/display_window.h"
+// Clears, stage operations, alpha test, texture formats after the texel
+// probe, culling and directional light on the GL backend.
+#include "zi_dudi/display/tests/display_gl_fixture.h"
 
 namespace {
-
-struct VERTEX {
-  float x, y, z, rhw;
-  uint32_t diffuse;
-  uint32_t specular;
-  float u, v;
-};
-constexpr uint32_t FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | GFX_FVF_SPECULAR | (1u << GFX_FVF_TEXCOUNT_SHIFT);
-
-class DisplayGl : public ::testing::Test {
- protected:
-  void SetUp() override {
-    win_use_recording_backend(true);
-    gfx_select_backend(GFX_BACKEND_EGL);
-    command_line_clear();
-    ASSERT_TRUE(display_create_window("GL test"));
-    if (!display_create([] { return true; }, nullptr, false)) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
-    ASSERT_TRUE(display_open_mode(0, DEPTH_FORMAT_D24S8, false, true, 0, 1, false));
-    ASSERT_FALSE(gfx_failed(display_device->create_render_target(64, 64, GFX_FMT_X8R8G8B8, 0, true, &target_)));
-    ASSERT_FALSE(gfx_failed(display_device->create_depth_stencil_surface(64, 64, GFX_FMT_D24S8, 0, &depth_)));
-    ASSERT_FALSE(gfx_failed(display_device->set_render_target(target_, depth_)));
-    ASSERT_TRUE(display_set_viewport_values(0, 0, 64, 64, 0.0f, 1.0f));
-  }
-  void TearDown() override {
-    if (display_device != nullptr) display_device->set_render_target(nullptr, nullptr);
-    for (GFX_TEXTURE* texture : textures_) texture->release();
-    if (target_ != nullptr) target_->release();
-    if (depth_ != nullptr) depth_->release();
-    display_destroy();
-    display_destroy_window();
-    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
-    win_use_recording_backend(false);
-  }
-
-  // A texture of one format filled from 0xAARRGGBB texels.
-  GFX_TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
-    GFX_TEXTURE* made = nullptr;
-    EXPECT_FALSE(gfx_failed(display_device->create_texture(width, height, 1, 0, format, GFX_POOL_MANAGED, &made)));
-    GFX_LOCKED_RECT locked{};
-    EXPECT_FALSE(gfx_failed(made->lock_rect(0, &locked, 0)));
-    std::memcpy(locked.bits, bytes.data(), bytes.size());
-    made->unlock_rect(0);
-    textures_.push_back(made);
-    return made;
-  }
-
-  void quad(float x0, float y0, float x1, float y1, uint32_t diffuse, uint32_t specular = 0, float z = 0.5f) {
-    const VERTEX v[4] = {{x0, y0, z, 1, diffuse, specular, 0, 0},
-                         {x1, y0, z, 1, diffuse, specular, 1, 0},
-                         {x0, y1, z, 1, diffuse, specular, 0, 1},
-                         {x1, y1, z, 1, diffuse, specular, 1, 1}};
-    ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(FVF)));
-    ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLESTRIP, 2, v, sizeof(VERTEX))));
-  }
-
-  // The target's pixels as 0x00RRGGBB.
-  std::vector<uint32_t> pixels() {
-    GFX_LOCKED_RECT locked{};
-    EXPECT_FALSE(gfx_failed(target_->lock_rect(&locked, GFX_LOCK_READONLY)));
-    std::vector<uint32_t> out(64 * 64);
-    for (int row = 0; row < 64; ++row) {
-      for (int column = 0; column < 64; ++column) {
-        uint32_t value = 0;
-        std::memcpy(&value, static_cast<uint8_t*>(locked.bits) + row * locked.pitch + column * 4, 4);
-        out[row * 64 + column] = value & 0xFFFFFFu;
-      }
-    }
-    target_->unlock_rect();
-    return out;
-  }
-
-  static int channel(uint32_t colour, int shift) { return static_cast<int>((colour >> shift) & 255); }
-  static void expect_near_colour(uint32_t got, uint32_t wanted, int tolerance) {
-    for (int shift : {0, 8, 16}) {
-      EXPECT_NEAR(channel(got, shift), channel(wanted, shift), tolerance) << std::hex << got << " vs " << wanted;
-    }
-  }
-
-  GFX_SURFACE* target_ = nullptr;
-  GFX_SURFACE* depth_ = nullptr;
-  std::vector<GFX_TEXTURE*> textures_;
-};
 
 TEST_F(DisplayGl, ClearFillsTheViewportAndDepthRejectsFartherQuads) {
   display_set_clear_colour(0xFF204060u);
@@ -234,13 +139,13 @@ TEST_F(DisplayGl, CullingFollowsTheDeviceWinding) {
   display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
   ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
   // Clockwise on the screen (y down): kept. Counter-clockwise: culled.
-  const VERTEX clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}, {31, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0},
+  const GL_TEST_VERTEX clockwise[3] = {{0, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}, {31, 0, 0.5f, 1, 0xFFFF0000u, 0, 0, 0},
                                {0, 31, 0.5f, 1, 0xFFFF0000u, 0, 0, 0}};
-  const VERTEX counter[3] = {{40, 40, 0.5f, 1, 0xFF00FF00u, 0, 0, 0}, {40, 63, 0.5f, 1, 0xFF00FF00u, 0, 0, 0},
+  const GL_TEST_VERTEX counter[3] = {{40, 40, 0.5f, 1, 0xFF00FF00u, 0, 0, 0}, {40, 63, 0.5f, 1, 0xFF00FF00u, 0, 0, 0},
                              {63, 40, 0.5f, 1, 0xFF00FF00u, 0, 0, 0}};
-  ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(FVF)));
-  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, clockwise, sizeof(VERTEX))));
-  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, counter, sizeof(VERTEX))));
+  ASSERT_FALSE(gfx_failed(display_device->set_vertex_shader(GL_TEST_FVF)));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, clockwise, sizeof(GL_TEST_VERTEX))));
+  ASSERT_FALSE(gfx_failed(display_device->draw_primitive_up(GFX_PT_TRIANGLELIST, 1, counter, sizeof(GL_TEST_VERTEX))));
   ASSERT_TRUE(display_end_scene());
   const std::vector<uint32_t> got = pixels();
   EXPECT_EQ(got[5 * 64 + 5], 0xFF0000u);
