@@ -15,6 +15,7 @@
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/campaign_db_stand_in.h"
+#include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/daytype_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -283,7 +284,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {37, "formations", true, formations, nullptr, {"formations"}},
     {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
-    {39, "character types", false, load_character_types, character_type_count, {"character types"}},
+    {39, "character types", false, load_character_types, character_type_count, {}},
     {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
     {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillary triggers"}},
     {39, "advice", true, load_advice, nullptr, {"advice"}},

@@ -91,6 +91,20 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/ui/keshan/buildings/#keshan_hall_constructed.tga", nullptr, 8, 8, 60, 100, 180},
     {"data/ui/keshan/buildings/construction/#keshan_hall.tga", nullptr, 8, 8, 30, 60, 120},
     {"data/ui/fenlander/buildings/#fenlander_fields.tga", nullptr, 8, 8, 40, 160, 40},
+    {"data/ui/keshan/portraits/portraits/young/generals/000.tga", nullptr, 8, 8, 60, 90, 150},
+    {"data/ui/keshan/portraits/cards/young/generals/000.tga", nullptr, 8, 8, 60, 90, 170},
+    {"data/ui/keshan/portraits/portraits/young/generals/001.tga", nullptr, 8, 8, 80, 90, 150},
+    {"data/ui/keshan/portraits/cards/young/generals/001.tga", nullptr, 8, 8, 80, 90, 170},
+    {"data/ui/keshan/portraits/portraits/young/generals/002.tga", nullptr, 8, 8, 100, 90, 150},
+    {"data/ui/keshan/portraits/cards/young/generals/002.tga", nullptr, 8, 8, 100, 90, 170},
+    {"data/ui/keshan/portraits/portraits/young/civilians/000.tga", nullptr, 8, 8, 120, 120, 90},
+    {"data/ui/keshan/portraits/cards/young/civilians/000.tga", nullptr, 8, 8, 120, 140, 90},
+    {"data/ui/keshan/portraits/portraits/young/civilians/001.tga", nullptr, 8, 8, 120, 150, 90},
+    {"data/ui/keshan/portraits/cards/young/civilians/001.tga", nullptr, 8, 8, 120, 170, 90},
+    {"data/ui/keshan/portraits/portraits/old/generals/000.tga", nullptr, 8, 8, 150, 150, 150},
+    {"data/ui/keshan/portraits/cards/old/generals/000.tga", nullptr, 8, 8, 170, 170, 170},
+    {"data/ui/keshan/portraits/portraits/dead/000.tga", nullptr, 8, 8, 40, 40, 40},
+    {"data/ui/keshan/portraits/cards/dead/000.tga", nullptr, 8, 8, 60, 60, 60},
 };
 
 }  // namespace

@@ -116,13 +116,6 @@ uint32_t UNIT::living_soldiers() const {
   return living;
 }
 
-bool ARMY::add_unit(UNIT* unit, int32_t) {
-  if (!has_room_for(1)) return false;
-  units[unit_count++] = *unit;
-  delete unit;
-  return true;
-}
-
 uint32_t ARMY::checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < unit_count; ++i)

@@ -38,6 +38,8 @@
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
+class CHARACTER;
+class FACTION;
 class SETTLEMENT;
 
 constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
@@ -78,14 +80,24 @@ class UNIT {
   void set_target(int32_t x, int32_t z);
   uint32_t living_soldiers() const;
 
+  // The campaign recalculations after soldiers change: experience (capped
+  // at 9), armour and weapon levels (capped at 3); soldiers carry no levels
+  // of their own yet, so each keeps the unit's value within its cap.
+  void recalculate_experience();
+  void update_armour_from_soldiers();
+  void update_weapon_from_soldiers();
+
   SOLDIER soldiers[UNIT_MAX_SOLDIERS];
   uint32_t soldier_count = 0;
   int32_t target_x = 0;
   int32_t target_z = 0;
   uint8_t has_target = 0;
-  int32_t type_index = -1;  // unit type (UNIT_DB), -1 none
-  int32_t faction = 21;     // faction index, 21 none
-  int32_t experience = 0;   // 0..9
+  int32_t type_index = -1;       // unit type (UNIT_DB), -1 none
+  int32_t faction = 21;          // faction index, 21 none
+  uint32_t experience = 0;       // 0..9
+  uint32_t armour_level = 0;     // 0..3
+  uint32_t weapon_level = 0;     // 0..3
+  uint8_t hired_mercenary = 0;   // 1: hired from a mercenary pool
 };
 
 class ARMY {
@@ -96,23 +108,31 @@ class ARMY {
   UNIT* get_unit(uint32_t index) { return index < unit_count ? &units[index] : nullptr; }
   const UNIT* get_unit(uint32_t index) const { return index < unit_count ? &units[index] : nullptr; }
 
-  // Garrison operations of the campaign: whether n more units fit (at most
-  // 20); add_unit takes a unit made with new, keeps a copy at the end of
-  // the list and frees it (false, the unit not taken, when the army is full);
-  // the settlement and region it stands in.
+  // Campaign side of the army.
+  FACTION* get_faction() const { return faction; }
+  int32_t get_faction_id() const;
+  CHARACTER* get_general() const { return general; }
+  // Room for n more units within 20.
   bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
-  bool add_unit(UNIT* unit, int32_t where);
-  void set_location_info(SETTLEMENT* place, int32_t region_index) {
+  // Moves unit (made with HF_NEW) to the end of the army (position 0: the
+  // end) and frees it; false, unit kept by the caller, when the army is full.
+  bool add_unit(UNIT* unit, int32_t position);
+  // The settlement it garrisons (null none) and its region.
+  void set_location_info(SETTLEMENT* place, int32_t region) {
     settlement = place;
-    region = region_index;
+    region_index = region;
   }
-  int32_t get_faction() const { return faction; }
+  // Ends the army: its units go, it is marked disbanded.
+  void disband();
 
   UNIT units[ARMY_MAX_UNITS];
   uint32_t unit_count = 0;
-  int32_t faction = 21;              // owning faction, 21 none
-  int32_t region = -1;               // campaign region, -1 none
-  SETTLEMENT* settlement = nullptr;  // the settlement it garrisons, or null
+  int32_t region_index = -1;         // campaign map region, -1 none
+  FACTION* faction = nullptr;        // owning faction, null none
+  CHARACTER* general = nullptr;      // leading character, null none
+  SETTLEMENT* settlement = nullptr;  // the settlement it garrisons, null none
+  uint8_t is_fleet = 0;              // 1 at sea
+  uint8_t disbanded = 0;             // 1 once disbanded
 };
 
 struct BATTLE_ALLIANCE {

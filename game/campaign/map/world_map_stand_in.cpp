@@ -1,5 +1,8 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
+#include "game/battle/core/battle.h"
+#include "game/db/campaign/legions.h"
+
 namespace {
 
 WORLD_MAP* current_world_map = nullptr;
@@ -12,6 +15,14 @@ void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_c
   tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
   for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
+}
+
+void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {
+  regions.assign(count, MAP_REGION());
+  for (uint32_t i = 0; i < count; ++i) {
+    regions[i].index = static_cast<int32_t>(i);
+    regions[i].name.assign(names[i]);
+  }
 }
 
 int32_t WORLD_MAP::region_at(int32_t x, int32_t y) const {
@@ -30,14 +41,25 @@ MAP_REGION* WORLD_MAP::region(int32_t index) {
 }
 
 MAP_REGION* WORLD_MAP::find_region(const char* name) {
+  if (!name) return nullptr;
   for (MAP_REGION& record : regions) {
     if (record.name.equals_text(name)) return &record;
   }
   return nullptr;
 }
 
-void WORLD_MAP::add_army_to_region(ARMY* army, int32_t index) {
-  if (MAP_REGION* record = region(index)) record->armies.push_back(army);
+void WORLD_MAP::add_army_to_region(ARMY* army, MAP_REGION* region) {
+  if (!army || !region) return;
+  army->region_index = region->index;
+  region->armies.push_back(army);
+}
+
+void WORLD_MAP::link_region_legions() {
+  for (MAP_REGION& region : regions) {
+    if (!region.legion_name.is_empty()) {
+      region.legion = LEGION_DESCRIPTION::find_or_create(region.legion_name.text(), nullptr);
+    }
+  }
 }
 
 WORLD_MAP* get_world_map() { return current_world_map; }

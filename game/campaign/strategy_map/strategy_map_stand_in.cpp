@@ -12,6 +12,9 @@ namespace {
 
 STRATEGY_MAP* current_strategy_map = nullptr;
 
+CHARACTER* selected[4] = {};
+int32_t refresh_count = 0;
+
 }  // namespace
 
 int32_t STRATEGY_MAP::placement_test(int32_t x, int32_t y) const {
@@ -30,3 +33,17 @@ void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t 
 STRATEGY_MAP* get_strategy_map() { return current_strategy_map; }
 
 void set_strategy_map(STRATEGY_MAP* map) { current_strategy_map = map; }
+
+CHARACTER* STRATEGY_SELECTION::selected_character(int32_t slot) {
+  return slot >= 0 && slot < 4 ? selected[slot] : nullptr;
+}
+
+void STRATEGY_SELECTION::set_selected_character(int32_t slot, CHARACTER* character) {
+  if (slot >= 0 && slot < 4) selected[slot] = character;
+}
+
+void STRATEGY_SELECTION::refresh_for_character(CHARACTER* character) {
+  if (character) ++refresh_count;
+}
+
+int32_t STRATEGY_SELECTION::refreshes() { return refresh_count; }

@@ -125,3 +125,18 @@ void set_strategy_map(STRATEGY_MAP* map);
 
 BLOCK_MEMBER_STAND_IN(RESOURCE_MANAGER);
 BLOCK_MEMBER_STAND_IN(LANDMARK_MANAGER);
+
+class CHARACTER;
+
+// The campaign map's selection display, in its least form: the characters
+// shown in its slots (tests set them) and a count of refreshes.
+class STRATEGY_SELECTION {
+ public:
+  // The character shown in slot (0..3); null none.
+  static CHARACTER* selected_character(int32_t slot);
+  static void set_selected_character(int32_t slot, CHARACTER* character);
+  // Refreshes the display for character (counted here).
+  static void refresh_for_character(CHARACTER* character);
+  static int32_t refreshes();
+};
+

@@ -11,9 +11,9 @@
 //   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
 //   weather   WEATHER: today's weather of the campaign and of a battle
 //   calendar  CALENDER: season and year
+//   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
-//   faction_records  FACTION per faction index (faction_stand_in.h)
 //   settlements      the campaign's settlements, owned (SETTLEMENT_LIST)
 //   special_cities   the designated cities "Kesh" (0) and "Constantinople"
 //                    (1), each set once; null until set
@@ -29,6 +29,7 @@
 #include <cstdint>
 
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
 #include "zi_dudi/core/random_generator.h"
@@ -85,17 +86,19 @@ class WORLD {
   RANDOM_GENERATOR random;
   WEATHER weather;
   CALENDER calendar;
+  MERCENARY_POOL_LIST mercenary_pools;  // the campaign's mercenary pools
 
   // The game's part of the world (world_game.cpp), in its least form until
   // the world model is built.
   // Unless the front end's campaign mode is 1: false when a human slot's
   // faction is not playable, or (not in network battles) a playable faction
   // has no used slot. Then seeds random with the set-up's seed and notes the
-  // factions that take part.
+  // factions that take part, and puts every portrait list back at its start.
   bool setup_from_game(const WORLD_SETUP& setup);
   void prepare_battle();
   void prepare_campaign();
-  // Ends the game: back to the state after construction, counts the clear.
+  // Ends the game: back to the state after construction (no settlements,
+  // factions or mercenary pools, an empty legion registry), counts the clear.
   void clear();
   // The world releases the game when it ends.
   void release_game();
@@ -110,7 +113,10 @@ class WORLD {
   bool is_game_paused() const;
   // The world record: position marker, random state, season, year, turns,
   // the weather's three values, factions taking part, the religion tally
-  // ("RELIGION_VERSION", religion.h), position marker.
+  // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
+  // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
+  // relinked to the map's regions once read) and the legions
+  // ("LEGION_DESCRIPTION", legions.h), position marker.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
   // The consistency pass after loading (counts its runs).
@@ -131,11 +137,6 @@ class WORLD {
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
 
-  // The faction of an index 0..20; null for any other.
-  FACTION* get_faction(int32_t index) {
-    return index >= 0 && index < 21 ? &faction_records[index] : nullptr;
-  }
-  FACTION faction_records[21];
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};
 };

@@ -1,7 +1,10 @@
 #include "game/db/campaign/religion.h"
+#include "game/db/campaign/character_portraits.h"
+#include "game/db/campaign/legions.h"
 #include "game/campaign/world/world.h"
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/world_map_stand_in.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/util/text/version_registry.h"
@@ -26,6 +29,8 @@ bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
   }
   random.seed(setup.seed);
   factions = used.bits;
+  // A new game hands out the portraits from the start of each shuffled list.
+  reset_portrait_lists();
   return true;
 }
 
@@ -36,6 +41,9 @@ void WORLD::prepare_campaign() { prepared = 2; }
 void WORLD::clear() {
   const uint32_t cleared = clears + 1;
   const uint32_t loads = after_loads;
+  mercenary_pools.clear();
+  legion_registry_clear();
+  set_up_factions(0);
   *this = WORLD();
   clears = cleared;
   after_loads = loads;
@@ -71,6 +79,9 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   write_u32(file, weather.wind);
   write_u32(file, factions);
   religion_tally_write(file);
+  write_portrait_sets(file);
+  mercenary_pools.write(file);
+  legion_registry_write(file);
   save_write_position_marker(file);
   return !file.has_error();
 }
@@ -85,7 +96,15 @@ bool WORLD::read(INPUT_STREAM& stream) {
         read_u32(stream, factions))) {
     return false;
   }
-  if (!religion_tally_read(stream, VERSION_REGISTRY::instance().saved_version("RELIGION_VERSION"))) return false;
+  const VERSION_REGISTRY& versions = VERSION_REGISTRY::instance();
+  if (!religion_tally_read(stream, versions.saved_version("RELIGION_VERSION"))) return false;
+  if (!read_portrait_sets(stream, versions.saved_version("CHARACTER_DB"))) return false;
+  const int32_t mercenary_version = versions.saved_version("MERCENARY_DESCRIPTION");
+  if (!mercenary_pools.read(stream, mercenary_version < 0 ? 0 : mercenary_version)) return false;
+  // The map's regions come back first, making their legions with count 0.
+  if (WORLD_MAP* map = get_world_map()) map->link_region_legions();
+  if (!legion_registry_read(stream, versions.saved_version("LEGION_DESCRIPTION"))) return false;
+  mercenary_pools.relink_regions();
   if (season > 3) return false;
   calendar.season = static_cast<int32_t>(season);
   calendar.year = static_cast<int32_t>(year);

@@ -70,12 +70,27 @@ void unload_names() {
   // Nothing was loaded.
 }
 
-bool load_character_types() {
-  return true;
+const char* NAMES_DB::name_text(int32_t kind, int32_t faction, int32_t position) const {
+  (void)kind;
+  (void)faction;
+  (void)position;
+  return nullptr;
 }
 
-void unload_character_types() {
-  // Nothing was loaded.
+void NAMES_DB::draw_name(int32_t faction, bool male, int32_t* forename, int32_t* surname) {
+  (void)faction;
+  (void)male;
+  *forename = -1;
+  *surname = -1;
 }
 
-uint32_t character_type_count() { return 0; }
+uint32_t NAMES_DB::count(int32_t kind, int32_t faction) const {
+  (void)kind;
+  (void)faction;
+  return 0;
+}
+
+NAMES_DB& names_db() {
+  static NAMES_DB database;
+  return database;
+}

@@ -33,8 +33,17 @@ bool load_resources();
 void unload_resources();
 bool load_names();
 void unload_names();
-// "descr_character.txt"
-bool load_character_types();
-void unload_character_types();
-// Character types loaded (0 here).
-uint32_t character_type_count();
+
+// NAMES_DB: the names of "descr_names.txt" per faction and kind (0 male
+// forenames, 1 female forenames, 2 surnames). Holds no names yet: every list
+// is empty, so draws give -1 and texts null.
+class NAMES_DB {
+ public:
+  // Null for every position (no list holds a name).
+  const char* name_text(int32_t kind, int32_t faction, int32_t position) const;
+  // Draws a forename (male list when male) and a surname: -1 each here.
+  void draw_name(int32_t faction, bool male, int32_t* forename, int32_t* surname);
+  uint32_t count(int32_t kind, int32_t faction) const;
+};
+// The one names database.
+NAMES_DB& names_db();

@@ -17,6 +17,7 @@
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
+#include "zi_dudi/core/core_memory.h"
 
 namespace {
 
@@ -319,21 +320,21 @@ void register_special_city(SCRIPT_READER& reader, WORLD& world, SETTLEMENT* sett
 bool read_garrison(SCRIPT_READER& reader, WORLD_MAP& map, SETTLEMENT* settlement) {
   if (!expect_block_open_line(reader)) return false;
   ARMY* army = new ARMY();
-  army->faction = settlement->get_owner();
+  army->faction = get_faction(settlement->get_owner());
   army->set_location_info(settlement, settlement->get_region());
   settlement->add_garrison(army);
-  map.add_army_to_region(army, settlement->get_region());
+  map.add_army_to_region(army, map.region(settlement->get_region()));
   while (keyword_line(reader, "unit")) {
     const char* type_name = reader.read_field();
-    UNIT* unit = create_unit_for_region(map.region(settlement->get_region()), unit_type_index(type_name),
-                                        settlement->get_owner(), 0, -1);
+    UNIT* unit = UNIT_DB::create_unit_for_region(map.region(settlement->get_region()), unit_type_index(type_name),
+                                                 settlement->get_owner(), 0, -1);
     if (!unit) {
       report_data_file_error_format(reader, "Unknown unit type %s in the garrison army of %s", type_name,
                                     settlement->name.text_or_empty());
       return false;
     }
     if (!army->add_unit(unit, 0)) {
-      delete unit;
+      HF_DELETE(unit);
       report_data_file_error_format(reader, "Too many units in the garrison army of %s",
                                     settlement->name.text_or_empty(), nullptr);
       return false;
@@ -393,7 +394,7 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
   SETTLEMENT* settlement = build_settlement(*world, *strategy, owning_faction, strict, values);
   register_special_city(reader, *world, settlement);
   if (values.capital) {
-    if (FACTION* faction = world->get_faction(owning_faction)) faction->set_capital(settlement);
+    if (FACTION* faction = get_faction(owning_faction)) faction->set_capital(settlement);
   }
   if (!read_contents(reader, *map, strict, settlement)) return nullptr;
   if (settlement->name.is_empty()) {

@@ -1,9 +1,12 @@
 #include "game/db/units/unit_db_stand_in.h"
 
-#include "game/battle/core/battle.h"
-
 #include <string>
 #include <vector>
+
+#include "game/battle/core/battle.h"
+#include "game/util/text/hashed_string.h"
+#include "zi_dudi/core/core_memory.h"
+#include "zi_dudi/core/unistring.h"
 
 bool load_unit_texts() {
   return true;
@@ -71,14 +74,30 @@ void set_unit_type_ids(const char* const* ids, uint32_t id_count) {
   unit_type_ids().assign(ids, ids + id_count);
 }
 
-int32_t unit_type_count() { return static_cast<int32_t>(unit_type_ids().size()); }
+uint32_t unit_type_count() { return static_cast<uint32_t>(unit_type_ids().size()); }
 
-UNIT* create_unit_for_region(const MAP_REGION*, int32_t type_index, int32_t faction, int32_t experience,
-                             int32_t) {
-  if (type_index < 0 || type_index >= unit_type_count()) return nullptr;
-  UNIT* unit = new UNIT();
-  unit->type_index = type_index;
-  unit->faction = faction;
+const char* unit_type_id(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= unit_type_ids().size()) return nullptr;
+  return unit_type_ids()[static_cast<size_t>(index)].c_str();
+}
+
+void UNIT_DB::card_image_path(int32_t type, int32_t flag, HASHED_STRING& result) {
+  (void)flag;
+  const std::string path = std::string("data/ui/units/#") + (unit_type_id(type) ? unit_type_id(type) : "") + ".tga";
+  result.assign(path.c_str());
+}
+
+UNISTRING UNIT_DB::display_name(int32_t type) { return UNISTRING(unit_type_id(type) ? unit_type_id(type) : ""); }
+
+UNIT* UNIT_DB::create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
+                                      uint32_t experience, int32_t soldiers) {
+  (void)region;
+  (void)soldiers;
+  if (!unit_type_id(type)) return nullptr;
+  UNIT* unit = HF_NEW(UNIT);
+  if (!unit) return nullptr;
+  unit->type_index = type;
+  unit->faction = faction_id;
   unit->experience = experience;
   return unit;
 }

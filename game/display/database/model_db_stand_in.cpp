@@ -5,9 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "game/util/text/data_error.h"
+
 namespace {
 
-// A deque keeps entry addresses while names are added.
+// Deques keep entry addresses while names are added.
 std::deque<MODEL_DB_ENTRY>& entries() {
   static std::deque<MODEL_DB_ENTRY> list;
   return list;
@@ -16,6 +18,11 @@ std::deque<MODEL_DB_ENTRY>& entries() {
 std::vector<std::unique_ptr<MODEL>>& created_models() {
   static std::vector<std::unique_ptr<MODEL>> models;
   return models;
+}
+
+std::deque<BATTLE_MODEL_RECORD>& battle_models() {
+  static std::deque<BATTLE_MODEL_RECORD> list;
+  return list;
 }
 
 }  // namespace
@@ -31,6 +38,8 @@ MODEL_DB_ENTRY* model_db_get_entry(int32_t index) {
   if (index < 0 || static_cast<std::size_t>(index) >= entries().size()) return nullptr;
   return &entries()[static_cast<std::size_t>(index)];
 }
+
+MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name) { return model_db_get_entry(model_db_find(name)); }
 
 void set_model_db_names(const char* const* names, uint32_t count) {
   entries().clear();
@@ -51,4 +60,25 @@ uint32_t model_db_created_count() { return static_cast<uint32_t>(created_models(
 
 const MODEL* model_db_created(uint32_t index) {
   return index < created_models().size() ? created_models()[index].get() : nullptr;
+}
+
+bool battle_model_table_contains(const HASHED_STRING& name) {
+  for (const BATTLE_MODEL_RECORD& record : battle_models()) {
+    if (record.name.equals(name)) return true;
+  }
+  return false;
+}
+
+const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name) {
+  for (const BATTLE_MODEL_RECORD& record : battle_models()) {
+    if (record.name.equals(name)) return &record;
+  }
+  report_generic_data_error("Generic Error:\n\nDATABASE_TABLE error found : unrecognised record id %s requested.\n",
+                            name.text_or_empty());
+  return battle_models().empty() ? nullptr : &battle_models().front();
+}
+
+void set_battle_model_names(const char* const* names, uint32_t count) {
+  battle_models().clear();
+  for (uint32_t i = 0; i < count; ++i) battle_models().emplace_back().name.assign(names[i]);
 }

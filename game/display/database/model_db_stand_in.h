@@ -1,8 +1,9 @@
 // The model database, in its least form.
 //
-// Lookups by name: the names that tests give (set_model_db_names); none in a
-// real run until the model database reads "descr_model_battle.txt", so every
-// lookup answers -1 and null there.
+// Lookups by name and the battle model table: the names that tests give
+// (set_model_db_names, set_battle_model_names); none in a real run until the
+// model database reads "descr_model_battle.txt", so every lookup answers -1
+// and null there (and the sample's character types name no "battle_model").
 //
 // Model creation: each model_db_create_model records the file name and
 // option set it was given and answers a MODEL the database owns until
@@ -10,6 +11,8 @@
 //
 // MODEL_DB_ENTRY fields:
 //   name   the model's name (HASHED_STRING, compared by hash and text)
+// BATTLE_MODEL_RECORD fields:
+//   name   the record id of "descr_model_battle.txt"
 // MODEL fields, in order: file_name (as given), options (the five values of
 // the option set), settlement_flag (set by callers on settlement, wall,
 // siege and watchtower models).
@@ -24,10 +27,16 @@ struct MODEL_DB_ENTRY {
   HASHED_STRING name;  // the model's name
 };
 
+struct BATTLE_MODEL_RECORD {
+  HASHED_STRING name;  // the record id
+};
+
 // Index of the entry named name (hash and text equal), -1 when none.
 int32_t model_db_find(const HASHED_STRING& name);
 // The entry at index; null outside 0 .. count - 1.
 MODEL_DB_ENTRY* model_db_get_entry(int32_t index);
+// The entry named name; null when none.
+MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name);
 // Replaces the entries by these names, in order (tests).
 void set_model_db_names(const char* const* names, uint32_t count);
 
@@ -44,3 +53,12 @@ void model_db_release_all();
 // The models created since the last release, in order (tests).
 uint32_t model_db_created_count();
 const MODEL* model_db_created(uint32_t index);
+
+// Whether the battle model table holds a record of that id.
+bool battle_model_table_contains(const HASHED_STRING& name);
+// The record of that id; when absent, the data error "Generic Error:\n\n
+// DATABASE_TABLE error found : unrecognised record id %s requested.\n" and
+// the first record (null with an empty table).
+const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name);
+// Replaces the record ids (tests).
+void set_battle_model_names(const char* const* names, uint32_t count);

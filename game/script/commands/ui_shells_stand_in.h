@@ -21,3 +21,13 @@ BLOCK_MEMBER_HANDLE(WORLD_UISHELL, WORLD);
 BLOCK_MEMBER_HANDLE(WORLD_MAP_UISHELL, WORLD_MAP);
 BLOCK_MEMBER_HANDLE(STRATEGY_MAP_UISHELL, STRATEGY_MAP);
 BLOCK_MEMBER_HANDLE(BATTLE_UISHELL, BATTLE);
+
+class ARMY;
+
+// A shell pointed at one game object for the interface's notifications.
+class UISHELL {
+ public:
+  void set_army(ARMY* army) { object = army; }
+  const void* object = nullptr;  // the army (or other object) shown
+};
+

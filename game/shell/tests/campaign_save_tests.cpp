@@ -8,7 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/world/world.h"
+#include "game/db/campaign/character_portraits.h"
+#include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/legions.h"
+#include "game/db/campaign/mercenary_pools.h"
 #include "game/db/campaign/religion.h"
+#include "game/db/units/unit_db_stand_in.h"
+#include "game/util/text/script_reader.h"
 #include "game/util/text/byte_form.h"
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
@@ -303,3 +311,72 @@ TEST_F(CAMPAIGN_SAVE_TEST, ASaveNameFromTheSystemIsUtf8) {
   EXPECT_TRUE(std::filesystem::exists(folder.file("s\xC3\xA4ve.sav")));
   EXPECT_FALSE(std::filesystem::exists(folder.file("s\xC3\x83\xC2\xA4ve.sav")));
 }
+
+namespace {
+
+// The portrait sets, mercenary pools and legions go through a save and come
+// back: counts restored onto the legions the map's regions make again, pool
+// entries with their sizes and factions, regions relinked, draw orders.
+TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
+  // The campaign block's map, as its region data would build it; a loaded
+  // game's new block gets it again before the save is read.
+  const auto fill_map = [] {
+    const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh"};
+    get_world_map()->set_regions(regions, 3);
+    get_world_map()->region(0)->legion_name.assign("Legio I");
+    get_world_map()->region(2)->legion_name.assign("Legio I");
+    get_world_map()->region(1)->legion_name.assign("Legio II");
+  };
+  fill_map();
+  get_world_map()->link_region_legions();
+  ASSERT_EQ(legion_registry_count(), 2u);
+  get_world_map()->region(0)->legion->next_number();
+  get_world_map()->region(2)->legion->next_number();
+  const char* units[] = {"merc_spearmen", "merc_archers"};
+  set_unit_type_ids(units, 2);
+  const std::string text =
+      "pool hills\nregions Red_Hills Fen_Marsh\n"
+      "unit merc_archers, exp 2 cost 90 replenish 0.25 - 0.5 max 3 initial 1 restrict red_house\n";
+  SCRIPT_READER reader(UNISTRING("descr_mercenaries.txt"), text.data(), static_cast<uint32_t>(text.size()));
+  const char* factions[] = {"red_house", "blue_house"};
+  faction_db().set_faction_ids(factions, 2);
+  ASSERT_TRUE(get_world()->mercenary_pools.load_from(reader));
+  clear_portrait_sets();
+  portrait_set(3).folder.assign("keshan");
+  portrait_set(3).lists[0][3] = PORTRAIT_LIST{3, {2, 0, 1}, 2};
+
+  ASSERT_EQ(menu()->save_game("pools.sav", false), SAVE_GAME_SAVED);
+  release_game_blocks();
+  clear_portrait_sets();
+  ASSERT_TRUE(load_saved_game("pools.sav", program_check_log_settings));
+  fill_map();
+  get_strategy_handler()->open();
+  ASSERT_EQ(get_campaign_block()->strat_handler.load_ok, 1);
+
+  const MERCENARY_POOL_LIST& pools = get_world()->mercenary_pools;
+  ASSERT_EQ(pools.count(), 1u);
+  const MERCENARY_POOL_ENTRY* entry = pools.entry_by_id(0);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->unit_type, 1);
+  EXPECT_EQ(entry->cost, 90u);
+  EXPECT_FLOAT_EQ(entry->replenish_maximum, 0.5f);
+  EXPECT_EQ(entry->factions.bits, 1u);
+  EXPECT_EQ(get_world_map()->region(2)->mercenary_pool, pools.pool_at(0));
+  EXPECT_EQ(get_world_map()->region(1)->mercenary_pool, nullptr);
+  ASSERT_EQ(legion_registry_count(), 2u);
+  EXPECT_EQ(get_world_map()->region(0)->legion->count, 2);
+  EXPECT_EQ(get_world_map()->region(1)->legion->count, 0);
+  EXPECT_STREQ(portrait_set(3).folder.text(), "keshan");
+  EXPECT_EQ(portrait_set(3).lists[0][3].numbers, (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_EQ(portrait_set(3).lists[0][3].next, 2);
+
+  get_world()->clear();
+  EXPECT_EQ(get_world()->mercenary_pools.count(), 0u);
+  EXPECT_EQ(legion_registry_count(), 0u);
+  EXPECT_EQ(get_world_map()->region(2)->mercenary_pool, nullptr);
+  clear_portrait_sets();
+  set_unit_type_ids(nullptr, 0);
+  faction_db().unload();
+}
+
+}  // namespace

@@ -50,13 +50,13 @@ class DATABASE_LOADER : public ::testing::Test {
   SHELL_TEST_FOLDER folder;
 };
 
-// Three of the sample's factions over its two cultures, as the faction
-// reader leaves them (the building tree names them in its lists).
-bool three_factions() {
-  const char* ids[] = {"red_house", "blue_house", "green_house"};
-  faction_db().set_faction_ids(ids, 3);
-  const int32_t cultures[] = {0, 0, 1};
-  for (int32_t i = 0; i < 3; ++i) {
+// The sample's four factions over its two cultures, as the faction reader
+// leaves them (the building tree and the character types name them).
+bool four_factions() {
+  const char* ids[] = {"red_house", "blue_house", "green_house", "slave"};
+  faction_db().set_faction_ids(ids, 4);
+  const int32_t cultures[] = {0, 0, 1, 1};
+  for (int32_t i = 0; i < 4; ++i) {
     faction_db().descriptor(i)->culture = cultures[i];
     culture_db().culture(cultures[i])->factions.add(i);
   }
@@ -183,9 +183,9 @@ TEST_F(DATABASE_LOADER, TablesTheGameNeedsMayNotStayEmpty) {
   unload_all_databases();
   // A reader that fills its table passes.
   clean();
-  database_load_replace_part(33, 0, three_factions);
+  database_load_replace_part(33, 0, four_factions);
   EXPECT_TRUE(load_all_databases());
-  EXPECT_EQ(faction_db().count(), 3u);
+  EXPECT_EQ(faction_db().count(), 4u);
   unload_all_databases();
   EXPECT_EQ(faction_db().count(), 0u);
 }
@@ -193,16 +193,16 @@ TEST_F(DATABASE_LOADER, TablesTheGameNeedsMayNotStayEmpty) {
 TEST_F(DATABASE_LOADER, UnlockCampaignWritesEveryFactionIntoTheCampaignFolder) {
   folder.make_folder("data/world/maps/campaign/imperial_campaign");
   unlock_campaign = 1;
-  database_load_replace_part(33, 0, three_factions);
+  database_load_replace_part(33, 0, four_factions);
   ASSERT_TRUE(load_all_databases());
   EXPECT_EQ(folder.read("data/world/maps/campaign/imperial_campaign/unlocked.txt"),
-            (std::vector<uint8_t>{0x07, 0x00, 0x00, 0x00}));
+            (std::vector<uint8_t>{0x0F, 0x00, 0x00, 0x00}));
 
   // No campaign folder: the file is not written and the load goes on.
   unload_all_databases();
   clean();
   std::strcpy(default_campaign, "missing_campaign");
-  database_load_replace_part(33, 0, three_factions);
+  database_load_replace_part(33, 0, four_factions);
   EXPECT_TRUE(load_all_databases());
   EXPECT_FALSE(data_error_reported());
 }

@@ -9,3 +9,15 @@
 struct UI_NOTIFY {
   uint32_t word;  // pending change bits, 0 at the start of every game
 };
+
+class UISHELL;
+
+// Tells the campaign interface that the army of shell changed; here it only
+// counts the calls and keeps the last army (tests).
+void ui_notify_army_changed(const UISHELL& shell);
+struct UI_NOTIFY_ARMY_RECORD {
+  int32_t calls = 0;
+  const void* last_army = nullptr;
+};
+UI_NOTIFY_ARMY_RECORD& ui_notify_army_record();
+

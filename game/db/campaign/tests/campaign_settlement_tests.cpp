@@ -84,7 +84,7 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   EXPECT_EQ(map.regions[1].settlement, kesh);
   EXPECT_EQ(strategy.placed.front(), kesh);
   EXPECT_TRUE(strategy.occupied.empty());
-  EXPECT_EQ(world.get_faction(faction("red_house"))->get_capital(), kesh);
+  EXPECT_EQ(get_faction(faction("red_house"))->get_capital(), kesh);
   EXPECT_EQ(world.special_cities[0], kesh);
   EXPECT_EQ(world.special_cities[1], nullptr);
 
@@ -97,7 +97,7 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
 
   ASSERT_EQ(kesh->garrisons.size(), 1u);
   const ARMY& army = *kesh->garrisons[0];
-  EXPECT_EQ(army.get_faction(), faction("red_house"));
+  EXPECT_EQ(army.get_faction_id(), faction("red_house"));
   EXPECT_EQ(army.settlement, kesh);
   ASSERT_EQ(army.unit_count, 2u);
   EXPECT_EQ(army.units[1].type_index, 1);

@@ -2,7 +2,7 @@
 // working folder, its string tables, cultures, factions and beliefs read; the
 // building database and the test items emptied after each test.
 //
-// SAMPLE_CAMPAIGN_MAP: a world, world map (40 x 40 tiles, regions 0 sea
+// SAMPLE_CAMPAIGN_MAP: a world with the sample's factions set up, world map (40 x 40 tiles, regions 0 sea
 // (column 0), 1 north with a port (to column 19), 2 south without; settlement tiles (10, 20) and
 // (30, 30)) and strategy map made the game's for one test, with the sample
 // buildings read and one settlement plan "plan_a"; settlements are freed
@@ -53,6 +53,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     SAMPLE_BUILDING_FIXTURE::SetUp();
     ASSERT_TRUE(building_db().load()) << data_error_text();
     set_world(&world);
+    set_up_factions(static_cast<int32_t>(faction_db().count()));
     set_world_map(&map);
     set_strategy_map(&strategy);
     map.set_size(40, 40, 3);
@@ -76,6 +77,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
   }
   void TearDown() override {
     world.settlements.clear();
+    set_up_factions(0);
     set_world(nullptr);
     set_world_map(nullptr);
     set_strategy_map(nullptr);

@@ -1,0 +1,24 @@
+#include "game/campaign/character/character.h"
+
+#include "game/db/campaign/character_db.h"
+
+void CHARACTER_RECORD::set_names(const char* forename_text, const char* surname_text, int32_t type) {
+  forename.clear();
+  surname.clear();
+  if (forename_text) forename.assign(forename_text);
+  if (surname_text) surname.assign(surname_text);
+  name_type = type;
+}
+
+void CHARACTER_RECORD::copy_from(const CHARACTER_RECORD& other) {
+  const int32_t own_faction = faction;
+  *this = other;
+  faction = own_faction;
+}
+
+CHARACTER::CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry)
+    : record(character_record), entry(type_entry) {}
+
+int32_t CHARACTER::get_type() const { return entry ? entry->type : CHARACTER_TYPE_NONE; }
+
+int32_t CHARACTER::get_max_movement_points() const { return character_type_db().starting_action_points; }

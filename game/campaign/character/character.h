@@ -1,0 +1,107 @@
+// CHARACTER_RECORD and CHARACTER: a campaign character's lasting record and
+// the character on the map, in the least form the character type database,
+// its factory and the portraits use. The full characters (agent actions,
+// moves, traits) replace them here, under the same names.
+//
+// CHARACTER_RECORD fields, in order:
+//   flags            bit 0 alive, bit 1 male, bit 2 child, bit 5 the
+//                    creator's own flag
+//   age              years, 0 to 127 (the 7-bit age field)
+//   birth_year       campaign year minus age at creation
+//   random_value     0 or 2, drawn when the record is made
+//   origin_faction   the faction the character came from (21 none)
+//   faction          the record's faction (21 none)
+//   death_type       DEATH_TYPE (12 bribed)
+//   portrait_number  the picture number drawn for it, -1 none yet
+//   custom_portrait  folder under "data/ui/custom_portraits", empty none
+//   card_path        small card picture
+//   portrait_path    large portrait picture
+//   forename, surname  names as texts; name_type the record type given with them
+//
+// CHARACTER fields, in order:
+//   record           its CHARACTER_RECORD (owned by the faction)
+//   entry            its type's entry for the faction (CHARACTER_TYPE_ENTRY)
+//   default_action   CHARACTER_ACTION_TYPE chosen at creation
+//   movement_points  points left this turn
+//   animation        campaign-map model entry, null when not bound
+//   army             the army it leads, null none
+//   origin_faction   a named character's origin (21: its own faction)
+//   pending_replans  replan_pending_move calls (a move planner is not built)
+// MAP_GENERAL adds map_flag (0 when made).
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/util/text/hashed_string.h"
+
+class ARMY;
+struct CHARACTER_TYPE_ENTRY;
+struct MODEL_DB_ENTRY;
+
+constexpr uint32_t CHARACTER_RECORD_ALIVE = 1u << 0;
+constexpr uint32_t CHARACTER_RECORD_MALE = 1u << 1;
+constexpr uint32_t CHARACTER_RECORD_CHILD = 1u << 2;
+constexpr uint32_t CHARACTER_RECORD_CALLER_FLAG = 1u << 5;
+
+class CHARACTER_RECORD {
+ public:
+  bool is_alive() const { return (flags & CHARACTER_RECORD_ALIVE) != 0; }
+  // Ages above 127 keep their low 7 bits, as the field does.
+  void set_age(int32_t years) { age = static_cast<uint8_t>(years & 0x7F); }
+  // Copies of the texts (null: empty).
+  void set_names(const char* forename_text, const char* surname_text, int32_t type);
+  // Everything but the faction of other.
+  void copy_from(const CHARACTER_RECORD& other);
+
+  uint32_t flags = 0;
+  uint8_t age = 0;
+  int32_t birth_year = 0;
+  int32_t random_value = 0;
+  int32_t origin_faction = 21;
+  int32_t faction = 21;
+  int32_t death_type = 0;
+  int32_t portrait_number = -1;
+  HASHED_STRING custom_portrait;
+  HASHED_STRING card_path;
+  HASHED_STRING portrait_path;
+  HASHED_STRING forename;
+  HASHED_STRING surname;
+  int32_t name_type = 0;
+};
+
+class CHARACTER {
+ public:
+  CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
+  CHARACTER(const CHARACTER&) = delete;
+  CHARACTER& operator=(const CHARACTER&) = delete;
+  virtual ~CHARACTER() = default;
+  // The entry's type value; 6 without an entry.
+  int32_t get_type() const;
+  int32_t get_faction() const { return record ? record->faction : 21; }
+  ARMY* get_army() const { return army; }
+  // The type database's starting points for a character without an army.
+  int32_t get_max_movement_points() const;
+  void set_movement_points(int32_t points) { movement_points = points; }
+  void replan_pending_move(int32_t flag) {
+    (void)flag;
+    ++pending_replans;
+  }
+
+  CHARACTER_RECORD* record = nullptr;
+  const CHARACTER_TYPE_ENTRY* entry = nullptr;
+  int32_t default_action = -1;
+  int32_t movement_points = 0;
+  const MODEL_DB_ENTRY* animation = nullptr;
+  ARMY* army = nullptr;
+  int32_t origin_faction = 21;
+  int32_t pending_replans = 0;
+};
+
+// The general the strategy map keeps for the local player's faction: a
+// general with one flag of its own (cleared when made).
+class MAP_GENERAL : public CHARACTER {
+ public:
+  using CHARACTER::CHARACTER;
+  uint8_t map_flag = 0;
+};

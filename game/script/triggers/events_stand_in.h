@@ -1,0 +1,18 @@
+// The events the game raises for the triggers, in their least form: an event
+// is a name and its character record, and raise_event keeps each one in a
+// list that tests read (no trigger runs yet). The trigger system replaces
+// them here, under the same names. Main thread only.
+#pragma once
+
+#include <vector>
+
+class CHARACTER_RECORD;
+
+struct TRIGGER_EVENT {
+  const char* name = nullptr;                 // the event's name ("HireMercenaries")
+  const CHARACTER_RECORD* record = nullptr;  // its character context, null none
+};
+
+void raise_event(const TRIGGER_EVENT& event);
+// Every event raised since the last clear (tests).
+std::vector<TRIGGER_EVENT>& raised_events();
