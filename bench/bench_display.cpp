@@ -110,7 +110,8 @@ BENCHMARK(word_changing);
 BENCHMARK(word_unchanged);
 BENCHMARK(stage_ops);
 BENCHMARK(reference_copy);
-BENCHMARK(clear_present)->Unit(benchmark::kMillisecond);
-BENCHMARK(reference_fill)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the rasteriser's threads do the clearing, not this one.
+BENCHMARK(clear_present)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(reference_fill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -56,8 +56,10 @@ class GFX_RESOURCE {
 class GFX_SURFACE : public GFX_RESOURCE {
  public:
   virtual GFX_SURFACE_DESC get_desc() const = 0;
-  // Locks the whole surface; GFX_LOCK_READONLY reads the device's pixels.
-  virtual GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, uint32_t flags) = 0;
+  // Locks the rectangle (null: the whole surface); bits is its top-left
+  // pixel. GFX_LOCK_READONLY reads the device's pixels. A rectangle not
+  // wholly inside the surface is refused (DXT: whole blocks).
+  virtual GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) = 0;
   virtual GFX_RESULT unlock_rect() = 0;
 };
 
@@ -82,6 +84,8 @@ class GFX_TEXTURE : public GFX_BASE_TEXTURE {
 class GFX_CUBE_TEXTURE : public GFX_BASE_TEXTURE {
  public:
   bool is_cube() const override { return true; }
+  virtual GFX_RESULT get_level_desc(uint32_t level, GFX_SURFACE_DESC* out) const = 0;
+  // Faces 0-5: +X -X +Y -Y +Z -Z. Unlocking a level writes it to the device.
   virtual GFX_RESULT lock_rect(uint32_t face, uint32_t level, GFX_LOCKED_RECT* out, uint32_t flags) = 0;
   virtual GFX_RESULT unlock_rect(uint32_t face, uint32_t level) = 0;
 };
@@ -115,8 +119,18 @@ class GFX_DEVICE {
   virtual GFX_RESULT set_material(const GFX_MATERIAL& material) = 0;
   virtual GFX_RESULT set_light(uint32_t index, const GFX_LIGHT& light) = 0;
   virtual GFX_RESULT light_enable(uint32_t index, bool enable) = 0;
-  // A fixed-function vertex format (GFX_FVF_* bits) or a vertex-shader handle.
+  // A fixed-function vertex format (GFX_FVF_* bits, bit 0 clear) or a
+  // vertex-shader handle (odd); a shader's declaration constants load now.
   virtual GFX_RESULT set_vertex_shader(uint32_t handle) = 0;
+  // A vertex shader from declaration tokens (read up to their end token) and
+  // words function tokens (gfx_vertex_shader.h); usage 0 or
+  // GFX_USAGE_SOFTWAREPROCESSING. INVALIDCALL for tokens it cannot run.
+  virtual GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words,
+                                          uint32_t usage, uint32_t* handle) = 0;
+  // Deletes a shader; the current one falls back to no shader.
+  virtual GFX_RESULT delete_vertex_shader(uint32_t handle) = 0;
+  // count registers of four floats from register first (c0-c95).
+  virtual GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) = 0;
   virtual GFX_RESULT set_pixel_shader(uint32_t handle) = 0;
   // How many passes the current stage set-up needs.
   virtual GFX_RESULT validate_device(uint32_t* passes) = 0;
@@ -141,6 +155,23 @@ class GFX_DEVICE {
   virtual GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) = 0;
   // The back buffer as a surface (lockable for reading); the caller releases it.
   virtual GFX_RESULT get_back_buffer(GFX_SURFACE** out) = 0;
+  // The current render target and depth-stencil surface as surfaces the
+  // caller releases; the depth one answers GFX_ERR_NOTFOUND when none is set.
+  virtual GFX_RESULT get_render_target(GFX_SURFACE** out) = 0;
+  virtual GFX_RESULT get_depth_stencil_surface(GFX_SURFACE** out) = 0;
+  // Copies a rectangle of the source (null: all of it) to the point of the
+  // destination (null: (0, 0)). Formats must be equal: it never converts.
+  virtual GFX_RESULT copy_rects(GFX_SURFACE* source, const GFX_RECT* source_rect, GFX_SURFACE* destination,
+                                const GFX_POINT* point) = 0;
+  // Copies every level of the source texture into the destination's levels
+  // of the same size (equal formats).
+  virtual GFX_RESULT update_texture(GFX_BASE_TEXTURE* source, GFX_BASE_TEXTURE* destination) = 0;
+  // The last presented frame into the top-left of an A8R8G8B8 image
+  // surface (the rest zero). It is the program's own frame: there is no
+  // portable capture of the desktop on Linux.
+  virtual GFX_RESULT get_front_buffer(GFX_SURFACE* destination) = 0;
+  // Asks for managed resources to leave video memory (0: all).
+  virtual GFX_RESULT resource_manager_discard_bytes(uint32_t bytes) = 0;
   // Copies a render target's pixels into another render target of the same
   // size (a surface of a render-target texture included), averaging the
   // samples when the source is multisampled: how a multisampled twin hands
@@ -203,3 +234,14 @@ GFX_CAPS gfx_full_caps(uint32_t max_texture_size);
 // Makes the system object of the chosen backend; null when the backend
 // cannot start (no GL on the window, no EGL).
 GFX_SYSTEM* gfx_create_system();
+
+// Draws a picture of blue, green, red bytes (bottom row first) stretched
+// over the whole window with the window's OpenGL context and shows it: the
+// splash before any device exists. False when the window has no OpenGL
+// context (a plain window paints through platform/win) or GL refuses.
+bool gfx_paint_window_bgr(WIN_WINDOW* window, const uint8_t* pixels, int32_t width, int32_t height);
+// The pixel (x, y from the top left) of the OpenGL window's back buffer as
+// 0x00RRGGBB, read after the last paint or present; a driver that keeps the
+// back buffer across a swap (Mesa does) answers what the window shows.
+// 0xFFFFFFFF when it cannot be read. For checks of the real-window path.
+uint32_t gfx_window_drawn_pixel(WIN_WINDOW* window, int32_t x, int32_t y);

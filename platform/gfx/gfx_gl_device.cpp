@@ -11,6 +11,8 @@
 #include <epoxy/gl.h>
 #include <link.h>
 
+#include <map>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,92 +23,15 @@
 #include <vector>
 
 #include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_d3dx.h"
 #include "platform/gfx/gfx_gl_shaders.h"
+#include "platform/gfx/gfx_gl_vertex_shader.h"
+#include "platform/gfx/gfx_pixels.h"
 #include "platform/win/win_window.h"
 
 namespace {
 
 constexpr uint32_t LIGHT_NONE = 0x7FFFFFFFu;
-
-bool colour_format(uint32_t format) {
-  switch (format) {
-    case GFX_FMT_R8G8B8:
-    case GFX_FMT_A8R8G8B8:
-    case GFX_FMT_X8R8G8B8:
-    case GFX_FMT_R5G6B5:
-    case GFX_FMT_X1R5G5B5:
-    case GFX_FMT_A1R5G5B5:
-    case GFX_FMT_A4R4G4B4:
-    case GFX_FMT_L8: return true;
-    default: return false;
-  }
-}
-
-bool dxt_format(uint32_t format) {
-  return format == GFX_FMT_DXT1 || format == GFX_FMT_DXT2 || format == GFX_FMT_DXT3 || format == GFX_FMT_DXT4 ||
-         format == GFX_FMT_DXT5;
-}
-
-uint32_t bytes_per_pixel(uint32_t format) {
-  switch (format) {
-    case GFX_FMT_R8G8B8: return 3;
-    case GFX_FMT_A8R8G8B8:
-    case GFX_FMT_X8R8G8B8: return 4;
-    case GFX_FMT_L8: return 1;
-    default: return 2;
-  }
-}
-
-uint32_t row_bytes(uint32_t format, uint32_t width) {
-  if (dxt_format(format)) return ((width + 3) / 4) * (format == GFX_FMT_DXT1 ? 8 : 16);
-  return width * bytes_per_pixel(format);
-}
-
-uint32_t row_count(uint32_t format, uint32_t height) { return dxt_format(format) ? (height + 3) / 4 : height; }
-
-uint8_t expand(uint32_t value, int bits) { return static_cast<uint8_t>((value * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1)); }
-uint32_t shrink(uint8_t value, int bits) { return (uint32_t{value} * ((1u << bits) - 1) + 127) / 255; }
-
-// One pixel of a facade format to RGBA bytes and back.
-void to_rgba(uint32_t format, const uint8_t* in, uint8_t* out) {
-  uint16_t w = 0;
-  if (bytes_per_pixel(format) == 2) std::memcpy(&w, in, 2);
-  switch (format) {
-    case GFX_FMT_R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255; break;
-    case GFX_FMT_A8R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = in[3]; break;
-    case GFX_FMT_X8R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255; break;
-    case GFX_FMT_R5G6B5: out[0] = expand(w >> 11, 5), out[1] = expand((w >> 5) & 63, 6), out[2] = expand(w & 31, 5), out[3] = 255; break;
-    case GFX_FMT_X1R5G5B5:
-    case GFX_FMT_A1R5G5B5:
-      out[0] = expand((w >> 10) & 31, 5), out[1] = expand((w >> 5) & 31, 5), out[2] = expand(w & 31, 5);
-      out[3] = format == GFX_FMT_A1R5G5B5 ? ((w & 0x8000) != 0 ? 255 : 0) : 255;
-      break;
-    case GFX_FMT_A4R4G4B4:
-      out[0] = expand((w >> 8) & 15, 4), out[1] = expand((w >> 4) & 15, 4), out[2] = expand(w & 15, 4), out[3] = expand(w >> 12, 4);
-      break;
-    default: out[0] = out[1] = out[2] = in[0], out[3] = 255; break;
-  }
-}
-
-void from_rgba(uint32_t format, const uint8_t* in, uint8_t* out) {
-  uint16_t w = 0;
-  switch (format) {
-    case GFX_FMT_R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0]; return;
-    case GFX_FMT_A8R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = in[3]; return;
-    case GFX_FMT_X8R8G8B8: out[0] = in[2], out[1] = in[1], out[2] = in[0], out[3] = 255; return;
-    case GFX_FMT_L8: out[0] = in[1]; return;
-    case GFX_FMT_R5G6B5: w = static_cast<uint16_t>(shrink(in[0], 5) << 11 | shrink(in[1], 6) << 5 | shrink(in[2], 5)); break;
-    case GFX_FMT_X1R5G5B5: w = static_cast<uint16_t>(shrink(in[0], 5) << 10 | shrink(in[1], 5) << 5 | shrink(in[2], 5)); break;
-    case GFX_FMT_A1R5G5B5:
-      w = static_cast<uint16_t>((in[3] >= 128 ? 0x8000 : 0) | shrink(in[0], 5) << 10 | shrink(in[1], 5) << 5 | shrink(in[2], 5));
-      break;
-    case GFX_FMT_A4R4G4B4:
-      w = static_cast<uint16_t>(shrink(in[3], 4) << 12 | shrink(in[0], 4) << 8 | shrink(in[1], 4) << 4 | shrink(in[2], 4));
-      break;
-    default: return;
-  }
-  std::memcpy(out, &w, 2);
-}
 
 GLenum dxt_internal(uint32_t format) {
   if (format == GFX_FMT_DXT1) return GL_COMPRESSED_RGBA_S3TC_DXT1_EXT;
@@ -118,46 +43,75 @@ GLenum dxt_internal(uint32_t format) {
 struct LEVEL {
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> bytes;
+  uint32_t locked_flags = 0;
 };
+
+// Sends one level's facade bytes to a GL texture image (2D or a cube face).
+void upload_level(GLenum target, uint32_t level, uint32_t format, const LEVEL& l) {
+  if (gfx_is_dxt_format(format)) {
+    glCompressedTexImage2D(target, static_cast<GLint>(level), dxt_internal(format), static_cast<GLsizei>(l.width),
+                           static_cast<GLsizei>(l.height), 0, static_cast<GLsizei>(l.bytes.size()), l.bytes.data());
+    return;
+  }
+  std::vector<uint8_t> rgba(size_t{l.width} * l.height * 4);
+  const uint32_t step = gfx_bytes_per_pixel(format);
+  for (size_t i = 0; i < size_t{l.width} * l.height; ++i) gfx_pixel_to_rgba(format, &l.bytes[i * step], &rgba[i * 4]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(target, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(l.width),
+               static_cast<GLsizei>(l.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+std::vector<LEVEL> make_levels(uint32_t width, uint32_t height, uint32_t levels, uint32_t format) {
+  std::vector<LEVEL> made;
+  for (uint32_t level = 0; level < levels; ++level) {
+    LEVEL l;
+    l.width = std::max(1u, width >> level);
+    l.height = std::max(1u, height >> level);
+    l.bytes.assign(size_t{gfx_row_bytes(format, l.width)} * gfx_row_count(format, l.height), 0);
+    made.push_back(std::move(l));
+  }
+  return made;
+}
 
 class OGL_DEVICE;
 
 class OGL_TEXTURE : public GFX_TEXTURE {
  public:
   OGL_TEXTURE(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format)
-      : usage_(usage), format_(format) {
+      : usage_(usage), format_(format), levels_(make_levels(width, height, levels, format)) {
     glGenTextures(1, &name_);
     glBindTexture(GL_TEXTURE_2D, name_);
-    for (uint32_t level = 0; level < levels; ++level) {
-      LEVEL l;
-      l.width = std::max(1u, width >> level);
-      l.height = std::max(1u, height >> level);
-      l.bytes.assign(row_bytes(format, l.width) * row_count(format, l.height), 0);
-      levels_.push_back(std::move(l));
-      upload(level);
-    }
+    for (uint32_t level = 0; level < levels; ++level) upload_level(GL_TEXTURE_2D, level, format_, levels_[level]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+    framebuffers_.assign(levels, 0);
   }
-  ~OGL_TEXTURE() override { glDeleteTextures(1, &name_); }
+  ~OGL_TEXTURE() override {
+    for (GLuint framebuffer : framebuffers_) {
+      if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
+    }
+    glDeleteTextures(1, &name_);
+  }
   uint32_t get_level_count() const override { return static_cast<uint32_t>(levels_.size()); }
   GFX_RESULT get_level_desc(uint32_t level, GFX_SURFACE_DESC* out) const override {
     if (level >= levels_.size()) return GFX_ERR_INVALIDCALL;
     *out = {format_, usage_, pool(), 0, levels_[level].width, levels_[level].height};
     return GFX_OK;
   }
+  // A render target's level is read back from the device at every lock, so
+  // a write lock changes only what it writes.
   GFX_RESULT lock_rect(uint32_t level, GFX_LOCKED_RECT* out, uint32_t flags) override {
     if (level >= levels_.size()) return GFX_ERR_INVALIDCALL;
-    if ((usage_ & GFX_USAGE_RENDERTARGET) != 0 && (flags & GFX_LOCK_READONLY) != 0) read_back(level);
-    out->pitch = static_cast<int32_t>(row_bytes(format_, levels_[level].width));
+    if ((usage_ & GFX_USAGE_RENDERTARGET) != 0) read_back(level);
+    out->pitch = static_cast<int32_t>(gfx_row_bytes(format_, levels_[level].width));
     out->bits = levels_[level].bytes.data();
-    locked_flags_ = flags;
+    levels_[level].locked_flags = flags;
     return GFX_OK;
   }
   GFX_RESULT unlock_rect(uint32_t level) override {
     if (level >= levels_.size()) return GFX_ERR_INVALIDCALL;
-    if ((locked_flags_ & GFX_LOCK_READONLY) == 0) {
+    if ((levels_[level].locked_flags & GFX_LOCK_READONLY) == 0) {
       glBindTexture(GL_TEXTURE_2D, name_);
-      upload(level);
+      upload_level(GL_TEXTURE_2D, level, format_, levels_[level]);
     }
     return GFX_OK;
   }
@@ -166,46 +120,30 @@ class OGL_TEXTURE : public GFX_TEXTURE {
   uint32_t format() const { return format_; }
   uint32_t width(uint32_t level) const { return levels_[level].width; }
   uint32_t height(uint32_t level) const { return levels_[level].height; }
-  // The GL framebuffer of level 0 as a render target (made on first use).
-  GLuint framebuffer() {
-    if (framebuffer_ == 0) {
-      glGenFramebuffers(1, &framebuffer_);
-      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+  // The GL framebuffer of a level as a render target (made on first use).
+  GLuint framebuffer(uint32_t level = 0) {
+    if (framebuffers_[level] == 0) {
+      glGenFramebuffers(1, &framebuffers_[level]);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffers_[level]);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, static_cast<GLint>(level));
     }
-    return framebuffer_;
+    return framebuffers_[level];
   }
   void read_back(uint32_t level) {
     LEVEL& l = levels_[level];
     std::vector<uint8_t> rgba(size_t{l.width} * l.height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer(level));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(l.width), static_cast<GLsizei>(l.height), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    const uint32_t step = bytes_per_pixel(format_);
-    for (size_t i = 0; i < size_t{l.width} * l.height; ++i) from_rgba(format_, &rgba[i * 4], &l.bytes[i * step]);
+    const uint32_t step = gfx_bytes_per_pixel(format_);
+    for (size_t i = 0; i < size_t{l.width} * l.height; ++i) gfx_pixel_from_rgba(format_, &rgba[i * 4], &l.bytes[i * step]);
   }
 
  private:
-  void upload(uint32_t level) {
-    const LEVEL& l = levels_[level];
-    if (dxt_format(format_)) {
-      glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), dxt_internal(format_), static_cast<GLsizei>(l.width),
-                             static_cast<GLsizei>(l.height), 0, static_cast<GLsizei>(l.bytes.size()), l.bytes.data());
-      return;
-    }
-    std::vector<uint8_t> rgba(size_t{l.width} * l.height * 4);
-    const uint32_t step = bytes_per_pixel(format_);
-    for (size_t i = 0; i < size_t{l.width} * l.height; ++i) to_rgba(format_, &l.bytes[i * step], &rgba[i * 4]);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, static_cast<GLsizei>(l.width),
-                 static_cast<GLsizei>(l.height), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  }
-
   GLuint name_ = 0;
-  GLuint framebuffer_ = 0;
+  std::vector<GLuint> framebuffers_;
   uint32_t usage_;
   uint32_t format_;
-  uint32_t locked_flags_ = 0;
   std::vector<LEVEL> levels_;
 };
 
@@ -270,8 +208,8 @@ class MULTISAMPLE_BUFFER {
   uint32_t samples() const { return samples_; }
   // Leaves the framebuffer bindings changed; the device binds its target
   // again before the next clear or draw.
-  void resolve(OGL_TEXTURE* into) {
-    const GLuint destination = into->framebuffer();
+  void resolve(OGL_TEXTURE* into, uint32_t level = 0) {
+    const GLuint destination = into->framebuffer(level);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
     glDisable(GL_SCISSOR_TEST);
@@ -289,10 +227,11 @@ class MULTISAMPLE_BUFFER {
 
 // A surface: a render target (a level of an owned texture, drawn through a
 // multisampled twin when made with samples), a depth buffer (a
-// renderbuffer), or an image in memory.
+// renderbuffer), an image in memory, or a view of a texture level or of a
+// depth buffer owned elsewhere.
 class OGL_SURFACE : public GFX_SURFACE {
  public:
-  enum KIND { COLOUR, DEPTH, IMAGE, BACK_BUFFER_VIEW };
+  enum KIND { COLOUR, DEPTH, IMAGE, LEVEL_VIEW, DEPTH_VIEW };
   OGL_SURFACE(KIND kind, const GFX_SURFACE_DESC& desc) : kind_(kind), desc_(desc) {
     if (kind == DEPTH) {
       depth_.renderbuffer = make_renderbuffer(depth_storage(desc.format), desc.width, desc.height, desc.multisample_type);
@@ -305,33 +244,43 @@ class OGL_SURFACE : public GFX_SURFACE {
         multisample_ = owned_multisample_.get();
       }
     } else if (kind == IMAGE) {
-      bytes_.assign(row_bytes(desc.format, desc.width) * row_count(desc.format, desc.height), 0);
+      bytes_.assign(size_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height), 0);
     }
   }
   ~OGL_SURFACE() override {
-    if (depth_.renderbuffer != 0) glDeleteRenderbuffers(1, &depth_.renderbuffer);
+    if (kind_ == DEPTH && depth_.renderbuffer != 0) glDeleteRenderbuffers(1, &depth_.renderbuffer);
   }
   GFX_SURFACE_DESC get_desc() const override { return desc_; }
-  GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, uint32_t flags) override {
-    if (kind_ == DEPTH) return GFX_ERR_INVALIDCALL;
+  GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) override {
+    if (kind_ == DEPTH || kind_ == DEPTH_VIEW) return GFX_ERR_INVALIDCALL;
+    const uint32_t pitch = gfx_row_bytes(desc_.format, desc_.width);
+    size_t offset = 0;
+    if (!gfx_rect_offset(desc_.format, desc_.width, desc_.height, pitch, rect, &offset)) return GFX_ERR_INVALIDCALL;
     if (kind_ == IMAGE) {
-      out->pitch = static_cast<int32_t>(row_bytes(desc_.format, desc_.width));
-      out->bits = bytes_.data();
+      out->pitch = static_cast<int32_t>(pitch);
+      out->bits = bytes_.data() + offset;
       return GFX_OK;
     }
-    if (multisample_ != nullptr) multisample_->resolve(target());
-    return target()->lock_rect(0, out, flags | GFX_LOCK_READONLY);
+    if (multisample_ != nullptr) multisample_->resolve(target(), level_);
+    const GFX_RESULT result = target()->lock_rect(level_, out, flags);
+    if (!gfx_failed(result)) out->bits = static_cast<uint8_t*>(out->bits) + offset;
+    return result;
   }
-  GFX_RESULT unlock_rect() override { return kind_ == IMAGE || kind_ == DEPTH ? GFX_OK : target()->unlock_rect(0); }
+  GFX_RESULT unlock_rect() override {
+    return kind_ == IMAGE || kind_ == DEPTH || kind_ == DEPTH_VIEW ? GFX_OK : target()->unlock_rect(level_);
+  }
   KIND kind() const { return kind_; }
   const DEPTH_BUFFER& depth() const { return depth_; }
   OGL_TEXTURE* target() { return view_ != nullptr ? view_ : texture_.get(); }
+  uint32_t level() const { return level_; }
   // The multisampled twin drawn into, null when single-sampled.
   MULTISAMPLE_BUFFER* multisample() const { return multisample_; }
-  void set_view(OGL_TEXTURE* view, MULTISAMPLE_BUFFER* multisample = nullptr) {
+  void set_view(OGL_TEXTURE* view, uint32_t level, MULTISAMPLE_BUFFER* multisample = nullptr) {
     view_ = view;
+    level_ = level;
     multisample_ = multisample;
   }
+  void set_depth_view(const DEPTH_BUFFER& depth) { depth_ = depth; }
 
  private:
   KIND kind_;
@@ -341,25 +290,63 @@ class OGL_SURFACE : public GFX_SURFACE {
   std::unique_ptr<MULTISAMPLE_BUFFER> owned_multisample_;
   MULTISAMPLE_BUFFER* multisample_ = nullptr;
   OGL_TEXTURE* view_ = nullptr;
+  uint32_t level_ = 0;
   std::vector<uint8_t> bytes_;
 };
 
 GFX_SURFACE* OGL_TEXTURE::get_surface_level(uint32_t level) {
-  if (level != 0 || (usage_ & GFX_USAGE_RENDERTARGET) == 0) return nullptr;
-  OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::BACK_BUFFER_VIEW, {format_, usage_, pool(), 0, width(0), height(0)});
-  surface->set_view(this);
+  if (level >= levels_.size()) return nullptr;
+  OGL_SURFACE* surface =
+      new OGL_SURFACE(OGL_SURFACE::LEVEL_VIEW, {format_, usage_, pool(), 0, width(level), height(level)});
+  surface->set_view(this, level);
   return surface;
 }
 
+// A GL cube map; faces +X -X +Y -Y +Z -Z are GL's six targets in order.
 class OGL_CUBE_TEXTURE : public GFX_CUBE_TEXTURE {
  public:
-  explicit OGL_CUBE_TEXTURE(uint32_t levels) : levels_(levels) {}
-  uint32_t get_level_count() const override { return levels_; }
-  GFX_RESULT lock_rect(uint32_t, uint32_t, GFX_LOCKED_RECT*, uint32_t) override { return GFX_ERR_INVALIDCALL; }
-  GFX_RESULT unlock_rect(uint32_t, uint32_t) override { return GFX_ERR_INVALIDCALL; }
+  OGL_CUBE_TEXTURE(uint32_t edge, uint32_t levels, uint32_t format) : format_(format) {
+    glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, name_);
+    for (uint32_t face = 0; face < 6; ++face) {
+      faces_[face] = make_levels(edge, edge, levels, format);
+      for (uint32_t level = 0; level < levels; ++level) upload(face, level);
+    }
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels - 1));
+  }
+  ~OGL_CUBE_TEXTURE() override { glDeleteTextures(1, &name_); }
+  uint32_t get_level_count() const override { return static_cast<uint32_t>(faces_[0].size()); }
+  GFX_RESULT get_level_desc(uint32_t level, GFX_SURFACE_DESC* out) const override {
+    if (level >= faces_[0].size()) return GFX_ERR_INVALIDCALL;
+    *out = {format_, 0, pool(), 0, faces_[0][level].width, faces_[0][level].height};
+    return GFX_OK;
+  }
+  GFX_RESULT lock_rect(uint32_t face, uint32_t level, GFX_LOCKED_RECT* out, uint32_t flags) override {
+    if (face >= 6 || level >= faces_[face].size()) return GFX_ERR_INVALIDCALL;
+    LEVEL& l = faces_[face][level];
+    out->pitch = static_cast<int32_t>(gfx_row_bytes(format_, l.width));
+    out->bits = l.bytes.data();
+    l.locked_flags = flags;
+    return GFX_OK;
+  }
+  GFX_RESULT unlock_rect(uint32_t face, uint32_t level) override {
+    if (face >= 6 || level >= faces_[face].size()) return GFX_ERR_INVALIDCALL;
+    if ((faces_[face][level].locked_flags & GFX_LOCK_READONLY) == 0) {
+      glBindTexture(GL_TEXTURE_CUBE_MAP, name_);
+      upload(face, level);
+    }
+    return GFX_OK;
+  }
+  GLuint name() const { return name_; }
 
  private:
-  uint32_t levels_;
+  void upload(uint32_t face, uint32_t level) {
+    upload_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, level, format_, faces_[face][level]);
+  }
+
+  GLuint name_ = 0;
+  uint32_t format_;
+  std::vector<LEVEL> faces_[6];
 };
 
 // Buffers keep a CPU copy; draws upload what they use. DISCARD hands out a
@@ -420,7 +407,7 @@ void probe_formats(CONTEXT* context) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (dxt_format(format)) {
+    if (gfx_is_dxt_format(format)) {
       // Compressed formats exist only with the S3TC extension; one 4 x 4 block.
       const uint8_t block[16] = {};
       if (context->s3tc) {
@@ -530,11 +517,11 @@ bool make_egl_context(CONTEXT* context) {
   return true;
 }
 
+// The window's own context (made with the window, which deletes it).
 bool make_window_context(CONTEXT* context) {
   SDL_Window* window = reinterpret_cast<SDL_Window*>(win_current_window());
-  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return false;
-  SDL_GLContext sdl_context = SDL_GL_CreateContext(window);
-  if (sdl_context == nullptr) return false;
+  SDL_GLContext sdl_context = win_window_gl_context();
+  if (window == nullptr || sdl_context == nullptr || SDL_GL_MakeCurrent(window, sdl_context) != 0) return false;
   context->sdl_context = sdl_context;
   context->window = window;
   keep_driver_libraries();
@@ -542,7 +529,6 @@ bool make_window_context(CONTEXT* context) {
 }
 
 void release_context(CONTEXT* context) {
-  if (context->sdl_context != nullptr) SDL_GL_DeleteContext(context->sdl_context);
   if (context->egl_context != EGL_NO_CONTEXT) {
     eglMakeCurrent(context->egl_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(context->egl_display, context->egl_context);
@@ -550,19 +536,12 @@ void release_context(CONTEXT* context) {
   *context = CONTEXT{};
 }
 
-GLuint compile(GLenum kind, const char* text) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &text, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok == 0) {
-    char log[2048];
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    std::fprintf(stderr, "gfx: shader refused: %s\n", log);
-  }
-  return shader;
-}
+// A vertex shader of the device: its tokens read and translated, and the
+// programs it was linked into.
+struct OGL_VERTEX_SHADER {
+  GFX_VS_SHADER source;
+  std::map<std::string, GLuint> programs;  // with the fragment stage of each state key; 0 refused
+};
 
 class OGL_DEVICE : public GFX_DEVICE {
  public:
@@ -610,6 +589,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     glDeleteBuffers(1, &index_buffer_);
     glDeleteVertexArrays(1, &vertex_array_);
     for (const auto& entry : programs_) glDeleteProgram(entry.second);
+    for (auto& [handle, shader] : shaders_) drop_programs(&shader);
   }
 
   GFX_RESULT test_cooperative_level() override { return gfx_poll_simulated_loss(); }
@@ -624,6 +604,7 @@ class OGL_DEVICE : public GFX_DEVICE {
   }
   GFX_RESULT present() override {
     if (back_multisample_ != nullptr) back_multisample_->resolve(back_buffer_.get());
+    keep_front_buffer();
     if (context_->window != nullptr) {
       int window_width = 0;
       int window_height = 0;
@@ -699,6 +680,7 @@ class OGL_DEVICE : public GFX_DEVICE {
   GFX_RESULT set_texture(uint32_t stage, GFX_BASE_TEXTURE* texture) override {
     if (stage >= 8) return GFX_ERR_INVALIDCALL;
     textures_[stage] = texture != nullptr && !texture->is_cube() ? static_cast<OGL_TEXTURE*>(texture) : nullptr;
+    cubes_[stage] = texture != nullptr && texture->is_cube() ? static_cast<OGL_CUBE_TEXTURE*>(texture) : nullptr;
     return GFX_OK;
   }
   GFX_RESULT set_transform(uint32_t state, const GFX_MATRIX& matrix) override {
@@ -732,7 +714,47 @@ class OGL_DEVICE : public GFX_DEVICE {
     return GFX_OK;
   }
   GFX_RESULT set_vertex_shader(uint32_t handle) override {
-    fvf_ = handle;
+    if ((handle & 1) == 0) {
+      fvf_ = handle;
+      shader_ = nullptr;
+      return GFX_OK;
+    }
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    shader_ = &found->second;
+    const GFX_VS_DECLARATION& declaration = shader_->source.declaration;
+    for (size_t i = 0; i < declaration.constant_registers.size(); ++i) {
+      std::memcpy(constants_[declaration.constant_registers[i]], &declaration.constant_values[i * 4], 16);
+    }
+    return GFX_OK;
+  }
+  GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words, uint32_t,
+                                  uint32_t* handle) override {
+    OGL_VERTEX_SHADER shader;
+    if (!gfx_vs_prepare(declaration, function, words, &shader.source)) return GFX_ERR_INVALIDCALL;
+    // The vertex stage must compile now; programs with the fragment stages
+    // of the state keys are linked at the draws that need them.
+    const GLuint stage = gfx_gl_compile_stage(GL_VERTEX_SHADER, shader.source.glsl.c_str());
+    if (stage == 0) return GFX_ERR_INVALIDCALL;
+    glDeleteShader(stage);
+    *handle = next_shader_;
+    shaders_.emplace(next_shader_, std::move(shader));
+    next_shader_ += 2;
+    return GFX_OK;
+  }
+  GFX_RESULT delete_vertex_shader(uint32_t handle) override {
+    const auto found = shaders_.find(handle);
+    if (found == shaders_.end()) return GFX_ERR_INVALIDCALL;
+    if (shader_ == &found->second) shader_ = nullptr;
+    drop_programs(&found->second);
+    shaders_.erase(found);
+    return GFX_OK;
+  }
+  GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) override {
+    if (first > GFX_VS_CONSTANTS || count > GFX_VS_CONSTANTS - first || (count > 0 && data == nullptr)) {
+      return GFX_ERR_INVALIDCALL;
+    }
+    if (count > 0) std::memcpy(constants_[first], data, size_t{count} * 16);
     return GFX_OK;
   }
   GFX_RESULT set_pixel_shader(uint32_t handle) override { return handle == 0 ? GFX_OK : GFX_ERR_INVALIDCALL; }
@@ -746,7 +768,7 @@ class OGL_DEVICE : public GFX_DEVICE {
     if (width == 0 || height == 0 || static_cast<GLint>(std::max(width, height)) > context_->max_texture_size) {
       return GFX_ERR_INVALIDCALL;
     }
-    if (!colour_format(format) && !(dxt_format(format) && context_->s3tc)) return GFX_ERR_INVALIDCALL;
+    if (!gfx_is_colour_format(format) && !(gfx_is_dxt_format(format) && context_->s3tc)) return GFX_ERR_INVALIDCALL;
     if (levels == 0) {
       levels = 1;
       while ((width >> levels) != 0 || (height >> levels) != 0) ++levels;
@@ -756,9 +778,15 @@ class OGL_DEVICE : public GFX_DEVICE {
     *out = texture;
     return GFX_OK;
   }
-  GFX_RESULT create_cube_texture(uint32_t, uint32_t levels, uint32_t, uint32_t, uint32_t pool,
+  GFX_RESULT create_cube_texture(uint32_t edge, uint32_t levels, uint32_t, uint32_t format, uint32_t pool,
                                  GFX_CUBE_TEXTURE** out) override {
-    OGL_CUBE_TEXTURE* texture = new OGL_CUBE_TEXTURE(levels == 0 ? 1 : levels);
+    if (edge == 0 || static_cast<GLint>(edge) > context_->max_texture_size) return GFX_ERR_INVALIDCALL;
+    if (!gfx_is_colour_format(format) && !(gfx_is_dxt_format(format) && context_->s3tc)) return GFX_ERR_INVALIDCALL;
+    if (levels == 0) {
+      levels = 1;
+      while ((edge >> levels) != 0) ++levels;
+    }
+    OGL_CUBE_TEXTURE* texture = new OGL_CUBE_TEXTURE(edge, levels, format);
     texture->set_pool(pool);
     *out = texture;
     return GFX_OK;
@@ -808,12 +836,17 @@ class OGL_DEVICE : public GFX_DEVICE {
   }
   GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) override {
     OGL_TEXTURE* colour = back_buffer_.get();
+    uint32_t level = 0;
     MULTISAMPLE_BUFFER* multisample = back_multisample_.get();
     DEPTH_BUFFER depth_buffer = back_depth_;
     if (target != nullptr) {
       OGL_SURFACE* surface = static_cast<OGL_SURFACE*>(target);
-      if (surface->kind() == OGL_SURFACE::DEPTH || surface->kind() == OGL_SURFACE::IMAGE) return GFX_ERR_INVALIDCALL;
+      if (surface->kind() == OGL_SURFACE::DEPTH || surface->kind() == OGL_SURFACE::DEPTH_VIEW ||
+          surface->kind() == OGL_SURFACE::IMAGE) {
+        return GFX_ERR_INVALIDCALL;
+      }
       colour = surface->target();
+      level = surface->level();
       multisample = surface->multisample();
       depth_buffer = depth != nullptr ? static_cast<OGL_SURFACE*>(depth)->depth() : DEPTH_BUFFER{};
     }
@@ -821,10 +854,11 @@ class OGL_DEVICE : public GFX_DEVICE {
     const uint32_t samples = multisample != nullptr ? multisample->samples() : 0;
     if (depth_buffer.renderbuffer != 0 && depth_buffer.samples != samples) return GFX_ERR_INVALIDCALL;
     current_target_ = colour;
+    current_level_ = level;
     current_multisample_ = multisample;
     depth_ = depth_buffer;
-    target_width_ = current_target_->width(0);
-    target_height_ = current_target_->height(0);
+    target_width_ = current_target_->width(current_level_);
+    target_height_ = current_target_->height(current_level_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawn_framebuffer());
     attach_depth(depth_);
     viewport_ = {0, 0, target_width_, target_height_, 0.0f, 1.0f};
@@ -855,14 +889,74 @@ class OGL_DEVICE : public GFX_DEVICE {
     return glGetError() == GL_NO_ERROR ? GFX_OK : GFX_ERR_INVALIDCALL;
   }
   GFX_RESULT get_back_buffer(GFX_SURFACE** out) override {
-    OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::BACK_BUFFER_VIEW,
+    OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::LEVEL_VIEW,
                                          {parameters_.back_buffer_format, GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED,
                                           parameters_.multisample_type, parameters_.back_buffer_width,
                                           parameters_.back_buffer_height});
-    surface->set_view(back_buffer_.get(), back_multisample_.get());
+    surface->set_view(back_buffer_.get(), 0, back_multisample_.get());
     *out = surface;
     return GFX_OK;
   }
+  GFX_RESULT get_render_target(GFX_SURFACE** out) override {
+    if (current_target_ == nullptr) return GFX_ERR_NOTFOUND;
+    const uint32_t samples = current_multisample_ != nullptr ? current_multisample_->samples() : 0;
+    OGL_SURFACE* surface = new OGL_SURFACE(
+        OGL_SURFACE::LEVEL_VIEW, {current_target_->format(), GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED, samples,
+                                  current_target_->width(current_level_), current_target_->height(current_level_)});
+    surface->set_view(current_target_, current_level_, current_multisample_);
+    *out = surface;
+    return GFX_OK;
+  }
+  GFX_RESULT get_depth_stencil_surface(GFX_SURFACE** out) override {
+    if (depth_.renderbuffer == 0) return GFX_ERR_NOTFOUND;
+    OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::DEPTH_VIEW,
+                                           {depth_.stencil ? GFX_FMT_D24S8 : GFX_FMT_D24X8, GFX_USAGE_DEPTHSTENCIL,
+                                            GFX_POOL_MANAGED, depth_.samples, target_width_, target_height_});
+    surface->set_depth_view(depth_);
+    *out = surface;
+    return GFX_OK;
+  }
+  GFX_RESULT copy_rects(GFX_SURFACE* source, const GFX_RECT* source_rect, GFX_SURFACE* destination,
+                        const GFX_POINT* point) override {
+    const GFX_RESULT result = gfx_copy_surface_pixels(source, source_rect, destination, point);
+    bind_target();
+    return result;
+  }
+  GFX_RESULT update_texture(GFX_BASE_TEXTURE* source, GFX_BASE_TEXTURE* destination) override {
+    if (source == nullptr || destination == nullptr || source->is_cube() || destination->is_cube()) {
+      return GFX_ERR_INVALIDCALL;
+    }
+    const GFX_RESULT result =
+        gfx_copy_texture_levels(static_cast<GFX_TEXTURE*>(source), static_cast<GFX_TEXTURE*>(destination));
+    bind_target();
+    return result;
+  }
+  GFX_RESULT get_front_buffer(GFX_SURFACE* destination) override {
+    OGL_SURFACE* surface = static_cast<OGL_SURFACE*>(destination);
+    if (surface == nullptr || surface->kind() != OGL_SURFACE::IMAGE) return GFX_ERR_INVALIDCALL;
+    const GFX_SURFACE_DESC desc = surface->get_desc();
+    if (desc.format != GFX_FMT_A8R8G8B8) return GFX_ERR_INVALIDCALL;
+    GFX_LOCKED_RECT out{};
+    if (gfx_failed(surface->lock_rect(&out, nullptr, 0))) return GFX_ERR_INVALIDCALL;
+    for (uint32_t row = 0; row < desc.height; ++row) {
+      std::memset(static_cast<uint8_t*>(out.bits) + ptrdiff_t{out.pitch} * row, 0, size_t{desc.width} * 4);
+    }
+    if (front_ != nullptr) {
+      GFX_LOCKED_RECT in{};
+      front_->lock_rect(0, &in, GFX_LOCK_READONLY);
+      const uint32_t width = std::min(desc.width, front_->width(0));
+      const uint32_t height = std::min(desc.height, front_->height(0));
+      for (uint32_t row = 0; row < height; ++row) {
+        std::memcpy(static_cast<uint8_t*>(out.bits) + ptrdiff_t{out.pitch} * row,
+                    static_cast<const uint8_t*>(in.bits) + ptrdiff_t{in.pitch} * row, size_t{width} * 4);
+      }
+      front_->unlock_rect(0);
+    }
+    surface->unlock_rect();
+    bind_target();
+    return GFX_OK;
+  }
+  GFX_RESULT resource_manager_discard_bytes(uint32_t) override { return GFX_OK; }
   GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER* buffer, uint32_t stride) override {
     if (stream != 0) return GFX_ERR_INVALIDCALL;
     stream_ = static_cast<OGL_BUFFER*>(buffer);
@@ -939,25 +1033,24 @@ class OGL_DEVICE : public GFX_DEVICE {
     const std::string bytes = key.bytes();
     const auto found = programs_.find(bytes);
     if (found != programs_.end()) return found->second;
-    const GLuint vertex = compile(GL_VERTEX_SHADER, gfx_gl_vertex_shader(key).c_str());
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, gfx_gl_fragment_shader(key).c_str());
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == 0) {
-      char log[2048];
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      std::fprintf(stderr, "gfx: program refused: %s\n", log);
-      glDeleteProgram(program);
-      program = 0;
-    }
+    const GLuint program = gfx_gl_link(gfx_gl_vertex_shader(key).c_str(), gfx_gl_fragment_shader(key).c_str());
     programs_.emplace(bytes, program);
     return program;
+  }
+
+  // The program of a vertex shader with the fragment stage of a state key,
+  // linked on first use and kept; 0 when the driver refuses it.
+  GLuint shader_program_for(OGL_VERTEX_SHADER* shader, const GFX_GL_PROGRAM_KEY& key) {
+    const std::string bytes = key.bytes();
+    const auto found = shader->programs.find(bytes);
+    if (found != shader->programs.end()) return found->second;
+    const GLuint program = gfx_gl_link(shader->source.glsl.c_str(), gfx_gl_fragment_shader(key).c_str());
+    shader->programs.emplace(bytes, program);
+    return program;
+  }
+  static void drop_programs(OGL_VERTEX_SHADER* shader) {
+    for (const auto& entry : shader->programs) glDeleteProgram(entry.second);
+    shader->programs.clear();
   }
 
   // The state key of the draw about to be made.
@@ -1005,7 +1098,7 @@ class OGL_DEVICE : public GFX_DEVICE {
       key.alpha_arg1[stage] = small(st[GFX_TSS_ALPHAARG1]);
       key.alpha_arg2[stage] = small(st[GFX_TSS_ALPHAARG2]);
       key.result[stage] = small(st[GFX_TSS_RESULTARG]);
-      key.bound[stage] = textures_[stage] != nullptr;
+      key.bound[stage] = textures_[stage] != nullptr ? 1 : cubes_[stage] != nullptr ? 2 : 0;
       key.coord_set[stage] = static_cast<uint8_t>(st[GFX_TSS_TEXCOORDINDEX] & 7);
       key.coord_generation[stage] = small(st[GFX_TSS_TEXCOORDINDEX] >> 16);
       key.coord_transform[stage] = st[GFX_TSS_TEXTURETRANSFORMFLAGS] == GFX_TTFF_COUNT3;
@@ -1033,7 +1126,23 @@ class OGL_DEVICE : public GFX_DEVICE {
     if (context_->window != nullptr) SDL_GL_SetSwapInterval(parameters.presentation_interval == GFX_PRESENT_INTERVAL_ONE ? 1 : 0);
   }
 
+  // The presented frame stays readable as the front buffer (in 8888).
+  void keep_front_buffer() {
+    const uint32_t width = back_buffer_->width(0);
+    const uint32_t height = back_buffer_->height(0);
+    if (front_ == nullptr || front_->width(0) != width || front_->height(0) != height) {
+      front_ = std::make_unique<OGL_TEXTURE>(width, height, 1, GFX_USAGE_RENDERTARGET, GFX_FMT_A8R8G8B8);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, back_buffer_->framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, front_->framebuffer());
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, static_cast<GLint>(width), static_cast<GLint>(height), 0, 0, static_cast<GLint>(width),
+                      static_cast<GLint>(height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    bind_target();
+  }
+
   void drop_back_buffer() {
+    front_.reset();
     back_buffer_.reset();
     back_multisample_.reset();
     if (back_depth_.renderbuffer != 0) glDeleteRenderbuffers(1, &back_depth_.renderbuffer);
@@ -1044,10 +1153,12 @@ class OGL_DEVICE : public GFX_DEVICE {
 
   // What clears and draws go to: the multisampled twin when there is one.
   GLuint drawn_framebuffer() {
-    return current_multisample_ != nullptr ? current_multisample_->framebuffer() : current_target_->framebuffer();
+    return current_multisample_ != nullptr ? current_multisample_->framebuffer()
+                                           : current_target_->framebuffer(current_level_);
   }
 
   void bind_target() {
+    if (current_target_ == nullptr) return;
     glBindFramebuffer(GL_FRAMEBUFFER, drawn_framebuffer());
     glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y), static_cast<GLsizei>(viewport_.width),
                static_cast<GLsizei>(viewport_.height));
@@ -1117,9 +1228,16 @@ class OGL_DEVICE : public GFX_DEVICE {
     } else {
       glDisable(GL_CULL_FACE);
     }
-    program_ = program_for(program_key());
+    // A vertex shader replaces the fixed-function vertex stage; the
+    // fragment stage of the key stays.
+    const GFX_GL_PROGRAM_KEY key = program_key();
+    program_ = shader_ != nullptr ? shader_program_for(shader_, key) : program_for(key);
     if (program_ == 0) return false;
     glUseProgram(program_);
+    if (shader_ != nullptr) {
+      glUniform4fv(at("c"), GFX_VS_CONSTANTS, &constants_[0][0]);
+      glUniform1i(at("u_w_fog"), key.w_fog);
+    }
     glUniform2f(at("u_target"), static_cast<float>(target_width_), static_cast<float>(target_height_));
     glUniform2f(at("u_viewport"), static_cast<float>(viewport_.width), static_cast<float>(viewport_.height));
     uniform_matrix("u_world", world_);
@@ -1159,6 +1277,16 @@ class OGL_DEVICE : public GFX_DEVICE {
       const std::string n = "[" + std::to_string(stage) + "]";
       uniform_matrix("u_texture_matrix" + n, texture_matrices_[stage]);
       uniform_int("u_texture" + n, static_cast<int>(stage));
+      uniform_int("u_cube" + n, static_cast<int>(stage + 8));
+      glActiveTexture(GL_TEXTURE8 + stage);
+      glBindTexture(GL_TEXTURE_CUBE_MAP, cubes_[stage] != nullptr ? cubes_[stage]->name() : 0);
+      if (cubes_[stage] != nullptr) {
+        const bool linear = s[GFX_TSS_MAGFILTER] == GFX_TEXF_LINEAR;
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      }
       glActiveTexture(GL_TEXTURE0 + stage);
       glBindTexture(GL_TEXTURE_2D, textures_[stage] != nullptr ? textures_[stage]->name() : 0);
       if (textures_[stage] != nullptr) {
@@ -1182,7 +1310,7 @@ class OGL_DEVICE : public GFX_DEVICE {
   // Sets up the attributes of the current vertex format over bytes already
   // in the vertex buffer object.
   bool bind_attributes(uint32_t stride) {
-    for (GLuint i = 0; i < 12; ++i) glDisableVertexAttribArray(i);
+    for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
     size_t offset = 0;
     const uint32_t position = fvf_ & 0x00E;
     if (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) return false;
@@ -1222,7 +1350,8 @@ class OGL_DEVICE : public GFX_DEVICE {
     glBindVertexArray(vertex_array_);
     glBindBuffer(GL_ARRAY_BUFFER, vertex_buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size_t{vertex_count} * stride), vertices, GL_STREAM_DRAW);
-    if (!bind_attributes(stride)) return GFX_ERR_INVALIDCALL;
+    const bool bound = shader_ != nullptr ? gfx_gl_bind_declaration(shader_->source.declaration, stride) : bind_attributes(stride);
+    if (!bound) return GFX_ERR_INVALIDCALL;
     if (!apply_state()) return GFX_ERR_INVALIDCALL;
     static const GLenum MODES[7] = {GL_POINTS, GL_POINTS, GL_LINES, GL_LINE_STRIP, GL_TRIANGLES, GL_TRIANGLE_STRIP, GL_TRIANGLE_FAN};
     const GLenum mode = MODES[std::min<uint32_t>(type, 6)];
@@ -1242,8 +1371,10 @@ class OGL_DEVICE : public GFX_DEVICE {
   std::unique_ptr<MULTISAMPLE_BUFFER> back_multisample_;  // the back buffer's twin when multisampled
   DEPTH_BUFFER back_depth_;
   OGL_TEXTURE* current_target_ = nullptr;
+  uint32_t current_level_ = 0;
   MULTISAMPLE_BUFFER* current_multisample_ = nullptr;
   DEPTH_BUFFER depth_;
+  std::unique_ptr<OGL_TEXTURE> front_;  // the last presented frame
   uint32_t target_width_ = 0, target_height_ = 0;
   GFX_VIEWPORT viewport_{};
   std::map<std::string, GLuint> programs_;  // by state key; 0 a refused key
@@ -1253,11 +1384,18 @@ class OGL_DEVICE : public GFX_DEVICE {
   uint32_t render_states_[GFX_RENDER_STATE_COUNT];
   uint32_t stage_states_[8][GFX_STAGE_STATE_COUNT];
   OGL_TEXTURE* textures_[8] = {};
+  OGL_CUBE_TEXTURE* cubes_[8] = {};
   GFX_MATRIX world_, view_, projection_, texture_matrices_[8];
   GFX_MATERIAL material_{};
   GFX_LIGHT lights_[8];
   bool light_enabled_[8] = {};
   uint32_t fvf_ = GFX_FVF_XYZ;
+  // Vertex shaders by handle (odd numbers, never reused), the current one
+  // (null: the fixed-function stage) and the constant registers.
+  std::map<uint32_t, OGL_VERTEX_SHADER> shaders_;
+  uint32_t next_shader_ = 1;
+  OGL_VERTEX_SHADER* shader_ = nullptr;
+  float constants_[GFX_VS_CONSTANTS][4] = {};
   OGL_BUFFER* stream_ = nullptr;
   uint32_t stride_ = 0;
   OGL_BUFFER* indices_ = nullptr;

@@ -165,7 +165,21 @@ uniform float u_fog_start, u_fog_end, u_fog_density;
 uniform vec3 u_fog_colour;
 
 // Samplers may only be indexed by constants.
-vec4 sample_stage(int stage, vec2 uv) {
+// A cube map (units 8-15, k_bound 2) is sampled with the coordinate's
+// three components.
+uniform samplerCube u_cube[8];
+vec4 sample_stage(int stage, vec3 uvw) {
+  if (k_bound[stage] == 2) {
+    if (stage == 0) return texture(u_cube[0], uvw);
+    if (stage == 1) return texture(u_cube[1], uvw);
+    if (stage == 2) return texture(u_cube[2], uvw);
+    if (stage == 3) return texture(u_cube[3], uvw);
+    if (stage == 4) return texture(u_cube[4], uvw);
+    if (stage == 5) return texture(u_cube[5], uvw);
+    if (stage == 6) return texture(u_cube[6], uvw);
+    return texture(u_cube[7], uvw);
+  }
+  vec2 uv = uvw.xy;
   if (stage == 0) return texture(u_texture[0], uv);
   if (stage == 1) return texture(u_texture[1], uv);
   if (stage == 2) return texture(u_texture[2], uv);
@@ -207,7 +221,7 @@ void main() {
   vec4 temp = vec4(0.0);
   for (int stage = 0; stage < 8; ++stage) {
     if (k_colour_op[stage] == 1) break;
-    vec4 texel = k_bound[stage] ? sample_stage(stage, v_tex[stage].xy) : vec4(1.0);
+    vec4 texel = k_bound[stage] != 0 ? sample_stage(stage, v_tex[stage].xyz) : vec4(1.0);
     vec4 c1 = argument(k_colour_arg1[stage], current, texel, temp);
     vec4 c2 = argument(k_colour_arg2[stage], current, texel, temp);
     vec4 a1 = argument(k_alpha_arg1[stage], current, texel, temp);
@@ -278,7 +292,7 @@ std::string gfx_gl_vertex_shader(const GFX_GL_PROGRAM_KEY& key) {
 }
 
 std::string gfx_gl_fragment_shader(const GFX_GL_PROGRAM_KEY& key) {
-  return "#version 330 core\n" + list("bool", "k_bound", key.bound, 8) + list("int", "k_colour_op", key.colour_op, 8) +
+  return "#version 330 core\n" + list("int", "k_bound", key.bound, 8) + list("int", "k_colour_op", key.colour_op, 8) +
          list("int", "k_colour_arg1", key.colour_arg1, 8) + list("int", "k_colour_arg2", key.colour_arg2, 8) +
          list("int", "k_alpha_op", key.alpha_op, 8) + list("int", "k_alpha_arg1", key.alpha_arg1, 8) +
          list("int", "k_alpha_arg2", key.alpha_arg2, 8) + list("int", "k_result", key.result, 8) +

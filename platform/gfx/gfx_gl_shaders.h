@@ -31,7 +31,7 @@ struct GFX_GL_PROGRAM_KEY {
   uint8_t range_fog = 0;
   uint8_t w_fog = 0;               // table fog by camera depth (w-friendly projection)
   // Fragment side; stages after the first disabled one are all zero.
-  uint8_t bound[8] = {};           // a texture is bound
+  uint8_t bound[8] = {};           // 0 nothing bound, 1 a texture, 2 a cube texture
   uint8_t colour_op[8] = {}, colour_arg1[8] = {}, colour_arg2[8] = {};
   uint8_t alpha_op[8] = {}, alpha_arg1[8] = {}, alpha_arg2[8] = {};
   uint8_t result[8] = {};          // 1 current, 5 temp

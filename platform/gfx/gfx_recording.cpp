@@ -3,9 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_d3dx.h"
+#include "platform/gfx/gfx_pixels.h"
+#include "platform/gfx/gfx_vertex_shader.h"
 
 namespace {
 
@@ -62,51 +66,41 @@ std::string matrix_text(const GFX_MATRIX& m) {
   return text;
 }
 
-uint32_t bytes_per_pixel(uint32_t format) {
-  switch (format) {
-    case GFX_FMT_R8G8B8: return 3;
-    case GFX_FMT_A8R8G8B8:
-    case GFX_FMT_X8R8G8B8:
-    case GFX_FMT_D32:
-    case GFX_FMT_D24S8:
-    case GFX_FMT_D24X8: return 4;
-    case GFX_FMT_L8: return 1;
-    default: return 2;
-  }
+std::string rect_text(const GFX_RECT* rect) {
+  if (rect == nullptr) return "all";
+  return std::to_string(rect->left) + "," + std::to_string(rect->top) + "," + std::to_string(rect->right) + "," +
+         std::to_string(rect->bottom);
 }
-
-bool is_dxt(uint32_t format) {
-  return format == GFX_FMT_DXT1 || format == GFX_FMT_DXT2 || format == GFX_FMT_DXT3 ||
-         format == GFX_FMT_DXT4 || format == GFX_FMT_DXT5;
-}
-
-// Bytes of one row of a level (a row of 4 x 4 blocks for DXT).
-uint32_t row_bytes(uint32_t format, uint32_t width) {
-  if (is_dxt(format)) return ((width + 3) / 4) * (format == GFX_FMT_DXT1 ? 8 : 16);
-  return width * bytes_per_pixel(format);
-}
-
-uint32_t row_count(uint32_t format, uint32_t height) { return is_dxt(format) ? (height + 3) / 4 : height; }
 
 class RECORDING_SURFACE : public GFX_SURFACE {
  public:
   RECORDING_SURFACE(const GFX_SURFACE_DESC& desc, std::string name)
-      : desc_(desc), name_(std::move(name)), pixels_(row_bytes(desc.format, desc.width) * row_count(desc.format, desc.height)) {}
+      : desc_(desc),
+        name_(std::move(name)),
+        pixels_(size_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height)),
+        storage_(&pixels_) {}
+  // A level of a texture: its pixels are the texture's (which outlives it).
+  RECORDING_SURFACE(const GFX_SURFACE_DESC& desc, std::string name, std::vector<uint8_t>* level)
+      : desc_(desc), name_(std::move(name)), storage_(level) {}
   GFX_SURFACE_DESC get_desc() const override { return desc_; }
-  GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, uint32_t flags) override {
-    const GFX_RESULT result = note("lock_rect " + name_ + " " + hex(flags));
+  GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) override {
+    const GFX_RESULT result = note("lock_rect " + name_ + " " + rect_text(rect) + " " + hex(flags));
     if (gfx_failed(result)) return result;
-    out->pitch = static_cast<int32_t>(row_bytes(desc_.format, desc_.width));
-    out->bits = pixels_.data();
+    const uint32_t pitch = gfx_row_bytes(desc_.format, desc_.width);
+    size_t offset = 0;
+    if (!gfx_rect_offset(desc_.format, desc_.width, desc_.height, pitch, rect, &offset)) return GFX_ERR_INVALIDCALL;
+    out->pitch = static_cast<int32_t>(pitch);
+    out->bits = storage_->data() + offset;
     return GFX_OK;
   }
-  GFX_RESULT unlock_rect() override { return note("unlock_rect " + name_); }
   const std::string& name() const { return name_; }
+  GFX_RESULT unlock_rect() override { return note("unlock_rect " + name_); }
 
  private:
   GFX_SURFACE_DESC desc_;
   std::string name_;
   std::vector<uint8_t> pixels_;
+  std::vector<uint8_t>* storage_;  // pixels_, or a texture level's
 };
 
 class RECORDING_TEXTURE : public GFX_TEXTURE {
@@ -118,7 +112,7 @@ class RECORDING_TEXTURE : public GFX_TEXTURE {
       const uint32_t w = width > (1u << level) ? width >> level : 1;
       const uint32_t h = height > (1u << level) ? height >> level : 1;
       levels_.push_back({format, usage, pool, 0, w, h});
-      pixels_.emplace_back(row_bytes(format, w) * row_count(format, h));
+      pixels_.emplace_back(gfx_row_bytes(format, w) * gfx_row_count(format, h));
     }
   }
   uint32_t get_level_count() const override { return static_cast<uint32_t>(levels_.size()); }
@@ -131,7 +125,7 @@ class RECORDING_TEXTURE : public GFX_TEXTURE {
     const GFX_RESULT result = note("lock_rect " + name_ + " " + std::to_string(level) + " " + hex(flags));
     if (gfx_failed(result)) return result;
     if (level >= levels_.size()) return GFX_ERR_INVALIDCALL;
-    out->pitch = static_cast<int32_t>(row_bytes(levels_[level].format, levels_[level].width));
+    out->pitch = static_cast<int32_t>(gfx_row_bytes(levels_[level].format, levels_[level].width));
     out->bits = pixels_[level].data();
     return GFX_OK;
   }
@@ -140,7 +134,7 @@ class RECORDING_TEXTURE : public GFX_TEXTURE {
   }
   GFX_SURFACE* get_surface_level(uint32_t level) override {
     if (level >= levels_.size()) return nullptr;
-    return new RECORDING_SURFACE(levels_[level], name_ + "." + std::to_string(level));
+    return new RECORDING_SURFACE(levels_[level], name_ + "." + std::to_string(level), &pixels_[level]);
   }
   const std::string& name() const { return name_; }
 
@@ -152,11 +146,28 @@ class RECORDING_TEXTURE : public GFX_TEXTURE {
 
 class RECORDING_CUBE_TEXTURE : public GFX_CUBE_TEXTURE {
  public:
-  RECORDING_CUBE_TEXTURE(uint32_t levels, std::string name) : name_(std::move(name)), levels_(levels) {}
-  uint32_t get_level_count() const override { return levels_; }
-  GFX_RESULT lock_rect(uint32_t face, uint32_t level, GFX_LOCKED_RECT*, uint32_t flags) override {
-    note("lock_rect " + name_ + " " + std::to_string(face) + " " + std::to_string(level) + " " + hex(flags));
-    return GFX_ERR_INVALIDCALL;
+  RECORDING_CUBE_TEXTURE(uint32_t edge, uint32_t levels, uint32_t format, uint32_t pool, std::string name)
+      : name_(std::move(name)) {
+    for (uint32_t level = 0; level < levels; ++level) {
+      const uint32_t side = edge > (1u << level) ? edge >> level : 1;
+      levels_.push_back({format, 0, pool, 0, side, side});
+      pixels_.emplace_back(size_t{gfx_row_bytes(format, side)} * gfx_row_count(format, side) * 6);
+    }
+  }
+  uint32_t get_level_count() const override { return static_cast<uint32_t>(levels_.size()); }
+  GFX_RESULT get_level_desc(uint32_t level, GFX_SURFACE_DESC* out) const override {
+    if (level >= levels_.size()) return GFX_ERR_INVALIDCALL;
+    *out = levels_[level];
+    return GFX_OK;
+  }
+  GFX_RESULT lock_rect(uint32_t face, uint32_t level, GFX_LOCKED_RECT* out, uint32_t flags) override {
+    const GFX_RESULT result =
+        note("lock_rect " + name_ + " " + std::to_string(face) + " " + std::to_string(level) + " " + hex(flags));
+    if (gfx_failed(result)) return result;
+    if (face >= 6 || level >= levels_.size()) return GFX_ERR_INVALIDCALL;
+    out->pitch = static_cast<int32_t>(gfx_row_bytes(levels_[level].format, levels_[level].width));
+    out->bits = pixels_[level].data() + pixels_[level].size() / 6 * face;
+    return GFX_OK;
   }
   GFX_RESULT unlock_rect(uint32_t face, uint32_t level) override {
     return note("unlock_rect " + name_ + " " + std::to_string(face) + " " + std::to_string(level));
@@ -165,7 +176,8 @@ class RECORDING_CUBE_TEXTURE : public GFX_CUBE_TEXTURE {
 
  private:
   std::string name_;
-  uint32_t levels_;
+  std::vector<GFX_SURFACE_DESC> levels_;
+  std::vector<std::vector<uint8_t>> pixels_;  // six faces per level
 };
 
 class RECORDING_BUFFER : public GFX_BUFFER {
@@ -186,6 +198,19 @@ class RECORDING_BUFFER : public GFX_BUFFER {
   std::string name_;
   std::vector<uint8_t> bytes_;
 };
+
+std::string surface_name(GFX_SURFACE* surface) {
+  return surface == nullptr ? "null" : static_cast<RECORDING_SURFACE*>(surface)->name();
+}
+
+// Runs a helper without noting the locks it makes (the call was noted).
+template <class CALL>
+GFX_RESULT quietly(CALL call) {
+  const size_t lines = log_lines.size();
+  const GFX_RESULT result = call();
+  log_lines.resize(lines);
+  return result;
+}
 
 std::string texture_name(GFX_BASE_TEXTURE* texture) {
   if (texture == nullptr) return "null";
@@ -244,7 +269,36 @@ class RECORDING_DEVICE : public GFX_DEVICE {
   GFX_RESULT light_enable(uint32_t index, bool enable) override {
     return note("light_enable " + std::to_string(index) + " " + (enable ? "1" : "0"));
   }
-  GFX_RESULT set_vertex_shader(uint32_t handle) override { return note("set_vertex_shader " + std::to_string(handle)); }
+  GFX_RESULT set_vertex_shader(uint32_t handle) override {
+    const GFX_RESULT result = note("set_vertex_shader " + std::to_string(handle));
+    if ((handle & 1) != 0 && shaders_.count(handle) == 0) return GFX_ERR_INVALIDCALL;
+    return result;
+  }
+  GFX_RESULT create_vertex_shader(const uint32_t* declaration, const uint32_t* function, uint32_t words, uint32_t usage,
+                                  uint32_t* handle) override {
+    // Shaders are read as the GL backend reads them, so that a shader the
+    // device could not run fails here too.
+    GFX_VS_SHADER shader;
+    GFX_RESULT result = note("create_vertex_shader " + std::to_string(words) + " " + hex(usage));
+    if (!gfx_failed(result) && !gfx_vs_prepare(declaration, function, words, &shader)) result = GFX_ERR_INVALIDCALL;
+    if (gfx_failed(result)) return result;
+    shaders_.insert(next_shader_);
+    *handle = next_shader_;
+    next_shader_ += 2;
+    return GFX_OK;
+  }
+  GFX_RESULT delete_vertex_shader(uint32_t handle) override {
+    const GFX_RESULT result = note("delete_vertex_shader " + std::to_string(handle));
+    if (shaders_.erase(handle) == 0) return GFX_ERR_INVALIDCALL;
+    return result;
+  }
+  GFX_RESULT set_vertex_shader_constant(uint32_t first, const float* data, uint32_t count) override {
+    std::string line = "set_vertex_shader_constant " + std::to_string(first) + " " + std::to_string(count);
+    const bool fits = first <= GFX_VS_CONSTANTS && count <= GFX_VS_CONSTANTS - first;
+    for (uint32_t i = 0; fits && i < count * 4; ++i) line += " " + number(data[i]);
+    const GFX_RESULT result = note(line);
+    return fits ? result : GFX_ERR_INVALIDCALL;
+  }
   GFX_RESULT set_pixel_shader(uint32_t handle) override { return note("set_pixel_shader " + std::to_string(handle)); }
   GFX_RESULT validate_device(uint32_t* passes) override {
     const GFX_RESULT result = note("validate_device");
@@ -275,7 +329,12 @@ class RECORDING_DEVICE : public GFX_DEVICE {
     const GFX_RESULT result = note("create_cube_texture " + std::to_string(edge) + " " + std::to_string(levels) + " " +
                                    hex(usage) + " " + std::to_string(format) + " " + std::to_string(pool) + " " + name);
     if (gfx_failed(result)) return result;
-    RECORDING_CUBE_TEXTURE* texture = new RECORDING_CUBE_TEXTURE(levels == 0 ? 1 : levels, name);
+    if (edge == 0) return GFX_ERR_INVALIDCALL;
+    if (levels == 0) {
+      levels = 1;
+      while ((edge >> levels) != 0) ++levels;
+    }
+    RECORDING_CUBE_TEXTURE* texture = new RECORDING_CUBE_TEXTURE(edge, levels, format, pool, name);
     texture->set_pool(pool);
     *out = texture;
     return GFX_OK;
@@ -336,14 +395,10 @@ class RECORDING_DEVICE : public GFX_DEVICE {
     return GFX_OK;
   }
   GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) override {
-    return note(std::string("set_render_target ") + (target == nullptr ? "null" : "surface") + " " +
-                (depth == nullptr ? "null" : "surface"));
+    return note("set_render_target " + surface_name(target) + " " + surface_name(depth));
   }
   GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) override {
-    auto name = [](GFX_SURFACE* surface) {
-      return surface == nullptr ? std::string("null") : static_cast<RECORDING_SURFACE*>(surface)->name();
-    };
-    return note("resolve_render_target " + name(source) + " " + name(destination));
+    return note("resolve_render_target " + surface_name(source) + " " + surface_name(destination));
   }
   GFX_RESULT get_back_buffer(GFX_SURFACE** out) override {
     const GFX_RESULT result = note("get_back_buffer");
@@ -352,6 +407,47 @@ class RECORDING_DEVICE : public GFX_DEVICE {
                                   parameters_.back_buffer_width, parameters_.back_buffer_height},
                                  "back_buffer");
     return GFX_OK;
+  }
+  GFX_RESULT get_render_target(GFX_SURFACE** out) override {
+    const GFX_RESULT result = note("get_render_target");
+    if (gfx_failed(result)) return result;
+    *out = new RECORDING_SURFACE({parameters_.back_buffer_format, GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED, 0,
+                                  parameters_.back_buffer_width, parameters_.back_buffer_height},
+                                 "render_target");
+    return GFX_OK;
+  }
+  GFX_RESULT get_depth_stencil_surface(GFX_SURFACE** out) override {
+    const GFX_RESULT result = note("get_depth_stencil_surface");
+    if (gfx_failed(result)) return result;
+    *out = new RECORDING_SURFACE({parameters_.auto_depth_stencil_format, GFX_USAGE_DEPTHSTENCIL, GFX_POOL_MANAGED, 0,
+                                  parameters_.back_buffer_width, parameters_.back_buffer_height},
+                                 "depth_stencil");
+    return GFX_OK;
+  }
+  // Copies are noted by surface name; the pixels move as on a device.
+  GFX_RESULT copy_rects(GFX_SURFACE* source, const GFX_RECT* source_rect, GFX_SURFACE* destination,
+                        const GFX_POINT* point) override {
+    const GFX_RESULT result =
+        note("copy_rects " + surface_name(source) + " " + rect_text(source_rect) + " " + surface_name(destination) +
+             " " + (point == nullptr ? std::string("0,0") : std::to_string(point->x) + "," + std::to_string(point->y)));
+    if (gfx_failed(result)) return result;
+    return quietly([&] { return gfx_copy_surface_pixels(source, source_rect, destination, point); });
+  }
+  GFX_RESULT update_texture(GFX_BASE_TEXTURE* source, GFX_BASE_TEXTURE* destination) override {
+    const GFX_RESULT result = note("update_texture " + texture_name(source) + " " + texture_name(destination));
+    if (gfx_failed(result)) return result;
+    if (source == nullptr || destination == nullptr || source->is_cube() || destination->is_cube()) {
+      return GFX_ERR_INVALIDCALL;
+    }
+    return quietly([&] {
+      return gfx_copy_texture_levels(static_cast<GFX_TEXTURE*>(source), static_cast<GFX_TEXTURE*>(destination));
+    });
+  }
+  GFX_RESULT get_front_buffer(GFX_SURFACE* destination) override {
+    return note("get_front_buffer " + surface_name(destination));
+  }
+  GFX_RESULT resource_manager_discard_bytes(uint32_t bytes) override {
+    return note("resource_manager_discard_bytes " + std::to_string(bytes));
   }
   GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER*, uint32_t stride) override {
     return note("set_stream_source " + std::to_string(stream) + " " + std::to_string(stride));
@@ -375,6 +471,8 @@ class RECORDING_DEVICE : public GFX_DEVICE {
  private:
   GFX_PRESENT_PARAMETERS parameters_;
   int32_t made_ = 0;
+  std::set<uint32_t> shaders_;  // live vertex-shader handles, odd
+  uint32_t next_shader_ = 1;
 };
 
 class RECORDING_SYSTEM : public GFX_SYSTEM {

@@ -22,6 +22,7 @@ constexpr GFX_RESULT GFX_ERR_DEVICENOTRESET = static_cast<int32_t>(0x88760869u);
 constexpr GFX_RESULT GFX_ERR_NOTAVAILABLE = static_cast<int32_t>(0x8876086Au);
 constexpr GFX_RESULT GFX_ERR_OUTOFVIDEOMEMORY = static_cast<int32_t>(0x8876017Cu);
 constexpr GFX_RESULT GFX_ERR_INVALIDCALL = static_cast<int32_t>(0x8876086Cu);
+constexpr GFX_RESULT GFX_ERR_NOTFOUND = static_cast<int32_t>(0x88760866u);
 inline bool gfx_failed(GFX_RESULT result) { return result < 0; }
 
 // Device types.
@@ -62,6 +63,7 @@ constexpr uint32_t GFX_RTYPE_CUBETEXTURE = 5;
 constexpr uint32_t GFX_USAGE_RENDERTARGET = 0x1;
 constexpr uint32_t GFX_USAGE_DEPTHSTENCIL = 0x2;
 constexpr uint32_t GFX_USAGE_WRITEONLY = 0x8;
+constexpr uint32_t GFX_USAGE_SOFTWAREPROCESSING = 0x10;
 constexpr uint32_t GFX_USAGE_DYNAMIC = 0x200;
 constexpr uint32_t GFX_POOL_DEFAULT = 0;
 constexpr uint32_t GFX_POOL_MANAGED = 1;
@@ -346,6 +348,17 @@ struct GFX_PRESENT_PARAMETERS {
 struct GFX_LOCKED_RECT {
   int32_t pitch;
   void* bits;
+};
+
+// A rectangle of a lock or a copy: right and bottom are one past the last
+// column and row.
+struct GFX_RECT {
+  int32_t left, top, right, bottom;
+};
+
+// A point a copy lands on.
+struct GFX_POINT {
+  int32_t x, y;
 };
 
 // Description of a surface or texture level.

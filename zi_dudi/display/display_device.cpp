@@ -11,6 +11,7 @@
 #include "zi_dudi/core/core_pump.h"
 #include "zi_dudi/display/display_splash.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_surface.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/display_window.h"
 
@@ -81,6 +82,7 @@ void release_before_change() {
   if (state.resources_acquired) {
     state.resources_acquired = false;
     state.release();
+    display_release_grab_surface();
   }
   display_close_splash();
 }
@@ -275,6 +277,7 @@ bool display_handle_lost_device() {
 void display_destroy() {
   display_close_splash();
   if (state.resources_acquired) {
+    display_release_grab_surface();
     state.resources_acquired = false;
     state.release();
   }

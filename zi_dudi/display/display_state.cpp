@@ -5,6 +5,7 @@
 #include "platform/gfx/gfx_device.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_modes.h"
+#include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
 
 uint32_t display_current_vertex_shader = 0;
@@ -415,7 +416,10 @@ const DISPLAY_STAGE_STATE& display_get_stage_state(int32_t stage) {
   return state.stages[stage_ok(stage) ? stage : 0];
 }
 
-bool display_set_texture(GFX_BASE_TEXTURE* texture, int32_t stage) {
+namespace {
+
+// The one binding routine: owner is the library's texture (null unbinds).
+bool bind_texture(const DISPLAY_RESOURCE* owner, GFX_BASE_TEXTURE* texture, int32_t stage) {
   if (!stage_ok(stage)) return false;
   if (texture != nullptr &&
       static_cast<uint32_t>(stage) >= display_get_current_adapter().max_texture_blend_stages) {
@@ -424,9 +428,21 @@ bool display_set_texture(GFX_BASE_TEXTURE* texture, int32_t stage) {
   if (display_device == nullptr || gfx_failed(display_device->set_texture(static_cast<uint32_t>(stage), texture))) {
     return false;
   }
-  state.stages[stage].texture = texture;
+  state.stages[stage].texture = owner;
   return true;
 }
+
+}  // namespace
+
+bool display_set_texture(TEXTURE* texture, int32_t stage) {
+  return bind_texture(texture, texture != nullptr ? texture->record.texture : nullptr, stage);
+}
+
+bool display_set_texture(CUBE_TEXTURE* texture, int32_t stage) {
+  return bind_texture(texture, texture != nullptr ? texture->record.texture : nullptr, stage);
+}
+
+bool display_set_texture(std::nullptr_t, int32_t stage) { return bind_texture(nullptr, nullptr, stage); }
 
 bool display_set_texture_factor(COLOUR colour) {
   if (colour == state.texture_factor) return true;

@@ -29,14 +29,16 @@
 // filtering, clamp, mip bias and transform flags; the texture factor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gfx/gfx_types.h"
 #include "zi_dudi/display/display_lighting.h"
 #include "zi_dudi/display/pixel_format.h"
 
-class GFX_BASE_TEXTURE;
-struct TEXTURE;
+class DISPLAY_RESOURCE;
+class TEXTURE;
+class CUBE_TEXTURE;
 
 // The vertex shader last sent (a vertex format or a shader handle, 0 none)
 // and the one that overrides it; begin-scene clears both so the next draw
@@ -69,7 +71,7 @@ bool display_set_software_vertex_processing(uint8_t on);
 
 // Texture stages.
 struct DISPLAY_STAGE_STATE {
-  GFX_BASE_TEXTURE* texture;  // bound texture, null none
+  const DISPLAY_RESOURCE* texture;  // bound TEXTURE or CUBE_TEXTURE, null none
   uint32_t colour_op, colour_arg1, colour_arg2;
   uint32_t alpha_op, alpha_arg1, alpha_arg2;
   uint32_t result;
@@ -80,7 +82,11 @@ struct DISPLAY_STAGE_STATE {
 };
 const DISPLAY_STAGE_STATE& display_get_stage_state(int32_t stage);
 
-bool display_set_texture(GFX_BASE_TEXTURE* texture, int32_t stage);
+// Binds a texture or cube texture to a stage below the adapter's stage
+// count, or unbinds the stage (null: any stage 0-7); sent on every call.
+bool display_set_texture(TEXTURE* texture, int32_t stage);
+bool display_set_texture(CUBE_TEXTURE* texture, int32_t stage);
+bool display_set_texture(std::nullptr_t, int32_t stage);
 bool display_set_texture_factor(COLOUR colour);
 COLOUR display_get_texture_factor();
 bool display_set_mip_lod_bias(int32_t stage, float bias);

@@ -9,6 +9,7 @@
 #include "zi_dudi/display/display_lighting.h"
 #include "zi_dudi/display/display_modes.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_texture.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ constexpr uint32_t PROBE_FVF = GFX_FVF_XYZRHW | GFX_FVF_DIFFUSE | (1u << GFX_FVF
 
 // One pass: draw the quad at offsets (x, y) and read back the target's
 // green channel; false when a device call failed.
-bool probe_pass(GFX_SURFACE* target, GFX_TEXTURE* texture, float x, float y, float half_extent,
+bool probe_pass(GFX_SURFACE* target, TEXTURE* texture, float x, float y, float half_extent,
                 std::vector<int32_t>* green) {
   if (!display_set_viewport_values(0, 0, 64, 64, 0.0f, 1.0f)) return false;
   if (gfx_failed(display_device->set_render_target(target, nullptr))) return false;
@@ -146,7 +147,7 @@ bool probe_pass(GFX_SURFACE* target, GFX_TEXTURE* texture, float x, float y, flo
   if (gfx_failed(display_device->set_render_target(nullptr, nullptr))) ok = false;
   if (!ok) return false;
   GFX_LOCKED_RECT locked{};
-  if (gfx_failed(target->lock_rect(&locked, GFX_LOCK_READONLY))) return false;
+  if (gfx_failed(target->lock_rect(&locked, nullptr, GFX_LOCK_READONLY))) return false;
   const uint32_t format = target->get_desc().format;
   for (int32_t row = 0; row < 64; ++row) {
     const uint8_t* line = static_cast<const uint8_t*>(locked.bits) + static_cast<ptrdiff_t>(row) * locked.pitch;
@@ -287,6 +288,11 @@ void display_set_texel_offsets_3d(float x, float y) {
   recompute_fractions();
 }
 
+void display_set_texel_fractions_for(uint32_t width, uint32_t height) {
+  transforms.fraction_x = width != 0 ? transforms.texel_3d_x / static_cast<float>(width) : 0.0f;
+  transforms.fraction_y = height != 0 ? transforms.texel_3d_y / static_cast<float>(height) : 0.0f;
+}
+
 void display_get_texel_offsets_3d(float* x, float* y) {
   *x = transforms.texel_3d_x;
   *y = transforms.texel_3d_y;
@@ -309,17 +315,16 @@ bool display_probe_texel_alignment() {
                                      ? GFX_FMT_X8R8G8B8
                                      : pixel_format_to_d3d_format(back_buffer);
   GFX_SURFACE* target = nullptr;
-  GFX_TEXTURE* texture = nullptr;
+  TEXTURE* texture = nullptr;
   if (display_device != nullptr &&
       !gfx_failed(display_device->create_render_target(64, 64, target_format,
                                                        static_cast<uint32_t>(display_multisample_type), true,
                                                        &target)) &&
-      !gfx_failed(display_device->create_texture(64, 64, 1, 0, pixel_format_to_d3d_format(back_buffer),
-                                                 GFX_POOL_DEFAULT, &texture))) {
+      (texture = create_texture(64, 64, back_buffer, false, 0)) != nullptr) {
     GFX_LOCKED_RECT locked{};
-    if (!gfx_failed(texture->lock_rect(0, &locked, 0))) {
+    if (!gfx_failed(texture->device_texture()->lock_rect(0, &locked, 0))) {
       write_pattern(static_cast<uint8_t*>(locked.bits), locked.pitch, pixel_format_to_d3d_format(back_buffer));
-      texture->unlock_rect(0);
+      texture->device_texture()->unlock_rect(0);
       std::vector<int32_t> green(64 * 64);
       float step = -0.125f;
       float half_extent = 0.5f;
@@ -352,7 +357,7 @@ bool display_probe_texel_alignment() {
       }
     }
   }
-  if (texture != nullptr) texture->release();
+  destroy_texture(texture);
   if (target != nullptr) target->release();
   const DISPLAY_ADAPTER_INFO adapter = display_get_current_adapter();
   const bool guard_band = adapter.guard_band_left != 0.0f && adapter.guard_band_top != 0.0f &&

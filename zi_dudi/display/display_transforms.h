@@ -54,6 +54,9 @@ const GFX_VIEWPORT& display_get_full_screen_viewport();
 bool display_send_world_and_view();
 
 void display_set_texel_offsets_3d(float x, float y);
+// The texel fractions for a target viewport of this size (drawing into a
+// surface or texture); the next viewport set recomputes them.
+void display_set_texel_fractions_for(uint32_t width, uint32_t height);
 void display_get_texel_offsets_3d(float* x, float* y);
 void display_get_texel_offsets_2d(float* x, float* y);
 bool display_probe_texel_alignment();

@@ -16,6 +16,7 @@
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/display_window.h"
 #include "zi_dudi/display/tests/support/display_screens.h"
@@ -47,7 +48,7 @@ class DisplayGl : public ::testing::Test {
   void TearDown() override {
     if (target_ != nullptr && display_device != nullptr) dump("");
     if (display_device != nullptr) display_device->set_render_target(nullptr, nullptr);
-    for (GFX_TEXTURE* texture : textures_) texture->release();
+    for (TEXTURE* texture : textures_) destroy_texture(texture);
     if (target_ != nullptr) target_->release();
     if (depth_ != nullptr) depth_->release();
     display_destroy();
@@ -56,14 +57,14 @@ class DisplayGl : public ::testing::Test {
     win_use_recording_backend(false);
   }
 
-  // A texture of one format filled from 0xAARRGGBB texels.
-  GFX_TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
-    GFX_TEXTURE* made = nullptr;
-    EXPECT_FALSE(gfx_failed(display_device->create_texture(width, height, 1, 0, format, GFX_POOL_MANAGED, &made)));
+  // A texture of one format holding the bytes.
+  TEXTURE* texture(uint32_t format, uint32_t width, uint32_t height, const std::vector<uint8_t>& bytes) {
+    TEXTURE* made = create_texture(width, height, pixel_format_from_d3d_format(format), false, 1);
+    EXPECT_NE(made, nullptr);
     GFX_LOCKED_RECT locked{};
-    EXPECT_FALSE(gfx_failed(made->lock_rect(0, &locked, 0)));
+    EXPECT_FALSE(gfx_failed(made->device_texture()->lock_rect(0, &locked, 0)));
     std::memcpy(locked.bits, bytes.data(), bytes.size());
-    made->unlock_rect(0);
+    made->device_texture()->unlock_rect(0);
     textures_.push_back(made);
     return made;
   }
@@ -100,5 +101,5 @@ class DisplayGl : public ::testing::Test {
 
   GFX_SURFACE* target_ = nullptr;
   GFX_SURFACE* depth_ = nullptr;
-  std::vector<GFX_TEXTURE*> textures_;
+  std::vector<TEXTURE*> textures_;
 };

@@ -249,7 +249,7 @@ TEST_F(DisplayGlScene, CompositeSceneMatchesItsGolden) {
     const uint8_t value = ((i % 8) + (i / 8)) % 2 == 0 ? 255 : 60;
     checker[i * 4] = checker[i * 4 + 1] = checker[i * 4 + 2] = value, checker[i * 4 + 3] = 255;
   }
-  GFX_TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 8, 8, checker);
+  TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 8, 8, checker);
   ASSERT_TRUE(display_set_texture(tex, 0));
   ASSERT_TRUE(display_set_texture_stage_ops(0, 2, 0, 0, 2, 11, 0, 0));  // texture x diffuse
   quad(4.0f, 4.0f, 28.0f, 28.0f, 0xFFFFC080u, 0, 0.1f);

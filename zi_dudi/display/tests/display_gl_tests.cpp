@@ -28,7 +28,7 @@ TEST_F(DisplayGl, ClearFillsTheViewportAndDepthRejectsFartherQuads) {
 TEST_F(DisplayGl, StageOperationsFollowTheirFormulas) {
   // texel (r 200, g 100, b 40, a 128), diffuse (r 100, g 50, b 250, a 64),
   // factor (r 10, g 20, b 30, a 191)
-  GFX_TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 1, 1, {40, 100, 200, 128});
+  TEXTURE* tex = texture(GFX_FMT_A8R8G8B8, 1, 1, {40, 100, 200, 128});
   const float t[4] = {200, 100, 40, 128};
   const float d[4] = {100, 50, 250, 64};
   struct CASE {
@@ -111,7 +111,7 @@ TEST_F(DisplayGl, TexturesOfEveryFormatComeBackTexelForTexelAfterTheProbe) {
     for (int i = 0; i < 64 * 64; ++i) {
       if (((i % 64) + (i / 64)) % 2 == 0) std::memcpy(&bytes[size_t(i) * c.bytes], c.texel.data(), c.bytes);
     }
-    GFX_TEXTURE* tex = texture(c.format, 64, 64, bytes);
+    TEXTURE* tex = texture(c.format, 64, 64, bytes);
     ASSERT_TRUE(display_begin_scene(true, false));
     display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
     ASSERT_TRUE(display_set_texture(tex, 0));

@@ -1,4 +1,5 @@
 #include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_texture.h"
 #include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/tests/display_test_fixture.h"
 
@@ -76,18 +77,23 @@ TEST_F(DisplayRenderState, FailedSetKeepsTheTriedValueCached) {
 TEST_F(DisplayStages, BindingFollowsTheAdapterStageCount) {
   gfx_recording_adapters()[0].caps.max_texture_blend_stages = 4;
   open_first_mode();
-  GFX_TEXTURE* texture = nullptr;
-  ASSERT_FALSE(gfx_failed(display_device->create_texture(8, 8, 1, 0, GFX_FMT_A8R8G8B8, GFX_POOL_MANAGED, &texture)));
+  TEXTURE* texture = create_texture(8, 8, PIXEL_FORMAT_8888, false, 1);
+  ASSERT_NE(texture, nullptr);
+  const std::string made = calls("create_texture ").back();
+  const std::string name = made.substr(made.rfind(' ') + 1);
   gfx_recording_clear_log();
   EXPECT_FALSE(display_set_texture(texture, 4));
   EXPECT_TRUE(display_set_texture(nullptr, 4));
   EXPECT_TRUE(display_set_texture(texture, 3));
   EXPECT_TRUE(display_set_texture(texture, 3));  // sent again
   EXPECT_FALSE(display_set_texture(texture, 8));
-  EXPECT_EQ(calls("set_texture "), (LINES{"set_texture 4 null", "set_texture 3 texture3", "set_texture 3 texture3"}));
+  EXPECT_EQ(calls("set_texture "), (LINES{"set_texture 4 null", "set_texture 3 " + name, "set_texture 3 " + name}));
   EXPECT_EQ(display_get_stage_state(3).texture, texture);
-  display_set_texture(nullptr, 3);
-  texture->release();
+  // Destroying a bound texture unbinds it.
+  gfx_recording_clear_log();
+  destroy_texture(texture);
+  EXPECT_EQ(calls("set_texture "), (LINES{"set_texture 3 null"}));
+  EXPECT_EQ(display_get_stage_state(3).texture, nullptr);
 }
 
 TEST_F(DisplayStages, FilteringClampCoordinatesAndTransformsGoThroughTheirEntries) {

@@ -89,7 +89,7 @@ SCREEN screens_read_surface(GFX_SURFACE* surface) {
   const GFX_SURFACE_DESC desc = surface->get_desc();
   if (desc.format != GFX_FMT_X8R8G8B8 && desc.format != GFX_FMT_A8R8G8B8) return screen;
   GFX_LOCKED_RECT locked{};
-  if (gfx_failed(surface->lock_rect(&locked, GFX_LOCK_READONLY))) return screen;
+  if (gfx_failed(surface->lock_rect(&locked, nullptr, GFX_LOCK_READONLY))) return screen;
   screen.width = static_cast<int32_t>(desc.width);
   screen.height = static_cast<int32_t>(desc.height);
   screen.pixels.resize(size_t{desc.width} * desc.height);
