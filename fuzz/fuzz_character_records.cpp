@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > (1u << 20)) return 0;
   static bool ready = [] {
     const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh"};
-    WORLD_MAP::set_regions(regions, 3);
+    static WORLD_MAP* map = new WORLD_MAP();  // kept for the whole run
+    map->set_regions(regions, 3);
+    set_world_map(map);
     const char* units[] = {"merc_spearmen", "merc_archers"};
     set_unit_type_ids(units, 2);
     return true;
@@ -53,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (pools.read(stream, version)) pools.relink_regions();
       for (uint32_t i = 0; i < pools.count(); ++i) {
         for (const MAP_REGION* region : pools.pool_at(i)->regions) {
-          if (region != WORLD_MAP::region(region->index)) std::abort();
+          if (region != get_world_map()->region(region->index)) std::abort();
         }
       }
       pools.clear();

@@ -42,8 +42,8 @@ void check_pools(const MERCENARY_POOL_LIST& pools) {
       if (pool->entries[e]->pool != pool) std::abort();
     }
   }
-  for (uint32_t r = 0; r < WORLD_MAP::region_count(); ++r) {
-    const MERCENARY_POOL* pool = WORLD_MAP::region(static_cast<int32_t>(r))->mercenary_pool;
+  for (const MAP_REGION& region : get_world_map()->regions) {
+    const MERCENARY_POOL* pool = region.mercenary_pool;
     if (!pool) continue;
     bool found = false;
     for (uint32_t i = 0; i < pools.count(); ++i) found = found || pools.pool_at(i) == pool;
@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* factions[] = {"red_house", "blue_house", "green_house", "slave"};
     faction_db().set_faction_ids(factions, 4);
     const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Empty_Coast"};
-    WORLD_MAP::set_regions(regions, 4);
+    static WORLD_MAP* map = new WORLD_MAP();  // kept for the whole run
+    map->set_regions(regions, 4);
+    set_world_map(map);
     const char* units[] = {"merc_spearmen", "merc_archers", "merc_slingers"};
     set_unit_type_ids(units, 3);
     return true;

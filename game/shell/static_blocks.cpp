@@ -34,6 +34,8 @@ void exit_destroy_battle() { destroy_at_exit(battle_block); }
 void exit_destroy_campaign() {
   if (campaign_block.storage_constructed != 0) {
     set_world(nullptr);
+    set_world_map(nullptr);
+    set_strategy_map(nullptr);
     set_player_table(nullptr);
   }
   destroy_at_exit(campaign_block);
@@ -99,6 +101,8 @@ void create_campaign_block() {
   if (campaign_objects_exist != 0) return;
   construct_block(campaign_block);
   set_world(&campaign_block.address->world);
+  set_world_map(&campaign_block.address->world_map);
+  set_strategy_map(&campaign_block.address->strategy_map);
   set_player_table(&campaign_block.address->player_table);
   campaign_objects_exist = 1;
 }
@@ -119,6 +123,8 @@ void create_front_end_block() {
 void destroy_campaign_block() {
   if (campaign_objects_exist == 0) return;
   set_world(nullptr);
+  set_world_map(nullptr);
+  set_strategy_map(nullptr);
   set_player_table(nullptr);
   destroy_block(campaign_block);
   campaign_objects_exist = 0;

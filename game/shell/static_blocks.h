@@ -22,8 +22,9 @@
 //
 // The addresses never change, but a member is never used outside its life:
 // the accessors below answer null while their block is not built, and the
-// block makes its WORLD, BATTLE and PLAYER_TABLE the game's (set_world,
-// set_battle, set_player_table) only while they are constructed.
+// block makes its WORLD, WORLD_MAP, STRATEGY_MAP, BATTLE and PLAYER_TABLE the
+// game's (set_world, set_world_map, set_strategy_map, set_battle,
+// set_player_table) only while they are constructed.
 // Main thread only.
 #pragma once
 

@@ -38,8 +38,9 @@
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
-class FACTION;
 class CHARACTER;
+class FACTION;
+class SETTLEMENT;
 
 constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
 constexpr uint32_t ARMY_MAX_UNITS = 20;
@@ -92,6 +93,7 @@ class UNIT {
   int32_t target_z = 0;
   uint8_t has_target = 0;
   int32_t type_index = -1;       // unit type (UNIT_DB), -1 none
+  int32_t faction = 21;          // faction index, 21 none
   uint32_t experience = 0;       // 0..9
   uint32_t armour_level = 0;     // 0..3
   uint32_t weapon_level = 0;     // 0..3
@@ -112,19 +114,25 @@ class ARMY {
   CHARACTER* get_general() const { return general; }
   // Room for n more units within 20.
   bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
-  // Moves unit to the end of the army (position 0: the end) and frees it;
-  // false, unit kept by the caller, when the army is full.
+  // Moves unit (made with HF_NEW) to the end of the army (position 0: the
+  // end) and frees it; false, unit kept by the caller, when the army is full.
   bool add_unit(UNIT* unit, int32_t position);
+  // The settlement it garrisons (null none) and its region.
+  void set_location_info(SETTLEMENT* place, int32_t region) {
+    settlement = place;
+    region_index = region;
+  }
   // Ends the army: its units go, it is marked disbanded.
   void disband();
 
   UNIT units[ARMY_MAX_UNITS];
   uint32_t unit_count = 0;
-  int32_t region_index = -1;     // campaign map region, -1 none
-  FACTION* faction = nullptr;    // owning faction, null none
-  CHARACTER* general = nullptr;  // leading character, null none
-  uint8_t is_fleet = 0;          // 1 at sea
-  uint8_t disbanded = 0;         // 1 once disbanded
+  int32_t region_index = -1;         // campaign map region, -1 none
+  FACTION* faction = nullptr;        // owning faction, null none
+  CHARACTER* general = nullptr;      // leading character, null none
+  SETTLEMENT* settlement = nullptr;  // the settlement it garrisons, null none
+  uint8_t is_fleet = 0;              // 1 at sea
+  uint8_t disbanded = 0;             // 1 once disbanded
 };
 
 struct BATTLE_ALLIANCE {

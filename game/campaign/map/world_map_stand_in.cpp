@@ -1,52 +1,67 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
-#include <memory>
-#include <vector>
-
 #include "game/battle/core/battle.h"
 #include "game/db/campaign/legions.h"
 
 namespace {
 
-std::vector<std::unique_ptr<MAP_REGION>> regions;
+WORLD_MAP* current_world_map = nullptr;
 
 }  // namespace
 
-MAP_REGION* WORLD_MAP::find_region(const char* name) {
-  if (!name) return nullptr;
-  for (const auto& candidate : regions) {
-    if (candidate->name.equals_text(name)) return candidate.get();
-  }
-  return nullptr;
+void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_count) {
+  width = map_width > 0 ? map_width : 0;
+  height = map_height > 0 ? map_height : 0;
+  tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
+  for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
 }
 
-uint32_t WORLD_MAP::region_count() { return static_cast<uint32_t>(regions.size()); }
+void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {
+  regions.assign(count, MAP_REGION());
+  for (uint32_t i = 0; i < count; ++i) {
+    regions[i].index = static_cast<int32_t>(i);
+    regions[i].name.assign(names[i]);
+  }
+}
+
+int32_t WORLD_MAP::region_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return -1;
+  return tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+void WORLD_MAP::set_region_at(int32_t x, int32_t y, int32_t region) {
+  if (tile_inside(x, y))
+    tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = region;
+}
 
 MAP_REGION* WORLD_MAP::region(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= regions.size()) return nullptr;
-  return regions[static_cast<size_t>(index)].get();
+  if (index < 0 || index >= region_count()) return nullptr;
+  return &regions[static_cast<size_t>(index)];
+}
+
+MAP_REGION* WORLD_MAP::find_region(const char* name) {
+  if (!name) return nullptr;
+  for (MAP_REGION& record : regions) {
+    if (record.name.equals_text(name)) return &record;
+  }
+  return nullptr;
 }
 
 void WORLD_MAP::add_army_to_region(ARMY* army, MAP_REGION* region) {
   if (!army || !region) return;
   army->region_index = region->index;
-  ++region->armies_added;
+  region->armies.push_back(army);
 }
 
 void WORLD_MAP::link_region_legions() {
-  for (const auto& region : regions) {
-    if (!region->legion_name.is_empty()) {
-      region->legion = LEGION_DESCRIPTION::find_or_create(region->legion_name.text(), nullptr);
+  for (MAP_REGION& region : regions) {
+    if (!region.legion_name.is_empty()) {
+      region.legion = LEGION_DESCRIPTION::find_or_create(region.legion_name.text(), nullptr);
     }
   }
 }
 
-void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {
-  regions.clear();
-  for (uint32_t i = 0; i < count; ++i) {
-    auto region = std::make_unique<MAP_REGION>();
-    region->index = static_cast<int32_t>(i);
-    region->name.assign(names[i]);
-    regions.push_back(std::move(region));
-  }
-}
+WORLD_MAP* get_world_map() { return current_world_map; }
+
+void set_world_map(WORLD_MAP* map) { current_world_map = map; }

@@ -1,12 +1,19 @@
 // The world map (tiles, regions, the map built from the map images) as a
-// member of the campaign block, in its least form: a WORLD_MAP that notes its
-// construction and destruction in the block trace (game/util/block_trace.h)
-// and answers the region table (map_region_stand_in.h), which tests fill (no
-// map is built in a real run yet). The real world map replaces it here, under
-// the same name. Main thread only.
+// member of the campaign block, in its least form: the size in tiles, the
+// region number of every tile and the region records (map_region_stand_in.h),
+// which tests fill until the map is built from the campaign's images. It
+// notes its construction and destruction in the block trace
+// (game/util/block_trace.h). The real world map replaces it here, under the
+// same name.
+//
+// WORLD_MAP fields: width and height in tiles, the region number per tile
+// (row by row), the regions (their addresses hold until the next set_size or
+// set_regions). get_world_map answers null while no campaign block exists.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/util/block_trace.h"
@@ -16,16 +23,33 @@ class ARMY;
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
 class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
  public:
-  // The region whose name equals name (exact); null when none.
-  static MAP_REGION* find_region(const char* name);
-  static uint32_t region_count();
-  // Null outside the table.
-  static MAP_REGION* region(int32_t index);
-  // Places the army in the region (counted here).
-  static void add_army_to_region(ARMY* army, MAP_REGION* region);
+  // A map of width x height tiles, every tile in region 0, and region_count
+  // regions numbered in order (tests name and fill them).
+  void set_size(int32_t map_width, int32_t map_height, int32_t region_count);
+  // Replaces the regions by the named ones, indices in order (tests).
+  void set_regions(const char* const* names, uint32_t count);
+  bool tile_inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // The region number of a tile inside the map; -1 outside.
+  int32_t region_at(int32_t x, int32_t y) const;
+  void set_region_at(int32_t x, int32_t y, int32_t region);
+  int32_t region_count() const { return static_cast<int32_t>(regions.size()); }
+  // Null outside 0 .. region_count - 1.
+  MAP_REGION* region(int32_t index);
+  // The region whose name equals the text (exact); null when none.
+  MAP_REGION* find_region(const char* name);
+  // Places the army in the region: its region index and the region's armies.
+  void add_army_to_region(ARMY* army, MAP_REGION* region);
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
-  static void link_region_legions();
-  // Replaces the regions by the named ones, indices in order (tests).
-  static void set_regions(const char* const* names, uint32_t count);
+  void link_region_legions();
+
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<int32_t> tile_regions;
+  std::vector<MAP_REGION> regions;
 };
+
+// The world map of the campaign block; null while none exists. The campaign
+// block sets it when it is built and torn down; tests set it directly.
+WORLD_MAP* get_world_map();
+void set_world_map(WORLD_MAP* map);

@@ -1,9 +1,97 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 
+#include <algorithm>
+
+#include "game/battle/core/battle.h"
+#include "game/db/campaign/building_db.h"
+#include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/faction_db.h"
+
 int32_t capture_outcomes_applied = 0;
 int32_t last_capture_choice = 0;
 
 void settlement_apply_capture_outcome(SETTLEMENT*, int32_t choice, int32_t, int32_t, int32_t, float) {
   ++capture_outcomes_applied;
   last_capture_choice = choice;
+}
+
+SETTLEMENT::SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level,
+                       const int32_t fortification_record[4], int32_t culture_faction_index)
+    : plan(plan_set), level(settlement_level), culture_faction(culture_faction_index) {
+  std::copy(fortification_record, fortification_record + 4, fortification);
+}
+
+SETTLEMENT::~SETTLEMENT() {
+  while (!buildings.empty()) delete buildings.back();
+  delete port;
+  for (ARMY* army : garrisons) delete army;
+}
+
+int32_t SETTLEMENT::get_culture() const {
+  if (culture_faction < 0 || culture_faction >= FACTION_NONE) return CULTURE_NONE;
+  return faction_db().culture_of(culture_faction);
+}
+
+bool SETTLEMENT::has_temple() const {
+  return std::any_of(buildings.begin(), buildings.end(), [](const BUILDING* b) { return b->type->temple; });
+}
+
+bool SETTLEMENT::has_type(int32_t type) const {
+  for (const BUILDING* building : buildings) {
+    if (building->type->index == type) return true;
+  }
+  return std::any_of(queued.begin(), queued.end(), [type](const QUEUED& q) { return q.type == type; });
+}
+
+bool SETTLEMENT::has_building_level(int32_t type, int32_t building_level) const {
+  for (const BUILDING* building : buildings) {
+    if (building->type->index == type && building->level >= building_level) return true;
+  }
+  return false;
+}
+
+bool SETTLEMENT::add_building(BUILDING* building) {
+  for (const BUILDING* held : buildings) {
+    if (held->type == building->type) return false;
+  }
+  buildings.push_back(building);
+  return true;
+}
+
+void SETTLEMENT::remove_building(const BUILDING* building) {
+  buildings.erase(std::remove(buildings.begin(), buildings.end(), building), buildings.end());
+}
+
+bool SETTLEMENT::create_port(int32_t port_level) {
+  if (!port) port = ::create_port(this);
+  if (!port) return false;
+  port->level = port_level;
+  return true;
+}
+
+BUILDING::BUILDING(SETTLEMENT* owner_settlement, const BUILDING_TYPE* building_type, bool for_load_flag)
+    : settlement(owner_settlement), type(building_type), for_load(for_load_flag) {}
+
+BUILDING::~BUILDING() {
+  if (settlement) settlement->remove_building(this);
+}
+
+bool BUILDING::is_core() const { return type == building_db().core_building_type(); }
+
+void CONSTRUCTION_ITEM::commit() {
+  committed = true;
+  settlement->queued.push_back({type->index, level});
+}
+
+const SETTLEMENT_POPULATION_LEVEL SETTLEMENT_STATISTICS::population_levels[6] = {
+    {400, 400, 400, 1500},     {400, 2000, 400, 3500},     {2000, 6000, 400, 9000},
+    {6000, 12000, 400, 18000}, {12000, 24000, 400, 36000}, {24000, 10000000, 400, 72000},
+};
+
+int32_t SETTLEMENT_STATISTICS::minimum_population(int32_t level) {
+  return population_levels[std::clamp(level, 0, 5)].entry;
+}
+
+int32_t SETTLEMENT_STATISTICS::maximum_population(int32_t level) {
+  return population_levels[std::clamp(level, 0, 5)].upgrade;
 }

@@ -1,17 +1,167 @@
 // What other subsystems ask of settlements before they are built, in its
-// least form. settlement_apply_capture_outcome applies the outcome of a
-// captured settlement (choice, three stored words, multiplier); here it only
-// counts the calls and keeps the last choice, so the capture decision of the
-// strategy map can be tested. The real settlement code replaces it here,
-// under the same name. Main thread only.
+// least form: each class records what it is given, so the readers that make
+// settlements and buildings can be tested. The real settlement code replaces
+// them here, under the same names. Main thread only.
+//
+// settlement_apply_capture_outcome applies the outcome of a captured
+// settlement (choice, three stored words, multiplier); here it only counts
+// the calls and keeps the last choice.
+//
+// SETTLEMENT fields, in order:
+//   plan, level (0 village .. 5 huge_city), fortification (the four words of
+//   the campaign description), culture_faction (whose culture it shows);
+//   owner and founding_faction (21 none), year_founded, triumphs,
+//   population, region (-1 none), x and y (position in map units,
+//   100000 per half tile), name (the region's settlement id) and
+//   display_name, placed; the battle position (x, y, z, rotation, value and
+//   its flag); buildings (owned, at most one per type), queued (type, level
+//   of committed construction items), port (owned, null when none),
+//   garrisons (owned armies); refuse_construction (tests: the construction
+//   list accepts nothing).
+// BUILDING: its settlement and type, level and creator (21 none), the level
+//   and creator of each plugin (255 and 21 when not given), health, and
+//   for_load (made empty for the saved-game reader).
+// CONSTRUCTION_ITEM: settlement, type, level, the caller's data, committed.
+// SETTLEMENT_STATISTICS: the population table by settlement level (entry
+//   population, upgrade population, floor, reference).
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-class SETTLEMENT;
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/text/hashed_string.h"
+#include "zi_dudi/core/unistring.h"
+
+class ARMY;
+class BUILDING;
+struct BUILDING_TYPE;
+struct SETTLEMENT_PLAN;
 
 void settlement_apply_capture_outcome(SETTLEMENT* settlement, int32_t choice, int32_t a, int32_t b, int32_t c,
                                       float multiplier);
 // Calls so far and the last choice applied (tests).
 extern int32_t capture_outcomes_applied;
 extern int32_t last_capture_choice;
+
+struct SETTLEMENT_BATTLE_POSITION {
+  float x = 0.0f, y = 0.0f, z = 0.0f;
+  int32_t rotation = 10;  // 0..3 by quarter turns; 10 until read
+  int32_t value = -1;
+};
+
+class SETTLEMENT : public STRATEGY_MAP_OBJECT {
+ public:
+  SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
+             int32_t culture_faction_index);
+  ~SETTLEMENT() override;
+  SETTLEMENT(const SETTLEMENT&) = delete;
+  SETTLEMENT& operator=(const SETTLEMENT&) = delete;
+
+  int32_t get_owner() const { return owner; }
+  int32_t get_level() const { return level; }
+  // The culture index of the culture faction (7 none).
+  int32_t get_culture() const;
+  int32_t get_region() const { return region; }
+  int32_t get_population() const { return population; }
+  bool is_village() const { return level == 0; }
+  bool has_temple() const;
+  // The type is held or queued.
+  bool has_type(int32_t type) const;
+  // SETTLEMENT_BUILDINGS::has_building_level: the type held at the level or above.
+  bool has_building_level(int32_t type, int32_t building_level) const;
+  uint32_t building_count() const { return static_cast<uint32_t>(buildings.size()); }
+  // SETTLEMENT_BUILDINGS::get_at.
+  BUILDING* get_at(uint32_t index) const { return index < buildings.size() ? buildings[index] : nullptr; }
+  // Takes the building; false (not taken) when the type is already held.
+  bool add_building(BUILDING* building);
+  void remove_building(const BUILDING* building);
+  // Port of the level (1..3): the culture's port when the region has a site
+  // for one (create_port of the culture database), else false.
+  bool create_port(int32_t port_level);
+  // The construction list's acceptance of an item.
+  bool accept_construction() const { return !refuse_construction; }
+  void add_garrison(ARMY* army) { garrisons.push_back(army); }
+
+  const SETTLEMENT_PLAN* plan;
+  int32_t level;
+  int32_t fortification[4];
+  int32_t culture_faction;
+  int32_t owner = 21;
+  int32_t founding_faction = 21;
+  int32_t year_founded = 0;
+  int32_t triumphs = 0;
+  int32_t population = 0;
+  int32_t region = -1;
+  int32_t x = 0, y = 0;
+  HASHED_STRING name;
+  UNISTRING display_name;
+  bool placed = false;
+  SETTLEMENT_BATTLE_POSITION battle_position;
+  bool has_battle_position = false;
+  std::vector<BUILDING*> buildings;
+  struct QUEUED {
+    int32_t type, level;
+  };
+  std::vector<QUEUED> queued;
+  PORT* port = nullptr;
+  std::vector<ARMY*> garrisons;
+  bool refuse_construction = false;
+};
+
+class BUILDING {
+ public:
+  // A new building of the type for the settlement (level 0, health 100), or
+  // with for_load_flag an empty one the saved-game reader fills.
+  BUILDING(SETTLEMENT* owner_settlement, const BUILDING_TYPE* building_type, bool for_load_flag = false);
+  // Leaves its settlement's list.
+  ~BUILDING();
+  BUILDING(const BUILDING&) = delete;
+  BUILDING& operator=(const BUILDING&) = delete;
+
+  void set_level(int32_t building_level, int32_t creator_faction) {
+    level = building_level;
+    creator = creator_faction;
+  }
+  void set_plugin_level(int32_t plugin, int32_t plugin_level, int32_t plugin_creator) {
+    plugin_levels[plugin] = plugin_level;
+    plugin_creators[plugin] = plugin_creator;
+  }
+  bool is_core() const;
+
+  SETTLEMENT* settlement;
+  const BUILDING_TYPE* type;
+  int32_t level = 0;
+  int32_t creator = 21;
+  int32_t plugin_levels[9] = {255, 255, 255, 255, 255, 255, 255, 255, 255};
+  int32_t plugin_creators[9] = {21, 21, 21, 21, 21, 21, 21, 21, 21};
+  int32_t health = 100;
+  bool for_load;
+};
+
+class CONSTRUCTION_ITEM {
+ public:
+  CONSTRUCTION_ITEM(SETTLEMENT* owner_settlement, const BUILDING_TYPE* building_type, int32_t building_level,
+                    int32_t caller_data)
+      : settlement(owner_settlement), type(building_type), level(building_level), data(caller_data) {}
+  // Queues the item in its settlement.
+  void commit();
+
+  SETTLEMENT* settlement;
+  const BUILDING_TYPE* type;
+  int32_t level;
+  int32_t data;
+  bool committed = false;
+};
+
+struct SETTLEMENT_POPULATION_LEVEL {
+  int32_t entry, upgrade, floor, reference;
+};
+
+struct SETTLEMENT_STATISTICS {
+  static const SETTLEMENT_POPULATION_LEVEL population_levels[6];
+  // The entry population of the level (the fewest people it starts with).
+  static int32_t minimum_population(int32_t level);
+  // The upgrade population of the level (at which it rises).
+  static int32_t maximum_population(int32_t level);
+};

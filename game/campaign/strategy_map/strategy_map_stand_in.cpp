@@ -10,10 +10,29 @@ void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
 
 namespace {
 
+STRATEGY_MAP* current_strategy_map = nullptr;
+
 CHARACTER* selected[4] = {};
 int32_t refresh_count = 0;
 
 }  // namespace
+
+int32_t STRATEGY_MAP::placement_test(int32_t x, int32_t y) const {
+  for (const TILE_NOTE& note : refused) {
+    if (note.x == x && note.y == y) return note.code;
+  }
+  return 12;
+}
+
+void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) {
+  object->tile_x = x;
+  object->tile_y = y;
+  placed.push_back(object);
+}
+
+STRATEGY_MAP* get_strategy_map() { return current_strategy_map; }
+
+void set_strategy_map(STRATEGY_MAP* map) { current_strategy_map = map; }
 
 CHARACTER* STRATEGY_SELECTION::selected_character(int32_t slot) {
   return slot >= 0 && slot < 4 ? selected[slot] : nullptr;

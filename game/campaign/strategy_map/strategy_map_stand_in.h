@@ -7,6 +7,15 @@
 //   STRATEGY_MAP      objects on the map; holds the capture decision below
 //   RESOURCE_MANAGER  map resources (campaign block)
 //   LANDMARK_MANAGER  the landmark list, outside the blocks, kept from game to game
+//   STRATEGY_MAP_OBJECT  what stands on a tile (tile_x, tile_y; -1 until placed)
+//   FORT, PORT, WATCHTOWER  map objects of an owner or a settlement, with
+//                     the model slots the culture database fills (pointers
+//                     to the culture's CULTURE_MODEL records, null when none)
+//
+// STRATEGY_MAP records what the campaign description reader asks of it:
+// placed objects with their tiles, tiles flagged occupied, settlements
+// registered with the display. Its placement test answers 12 (a settlement
+// may stand) except on the tiles tests refuse with refuse_tile.
 //
 // SETTLEMENT_CAPTURE_DECISION settles a captured settlement once the player
 // (or the AI) has chosen. Fields, in order:
@@ -22,10 +31,48 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/block_trace.h"
 
 class SETTLEMENT;
+struct CULTURE_MODEL;
+
+class STRATEGY_MAP_OBJECT {
+ public:
+  virtual ~STRATEGY_MAP_OBJECT() = default;
+  int32_t tile_x = -1;
+  int32_t tile_y = -1;
+};
+
+// Built by an army of the owner (owner faction, the army's tile) or for a
+// settlement; models: fort, fort wall.
+class FORT : public STRATEGY_MAP_OBJECT {
+ public:
+  FORT(int32_t owner_faction, const STRATEGY_MAP_OBJECT* place) : owner(owner_faction), site(place) {}
+  int32_t owner;
+  const STRATEGY_MAP_OBJECT* site;
+  const CULTURE_MODEL* models[2] = {};
+};
+
+// A settlement's port; models: fishing village, land ports and sea ports by
+// port level.
+class PORT : public STRATEGY_MAP_OBJECT {
+ public:
+  explicit PORT(SETTLEMENT* owner_settlement) : settlement(owner_settlement) {}
+  SETTLEMENT* settlement;
+  int32_t level = 1;  // 1..3
+  const CULTURE_MODEL* fishing_village = nullptr;
+  const CULTURE_MODEL* land[3] = {};
+  const CULTURE_MODEL* sea[3] = {};
+};
+
+class WATCHTOWER : public STRATEGY_MAP_OBJECT {
+ public:
+  explicit WATCHTOWER(SETTLEMENT* owner_settlement) : settlement(owner_settlement) {}
+  SETTLEMENT* settlement;
+  const CULTURE_MODEL* model = nullptr;
+};
 
 BLOCK_MEMBER_STAND_IN(SUNDRY_MANAGER);
 BLOCK_MEMBER_HANDLE(SUNDRY_HANDLE, SUNDRY_MANAGER);
@@ -52,9 +99,29 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
  public:
   // Back to the start state (least form: counts the resets).
   void reset() { ++resets; }
+  // 12 when a settlement may stand on the tile, else the refusal code.
+  int32_t placement_test(int32_t x, int32_t y) const;
+  void refuse_tile(int32_t x, int32_t y, int32_t code) { refused.push_back({x, y, code}); }
+  // Puts the object on the tile.
+  void place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y);
+  void flag_occupied(int32_t x, int32_t y) { occupied.push_back({x, y, 0}); }
+  void register_settlement_display(SETTLEMENT* settlement) { displayed.push_back(settlement); }
+
+  struct TILE_NOTE {
+    int32_t x, y, code;
+  };
   SETTLEMENT_CAPTURE_DECISION capture_decision;
   int32_t resets = 0;
+  std::vector<TILE_NOTE> refused;            // tiles refused by the placement test
+  std::vector<STRATEGY_MAP_OBJECT*> placed;  // in placement order, not owned
+  std::vector<TILE_NOTE> occupied;           // tiles flagged occupied
+  std::vector<SETTLEMENT*> displayed;        // settlements registered with the display
 };
+
+// The strategy map of the campaign block; null while none exists (set as
+// get_world_map's map is).
+STRATEGY_MAP* get_strategy_map();
+void set_strategy_map(STRATEGY_MAP* map);
 
 BLOCK_MEMBER_STAND_IN(RESOURCE_MANAGER);
 BLOCK_MEMBER_STAND_IN(LANDMARK_MANAGER);

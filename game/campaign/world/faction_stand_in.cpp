@@ -1,5 +1,8 @@
 #include "game/campaign/world/faction_stand_in.h"
 
+#include <utility>
+
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/db/campaign/faction_db.h"
 
 namespace {
@@ -34,4 +37,22 @@ void set_up_factions(int32_t count) {
     factions[i]->index = i;
     factions[i]->culture = faction_db().culture_of(i);
   }
+}
+
+SETTLEMENT_LIST::SETTLEMENT_LIST(SETTLEMENT_LIST&& other) noexcept : items(std::move(other.items)) {
+  other.items.clear();
+}
+
+SETTLEMENT_LIST& SETTLEMENT_LIST::operator=(SETTLEMENT_LIST&& other) noexcept {
+  if (this != &other) {
+    clear();
+    items = std::move(other.items);
+    other.items.clear();
+  }
+  return *this;
+}
+
+void SETTLEMENT_LIST::clear() {
+  for (SETTLEMENT* settlement : items) delete settlement;
+  items.clear();
 }

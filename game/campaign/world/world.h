@@ -14,6 +14,9 @@
 //   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
+//   settlements      the campaign's settlements, owned (SETTLEMENT_LIST)
+//   special_cities   the designated cities "Kesh" (0) and "Constantinople"
+//                    (1), each set once; null until set
 //
 // WEATHER fields: day_type (0..), precipitation (0 dry .. 4 torrential),
 // wind (0 calm .. 4 gales). CALENDER fields: season (0 winter .. 3 autumn),
@@ -25,6 +28,7 @@
 
 #include <cstdint>
 
+#include "game/campaign/world/faction_stand_in.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
@@ -93,8 +97,8 @@ class WORLD {
   bool setup_from_game(const WORLD_SETUP& setup);
   void prepare_battle();
   void prepare_campaign();
-  // Ends the game: back to the state after construction (no mercenary pools,
-  // an empty legion registry), counts the clear.
+  // Ends the game: back to the state after construction (no settlements,
+  // factions or mercenary pools, an empty legion registry), counts the clear.
   void clear();
   // The world releases the game when it ends.
   void release_game();
@@ -132,6 +136,9 @@ class WORLD {
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
+
+  SETTLEMENT_LIST settlements;
+  SETTLEMENT* special_cities[2] = {};
 };
 
 // The world of the game in progress, null while none exists.

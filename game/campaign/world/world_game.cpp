@@ -43,6 +43,7 @@ void WORLD::clear() {
   const uint32_t loads = after_loads;
   mercenary_pools.clear();
   legion_registry_clear();
+  set_up_factions(0);
   *this = WORLD();
   clears = cleared;
   after_loads = loads;
@@ -101,7 +102,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   const int32_t mercenary_version = versions.saved_version("MERCENARY_DESCRIPTION");
   if (!mercenary_pools.read(stream, mercenary_version < 0 ? 0 : mercenary_version)) return false;
   // The map's regions come back first, making their legions with count 0.
-  WORLD_MAP::link_region_legions();
+  if (WORLD_MAP* map = get_world_map()) map->link_region_legions();
   if (!legion_registry_read(stream, versions.saved_version("LEGION_DESCRIPTION"))) return false;
   mercenary_pools.relink_regions();
   if (season > 3) return false;

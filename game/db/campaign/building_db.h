@@ -41,9 +41,14 @@
 #include "game/util/text/hashed_string.h"
 #include "zi_dudi/hf_include/chunked_array.h"
 
+#include <vector>
+
 class SCRIPT_READER;
 class KEYED_STRING_TABLE;
 class UNISTRING;
+class SETTLEMENT;
+class BUILDING;
+class CONSTRUCTION_ITEM;
 
 constexpr int32_t BUILDING_TYPE_MAXIMUM = 64;
 constexpr int32_t BUILDING_HIDDEN_RESOURCE_MAXIMUM = 64;
@@ -222,6 +227,37 @@ class BUILDING_DB {
   // One battle file; an included one holds descriptions only.
   bool read_battle_file(SCRIPT_READER& reader, bool included);
   KEYED_STRING_TABLE* text_table() const { return building_texts; }
+
+  // Settlement buildings (settlement_buildings.cpp). A building
+  // specification block of a campaign description (the caller has read its
+  // keyword): "{", "type <type> <level>", then any of "health <n>",
+  // "plugin <plugin> <level> [<faction>]", "position_offset <x> <y>",
+  // "creator <faction>", then "}". Null after a data error, or when the
+  // building may not be made (port in a region without one, no faction may
+  // build the level).
+  BUILDING* read_settlement_building(SETTLEMENT* settlement, SCRIPT_READER& reader, bool check_core_level);
+  // "plugin" line after the keyword: plugin and level indices; a faction
+  // given becomes *creator.
+  bool read_settlement_plugin(SCRIPT_READER& reader, const BUILDING_TYPE& type, int32_t* plugin,
+                              int32_t* plugin_level, int32_t* creator);
+  // plugin_levels: 255 for a plugin not given; offset: two floats (not kept
+  // by the building yet).
+  BUILDING* create_building_from_spec(SETTLEMENT* settlement, const BUILDING_TYPE& type, int32_t level,
+                                      int32_t health, const int32_t plugin_levels[BUILDING_PLUGIN_MAXIMUM],
+                                      const int32_t plugin_creators[BUILDING_PLUGIN_MAXIMUM],
+                                      const float offset[2], int32_t creator);
+  // A newly constructed building; null for a port in a region without one.
+  BUILDING* create_building(SETTLEMENT* settlement, const BUILDING_TYPE& type);
+  // An empty building of the named type for the saved-game reader.
+  BUILDING* create_building_for_load(SETTLEMENT* settlement, const char* type_name);
+  void destroy_building(BUILDING* building);
+  // Appends an item (level 0, data) for every type the settlement's owner
+  // may start now; commit: items the settlement accepts are committed;
+  // relaxed: a second temple type is allowed.
+  void add_construction_options(SETTLEMENT* settlement, std::vector<CONSTRUCTION_ITEM>& options, int32_t data,
+                                bool commit, bool relaxed);
+  // Whether the faction may build the level of the type.
+  static bool level_available(const BUILDING_TYPE& type, int32_t level, int32_t faction);
 
   // Picture variants of "descr_ui_buildings.txt".
   bool read_picture_variants(SCRIPT_READER& reader);

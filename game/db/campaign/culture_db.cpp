@@ -4,9 +4,12 @@
 #include <cstring>
 
 #include "game/battle/fortification/block_lines.h"
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/expect_keyword.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
+#include "game/display/database/model_db_stand_in.h"
 #include "game/front_end/shared_text.h"
 #include "game/shell/data_paths.h"
 #include "game/util/enums/enum_settlement.h"
@@ -235,6 +238,7 @@ void CULTURE_DB::unload() {
   symbol.clear();
   siege.clear();
   blockade.clear();
+  for (MODEL*& model : indicator_models) model = nullptr;
   culture_count = 0;
   loaded_flag = false;
 }
@@ -307,3 +311,85 @@ bool load_cultures() {
 }
 
 void unload_cultures() { culture_db().unload(); }
+
+namespace {
+
+constexpr int32_t SYMBOL_OPTIONS[5] = {2332, 0, 0, 0, 1};
+constexpr int32_t MAP_OBJECT_OPTIONS[5] = {2332, 2, 1, 1, 1};
+constexpr int32_t PORT_OPTIONS[5] = {2332, 2, 3, 1, 1};
+constexpr int32_t SETTLEMENT_OPTIONS[5] = {2428, 2, 1, 1, 1};
+
+MODEL* make_model(const HASHED_STRING& name, const int32_t options[5], bool settlement_flag) {
+  if (name.is_empty()) return nullptr;
+  MODEL* model = model_db_create_model(name.text(), options);
+  model->settlement_flag = settlement_flag;
+  return model;
+}
+
+void bind(CULTURE_MODEL& record, const int32_t options[5], bool settlement_flag) {
+  record.model = make_model(record.name, options, settlement_flag);
+}
+
+const CULTURE* culture_at(int32_t index) {
+  if (index < 0 || static_cast<uint32_t>(index) >= culture_db().count()) return nullptr;
+  return culture_db().culture(index);
+}
+
+}  // namespace
+
+void bind_culture_models() {
+  CULTURE_DB& database = culture_db();
+  database.indicator_models[2] = make_model(database.blockade_model(), MAP_OBJECT_OPTIONS, false);
+  for (uint32_t i = 0; i < database.count(); ++i) {
+    CULTURE& culture = *database.culture(static_cast<int32_t>(i));
+    bind(culture.fort, MAP_OBJECT_OPTIONS, false);
+    bind(culture.fort_wall, MAP_OBJECT_OPTIONS, false);
+    bind(culture.fishing_village, PORT_OPTIONS, false);
+    for (int32_t p = 0; p < CULTURE_PORT_LEVELS; ++p) {
+      bind(culture.port_land[p], PORT_OPTIONS, false);
+      bind(culture.port_sea[p], PORT_OPTIONS, false);
+    }
+    bind(culture.watchtower, MAP_OBJECT_OPTIONS, true);
+  }
+  database.indicator_models[0] = make_model(database.symbol_model(), SYMBOL_OPTIONS, false);
+  database.indicator_models[1] = make_model(database.siege_model(), SETTLEMENT_OPTIONS, true);
+  for (uint32_t i = 0; i < database.count(); ++i) {
+    CULTURE& culture = *database.culture(static_cast<int32_t>(i));
+    for (CULTURE_SETTLEMENT_LEVEL& level : culture.levels) {
+      bind(level.model, SETTLEMENT_OPTIONS, true);
+      for (int32_t w = 0; w < level.wall_count; ++w) bind(level.walls[w], SETTLEMENT_OPTIONS, true);
+    }
+  }
+}
+
+FORT* create_fort(int32_t owner_faction, const STRATEGY_MAP_OBJECT* place, int32_t culture_index) {
+  if (!place) return nullptr;
+  FORT* fort = new FORT(owner_faction, place);
+  if (const CULTURE* culture = culture_at(culture_index)) {
+    fort->models[0] = &culture->fort;
+    fort->models[1] = &culture->fort_wall;
+  }
+  return fort;
+}
+
+PORT* create_port(SETTLEMENT* settlement) {
+  WORLD_MAP* map = get_world_map();
+  const MAP_REGION* region = map ? map->region(settlement->get_region()) : nullptr;
+  if (!region || !region->port_site || settlement->port) return nullptr;
+  PORT* port = new PORT(settlement);
+  if (const CULTURE* culture = culture_at(settlement->get_culture())) {
+    port->fishing_village = &culture->fishing_village;
+    for (int32_t p = 0; p < CULTURE_PORT_LEVELS; ++p) {
+      port->land[p] = &culture->port_land[p];
+      port->sea[p] = &culture->port_sea[p];
+    }
+  }
+  return port;
+}
+
+WATCHTOWER* create_watchtower(SETTLEMENT* settlement) {
+  WATCHTOWER* tower = new WATCHTOWER(settlement);
+  if (const CULTURE* culture = culture_at(settlement ? settlement->get_culture() : CULTURE_NONE))
+    tower->model = &culture->watchtower;
+  return tower;
+}

@@ -34,6 +34,12 @@
 #include "zi_dudi/core/unistring.h"
 
 class SCRIPT_READER;
+class MODEL;
+class SETTLEMENT;
+class FORT;
+class PORT;
+class WATCHTOWER;
+class STRATEGY_MAP_OBJECT;
 
 constexpr int32_t CULTURE_COUNT_MAXIMUM = 7;
 // The culture index that stands for none.
@@ -43,10 +49,12 @@ constexpr int32_t CULTURE_WALL_MAXIMUM = 5;
 constexpr int32_t CULTURE_PORT_LEVELS = 3;
 constexpr int32_t CULTURE_AGENT_COUNT = 4;
 
-// A map model named in the file, with its aerial-map base index (-1 none).
+// A map model named in the file, with its aerial-map base index (-1 none)
+// and the model bound to it while the campaign map holds its display.
 struct CULTURE_MODEL {
   HASHED_STRING name;        // model name, empty when not given
   int32_t aerial_base = -1;  // aerial base index, -1 when none
+  MODEL* model = nullptr;    // owned by the model database; null until bound
 };
 
 struct CULTURE_SETTLEMENT_LEVEL {
@@ -102,6 +110,8 @@ class CULTURE_DB {
   void set_culture_names(const char* const* names, uint32_t name_count);
   void unload();
 
+  MODEL* indicator_models[3] = {};  // symbol, siege, blockade; null until bound
+
  private:
   bool read_culture(SCRIPT_READER& reader, CULTURE& culture);
 
@@ -130,6 +140,25 @@ const CULTURE_AGENT* culture_agent(int32_t character_type, int32_t faction);
 UNISTRING culture_display_name(int32_t culture_index);
 // The word at the cursor is "}".
 bool at_closing_brace(const SCRIPT_READER& reader);
+
+// Creates the campaign map's culture models (model_db_create_model) when the
+// campaign map acquires its display, in two steps: the blockade indicator
+// and, per culture, fort, fort wall, fishing village, ports and watchtower;
+// then the symbol and siege indicators and, per culture and level, the level
+// model and its walls. Option sets: symbol (2332, 0, 0, 0, 1); blockade,
+// fort, fort wall, watchtower (2332, 2, 1, 1, 1); fishing village and ports
+// (2332, 2, 3, 1, 1); siege, level and wall models (2428, 2, 1, 1, 1). The
+// watchtower, siege, level and wall models get the settlement flag. Models
+// whose name the file left empty are not made.
+void bind_culture_models();
+// A new FORT of the owner at the place (null without a place) with the
+// culture's fort and fort wall models.
+FORT* create_fort(int32_t owner_faction, const STRATEGY_MAP_OBJECT* place, int32_t culture_index);
+// A new PORT with the fishing village and port models of the settlement's
+// culture when its region has a port site and it has no port yet; else null.
+PORT* create_port(SETTLEMENT* settlement);
+// A new WATCHTOWER with the watchtower model of the settlement's culture.
+WATCHTOWER* create_watchtower(SETTLEMENT* settlement);
 
 // Reads "descr_cultures.txt" through the data-file rule into culture_db().
 bool load_cultures();

@@ -77,7 +77,9 @@ LEGION_DESCRIPTION* LEGION_DESCRIPTION::find_or_create_with_text(const char* nam
 
 void legion_registry_clear() {
   // No region may keep a legion that goes.
-  for (uint32_t i = 0; i < WORLD_MAP::region_count(); ++i) WORLD_MAP::region(static_cast<int32_t>(i))->legion = nullptr;
+  if (WORLD_MAP* map = get_world_map()) {
+    for (MAP_REGION& region : map->regions) region.legion = nullptr;
+  }
   for (LEGION_DESCRIPTION* legion : registry().legions) HF_DELETE(legion);
   registry().legions.clear();
 }

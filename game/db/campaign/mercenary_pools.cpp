@@ -65,9 +65,15 @@ bool read_f32(INPUT_STREAM& stream, float& value) {
   return true;
 }
 
+// The campaign map's region of an index; null without a map or outside it.
+MAP_REGION* map_region(int32_t index) {
+  WORLD_MAP* map = get_world_map();
+  return map ? map->region(index) : nullptr;
+}
+
 void clear_region_pools() {
-  for (uint32_t i = 0; i < WORLD_MAP::region_count(); ++i) {
-    WORLD_MAP::region(static_cast<int32_t>(i))->mercenary_pool = nullptr;
+  if (WORLD_MAP* map = get_world_map()) {
+    for (MAP_REGION& region : map->regions) region.mercenary_pool = nullptr;
   }
 }
 
@@ -138,7 +144,7 @@ bool MERCENARY_POOL_ENTRY::hire(ARMY& army) {
   if (!can_hire(army)) return false;
   army.get_faction()->economics.add_expense(static_cast<int32_t>(cost), FACTION_EXPENSE_MERCENARIES);
   pool_size -= 1.0f;
-  UNIT* unit = UNIT_DB::create_unit_for_region(WORLD_MAP::region(army.region_index), unit_type, army.get_faction_id(),
+  UNIT* unit = UNIT_DB::create_unit_for_region(map_region(army.region_index), unit_type, army.get_faction_id(),
                                                experience, -1);
   if (unit) {
     unit->recalculate_experience();
@@ -181,7 +187,8 @@ bool MERCENARY_POOL::read(SCRIPT_READER& reader, uint16_t index) {
   if (!expect(reader, "regions", "Expected 'regions'\n")) return false;
   while (!line_done(reader)) {
     const char* region_name = reader.read_word();
-    MAP_REGION* region = WORLD_MAP::find_region(region_name);
+    WORLD_MAP* map = get_world_map();
+    MAP_REGION* region = map ? map->find_region(region_name) : nullptr;
     if (!region) {
       report_script_error(reader,
                           "Script Error in %s, at line %i, column %i.\n\nUnrecognised region name found: '%s'\n",
@@ -341,7 +348,7 @@ bool MERCENARY_POOL_LIST::read(INPUT_STREAM& stream, int32_t version) {
 void MERCENARY_POOL_LIST::relink_regions() {
   for (const auto& pool : pools) {
     for (uint32_t index : pool->saved_regions) {
-      MAP_REGION* region = WORLD_MAP::region(static_cast<int32_t>(index));
+      MAP_REGION* region = map_region(static_cast<int32_t>(index));
       if (!region) {
         log_write("Mercenary pool %s: saved region %u is not on the map, dropped\n", pool->name.text_or_empty(),
                   index);

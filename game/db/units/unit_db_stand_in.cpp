@@ -92,13 +92,33 @@ UNISTRING UNIT_DB::display_name(int32_t type) { return UNISTRING(unit_type_id(ty
 UNIT* UNIT_DB::create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
                                       uint32_t experience, int32_t soldiers) {
   (void)region;
-  (void)faction_id;
   (void)soldiers;
   if (!unit_type_id(type)) return nullptr;
   UNIT* unit = HF_NEW(UNIT);
   if (!unit) return nullptr;
   unit->type_index = type;
+  unit->faction = faction_id;
   unit->experience = experience;
   return unit;
 }
 
+namespace {
+
+std::vector<SETTLEMENT_PLAN>& settlement_plans() {
+  static std::vector<SETTLEMENT_PLAN> plans;
+  return plans;
+}
+
+}  // namespace
+
+const SETTLEMENT_PLAN* SETTLEMENT_PLAN_DB::find_plan(const char* name) {
+  for (const SETTLEMENT_PLAN& plan : settlement_plans()) {
+    if (plan.name == name) return &plan;
+  }
+  return nullptr;
+}
+
+void set_settlement_plan_names(const char* const* names, uint32_t count) {
+  settlement_plans().clear();
+  for (uint32_t i = 0; i < count; ++i) settlement_plans().push_back({names[i]});
+}

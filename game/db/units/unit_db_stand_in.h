@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The unit texts, held while the units are read.
 bool load_unit_texts();
@@ -45,17 +46,30 @@ class UNISTRING;
 class UNIT;
 struct MAP_REGION;
 
-// The unit database's services for recruitment, in their least form.
+// The unit database's services for garrisons and recruitment, in their
+// least form.
 class UNIT_DB {
  public:
   // The card picture of a unit type: "data/ui/units/#<id>.tga" here (flag unused).
   static void card_image_path(int32_t type, int32_t flag, HASHED_STRING& result);
   // The display text of a unit type: its id here.
   static UNISTRING display_name(int32_t type);
-  // A new unit (tracked allocation) of the type for the region and faction
-  // with the experience; null for a type outside the table. A soldier count
-  // below 0 takes the type's count; soldiers are not made yet.
+  // A new unit (HF_NEW) of the type for the region and faction with the
+  // experience; null for a type outside the table. The stand-in records the
+  // type, faction and experience; a soldier count below 0 takes the type's
+  // count; soldiers are not made yet.
   static UNIT* create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
                                       uint32_t experience, int32_t soldiers);
 };
 
+// A settlement plan set of "descr_settlement_plan.txt", by name. The
+// stand-in table holds only the names tests give (set_settlement_plan_names).
+struct SETTLEMENT_PLAN {
+  std::string name;
+};
+class SETTLEMENT_PLAN_DB {
+ public:
+  // The plan set of the name (exact text); null when none.
+  static const SETTLEMENT_PLAN* find_plan(const char* name);
+};
+void set_settlement_plan_names(const char* const* names, uint32_t count);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
+#include <vector>
 
 #include "game/util/text/data_error.h"
 
@@ -11,6 +13,11 @@ namespace {
 std::deque<MODEL_DB_ENTRY>& entries() {
   static std::deque<MODEL_DB_ENTRY> list;
   return list;
+}
+
+std::vector<std::unique_ptr<MODEL>>& created_models() {
+  static std::vector<std::unique_ptr<MODEL>> models;
+  return models;
 }
 
 std::deque<BATTLE_MODEL_RECORD>& battle_models() {
@@ -37,6 +44,22 @@ MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name) { return model_db
 void set_model_db_names(const char* const* names, uint32_t count) {
   entries().clear();
   for (uint32_t i = 0; i < count; ++i) entries().emplace_back().name.assign(names[i]);
+}
+
+MODEL* model_db_create_model(const char* file_name, const int32_t options[5]) {
+  auto model = std::make_unique<MODEL>();
+  model->file_name.assign(file_name);
+  for (int i = 0; i < 5; ++i) model->options[i] = options[i];
+  created_models().push_back(std::move(model));
+  return created_models().back().get();
+}
+
+void model_db_release_all() { created_models().clear(); }
+
+uint32_t model_db_created_count() { return static_cast<uint32_t>(created_models().size()); }
+
+const MODEL* model_db_created(uint32_t index) {
+  return index < created_models().size() ? created_models()[index].get() : nullptr;
 }
 
 bool battle_model_table_contains(const HASHED_STRING& name) {

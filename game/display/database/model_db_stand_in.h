@@ -1,13 +1,21 @@
-// The model database's lookups by name and the battle model table, in their
-// least form: the names that tests give (set_model_db_names,
-// set_battle_model_names); none in a real run until the model database reads
-// "descr_model_battle.txt", so every lookup answers -1 and null there (and
-// the sample's character types name no "battle_model").
+// The model database, in its least form.
+//
+// Lookups by name and the battle model table: the names that tests give
+// (set_model_db_names, set_battle_model_names); none in a real run until the
+// model database reads "descr_model_battle.txt", so every lookup answers -1
+// and null there (and the sample's character types name no "battle_model").
+//
+// Model creation: each model_db_create_model records the file name and
+// option set it was given and answers a MODEL the database owns until
+// model_db_release_all (the culture database binds its map models so).
 //
 // MODEL_DB_ENTRY fields:
 //   name   the model's name (HASHED_STRING, compared by hash and text)
 // BATTLE_MODEL_RECORD fields:
 //   name   the record id of "descr_model_battle.txt"
+// MODEL fields, in order: file_name (as given), options (the five values of
+// the option set), settlement_flag (set by callers on settlement, wall,
+// siege and watchtower models).
 // Main thread only.
 #pragma once
 
@@ -31,6 +39,20 @@ MODEL_DB_ENTRY* model_db_get_entry(int32_t index);
 MODEL_DB_ENTRY* model_db_find_entry(const HASHED_STRING& name);
 // Replaces the entries by these names, in order (tests).
 void set_model_db_names(const char* const* names, uint32_t count);
+
+class MODEL {
+ public:
+  HASHED_STRING file_name;
+  int32_t options[5] = {};
+  bool settlement_flag = false;
+};
+
+MODEL* model_db_create_model(const char* file_name, const int32_t options[5]);
+// Frees every model created so far.
+void model_db_release_all();
+// The models created since the last release, in order (tests).
+uint32_t model_db_created_count();
+const MODEL* model_db_created(uint32_t index);
 
 // Whether the battle model table holds a record of that id.
 bool battle_model_table_contains(const HASHED_STRING& name);

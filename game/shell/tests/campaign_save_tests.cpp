@@ -318,15 +318,20 @@ namespace {
 // back: counts restored onto the legions the map's regions make again, pool
 // entries with their sizes and factions, regions relinked, draw orders.
 TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
-  const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh"};
-  WORLD_MAP::set_regions(regions, 3);
-  WORLD_MAP::region(0)->legion_name.assign("Legio I");
-  WORLD_MAP::region(2)->legion_name.assign("Legio I");
-  WORLD_MAP::region(1)->legion_name.assign("Legio II");
-  WORLD_MAP::link_region_legions();
+  // The campaign block's map, as its region data would build it; a loaded
+  // game's new block gets it again before the save is read.
+  const auto fill_map = [] {
+    const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh"};
+    get_world_map()->set_regions(regions, 3);
+    get_world_map()->region(0)->legion_name.assign("Legio I");
+    get_world_map()->region(2)->legion_name.assign("Legio I");
+    get_world_map()->region(1)->legion_name.assign("Legio II");
+  };
+  fill_map();
+  get_world_map()->link_region_legions();
   ASSERT_EQ(legion_registry_count(), 2u);
-  WORLD_MAP::region(0)->legion->next_number();
-  WORLD_MAP::region(2)->legion->next_number();
+  get_world_map()->region(0)->legion->next_number();
+  get_world_map()->region(2)->legion->next_number();
   const char* units[] = {"merc_spearmen", "merc_archers"};
   set_unit_type_ids(units, 2);
   const std::string text =
@@ -344,6 +349,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   release_game_blocks();
   clear_portrait_sets();
   ASSERT_TRUE(load_saved_game("pools.sav", program_check_log_settings));
+  fill_map();
   get_strategy_handler()->open();
   ASSERT_EQ(get_campaign_block()->strat_handler.load_ok, 1);
 
@@ -355,11 +361,11 @@ TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   EXPECT_EQ(entry->cost, 90u);
   EXPECT_FLOAT_EQ(entry->replenish_maximum, 0.5f);
   EXPECT_EQ(entry->factions.bits, 1u);
-  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, pools.pool_at(0));
-  EXPECT_EQ(WORLD_MAP::region(1)->mercenary_pool, nullptr);
+  EXPECT_EQ(get_world_map()->region(2)->mercenary_pool, pools.pool_at(0));
+  EXPECT_EQ(get_world_map()->region(1)->mercenary_pool, nullptr);
   ASSERT_EQ(legion_registry_count(), 2u);
-  EXPECT_EQ(WORLD_MAP::region(0)->legion->count, 2);
-  EXPECT_EQ(WORLD_MAP::region(1)->legion->count, 0);
+  EXPECT_EQ(get_world_map()->region(0)->legion->count, 2);
+  EXPECT_EQ(get_world_map()->region(1)->legion->count, 0);
   EXPECT_STREQ(portrait_set(3).folder.text(), "keshan");
   EXPECT_EQ(portrait_set(3).lists[0][3].numbers, (std::vector<int32_t>{2, 0, 1}));
   EXPECT_EQ(portrait_set(3).lists[0][3].next, 2);
@@ -367,9 +373,8 @@ TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   get_world()->clear();
   EXPECT_EQ(get_world()->mercenary_pools.count(), 0u);
   EXPECT_EQ(legion_registry_count(), 0u);
-  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, nullptr);
+  EXPECT_EQ(get_world_map()->region(2)->mercenary_pool, nullptr);
   clear_portrait_sets();
-  WORLD_MAP::set_regions(nullptr, 0);
   set_unit_type_ids(nullptr, 0);
   faction_db().unload();
 }

@@ -33,7 +33,8 @@ class MERCENARIES : public ::testing::Test {
     folder.copy_sample_data();
     ASSERT_TRUE(load_factions_for_test());
     const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Empty_Coast"};
-    WORLD_MAP::set_regions(regions, 4);
+    map.set_regions(regions, 4);
+    set_world_map(&map);
     const char* units[] = {"merc_spearmen", "merc_archers", "merc_slingers"};
     set_unit_type_ids(units, 3);
     set_up_factions(4);
@@ -45,7 +46,7 @@ class MERCENARIES : public ::testing::Test {
     world.clear();
     set_world(nullptr);
     set_up_factions(0);
-    WORLD_MAP::set_regions(nullptr, 0);
+    set_world_map(nullptr);
     set_unit_type_ids(nullptr, 0);
     faction_db().unload();
     data_error_reset();
@@ -63,6 +64,7 @@ class MERCENARIES : public ::testing::Test {
 
   SHELL_TEST_FOLDER folder;
   WORLD world;
+  WORLD_MAP map;
 };
 
 TEST_F(MERCENARIES, SampleFileReadsItsPools) {
@@ -72,8 +74,8 @@ TEST_F(MERCENARIES, SampleFileReadsItsPools) {
   const MERCENARY_POOL* hills = pools.pool_at(0);
   EXPECT_STREQ(hills->name.text(), "hill_pool");
   ASSERT_EQ(hills->entries.size(), 2u);
-  EXPECT_EQ(WORLD_MAP::region(1)->mercenary_pool, hills);
-  EXPECT_EQ(WORLD_MAP::region(3)->mercenary_pool, nullptr);
+  EXPECT_EQ(map.region(1)->mercenary_pool, hills);
+  EXPECT_EQ(map.region(3)->mercenary_pool, nullptr);
   const MERCENARY_POOL_ENTRY& spearmen = *hills->entries[0];
   EXPECT_EQ(spearmen.experience, 1u);
   EXPECT_EQ(spearmen.cost, 300u);
@@ -92,7 +94,7 @@ TEST_F(MERCENARIES, SampleFileReadsItsPools) {
   // A folder without the file: no pools, no region keeps one.
   ASSERT_TRUE(pools.load("data/world/maps/campaign/nowhere"));
   EXPECT_EQ(pools.count(), 0u);
-  EXPECT_EQ(WORLD_MAP::region(1)->mercenary_pool, nullptr);
+  EXPECT_EQ(map.region(1)->mercenary_pool, nullptr);
 }
 
 TEST_F(MERCENARIES, LinesAndTheirFirstErrors) {
@@ -100,7 +102,7 @@ TEST_F(MERCENARIES, LinesAndTheirFirstErrors) {
   // lets nobody hire; a pool index 1 and entry 0 make id 1.
   ASSERT_TRUE(read("pool a\nregions Red_Hills\npool b\nregions Red_Hills Fen_Marsh\n"
                    "unit merc_archers, exp 2 cost 1 replenish 0 - 1 max 5 initial 3 restrict\nother\n"));
-  EXPECT_EQ(WORLD_MAP::region(0)->mercenary_pool, world.mercenary_pools.pool_at(1));
+  EXPECT_EQ(map.region(0)->mercenary_pool, world.mercenary_pools.pool_at(1));
   EXPECT_EQ(world.mercenary_pools.entry_by_id(1)->factions.bits, 0u);
   const char* prefix = "Script Error in descr_mercenaries.txt, ";
   struct ROW {
@@ -205,11 +207,11 @@ TEST_F(MERCENARIES, LegionsAreSharedNumberedAndGrowTheirRoom) {
   EXPECT_EQ(legion_registry_capacity(), 8u);
   LEGION_DESCRIPTION::find_or_create("ninth", nullptr);
   EXPECT_EQ(legion_registry_capacity(), 16u);
-  WORLD_MAP::region(0)->legion = first;
+  map.region(0)->legion = first;
   legion_registry_clear();
   EXPECT_EQ(legion_registry_count(), 0u);
   EXPECT_EQ(legion_registry_capacity(), 16u);
-  EXPECT_EQ(WORLD_MAP::region(0)->legion, nullptr);
+  EXPECT_EQ(map.region(0)->legion, nullptr);
 }
 
 // Little-endian helpers for the golden records.
@@ -251,11 +253,11 @@ TEST_F(MERCENARIES, PoolRecordGoldenBytesOldVersionsAndDamage) {
   INPUT_FILE in;
   ASSERT_TRUE(in.open(UNISTRING("far.bin"), true));
   ASSERT_TRUE(world.mercenary_pools.read(in, 2));
-  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, nullptr);  // cleared by the read
+  EXPECT_EQ(map.region(2)->mercenary_pool, nullptr);  // cleared by the read
   world.mercenary_pools.relink_regions();
   const MERCENARY_POOL* pool = world.mercenary_pools.pool_at(0);
   ASSERT_EQ(pool->regions.size(), 1u);
-  EXPECT_EQ(WORLD_MAP::region(2)->mercenary_pool, pool);
+  EXPECT_EQ(map.region(2)->mercenary_pool, pool);
   EXPECT_EQ(pool->entries[0]->factions.bits, 8u);
   EXPECT_FLOAT_EQ(pool->entries[0]->pool_size, 4.0f);
 
