@@ -14,38 +14,13 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/gfx/gfx_device.h"
-#include "platform/gfx/gfx_recording.h"
-#include "platform/win/win_events.h"
-#include "zi_dudi/display/display_device.h"
+#include "bench/bench_display_open.h"
 #include "zi_dudi/display/display_state.h"
-#include "zi_dudi/display/display_window.h"
 
 namespace {
 
-bool open_display(GFX_BACKEND backend, int32_t mode_width) {
-  win_use_recording_backend(true);
-  gfx_select_backend(backend);
-  if (backend == GFX_BACKEND_RECORDING) gfx_recording_reset();
-  if (!display_create_window("bench") || !display_create([] { return true; }, nullptr, false)) return false;
-  for (uint32_t i = 0; i < display_get_mode_count(); ++i) {
-    const DISPLAY_MODE mode = display_get_mode(static_cast<int32_t>(i));
-    if (mode.width == mode_width && mode.pixel_format == PIXEL_FORMAT_X888) {
-      return display_open_mode(static_cast<int32_t>(i), DEPTH_FORMAT_D24S8, false, true, 0, 1, false);
-    }
-  }
-  return false;
-}
-
-void close_display() {
-  display_destroy();
-  display_destroy_window();
-  gfx_select_backend(GFX_BACKEND_AUTOMATIC);
-  win_use_recording_backend(false);
-}
-
 void word_changing(benchmark::State& state) {
-  if (!open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
+  if (!bench_open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
   const uint32_t words[2] = {0x00F0F07Eu, 0x0001A01Cu};
   uint32_t i = 0;
   for (auto _ : state) {
@@ -53,19 +28,19 @@ void word_changing(benchmark::State& state) {
     benchmark::DoNotOptimize(display_set_render_state_word(&words[i++ & 1]));
   }
   state.SetItemsProcessed(state.iterations());
-  close_display();
+  bench_close_display();
 }
 
 void word_unchanged(benchmark::State& state) {
-  if (!open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
+  if (!bench_open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
   const uint32_t word = 0x00F0F07Eu;
   for (auto _ : state) benchmark::DoNotOptimize(display_set_render_state_word(&word));
   state.SetItemsProcessed(state.iterations());
-  close_display();
+  bench_close_display();
 }
 
 void stage_ops(benchmark::State& state) {
-  if (!open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
+  if (!bench_open_display(GFX_BACKEND_RECORDING, 640)) return state.SkipWithError("no display");
   uint32_t i = 0;
   for (auto _ : state) {
     gfx_recording_clear_log();
@@ -73,7 +48,7 @@ void stage_ops(benchmark::State& state) {
     benchmark::DoNotOptimize(display_set_texture_stage_ops(1, 2, op, 1, 2, op, 1, 0));
   }
   state.SetItemsProcessed(state.iterations());
-  close_display();
+  bench_close_display();
 }
 
 void reference_copy(benchmark::State& state) {
@@ -87,14 +62,14 @@ void reference_copy(benchmark::State& state) {
 }
 
 void clear_present(benchmark::State& state) {
-  if (!open_display(GFX_BACKEND_EGL, 1024)) return state.SkipWithError("no EGL OpenGL 3.3");
+  if (!bench_open_display(GFX_BACKEND_EGL, 1024)) return state.SkipWithError("no EGL OpenGL 3.3");
   for (auto _ : state) {
     display_begin_scene(true, true);
     display_end_scene();
     display_present();
   }
   state.SetItemsProcessed(state.iterations());
-  close_display();
+  bench_close_display();
 }
 
 void reference_fill(benchmark::State& state) {
@@ -110,7 +85,8 @@ BENCHMARK(word_changing);
 BENCHMARK(word_unchanged);
 BENCHMARK(stage_ops);
 BENCHMARK(reference_copy);
-BENCHMARK(clear_present)->Unit(benchmark::kMillisecond);
-BENCHMARK(reference_fill)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the rasteriser's threads do the clearing, not this one.
+BENCHMARK(clear_present)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(reference_fill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -10,11 +10,16 @@
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/world_db_stand_in.h"
+#include "game/db/campaign/ancillary_db.h"
+#include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/daytype_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/movement_modifier_db.h"
+#include "game/db/campaign/trait_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
@@ -258,7 +263,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, load_triumphs, nullptr, {"triumphs"}},
     {22, "projectiles", true, load_projectiles, nullptr, {"projectiles"}},
-    {23, "animals", true, load_animal_database, nullptr, {"animals"}},
+    {23, "animals", true, load_animal_database, nullptr, {}},
     {24, "grass", true, load_grass, nullptr, {"grass"}},
     {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, {"engine skeleton outlines"}},
     {26, "ships", true, load_ships, nullptr, {"ships"}},
@@ -279,8 +284,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {"character types"}},
-    {39, "traits", false, load_traits, nullptr, {"traits"}},
-    {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillaries"}},
+    {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
+    {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillary triggers"}},
     {39, "advice", true, load_advice, nullptr, {"advice"}},
     {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},
     {40, "resources", false, load_resources, nullptr, {"resources"}},
@@ -291,14 +296,14 @@ const LOAD_PART LOAD_PARTS[] = {
      {"ambient settlements second pass"}},
     {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {"strategic sundry models"}},
     {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
-    {42, "day types", false, day_types, day_type_count, {"day types"}},
+    {42, "day types", false, day_types, day_type_count, {}},
     {42, "aerial-map components", false, aerial_map_components, nullptr, {"aerial-map components"}},
     {43, "vegetation", false, vegetation, nullptr, {"vegetation"}},
     {44, "terrain generation", true, load_terrain_generation, nullptr, {"battlefield terrain generation"}},
     {45, "campaign unlock file", false, unlock_file, nullptr, {}},
     {46, "sound database", true, sound_database, nullptr, {}},
     {47, "cursor actions", false, cursor_actions, nullptr, {"cursor actions", "battle cursor actions"}},
-    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr, {"battle-map movement modifiers"}},
+    {48, "battle-map movement modifiers", true, load_movement_modifiers, nullptr, {}},
     {49, "subtitles panel", false, create_subtitles_panel, nullptr, {"subtitles panel"}},
 };
 // clang-format on
@@ -411,6 +416,7 @@ void unload_all_databases() {
   unload_ships();
   unload_event_images();
   unload_projectiles();
+  unload_animal_database();
   unload_engine_skeleton_outlines();
   unload_character_types();
   unload_traits();
@@ -443,6 +449,7 @@ void unload_all_databases() {
   release_string_tables();
   // The music controller has nothing to release.
   unload_cursor_actions();
+  unload_movement_modifiers();
   // Made again, with every registration, on its next use.
   VERSION_REGISTRY::release_instance();
   free_event_registry();

@@ -162,6 +162,12 @@ class GFX_DEVICE {
   virtual GFX_RESULT get_front_buffer(GFX_SURFACE* destination) = 0;
   // Asks for managed resources to leave video memory (0: all).
   virtual GFX_RESULT resource_manager_discard_bytes(uint32_t bytes) = 0;
+  // Copies a render target's pixels into another render target of the same
+  // size (a surface of a render-target texture included), averaging the
+  // samples when the source is multisampled: how a multisampled twin hands
+  // its picture to the texture that is drawn with. The destination must be
+  // single-sampled.
+  virtual GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) = 0;
 
   virtual GFX_RESULT set_stream_source(uint32_t stream, GFX_BUFFER* buffer, uint32_t stride) = 0;
   virtual GFX_RESULT set_indices(GFX_BUFFER* buffer, uint32_t base_vertex) = 0;
@@ -218,3 +224,14 @@ GFX_CAPS gfx_full_caps(uint32_t max_texture_size);
 // Makes the system object of the chosen backend; null when the backend
 // cannot start (no GL on the window, no EGL).
 GFX_SYSTEM* gfx_create_system();
+
+// Draws a picture of blue, green, red bytes (bottom row first) stretched
+// over the whole window with the window's OpenGL context and shows it: the
+// splash before any device exists. False when the window has no OpenGL
+// context (a plain window paints through platform/win) or GL refuses.
+bool gfx_paint_window_bgr(WIN_WINDOW* window, const uint8_t* pixels, int32_t width, int32_t height);
+// The pixel (x, y from the top left) of the OpenGL window's back buffer as
+// 0x00RRGGBB, read after the last paint or present; a driver that keeps the
+// back buffer across a swap (Mesa does) answers what the window shows.
+// 0xFFFFFFFF when it cannot be read. For checks of the real-window path.
+uint32_t gfx_window_drawn_pixel(WIN_WINDOW* window, int32_t x, int32_t y);

@@ -144,26 +144,108 @@ class OGL_TEXTURE : public GFX_TEXTURE {
   std::vector<LEVEL> levels_;
 };
 
-// A surface: a render target (a level of an owned texture), a depth buffer
-// (a renderbuffer), an image in memory, or a view of a texture level or of
-// a depth buffer owned elsewhere.
+// GL storage of the facade's depth formats; 0 for D15S1, which GL lacks.
+GLenum depth_storage(uint32_t format) {
+  switch (format) {
+    case GFX_FMT_D16: return GL_DEPTH_COMPONENT16;
+    case GFX_FMT_D32: return GL_DEPTH_COMPONENT32;
+    case GFX_FMT_D24S8: return GL_DEPTH24_STENCIL8;
+    case GFX_FMT_D24X8: return GL_DEPTH_COMPONENT24;
+    default: return 0;
+  }
+}
+
+GLuint make_renderbuffer(GLenum storage, uint32_t width, uint32_t height, uint32_t samples) {
+  GLuint made = 0;
+  glGenRenderbuffers(1, &made);
+  glBindRenderbuffer(GL_RENDERBUFFER, made);
+  if (samples >= 2) {
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<GLsizei>(samples), storage, static_cast<GLsizei>(width),
+                                     static_cast<GLsizei>(height));
+  } else {
+    glRenderbufferStorage(GL_RENDERBUFFER, storage, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+  }
+  return made;
+}
+
+// A depth buffer: its renderbuffer and how it attaches.
+struct DEPTH_BUFFER {
+  GLuint renderbuffer = 0;
+  bool stencil = false;   // has stencil bits (D24S8)
+  uint32_t samples = 0;   // 0 single-sampled, else 2-16
+};
+
+// Puts the depth buffer (or none) on the bound framebuffer; the combined
+// attachment point is emptied first so no stencil of an earlier buffer stays.
+void attach_depth(const DEPTH_BUFFER& depth) {
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+  if (depth.renderbuffer == 0) return;
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth.stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                            GL_RENDERBUFFER, depth.renderbuffer);
+}
+
+// A multisampled colour buffer drawn into in place of a target's texture.
+// Resolving averages each pixel's samples into the texture: at present for
+// the back buffer, before a read-back, and on the device's resolve call.
+class MULTISAMPLE_BUFFER {
+ public:
+  MULTISAMPLE_BUFFER(uint32_t width, uint32_t height, uint32_t samples)
+      : colour_(make_renderbuffer(GL_RGBA8, width, height, samples)), samples_(samples), width_(width), height_(height) {
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+  }
+  ~MULTISAMPLE_BUFFER() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &colour_);
+  }
+  MULTISAMPLE_BUFFER(const MULTISAMPLE_BUFFER&) = delete;
+  MULTISAMPLE_BUFFER& operator=(const MULTISAMPLE_BUFFER&) = delete;
+  GLuint framebuffer() const { return framebuffer_; }
+  uint32_t samples() const { return samples_; }
+  // Leaves the framebuffer bindings changed; the device binds its target
+  // again before the next clear or draw.
+  void resolve(OGL_TEXTURE* into, uint32_t level = 0) {
+    const GLuint destination = into->framebuffer(level);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glDisable(GL_SCISSOR_TEST);
+    const GLint w = static_cast<GLint>(width_);
+    const GLint h = static_cast<GLint>(height_);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+
+ private:
+  GLuint colour_ = 0;
+  GLuint framebuffer_ = 0;
+  uint32_t samples_;
+  uint32_t width_, height_;
+};
+
+// A surface: a render target (a level of an owned texture, drawn through a
+// multisampled twin when made with samples), a depth buffer (a
+// renderbuffer), an image in memory, or a view of a texture level or of a
+// depth buffer owned elsewhere.
 class OGL_SURFACE : public GFX_SURFACE {
  public:
   enum KIND { COLOUR, DEPTH, IMAGE, LEVEL_VIEW, DEPTH_VIEW };
   OGL_SURFACE(KIND kind, const GFX_SURFACE_DESC& desc) : kind_(kind), desc_(desc) {
     if (kind == DEPTH) {
-      glGenRenderbuffers(1, &renderbuffer_);
-      glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(desc.width),
-                            static_cast<GLsizei>(desc.height));
+      depth_.renderbuffer = make_renderbuffer(depth_storage(desc.format), desc.width, desc.height, desc.multisample_type);
+      depth_.stencil = desc.format == GFX_FMT_D24S8;
+      depth_.samples = desc.multisample_type >= 2 ? desc.multisample_type : 0;
     } else if (kind == COLOUR) {
       texture_ = std::make_unique<OGL_TEXTURE>(desc.width, desc.height, 1, GFX_USAGE_RENDERTARGET, desc.format);
+      if (desc.multisample_type >= 2) {
+        owned_multisample_ = std::make_unique<MULTISAMPLE_BUFFER>(desc.width, desc.height, desc.multisample_type);
+        multisample_ = owned_multisample_.get();
+      }
     } else if (kind == IMAGE) {
       bytes_.assign(size_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height), 0);
     }
   }
   ~OGL_SURFACE() override {
-    if (kind_ == DEPTH && renderbuffer_ != 0) glDeleteRenderbuffers(1, &renderbuffer_);
+    if (kind_ == DEPTH && depth_.renderbuffer != 0) glDeleteRenderbuffers(1, &depth_.renderbuffer);
   }
   GFX_SURFACE_DESC get_desc() const override { return desc_; }
   GFX_RESULT lock_rect(GFX_LOCKED_RECT* out, const GFX_RECT* rect, uint32_t flags) override {
@@ -176,6 +258,7 @@ class OGL_SURFACE : public GFX_SURFACE {
       out->bits = bytes_.data() + offset;
       return GFX_OK;
     }
+    if (multisample_ != nullptr) multisample_->resolve(target(), level_);
     const GFX_RESULT result = target()->lock_rect(level_, out, flags);
     if (!gfx_failed(result)) out->bits = static_cast<uint8_t*>(out->bits) + offset;
     return result;
@@ -184,20 +267,25 @@ class OGL_SURFACE : public GFX_SURFACE {
     return kind_ == IMAGE || kind_ == DEPTH || kind_ == DEPTH_VIEW ? GFX_OK : target()->unlock_rect(level_);
   }
   KIND kind() const { return kind_; }
-  GLuint renderbuffer() const { return renderbuffer_; }
+  const DEPTH_BUFFER& depth() const { return depth_; }
   OGL_TEXTURE* target() { return view_ != nullptr ? view_ : texture_.get(); }
   uint32_t level() const { return level_; }
-  void set_view(OGL_TEXTURE* view, uint32_t level) {
+  // The multisampled twin drawn into, null when single-sampled.
+  MULTISAMPLE_BUFFER* multisample() const { return multisample_; }
+  void set_view(OGL_TEXTURE* view, uint32_t level, MULTISAMPLE_BUFFER* multisample = nullptr) {
     view_ = view;
     level_ = level;
+    multisample_ = multisample;
   }
-  void set_depth_view(GLuint renderbuffer) { renderbuffer_ = renderbuffer; }
+  void set_depth_view(const DEPTH_BUFFER& depth) { depth_ = depth; }
 
  private:
   KIND kind_;
   GFX_SURFACE_DESC desc_;
-  GLuint renderbuffer_ = 0;
+  DEPTH_BUFFER depth_;
   std::unique_ptr<OGL_TEXTURE> texture_;
+  std::unique_ptr<MULTISAMPLE_BUFFER> owned_multisample_;
+  MULTISAMPLE_BUFFER* multisample_ = nullptr;
   OGL_TEXTURE* view_ = nullptr;
   uint32_t level_ = 0;
   std::vector<uint8_t> bytes_;
@@ -288,7 +376,91 @@ struct CONTEXT {
   SDL_Window* window = nullptr;
   bool s3tc = false;
   GLint max_texture_size = 2048;
+  // Found by trial creation once per context (probe_formats): per facade
+  // format the FORMAT_* uses that work, and bit n-2 for n samples (2-16)
+  // that work for a colour and depth-stencil framebuffer.
+  std::map<uint32_t, uint32_t> format_uses;
+  uint16_t multisample_counts = 0;
 };
+
+constexpr uint32_t FORMAT_TEXTURE = 1, FORMAT_RENDER_TARGET = 2, FORMAT_DEPTH_STENCIL = 4;
+
+bool framebuffer_complete() { return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE; }
+
+// Tries every facade format the way the device will store it: a small
+// texture, the texture as a framebuffer's colour, a depth renderbuffer
+// beside a colour one, and multisampled colour and depth of each count.
+void probe_formats(CONTEXT* context) {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  const GLuint colour = make_renderbuffer(GL_RGBA8, 4, 4, 0);
+  for (const uint32_t format : {GFX_FMT_R8G8B8, GFX_FMT_A8R8G8B8, GFX_FMT_X8R8G8B8, GFX_FMT_R5G6B5, GFX_FMT_X1R5G5B5,
+                                GFX_FMT_A1R5G5B5, GFX_FMT_A4R4G4B4, GFX_FMT_L8, GFX_FMT_DXT1, GFX_FMT_DXT2, GFX_FMT_DXT3,
+                                GFX_FMT_DXT4, GFX_FMT_DXT5}) {
+    uint32_t uses = 0;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (gfx_is_dxt_format(format)) {
+      // Compressed formats exist only with the S3TC extension; one 4 x 4 block.
+      const uint8_t block[16] = {};
+      if (context->s3tc) {
+        glCompressedTexImage2D(GL_TEXTURE_2D, 0, dxt_internal(format), 4, 4, 0, format == GFX_FMT_DXT1 ? 8 : 16, block);
+        if (glGetError() == GL_NO_ERROR) uses |= FORMAT_TEXTURE;
+      }
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+      if (glGetError() == GL_NO_ERROR) uses |= FORMAT_TEXTURE;
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+      if ((uses & FORMAT_TEXTURE) != 0 && framebuffer_complete()) uses |= FORMAT_RENDER_TARGET;
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    }
+    glDeleteTextures(1, &texture);
+    context->format_uses[format] = uses;
+  }
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+  for (const uint32_t format : {GFX_FMT_D16, GFX_FMT_D32, GFX_FMT_D24S8, GFX_FMT_D24X8, GFX_FMT_D15S1}) {
+    const GLenum storage = depth_storage(format);
+    uint32_t uses = 0;
+    if (storage != 0) {
+      const DEPTH_BUFFER depth{make_renderbuffer(storage, 4, 4, 0), format == GFX_FMT_D24S8, 0};
+      attach_depth(depth);
+      if (glGetError() == GL_NO_ERROR && framebuffer_complete()) uses = FORMAT_DEPTH_STENCIL;
+      attach_depth(DEPTH_BUFFER{});
+      glDeleteRenderbuffers(1, &depth.renderbuffer);
+    }
+    context->format_uses[format] = uses;
+  }
+  GLint max_samples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+  for (uint32_t samples = 2; samples <= 16 && static_cast<GLint>(samples) <= max_samples; ++samples) {
+    const GLuint multisampled = make_renderbuffer(GL_RGBA8, 4, 4, samples);
+    const DEPTH_BUFFER depth{make_renderbuffer(GL_DEPTH24_STENCIL8, 4, 4, samples), true, samples};
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, multisampled);
+    attach_depth(depth);
+    if (glGetError() == GL_NO_ERROR && framebuffer_complete()) context->multisample_counts |= static_cast<uint16_t>(1u << (samples - 2));
+    attach_depth(DEPTH_BUFFER{});
+    glDeleteRenderbuffers(1, &multisampled);
+    glDeleteRenderbuffers(1, &depth.renderbuffer);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteRenderbuffers(1, &colour);
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+bool format_usable(const CONTEXT& context, uint32_t format, uint32_t use) {
+  const auto found = context.format_uses.find(format);
+  return found != context.format_uses.end() && (found->second & use) != 0;
+}
+
+bool samples_usable(const CONTEXT& context, uint32_t samples) {
+  return samples == 0 || (samples >= 2 && samples <= 16 && (context.multisample_counts & (1u << (samples - 2))) != 0);
+}
 
 // Keeps the GL driver libraries loaded until the process ends: the EGL
 // library unloads them at exit otherwise, and what they still hold would be
@@ -342,11 +514,11 @@ bool make_egl_context(CONTEXT* context) {
   return true;
 }
 
+// The window's own context (made with the window, which deletes it).
 bool make_window_context(CONTEXT* context) {
   SDL_Window* window = reinterpret_cast<SDL_Window*>(win_current_window());
-  if (window == nullptr || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) return false;
-  SDL_GLContext sdl_context = SDL_GL_CreateContext(window);
-  if (sdl_context == nullptr) return false;
+  SDL_GLContext sdl_context = win_window_gl_context();
+  if (window == nullptr || sdl_context == nullptr || SDL_GL_MakeCurrent(window, sdl_context) != 0) return false;
   context->sdl_context = sdl_context;
   context->window = window;
   keep_driver_libraries();
@@ -354,7 +526,6 @@ bool make_window_context(CONTEXT* context) {
 }
 
 void release_context(CONTEXT* context) {
-  if (context->sdl_context != nullptr) SDL_GL_DeleteContext(context->sdl_context);
   if (context->egl_context != EGL_NO_CONTEXT) {
     eglMakeCurrent(context->egl_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     eglDestroyContext(context->egl_display, context->egl_context);
@@ -426,13 +597,16 @@ class OGL_DEVICE : public GFX_DEVICE {
 
   GFX_RESULT test_cooperative_level() override { return gfx_poll_simulated_loss(); }
   GFX_RESULT reset(const GFX_PRESENT_PARAMETERS& parameters) override {
-    if (gfx_default_pool_resource_count() > 0) return GFX_ERR_INVALIDCALL;
+    if (gfx_default_pool_resource_count() > 0 || !samples_usable(*context_, parameters.multisample_type)) {
+      return GFX_ERR_INVALIDCALL;
+    }
     drop_back_buffer();
     make_back_buffer(parameters);
     gfx_end_simulated_loss();
     return GFX_OK;
   }
   GFX_RESULT present() override {
+    if (back_multisample_ != nullptr) back_multisample_->resolve(back_buffer_.get());
     keep_front_buffer();
     if (context_->window != nullptr) {
       int window_width = 0;
@@ -472,12 +646,12 @@ class OGL_DEVICE : public GFX_DEVICE {
                    (colour >> 24) / 255.0f);
       mask |= GL_COLOR_BUFFER_BIT;
     }
-    if ((flags & GFX_CLEAR_ZBUFFER) != 0 && depth_ != 0) {
+    if ((flags & GFX_CLEAR_ZBUFFER) != 0 && depth_.renderbuffer != 0) {
       glDepthMask(GL_TRUE);
       glClearDepth(z);
       mask |= GL_DEPTH_BUFFER_BIT;
     }
-    if ((flags & GFX_CLEAR_STENCIL) != 0 && depth_ != 0) {
+    if ((flags & GFX_CLEAR_STENCIL) != 0 && depth_.stencil) {
       glStencilMask(0xFF);
       glClearStencil(static_cast<GLint>(stencil));
       mask |= GL_STENCIL_BUFFER_BIT;
@@ -582,7 +756,10 @@ class OGL_DEVICE : public GFX_DEVICE {
   }
   GFX_RESULT create_render_target(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample, bool,
                                   GFX_SURFACE** out) override {
-    if (!gfx_is_colour_format(format) || width == 0 || height == 0) return GFX_ERR_INVALIDCALL;
+    if (!format_usable(*context_, format, FORMAT_RENDER_TARGET) || !samples_usable(*context_, multisample) || width == 0 ||
+        height == 0) {
+      return GFX_ERR_INVALIDCALL;
+    }
     OGL_SURFACE* surface =
         new OGL_SURFACE(OGL_SURFACE::COLOUR, {format, GFX_USAGE_RENDERTARGET, GFX_POOL_DEFAULT, multisample, width, height});
     surface->set_pool(GFX_POOL_DEFAULT);
@@ -591,7 +768,10 @@ class OGL_DEVICE : public GFX_DEVICE {
   }
   GFX_RESULT create_depth_stencil_surface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
                                           GFX_SURFACE** out) override {
-    if (format == GFX_FMT_D15S1 || width == 0 || height == 0) return GFX_ERR_INVALIDCALL;
+    if (!format_usable(*context_, format, FORMAT_DEPTH_STENCIL) || !samples_usable(*context_, multisample) || width == 0 ||
+        height == 0) {
+      return GFX_ERR_INVALIDCALL;
+    }
     OGL_SURFACE* surface =
         new OGL_SURFACE(OGL_SURFACE::DEPTH, {format, GFX_USAGE_DEPTHSTENCIL, GFX_POOL_DEFAULT, multisample, width, height});
     surface->set_pool(GFX_POOL_DEFAULT);
@@ -618,48 +798,83 @@ class OGL_DEVICE : public GFX_DEVICE {
     return GFX_OK;
   }
   GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) override {
-    if (target == nullptr) {
-      current_target_ = back_buffer_.get();
-      depth_ = back_depth_;
-    } else {
+    OGL_TEXTURE* colour = back_buffer_.get();
+    uint32_t level = 0;
+    MULTISAMPLE_BUFFER* multisample = back_multisample_.get();
+    DEPTH_BUFFER depth_buffer = back_depth_;
+    if (target != nullptr) {
       OGL_SURFACE* surface = static_cast<OGL_SURFACE*>(target);
       if (surface->kind() == OGL_SURFACE::DEPTH || surface->kind() == OGL_SURFACE::DEPTH_VIEW ||
           surface->kind() == OGL_SURFACE::IMAGE) {
         return GFX_ERR_INVALIDCALL;
       }
-      current_target_ = surface->target();
-      current_level_ = surface->level();
-      depth_ = depth != nullptr ? static_cast<OGL_SURFACE*>(depth)->renderbuffer() : 0;
+      colour = surface->target();
+      level = surface->level();
+      multisample = surface->multisample();
+      depth_buffer = depth != nullptr ? static_cast<OGL_SURFACE*>(depth)->depth() : DEPTH_BUFFER{};
     }
-    if (target == nullptr) current_level_ = 0;
+    // Colour and depth must have the same sample count.
+    const uint32_t samples = multisample != nullptr ? multisample->samples() : 0;
+    if (depth_buffer.renderbuffer != 0 && depth_buffer.samples != samples) return GFX_ERR_INVALIDCALL;
+    current_target_ = colour;
+    current_level_ = level;
+    current_multisample_ = multisample;
+    depth_ = depth_buffer;
     target_width_ = current_target_->width(current_level_);
     target_height_ = current_target_->height(current_level_);
-    glBindFramebuffer(GL_FRAMEBUFFER, current_target_->framebuffer(current_level_));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn_framebuffer());
+    attach_depth(depth_);
     viewport_ = {0, 0, target_width_, target_height_, 0.0f, 1.0f};
     return GFX_OK;
   }
+  GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) override {
+    if (source == nullptr || destination == nullptr || source == destination) return GFX_ERR_INVALIDCALL;
+    OGL_SURFACE* from = static_cast<OGL_SURFACE*>(source);
+    OGL_SURFACE* to = static_cast<OGL_SURFACE*>(destination);
+    for (OGL_SURFACE* surface : {from, to}) {
+      if (surface->kind() == OGL_SURFACE::DEPTH || surface->kind() == OGL_SURFACE::IMAGE) return GFX_ERR_INVALIDCALL;
+    }
+    const GFX_SURFACE_DESC a = from->get_desc();
+    const GFX_SURFACE_DESC b = to->get_desc();
+    if (to->multisample() != nullptr || a.width != b.width || a.height != b.height) return GFX_ERR_INVALIDCALL;
+    if (from->multisample() != nullptr) {
+      from->multisample()->resolve(to->target());
+    } else {
+      const GLuint read = from->target()->framebuffer();
+      const GLuint draw = to->target()->framebuffer();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, static_cast<GLint>(a.width), static_cast<GLint>(a.height), 0, 0, static_cast<GLint>(a.width),
+                        static_cast<GLint>(a.height), GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    if (current_target_ != nullptr) bind_target();
+    return glGetError() == GL_NO_ERROR ? GFX_OK : GFX_ERR_INVALIDCALL;
+  }
   GFX_RESULT get_back_buffer(GFX_SURFACE** out) override {
     OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::LEVEL_VIEW,
-                                         {parameters_.back_buffer_format, GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED, 0,
-                                          parameters_.back_buffer_width, parameters_.back_buffer_height});
-    surface->set_view(back_buffer_.get(), 0);
+                                         {parameters_.back_buffer_format, GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED,
+                                          parameters_.multisample_type, parameters_.back_buffer_width,
+                                          parameters_.back_buffer_height});
+    surface->set_view(back_buffer_.get(), 0, back_multisample_.get());
     *out = surface;
     return GFX_OK;
   }
   GFX_RESULT get_render_target(GFX_SURFACE** out) override {
     if (current_target_ == nullptr) return GFX_ERR_NOTFOUND;
+    const uint32_t samples = current_multisample_ != nullptr ? current_multisample_->samples() : 0;
     OGL_SURFACE* surface = new OGL_SURFACE(
-        OGL_SURFACE::LEVEL_VIEW, {current_target_->format(), GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED, 0,
+        OGL_SURFACE::LEVEL_VIEW, {current_target_->format(), GFX_USAGE_RENDERTARGET, GFX_POOL_MANAGED, samples,
                                   current_target_->width(current_level_), current_target_->height(current_level_)});
-    surface->set_view(current_target_, current_level_);
+    surface->set_view(current_target_, current_level_, current_multisample_);
     *out = surface;
     return GFX_OK;
   }
   GFX_RESULT get_depth_stencil_surface(GFX_SURFACE** out) override {
-    if (depth_ == 0) return GFX_ERR_NOTFOUND;
-    OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::DEPTH_VIEW, {GFX_FMT_D24S8, GFX_USAGE_DEPTHSTENCIL,
-                                                                     GFX_POOL_MANAGED, 0, target_width_, target_height_});
+    if (depth_.renderbuffer == 0) return GFX_ERR_NOTFOUND;
+    OGL_SURFACE* surface = new OGL_SURFACE(OGL_SURFACE::DEPTH_VIEW,
+                                           {depth_.stencil ? GFX_FMT_D24S8 : GFX_FMT_D24X8, GFX_USAGE_DEPTHSTENCIL,
+                                            GFX_POOL_MANAGED, depth_.samples, target_width_, target_height_});
     surface->set_depth_view(depth_);
     *out = surface;
     return GFX_OK;
@@ -859,12 +1074,17 @@ class OGL_DEVICE : public GFX_DEVICE {
     parameters_ = parameters;
     back_buffer_ = std::make_unique<OGL_TEXTURE>(parameters.back_buffer_width, parameters.back_buffer_height, 1,
                                                 GFX_USAGE_RENDERTARGET, parameters.back_buffer_format);
-    back_depth_ = 0;
+    const uint32_t samples = parameters.multisample_type >= 2 ? parameters.multisample_type : 0;
+    if (samples != 0) {
+      back_multisample_ = std::make_unique<MULTISAMPLE_BUFFER>(parameters.back_buffer_width, parameters.back_buffer_height,
+                                                               samples);
+    }
+    back_depth_ = DEPTH_BUFFER{};
     if (parameters.enable_auto_depth_stencil) {
-      glGenRenderbuffers(1, &back_depth_);
-      glBindRenderbuffer(GL_RENDERBUFFER, back_depth_);
-      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(parameters.back_buffer_width),
-                            static_cast<GLsizei>(parameters.back_buffer_height));
+      back_depth_.renderbuffer = make_renderbuffer(depth_storage(parameters.auto_depth_stencil_format),
+                                                   parameters.back_buffer_width, parameters.back_buffer_height, samples);
+      back_depth_.stencil = parameters.auto_depth_stencil_format == GFX_FMT_D24S8;
+      back_depth_.samples = samples;
     }
     set_render_target(nullptr, nullptr);
     if (context_->window != nullptr) SDL_GL_SetSwapInterval(parameters.presentation_interval == GFX_PRESENT_INTERVAL_ONE ? 1 : 0);
@@ -888,14 +1108,22 @@ class OGL_DEVICE : public GFX_DEVICE {
   void drop_back_buffer() {
     front_.reset();
     back_buffer_.reset();
-    if (back_depth_ != 0) glDeleteRenderbuffers(1, &back_depth_);
-    back_depth_ = 0;
+    back_multisample_.reset();
+    if (back_depth_.renderbuffer != 0) glDeleteRenderbuffers(1, &back_depth_.renderbuffer);
+    back_depth_ = DEPTH_BUFFER{};
     current_target_ = nullptr;
+    current_multisample_ = nullptr;
+  }
+
+  // What clears and draws go to: the multisampled twin when there is one.
+  GLuint drawn_framebuffer() {
+    return current_multisample_ != nullptr ? current_multisample_->framebuffer()
+                                           : current_target_->framebuffer(current_level_);
   }
 
   void bind_target() {
     if (current_target_ == nullptr) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, current_target_->framebuffer(current_level_));
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn_framebuffer());
     glViewport(static_cast<GLint>(viewport_.x), static_cast<GLint>(viewport_.y), static_cast<GLsizei>(viewport_.width),
                static_cast<GLsizei>(viewport_.height));
   }
@@ -927,11 +1155,11 @@ class OGL_DEVICE : public GFX_DEVICE {
   bool apply_state() {
     const uint32_t* rs = render_states_;
     // Depth and stencil.
-    if (rs[GFX_RS_ZENABLE] != 0 && depth_ != 0) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
+    if (rs[GFX_RS_ZENABLE] != 0 && depth_.renderbuffer != 0) glEnable(GL_DEPTH_TEST); else glDisable(GL_DEPTH_TEST);
     static const GLenum COMPARE[9] = {GL_ALWAYS, GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     glDepthFunc(COMPARE[std::min<uint32_t>(rs[GFX_RS_ZFUNC], 8)]);
     glDepthMask(rs[GFX_RS_ZWRITEENABLE] != 0 ? GL_TRUE : GL_FALSE);
-    if (rs[GFX_RS_STENCILENABLE] != 0 && depth_ != 0) {
+    if (rs[GFX_RS_STENCILENABLE] != 0 && depth_.stencil) {
       glEnable(GL_STENCIL_TEST);
       glStencilFunc(COMPARE[std::min<uint32_t>(rs[GFX_RS_STENCILFUNC], 8)], static_cast<GLint>(rs[GFX_RS_STENCILREF]),
                     rs[GFX_RS_STENCILMASK]);
@@ -1096,11 +1324,13 @@ class OGL_DEVICE : public GFX_DEVICE {
   CONTEXT* context_;
   GFX_PRESENT_PARAMETERS parameters_{};
   std::unique_ptr<OGL_TEXTURE> back_buffer_;
-  GLuint back_depth_ = 0;
+  std::unique_ptr<MULTISAMPLE_BUFFER> back_multisample_;  // the back buffer's twin when multisampled
+  DEPTH_BUFFER back_depth_;
   OGL_TEXTURE* current_target_ = nullptr;
   uint32_t current_level_ = 0;
+  MULTISAMPLE_BUFFER* current_multisample_ = nullptr;
+  DEPTH_BUFFER depth_;
   std::unique_ptr<OGL_TEXTURE> front_;  // the last presented frame
-  GLuint depth_ = 0;
   uint32_t target_width_ = 0, target_height_ = 0;
   GFX_VIEWPORT viewport_{};
   std::map<std::string, GLuint> programs_;  // by state key; 0 a refused key
@@ -1127,6 +1357,7 @@ class OGL_SYSTEM : public GFX_SYSTEM {
   explicit OGL_SYSTEM(const CONTEXT& context) : context_(context) {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &context_.max_texture_size);
     context_.s3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    probe_formats(&context_);
     if (context_.headless) {
       for (const auto& size : {std::pair{640u, 480u}, {800u, 600u}, {1024u, 768u}, {1280u, 720u}, {1280u, 1024u},
                                {1600u, 1200u}, {1920u, 1080u}}) {
@@ -1186,26 +1417,30 @@ class OGL_SYSTEM : public GFX_SYSTEM {
   GFX_RESULT check_device_format(uint32_t adapter, uint32_t device_type, uint32_t, uint32_t usage, uint32_t,
                                  uint32_t format) override {
     if (adapter != 0 || device_type != GFX_DEVTYPE_HAL) return GFX_ERR_NOTAVAILABLE;
-    if ((usage & GFX_USAGE_DEPTHSTENCIL) != 0) {
-      return format == GFX_FMT_D16 || format == GFX_FMT_D32 || format == GFX_FMT_D24S8 || format == GFX_FMT_D24X8
-                 ? GFX_OK
-                 : GFX_ERR_NOTAVAILABLE;
-    }
-    if (gfx_is_dxt_format(format)) return context_.s3tc && usage == 0 ? GFX_OK : GFX_ERR_NOTAVAILABLE;
-    return gfx_is_colour_format(format) ? GFX_OK : GFX_ERR_NOTAVAILABLE;
+    uint32_t use = FORMAT_TEXTURE;
+    if ((usage & GFX_USAGE_DEPTHSTENCIL) != 0) use = FORMAT_DEPTH_STENCIL;
+    else if ((usage & GFX_USAGE_RENDERTARGET) != 0) use = FORMAT_RENDER_TARGET;
+    return format_usable(context_, format, use) ? GFX_OK : GFX_ERR_NOTAVAILABLE;
   }
-  GFX_RESULT check_device_multisample_type(uint32_t, uint32_t, uint32_t, bool, uint32_t) override {
-    return GFX_ERR_NOTAVAILABLE;
+  GFX_RESULT check_device_multisample_type(uint32_t adapter, uint32_t device_type, uint32_t format, bool,
+                                           uint32_t multisample) override {
+    if (adapter != 0 || device_type != GFX_DEVTYPE_HAL) return GFX_ERR_NOTAVAILABLE;
+    const bool target = format_usable(context_, format, FORMAT_RENDER_TARGET) ||
+                        format_usable(context_, format, FORMAT_DEPTH_STENCIL);
+    return target && samples_usable(context_, multisample) ? GFX_OK : GFX_ERR_NOTAVAILABLE;
   }
   GFX_RESULT check_depth_stencil_match(uint32_t adapter, uint32_t device_type, uint32_t, uint32_t,
                                        uint32_t depth_format) override {
     if (adapter != 0 || device_type != GFX_DEVTYPE_HAL) return GFX_ERR_NOTAVAILABLE;
-    return depth_format == GFX_FMT_D15S1 ? GFX_ERR_NOTAVAILABLE : GFX_OK;
+    return format_usable(context_, depth_format, FORMAT_DEPTH_STENCIL) ? GFX_OK : GFX_ERR_NOTAVAILABLE;
   }
   GFX_RESULT create_device(uint32_t adapter, uint32_t device_type, WIN_WINDOW*, uint32_t,
                            const GFX_PRESENT_PARAMETERS& parameters, GFX_DEVICE** out) override {
     if (adapter != 0 || device_type != GFX_DEVTYPE_HAL || parameters.back_buffer_width == 0 ||
-        parameters.back_buffer_height == 0) {
+        parameters.back_buffer_height == 0 || !samples_usable(context_, parameters.multisample_type) ||
+        !format_usable(context_, parameters.back_buffer_format, FORMAT_RENDER_TARGET) ||
+        (parameters.enable_auto_depth_stencil &&
+         !format_usable(context_, parameters.auto_depth_stencil_format, FORMAT_DEPTH_STENCIL))) {
       return GFX_ERR_INVALIDCALL;
     }
     if (context_.window != nullptr && !parameters.windowed) {

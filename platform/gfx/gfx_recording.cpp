@@ -366,6 +366,9 @@ class RECORDING_DEVICE : public GFX_DEVICE {
   GFX_RESULT set_render_target(GFX_SURFACE* target, GFX_SURFACE* depth) override {
     return note("set_render_target " + surface_name(target) + " " + surface_name(depth));
   }
+  GFX_RESULT resolve_render_target(GFX_SURFACE* source, GFX_SURFACE* destination) override {
+    return note("resolve_render_target " + surface_name(source) + " " + surface_name(destination));
+  }
   GFX_RESULT get_back_buffer(GFX_SURFACE** out) override {
     const GFX_RESULT result = note("get_back_buffer");
     if (gfx_failed(result)) return result;

@@ -9,6 +9,7 @@
 namespace {
 
 SDL_Window* the_window = nullptr;
+SDL_GLContext the_gl_context = nullptr;  // made with an OpenGL window, owned by it
 bool video_started = false;
 bool opengl_windows = false;
 // The handle answered by the recording backend: any unique address serves.
@@ -73,6 +74,9 @@ WIN_WINDOW* win_window_create(const char* title, int32_t width, int32_t height) 
     video_started = false;
     return nullptr;
   }
+  // The context lives as long as the window, so a splash can be drawn with
+  // it before any device exists; without one the device runs headless.
+  if ((SDL_GetWindowFlags(the_window) & SDL_WINDOW_OPENGL) != 0) the_gl_context = SDL_GL_CreateContext(the_window);
   SDL_StartTextInput();
   return as_handle(the_window);
 }
@@ -109,6 +113,8 @@ void win_window_destroy(WIN_WINDOW* window) {
   }
   if (as_sdl(window) != the_window) return;
   SDL_StopTextInput();
+  if (the_gl_context != nullptr) SDL_GL_DeleteContext(the_gl_context);
+  the_gl_context = nullptr;
   SDL_DestroyWindow(the_window);
   the_window = nullptr;
   if (video_started) {
@@ -187,3 +193,5 @@ bool win_warp_cursor(WIN_WINDOW* window, int32_t x, int32_t y) {
 }
 
 WIN_WINDOW* win_current_window() { return the_window != nullptr ? as_handle(the_window) : nullptr; }
+
+void* win_window_gl_context() { return the_window != nullptr ? the_gl_context : nullptr; }

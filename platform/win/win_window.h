@@ -44,7 +44,8 @@ bool win_environment_names_display();
 const char* win_window_driver_name();
 
 // Windows made from now on carry an OpenGL 3.3 core context (the GL device
-// backend); without one they are plain windows.
+// backend), made with the window and deleted with it; without one they are
+// plain windows.
 void win_window_use_opengl(bool opengl);
 
 // Moves the window to (x, y) with a client size and shows it; false for
@@ -65,3 +66,7 @@ bool win_warp_cursor(WIN_WINDOW* window, int32_t x, int32_t y);
 
 // The program's window, null when none exists.
 WIN_WINDOW* win_current_window();
+
+// The OpenGL context of the program's window (an SDL context), null when
+// the window has none.
+void* win_window_gl_context();

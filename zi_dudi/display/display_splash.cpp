@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gfx/gfx_device.h"
 #include "platform/sys/sys_file.h"
 #include "platform/win/win_window.h"
 #include "zi_dudi/display/display_transforms.h"
@@ -81,6 +82,10 @@ void display_open_splash_window(int32_t width, int32_t height) {
 
 bool display_paint_splash() {
   if (!splash.shown) return false;
+  // A window with an OpenGL context is drawn through it, others by the window system.
+  if (win_window_gl_context() != nullptr) {
+    return gfx_paint_window_bgr(display_main_window, splash.pixels.data(), splash.width, splash.height);
+  }
   return win_window_paint_bgr(display_main_window, splash.pixels.data(), splash.width, splash.height);
 }
 

@@ -444,8 +444,13 @@ CUBE_TEXTURE* load_cube_texture(const char16_t* file_name, int32_t pool) {
   }
   INPUT_FILE file;
   if (!file.open(file_name, false)) return nullptr;
+  return load_cube_texture_from(file, pool);
+}
+
+CUBE_TEXTURE* load_cube_texture_from(INPUT_STREAM& stream, int32_t pool) {
+  if (display_device == nullptr || display_get_current_adapter().cube_textures[0] == 0) return nullptr;
   DDS_CUBE cube;
-  if (!dds_read_cube(file, max_texture_side(), &cube)) return nullptr;
+  if (!dds_read_cube(stream, max_texture_side(), &cube)) return nullptr;
   const uint32_t format = pixel_format_to_d3d_format(cube.format);
   GFX_CUBE_TEXTURE* made = nullptr;
   if (gfx_failed(display_device->create_cube_texture(cube.size, cube.levels, 0, format, device_pool(pool), &made))) {

@@ -110,3 +110,5 @@ SURFACE* load_dds_surface(PIXEL_FORMAT format, INPUT_STREAM& stream, uint32_t sk
 // A cube texture from a DDS cube file; null when the adapter has no cube
 // textures or the file is not a complete cube.
 CUBE_TEXTURE* load_cube_texture(const char16_t* file_name, int32_t pool);
+// The same from a stream at the file's start (the fuzz target's way in).
+CUBE_TEXTURE* load_cube_texture_from(INPUT_STREAM& stream, int32_t pool);

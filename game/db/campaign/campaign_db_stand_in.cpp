@@ -70,10 +70,6 @@ void unload_names() {
   // Nothing was loaded.
 }
 
-bool load_animal_database() {
-  return true;
-}
-
 bool load_character_types() {
   return true;
 }
@@ -83,36 +79,3 @@ void unload_character_types() {
 }
 
 uint32_t character_type_count() { return 0; }
-
-bool load_traits() {
-  return true;
-}
-
-void unload_traits() {
-  // Nothing was loaded.
-}
-
-bool load_ancillaries() {
-  return true;
-}
-
-void unload_ancillaries() {
-  // Nothing was loaded.
-}
-
-bool load_movement_modifiers() {
-  return true;
-}
-
-DAYTYPE_DB& daytype_db() {
-  static DAYTYPE_DB database;
-  return database;
-}
-
-bool DAYTYPE_DB::load() {
-  return true;
-}
-
-void DAYTYPE_DB::unload() {
-  // Nothing was loaded.
-}

@@ -6,20 +6,10 @@
 // stand-in); each unload has nothing to free. A reader that is built replaces its
 // stand-in here, under the same name.
 //
-// DAYTYPE_DB holds no records yet; its count is 0.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
-
-// DAYTYPE_DB: the day types and weather events of "descr_daytypes.txt".
-// No fields yet.
-class DAYTYPE_DB {
- public:
-  bool load();
-  void unload();
-  uint32_t count() const { return 0; }
-};
 
 // file_name: "descr_event_images.txt", resolved by the loader.
 bool load_event_images(const char* file_name);
@@ -43,20 +33,8 @@ bool load_resources();
 void unload_resources();
 bool load_names();
 void unload_names();
-// "descr_animals.txt"
-bool load_animal_database();
 // "descr_character.txt"
 bool load_character_types();
 void unload_character_types();
 // Character types loaded (0 here).
 uint32_t character_type_count();
-// "export_descr_character_traits.txt"
-bool load_traits();
-void unload_traits();
-// "export_descr_ancillaries.txt"
-bool load_ancillaries();
-void unload_ancillaries();
-// "descr_battle_map_movement_modifiers.txt"
-bool load_movement_modifiers();
-// The one day-type database.
-DAYTYPE_DB& daytype_db();

@@ -4,6 +4,7 @@
 
 #include "platform/win/win_window.h"
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_window.h"
 
 namespace {
@@ -83,6 +84,7 @@ void DISPLAY_MANAGER::get_screen_size(uint16_t* out_width, uint16_t* out_height,
 bool DISPLAY_MANAGER::render_frame() {
   if (refuse_frames) return false;
   ++frames_rendered;
+  display_show_statistics(debug_text_on != 0);
   if (display_device == nullptr) return true;
   display_set_clear_colour(0xFF000000u);
   const bool begun = display_begin_scene(true, true);

@@ -13,6 +13,9 @@
 //   frame_hook         - the per-frame hook word (cleared before a full-screen image)
 //   developer_flags    - the developer flag byte (noted and cleared around a frame capture)
 //   overlay_image      - the full-screen image shown over the frame, or null
+//   debug_text_on      - 1 shows the display library's frame statistics over
+//                        every frame (handed to display_show_statistics each
+//                        frame); 0 at start
 //   lights_reset_count, render_lists_cleared_count, frames_rendered - calls so far
 //   refuse_mode_changes- test switch: set_display_mode answers false
 //   refuse_recover     - test switch: recover_display_mode answers false
@@ -66,6 +69,7 @@ class DISPLAY_MANAGER {
   uint32_t frame_hook = 0;
   uint8_t developer_flags = 0;
   FULL_SCREEN_IMAGE* overlay_image = nullptr;
+  uint8_t debug_text_on = 0;
   int32_t lights_reset_count = 0;
   int32_t render_lists_cleared_count = 0;
   int32_t frames_rendered = 0;

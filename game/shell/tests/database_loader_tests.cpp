@@ -95,7 +95,7 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
-  for (const char* name : {"animals", "buildings", "day types", "sound database"}) {
+  for (const char* name : {"buildings", "sound database"}) {
     bool found = false;
     for (int32_t i = 0; i < database_load_trace_count(); ++i) {
       if (std::string(database_load_trace(i)->name) == name) found = database_load_trace(i)->stand_in;
@@ -147,7 +147,7 @@ TEST_F(DATABASE_LOADER, AFailingPartStopsTheLoadOnlyWhenItIsAStoppingPart) {
 }
 
 TEST_F(DATABASE_LOADER, AMissingAnimalFileStopsBeforeBuildingsCharactersAndDayTypes) {
-  database_load_inject_failure(23, 0);
+  std::filesystem::remove(folder.file("data/descr_animals.txt"));
   EXPECT_FALSE(load_all_databases());
   const DATABASE_LOAD_TRACE_ENTRY* last = database_load_trace(database_load_trace_count() - 1);
   EXPECT_EQ(last->step, 23);

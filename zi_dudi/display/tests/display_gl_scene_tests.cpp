@@ -270,49 +270,52 @@ TEST_F(DisplayGlScene, CompositeSceneMatchesItsGolden) {
 }
 
 // The clear rules of the depth formats on the back buffer of a real open:
-// formats with stencil (D24S8 here; D15S1 does not exist on GL) clear the
-// stencil with the depth, the others leave it.
-TEST_F(DisplayGlScene, DepthClearsTheStencilOnlyForStencilFormats) {
+// a depth clear resets depth, and the stencil too for D24S8 (D15S1, the
+// other format with stencil, does not exist on GL and is refused); a clear
+// of the colour alone leaves both.
+TEST_F(DisplayGlScene, ClearsResetDepthAndTheStencilOfStencilFormats) {
   // The fixture's own target and depth buffer live in the default pool and
   // would keep the mode change from resetting.
   display_device->set_render_target(nullptr, nullptr);
   target_->release(), target_ = nullptr;
   depth_->release(), depth_ = nullptr;
   EXPECT_FALSE(display_open_mode(0, DEPTH_FORMAT_D15S1, false, true, 0, 1, false));
-  struct CASE {
-    DEPTH_FORMAT depth;
-    bool stencil_cleared;
-  };
-  for (const CASE& c : {CASE{DEPTH_FORMAT_D24S8, true}, CASE{DEPTH_FORMAT_D24X8, false}}) {
-    SCOPED_TRACE(c.depth);
-    ASSERT_TRUE(display_open_mode(0, c.depth, false, true, 0, 1, false));
-    ASSERT_TRUE(display_begin_scene(true, true));
-    // Stencil 1 everywhere (depth test off, every pixel passes).
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILENABLE, 1));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILFUNC, GFX_CMP_ALWAYS));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILPASS, GFX_STENCILOP_REPLACE));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILREF, 1));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILMASK, 0xFF));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILWRITEMASK, 0xFF));
-    display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
-    ASSERT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
-    quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF0000FFu);
-    ASSERT_TRUE(display_end_scene());
-    // Clear colour and depth, then draw green where the stencil is 0.
-    ASSERT_TRUE(display_begin_scene(true, true));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILFUNC, GFX_CMP_EQUAL));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILPASS, GFX_STENCILOP_KEEP));
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILREF, 0));
-    quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF00FF00u);
-    ASSERT_TRUE(display_end_scene());
-    ASSERT_TRUE(display_set_render_state(GFX_RS_STENCILENABLE, 0));
-    GFX_SURFACE* back = nullptr;
-    ASSERT_FALSE(gfx_failed(display_device->get_back_buffer(&back)));
-    const SCREEN screen = screens_read_surface(back);
-    back->release();
-    screens_write_png("DisplayGlScene.DepthClearsTheStencil." + std::to_string(c.depth), screen);
-    ASSERT_FALSE(screen.pixels.empty());
-    EXPECT_EQ(screen.pixels[10 * screen.width + 10] & 0xFFFFFFu, c.stencil_cleared ? 0x00FF00u : 0u);
+  for (const DEPTH_FORMAT depth : {DEPTH_FORMAT_D24S8, DEPTH_FORMAT_D16}) {
+    SCOPED_TRACE(depth);
+    ASSERT_TRUE(display_open_mode(0, depth, false, true, 0, 1, false));
+    auto green_at_far_depth = [&](bool colour, bool depth_too) -> uint32_t {
+      // Depth 0.5 and stencil 1 everywhere.
+      EXPECT_TRUE(display_begin_scene(true, true));
+      uint32_t word = (1u << 3) | (1u << 4);  // depth test and write
+      EXPECT_TRUE(display_set_render_state_word(&word));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_ZFUNC, GFX_CMP_LESS));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILENABLE, 1));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILFUNC, GFX_CMP_ALWAYS));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILPASS, GFX_STENCILOP_REPLACE));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILREF, 1));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILMASK, 0xFF));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILWRITEMASK, 0xFF));
+      display_set_blend_mode(GFX_BLEND_ONE, GFX_BLENDOP_ADD, GFX_BLEND_ZERO, false, false);
+      EXPECT_TRUE(display_set_texture_stage_select(0, 0, 0, 0));
+      quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF0000FFu, 0, 0.5f);
+      EXPECT_TRUE(display_end_scene());
+      // The clear under test, then green at depth 0.9 where the stencil is 0.
+      EXPECT_TRUE(display_begin_scene(colour, depth_too));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILFUNC, GFX_CMP_EQUAL));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILPASS, GFX_STENCILOP_KEEP));
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILREF, 0));
+      quad(-0.5f, -0.5f, 63.5f, 63.5f, 0xFF00FF00u, 0, 0.9f);
+      EXPECT_TRUE(display_end_scene());
+      EXPECT_TRUE(display_set_render_state(GFX_RS_STENCILENABLE, 0));
+      GFX_SURFACE* back = nullptr;
+      EXPECT_FALSE(gfx_failed(display_device->get_back_buffer(&back)));
+      const SCREEN screen = screens_read_surface(back);
+      back->release();
+      screens_write_png("DisplayGlScene.Clears." + std::to_string(depth) + (depth_too ? ".depth" : ".colour"), screen);
+      return screen.pixels.empty() ? 1u : screen.pixels[10 * screen.width + 10] & 0xFFFFFFu;
+    };
+    EXPECT_EQ(green_at_far_depth(true, true), 0x00FF00u);
+    EXPECT_EQ(green_at_far_depth(true, false), 0u);  // depth (and stencil) kept: nothing drawn
   }
 }
 

@@ -252,6 +252,14 @@ TEST_F(Sprites, LostDeviceReleasesAndRemakesTheObjectsAndTheDebugFont) {
   EXPECT_NE(display_get_debug_text_buffer(), nullptr);
   EXPECT_TRUE(sprite_begin());
   sprite_end();
+  // A refused acquire after the reset leaves neither the font nor the sprite
+  // objects behind: kept, they would block the next reset unreported.
+  gfx_simulate_device_loss(0);
+  acquire_answer = false;
+  EXPECT_TRUE(display_handle_lost_device());
+  EXPECT_EQ(display_get_debug_font(), nullptr);
+  EXPECT_EQ(display_get_debug_text_buffer(), nullptr);
+  EXPECT_FALSE(sprite_begin());
 }
 
 }  // namespace
