@@ -113,8 +113,9 @@ class ValdrecProgram : public ::testing::Test {
 
 TEST_F(ValdrecProgram, UtilityRunLoadsEveryDatabaseAndExitsWithZero) {
   const pid_t pid = start({"-util:check", "-na"}, "util.txt");
-  EXPECT_EQ(finish(pid), 0);
+  const int32_t code = finish(pid);
   const std::string out = read_file(folder.path + "/util.txt");
+  EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Database step 49"), std::string::npos) << out;
   EXPECT_NE(out.find("Valdrec ended\n"), std::string::npos) << out;
   // The sample's cultures, beliefs and factions are read, not stood in for.
