@@ -22,10 +22,31 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/block_trace.h"
 
 class SETTLEMENT;
+
+// An object standing on a tile of the campaign map, on its tile's list.
+class STRATEGY_MAP_OBJECT {
+ public:
+  STRATEGY_MAP_OBJECT() = default;
+  STRATEGY_MAP_OBJECT(const STRATEGY_MAP_OBJECT&) = delete;
+  STRATEGY_MAP_OBJECT& operator=(const STRATEGY_MAP_OBJECT&) = delete;
+  virtual ~STRATEGY_MAP_OBJECT() = default;
+  virtual int32_t type_id() const = 0;
+  // The settlement this object is, or null.
+  virtual SETTLEMENT* as_settlement() { return nullptr; }
+
+  STRATEGY_MAP_OBJECT* next = nullptr;  // the next object on the same tile
+};
+
+constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;
+
+struct STRATEGY_MAP_TILE {
+  STRATEGY_MAP_OBJECT* objects = nullptr;  // head of the tile's object list, not owned
+};
 
 BLOCK_MEMBER_STAND_IN(SUNDRY_MANAGER);
 BLOCK_MEMBER_HANDLE(SUNDRY_HANDLE, SUNDRY_MANAGER);
@@ -54,6 +75,10 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   void reset() { ++resets; }
   SETTLEMENT_CAPTURE_DECISION capture_decision;
   int32_t resets = 0;
+  // The tile grid, row 0 first (width x height tiles).
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<STRATEGY_MAP_TILE> tiles;
 };
 
 BLOCK_MEMBER_STAND_IN(RESOURCE_MANAGER);
