@@ -8,15 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "game/display/render_core/display_manager_stand_in.h"
 #include "game/util/display_surfaces.h"
 #include "game/util/tests/screen_grabs.h"
-#include "platform/gfx/gfx_device.h"
-#include "platform/win/win_events.h"
-#include "zi_dudi/core/core_options.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_transforms.h"
-#include "zi_dudi/display/display_window.h"
 
 namespace {
 
@@ -83,16 +78,11 @@ TEST(DebugLines, LiveListRunsByExpiryNewBeforeEqual) {
   EXPECT_EQ(lines.time(), 0.0f);
 }
 
-class DebugLinesGl : public ::testing::Test {
+class DebugLinesGl : public GameDisplayGl {
  protected:
   void SetUp() override {
-    win_use_recording_backend(true);
-    gfx_select_backend(GFX_BACKEND_EGL);
-    command_line_clear();
-    display_manager_reset();
-    ASSERT_TRUE(display_create_window("debug lines test"));
-    if (!display_create([] { return true; }, nullptr, false)) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
-    ASSERT_TRUE(display_manager().init(800, 600, 1));
+    GameDisplayGl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     lines.frame_step_seconds = test_step;
     step_value = 0.02f;
     lines.init(16);
@@ -101,11 +91,7 @@ class DebugLinesGl : public ::testing::Test {
   void TearDown() override {
     lines.release_vertex_buffer();
     lines.release();
-    display_manager_reset();
-    display_destroy();
-    display_destroy_window();
-    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
-    win_use_recording_backend(false);
+    GameDisplayGl::TearDown();
   }
   // One frame with the lines, grabbed.
   SCREEN frame() {

@@ -11,15 +11,11 @@
 
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/full_screen_image_stand_in.h"
-#include "platform/gfx/gfx_device.h"
-#include "platform/win/win_events.h"
-#include "zi_dudi/core/core_options.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_modes.h"
 #include "zi_dudi/display/display_sprites.h"
 #include "zi_dudi/display/display_surface.h"
 #include "zi_dudi/display/display_texture.h"
-#include "zi_dudi/display/display_window.h"
 #include "game/util/tests/screen_grabs.h"
 #include "zi_dudi/display/tests/support/display_screens.h"
 
@@ -106,27 +102,18 @@ std::string test_name() {
 }
 
 // The display library on EGL (llvmpipe) with the display manager's mode.
-class DisplaySurfacesGl : public ::testing::Test {
+class DisplaySurfacesGl : public GameDisplayGl {
  protected:
   void SetUp() override {
-    win_use_recording_backend(true);
-    gfx_select_backend(GFX_BACKEND_EGL);
-    command_line_clear();
-    display_manager_reset();
-    ASSERT_TRUE(display_create_window("surfaces test"));
-    if (!display_create([] { return true; }, nullptr, false)) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
-    ASSERT_TRUE(display_manager().init(800, 600, 1));
+    GameDisplayGl::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     screen_ = SPRITE_RECT{0, 0, 1024, 768};
     ASSERT_TRUE(sprite_set_viewport(&screen_, nullptr));
   }
   void TearDown() override {
     last_frame_surface().release();
     full_screen_image().release();
-    display_manager_reset();
-    display_destroy();
-    display_destroy_window();
-    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
-    win_use_recording_backend(false);
+    GameDisplayGl::TearDown();
   }
   // Coloured blocks of 64 x 48 virtual units over a grey ground, presented.
   static void draw_blocks() {

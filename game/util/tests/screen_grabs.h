@@ -1,13 +1,21 @@
-// Test helpers for grabbed frames: a surface's pixels as a screen, the
-// pixels two screens disagree on, and the sample's splash picture scaled to
-// a screen size as the reference a grab of the splash is compared with.
+// Test helpers for grabbed frames: a fixture with the display library on
+// EGL (llvmpipe) in the display manager's 800 x 600 mode, a surface's pixels
+// as a screen, the pixels two screens disagree on, and the sample's splash
+// picture scaled to a screen size as the reference a grab of it is
+// compared with.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "game/display/render_core/display_manager_stand_in.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/win/win_events.h"
+#include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/input_file.h"
+#include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_window.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/display/display_image.h"
 #include "zi_dudi/display/display_surface.h"
@@ -87,3 +95,23 @@ inline SCREEN splash_scaled_to(uint32_t width, uint32_t height) {
   return screen;
 }
 
+
+class GameDisplayGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win_use_recording_backend(true);
+    gfx_select_backend(GFX_BACKEND_EGL);
+    command_line_clear();
+    display_manager_reset();
+    ASSERT_TRUE(display_create_window("game display test"));
+    if (!display_create([] { return true; }, nullptr, false)) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
+    ASSERT_TRUE(display_manager().init(800, 600, 1));
+  }
+  void TearDown() override {
+    display_manager_reset();
+    display_destroy();
+    display_destroy_window();
+    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
+    win_use_recording_backend(false);
+  }
+};
