@@ -25,6 +25,7 @@
 #include "game/shell/pack_list.h"
 #include "game/shell/shell_options.h"
 #include "game/sound/sound_stand_in.h"
+#include "game/util/debug_lines.h"
 #include "game/util/text/data_error.h"
 #include "game/util/enums/enum_names.h"
 #include "game/util/text/file_checks.h"
@@ -262,6 +263,7 @@ bool start_services() {
   present_full_screen_image();
 
   trace("math tables");
+  debug_lines().frame_step_seconds = get_frame_step_seconds;
   build_math_tables();
   fp_control();
   return true;
@@ -629,6 +631,7 @@ void present_full_screen_image() {
   manager.set_overlay_image(&full_screen_image());
   for (int32_t frame = 0; frame < 3; ++frame) manager.render_frame();
   manager.set_overlay_image(nullptr);
+  full_screen_image().release();
 }
 
 std::string command_line_from_arguments(int argc, const char* const* argv, bool with_program) {

@@ -41,6 +41,35 @@ void put_le16(std::string& out, uint32_t v) {
 
 }  // namespace
 
+PICTURE image_gen_leaves(uint32_t side) {
+  PICTURE picture{side, side, std::vector<COLOUR>(size_t{side} * side, COLOUR{0, 0, 0, 0})};
+  const uint32_t half = side / 2;
+  const COLOUR leaf[4] = {{40, 150, 60, 255}, {30, 80, 160, 255}, {40, 180, 220, 255}, {110, 200, 150, 255}};
+  if (half < 4) return picture;
+  for (uint32_t quarter = 0; quarter < 4; ++quarter) {
+    const uint32_t left = (quarter % 2) * half;
+    const uint32_t top = (quarter / 2) * half;
+    const int64_t centre = half / 2;
+    const int64_t length = half / 2 - 1;  // half the leaf's length, along the diagonal
+    for (uint32_t y = 0; y < half; ++y) {
+      for (uint32_t x = 0; x < half; ++x) {
+        // Along (a) and across (b) the diagonal from bottom-left to top-right, doubled.
+        const int64_t dx = int64_t{x} - centre;
+        const int64_t dy = int64_t{y} - centre;
+        const int64_t a = dx - dy;
+        const int64_t b = dx + dy;
+        // A pointed oval: the width falls off with the square of the distance along.
+        const int64_t width_squared = (length * length * 4 - a * a) * 5 / 16;
+        if (width_squared <= 0 || b * b * 4 > width_squared) continue;
+        COLOUR c = leaf[quarter];
+        if (b >= -1 && b <= 1) c = blend(c, COLOUR{0, 0, 0, 255}, 1, 3);
+        picture.pixels[size_t{top + y} * side + left + x] = c;
+      }
+    }
+  }
+  return picture;
+}
+
 PICTURE image_gen_splash(uint32_t width, uint32_t height) {
   PICTURE picture{width, height, std::vector<COLOUR>(size_t{width} * height)};
   const COLOUR zenith{96, 40, 24, 255}, horizon{90, 170, 240, 255};
@@ -346,15 +375,19 @@ int image_gen_run(int argc, const char* const* argv) {
     std::fprintf(stderr, "image_gen: cannot write into %s\n", argv[2]);
     return 1;
   }
-  if (argc != 3 || std::strcmp(argv[1], "splash") != 0) {
-    std::fprintf(stderr, "usage: image_gen splash <out.tga> | image_gen fixtures|dds_fixtures|cube_fixtures <folder>\n");
+  const bool leaves = argc == 3 && std::strcmp(argv[1], "leaves") == 0;
+  if (argc != 3 || (std::strcmp(argv[1], "splash") != 0 && !leaves)) {
+    std::fprintf(stderr,
+                 "usage: image_gen splash|leaves <out.tga> | image_gen fixtures|dds_fixtures|cube_fixtures <folder>\n");
     return 2;
   }
-  PICTURE picture = image_gen_splash(1024, 768);
-  IMAGE* image = image_gen_to_image(picture, PIXEL_FORMAT_888);
+  // The splash is opaque (24-bit); the leaves keep their clear ground (32-bit).
+  const PIXEL_FORMAT format = leaves ? PIXEL_FORMAT_8888 : PIXEL_FORMAT_888;
+  PICTURE picture = leaves ? image_gen_leaves(64) : image_gen_splash(1024, 768);
+  IMAGE* image = image_gen_to_image(picture, format);
   if (!image) return 1;
   std::u16string name = sys_utf8_to_utf16(argv[2]);
-  bool saved = image->save_tga(name.c_str(), PIXEL_FORMAT_888);
+  bool saved = image->save_tga(name.c_str(), format);
   destroy_image(image);
   if (!saved) {
     std::fprintf(stderr, "image_gen: cannot write %s\n", argv[2]);

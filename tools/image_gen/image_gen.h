@@ -48,6 +48,10 @@ struct TGA_FIXTURE {
 
 // The start-up's full-screen picture: sky, hills, a road and a standard.
 PICTURE image_gen_splash(uint32_t width, uint32_t height);
+// The falling leaves' texture: a side x side picture of four leaves, one in
+// each quarter (green, russet, gold, pale green, in reading order), each a
+// pointed oval with a darker midrib on a clear ground (alpha 0).
+PICTURE image_gen_leaves(uint32_t side);
 // A test card: every pixel differs from its neighbours, alpha varies.
 PICTURE image_gen_test_card(uint32_t width, uint32_t height, uint32_t seed);
 // A picture of few colours with long runs (for colour maps and run-length).

@@ -1,7 +1,8 @@
 // What other subsystems ask of settlements before they are built, in its
 // least form: each class records what it is given, so the readers that make
 // settlements and buildings can be tested. The real settlement code replaces
-// them here, under the same names. Main thread only.
+// them here, under the same names. Main thread only. A settlement is also
+// a map object on its tile, with the name its label shows.
 //
 // settlement_apply_capture_outcome applies the outcome of a captured
 // settlement (choice, three stored words, multiplier); here it only counts
@@ -50,6 +51,8 @@ struct SETTLEMENT_BATTLE_POSITION {
   int32_t value = -1;
 };
 
+inline constexpr int32_t NO_FORTIFICATION[4] = {};
+
 class SETTLEMENT : public STRATEGY_MAP_OBJECT {
  public:
   SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
@@ -57,6 +60,15 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   ~SETTLEMENT() override;
   SETTLEMENT(const SETTLEMENT&) = delete;
   SETTLEMENT& operator=(const SETTLEMENT&) = delete;
+  // A settlement of no plan that only shows the name (tests of the map's
+  // drawing); the default one has no name.
+  SETTLEMENT() : SETTLEMENT(nullptr, 0, NO_FORTIFICATION, 21) {}
+  explicit SETTLEMENT(const char16_t* shown_name) : SETTLEMENT() { display_name = UNISTRING(shown_name); }
+
+  int32_t type_id() const override { return STRATEGY_MAP_OBJECT_SETTLEMENT; }
+  SETTLEMENT* as_settlement() override { return this; }
+  // The name its label shows; null when it has none.
+  const UNISTRING* shown_name() const { return display_name.length() > 0 ? &display_name : nullptr; }
 
   int32_t get_owner() const { return owner; }
   int32_t get_level() const { return level; }

@@ -38,11 +38,27 @@
 class SETTLEMENT;
 struct CULTURE_MODEL;
 
+// An object standing on a tile of the campaign map, on its tile's list.
 class STRATEGY_MAP_OBJECT {
  public:
+  STRATEGY_MAP_OBJECT() = default;
+  STRATEGY_MAP_OBJECT(const STRATEGY_MAP_OBJECT&) = delete;
+  STRATEGY_MAP_OBJECT& operator=(const STRATEGY_MAP_OBJECT&) = delete;
   virtual ~STRATEGY_MAP_OBJECT() = default;
+  // The object's type id; -1 for kinds the least form does not number yet.
+  virtual int32_t type_id() const { return -1; }
+  // The settlement this object is, or null.
+  virtual SETTLEMENT* as_settlement() { return nullptr; }
+
   int32_t tile_x = -1;
   int32_t tile_y = -1;
+  STRATEGY_MAP_OBJECT* next = nullptr;  // the next object on the same tile
+};
+
+constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;
+
+struct STRATEGY_MAP_TILE {
+  STRATEGY_MAP_OBJECT* objects = nullptr;  // head of the tile's object list, not owned
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
@@ -73,6 +89,7 @@ class WATCHTOWER : public STRATEGY_MAP_OBJECT {
   SETTLEMENT* settlement;
   const CULTURE_MODEL* model = nullptr;
 };
+
 
 BLOCK_MEMBER_STAND_IN(SUNDRY_MANAGER);
 BLOCK_MEMBER_HANDLE(SUNDRY_HANDLE, SUNDRY_MANAGER);
@@ -116,6 +133,10 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<STRATEGY_MAP_OBJECT*> placed;  // in placement order, not owned
   std::vector<TILE_NOTE> occupied;           // tiles flagged occupied
   std::vector<SETTLEMENT*> displayed;        // settlements registered with the display
+  // The tile grid, row 0 first (width x height tiles).
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<STRATEGY_MAP_TILE> tiles;
 };
 
 // The strategy map of the campaign block; null while none exists (set as

@@ -15,3 +15,15 @@ void unload_aerial_map_components() {
 }
 
 int32_t aerial_base_index(const char*) { return -1; }
+
+namespace {
+
+float (*ground_function)(float, float) = nullptr;
+
+}  // namespace
+
+GFX_VECTOR aerial_map_ground_height(float x, float y) {
+  return GFX_VECTOR{x, ground_function != nullptr ? ground_function(x, y) : 0.0f, y};
+}
+
+void aerial_map_set_ground_function(float (*height)(float x, float y)) { ground_function = height; }

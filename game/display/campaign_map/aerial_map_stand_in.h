@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "platform/gfx/gfx_types.h"
+
 // "descr_aerial_map_bases.txt"
 bool load_aerial_map_bases();
 void unload_aerial_map_bases();
@@ -19,3 +21,8 @@ void unload_aerial_map_components();
 // The index of the aerial-map base named name; -1 (none) while the bases are
 // not read.
 int32_t aerial_base_index(const char* name);
+
+// The ground point of the campaign map at a map position in tiles: x across,
+// y the height (0 here), z the map's y. A test may install its own ground.
+GFX_VECTOR aerial_map_ground_height(float x, float y);
+void aerial_map_set_ground_function(float (*height)(float x, float y));

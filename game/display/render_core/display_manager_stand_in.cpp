@@ -1,5 +1,7 @@
 #include "game/display/render_core/display_manager_stand_in.h"
 
+#include "game/display/sky_weather/full_screen_image_stand_in.h"
+
 #include "platform/win/win_window.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_resource_log.h"
@@ -86,8 +88,11 @@ bool DISPLAY_MANAGER::render_frame() {
   if (display_device == nullptr) return true;
   display_set_clear_colour(0xFF000000u);
   const bool begun = display_begin_scene(true, true);
+  if (begun && overlay_image != nullptr) overlay_image->draw();
   const bool ended = begun && display_end_scene();
-  return display_present() && ended;
+  const bool presented = display_present() && ended;
+  if (after_frame) after_frame();
+  return presented;
 }
 
 void DISPLAY_MANAGER::reset_lights() { ++lights_reset_count; }

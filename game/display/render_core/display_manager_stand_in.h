@@ -1,7 +1,7 @@
 // The game's display manager, in its least form until the render core is
 // built: it keeps the display mode it was asked for and opens the device in
 // it (the first mode of that size in X888 or 565), and renders every frame
-// as an empty one: a black clear, presented.
+// as a black clear with the overlay image drawn over it, presented.
 //
 // DISPLAY_MANAGER fields, in order:
 //   width, height      - the current display mode in pixels (0 before init)
@@ -20,12 +20,14 @@
 //   refuse_mode_changes- test switch: set_display_mode answers false
 //   refuse_recover     - test switch: recover_display_mode answers false
 //   refuse_frames      - test switch: render_frame answers false
+//   after_frame        - test hook run after each presented frame, or empty
 //   mode_changes       - every mode set so far, in order (width, height, colour32)
 //
 // One instance, display_manager(). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct FULL_SCREEN_IMAGE;
@@ -74,6 +76,7 @@ class DISPLAY_MANAGER {
   bool refuse_mode_changes = false;
   bool refuse_recover = false;
   bool refuse_frames = false;
+  std::function<void()> after_frame;
   std::vector<DISPLAY_MODE_REQUEST> mode_changes;
 };
 

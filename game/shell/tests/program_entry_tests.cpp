@@ -25,7 +25,10 @@
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
+#include "game/util/display_surfaces.h"
+#include "game/util/tests/screen_grabs.h"
 #include "game/util/text/data_error.h"
+#include "platform/gfx/gfx_device.h"
 #include "platform/sys/sys_instance_lock.h"
 #include "platform/win/win_events.h"
 #include "platform/win/win_message_box.h"
@@ -171,6 +174,30 @@ TEST_F(ProgramEntry, UtilityRunLoadsEveryDatabaseAndEndsCleanly) {
   EXPECT_EQ(front_end_state.current_language, 1);
   EXPECT_EQ(full_screen_image().file_name, "data/menu/splash.tga");
   EXPECT_GE(display_manager().frames_rendered, 3);
+}
+
+// On the GL device the splash frames show the sample's splash picture over
+// the whole screen; each is grabbed as it is presented (screens/ keeps one).
+TEST_F(ProgramEntry, StartUpOnGlShowsTheSplashPicture) {
+  gfx_select_backend(GFX_BACKEND_EGL);
+  std::vector<SCREEN> splash_frames;
+  display_manager().after_frame = [&splash_frames] {
+    if (display_manager().overlay_image == nullptr) return;
+    SURFACE_PTR grab;
+    grab.grab_screen();
+    splash_frames.push_back(screen_of(grab.get()));
+  };
+  const int32_t result = run("-util:check -na");
+  gfx_select_backend(GFX_BACKEND_AUTOMATIC);
+  if (result != 0 && splash_frames.empty()) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(splash_frames.size(), 3u);
+  const SCREEN& last = splash_frames.back();
+  screens_write_png("ProgramEntry.StartUpOnGlShowsTheSplashPicture", last);
+  const SCREEN wanted = splash_scaled_to(static_cast<uint32_t>(last.width), static_cast<uint32_t>(last.height));
+  const int32_t off = pixels_off(wanted, last, 24);
+  EXPECT_GE(off, 0);
+  EXPECT_LE(off, last.width * last.height / 50);
 }
 
 TEST_F(ProgramEntry, SecondCopyIsRefusedWithoutMultirun) {

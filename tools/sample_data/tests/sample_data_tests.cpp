@@ -93,6 +93,24 @@ TEST(SampleData, SpriteSheetMatchesItsSource) {
       << "run tools/sample_data/make_sample_data to regenerate data/textures/leaves.rsd";
 }
 
+// The falling leaves' texture named by the sample's sprite sheet: a 64 x 64
+// 32-bit TGA from our generator, clear around the leaves.
+TEST(SampleData, LeavesTextureMatchesItsGenerator) {
+  TEST_FOLDER folder;
+  ASSERT_FALSE(folder.path.empty());
+  const std::string out = folder.file("leaves.tga");
+  const char* argv[] = {"image_gen", "leaves", out.c_str()};
+  ASSERT_EQ(image_gen_run(3, argv), 0);
+  const std::string made = read_test_file(out);
+  ASSERT_EQ(made.size(), 18u + 64u * 64u * 4u);
+  EXPECT_EQ(made[16], 32);
+  const PICTURE leaves = image_gen_leaves(64);
+  EXPECT_EQ(leaves.pixels[0].alpha, 0);            // a corner is clear
+  EXPECT_EQ(leaves.pixels[16 * 64 + 16].alpha, 255);  // the middle of the first leaf is not
+  const std::string committed = read_test_file(std::string(VALDREC_SOURCE_DIR) + "/data/textures/leaves.tga");
+  EXPECT_TRUE(made == committed) << "run tools/sample_data/make_sample_data to regenerate data/textures/leaves.tga";
+}
+
 // The start-up's splash picture is our own generator's, byte for byte: a
 // 1024 x 768 24-bit bottom-up TGA with nothing but header and pixels.
 TEST(SampleData, SplashMatchesItsGenerator) {

@@ -5,22 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/framework/ui_font_stand_in.h"
+#include "game/util/tests/fixed_font.h"
 
 namespace {
 
 // Every character 10 pixels wide with 2 of trailing spacing, so n characters
 // measure 10 n - 2.
-UI_FONT fixed_font() {
-  UI_FONT font;
-  for (char16_t c = 0; c < 128; ++c) font.set_advance(c, 10);
-  font.set_advance(u'\u200B', 0);
-  font.set_trailing_spacing(2);
-  return font;
+const UI_FONT& fixed_font() {
+  static const FIXED_FONT font(10, 2);
+  return font.font;
 }
 
 std::vector<std::u16string> wrapped(const char16_t* text, uint32_t width) {
-  const UI_FONT font = fixed_font();
+  const UI_FONT& font = fixed_font();
   DYNAMIC_ARRAY<UNISTRING> lines;
   const UNISTRING original(text);
   wrap_text(lines, original, width, font);
@@ -58,7 +55,7 @@ TEST(TextWrap, BreaksAfterTheLastWordThatFits) {
 }
 
 TEST(TextWrap, AppendsToTheCallersArrayAndGrowsIt) {
-  const UI_FONT font = fixed_font();
+  const UI_FONT& font = fixed_font();
   DYNAMIC_ARRAY<UNISTRING> lines;
   lines.reserve(8);
   for (int i = 0; i < 8; ++i) lines.append(UNISTRING::construct_from_char(static_cast<char16_t>(u'0' + i)));
