@@ -189,6 +189,29 @@ GFX_MATRIX display_perspective_fov_lh(float field_of_view, float aspect, float n
   return m;
 }
 
+GFX_MATRIX display_perspective_off_center_lh(float left, float right, float bottom, float top, float near_plane,
+                                             float far_plane) {
+  GFX_MATRIX m{};
+  m.m[0][0] = 2.0f * near_plane / (right - left);
+  m.m[1][1] = 2.0f * near_plane / (top - bottom);
+  m.m[2][0] = (left + right) / (left - right);
+  m.m[2][1] = (top + bottom) / (bottom - top);
+  m.m[2][2] = far_plane / (far_plane - near_plane);
+  m.m[2][3] = 1.0f;
+  m.m[3][2] = near_plane * far_plane / (near_plane - far_plane);
+  return m;
+}
+
+GFX_MATRIX display_ortho_lh(float width, float height, float near_plane, float far_plane) {
+  GFX_MATRIX m{};
+  m.m[0][0] = 2.0f / width;
+  m.m[1][1] = 2.0f / height;
+  m.m[2][2] = 1.0f / (far_plane - near_plane);
+  m.m[3][2] = near_plane / (near_plane - far_plane);
+  m.m[3][3] = 1.0f;
+  return m;
+}
+
 const GFX_MATRIX& display_get_world_matrix() { return transforms.world; }
 const GFX_MATRIX& display_get_view_matrix() { return transforms.view; }
 const GFX_MATRIX& display_get_projection_matrix() { return transforms.projection; }

@@ -23,6 +23,12 @@ GFX_MATRIX display_identity_matrix();
 GFX_MATRIX display_multiply_matrices(const GFX_MATRIX& a, const GFX_MATRIX& b);
 // The published left-handed perspective for a vertical field of view.
 GFX_MATRIX display_perspective_fov_lh(float field_of_view, float aspect, float near_plane, float far_plane);
+// A left-handed perspective whose view volume at the near plane spans
+// left..right and bottom..top (off centre when they are not symmetric).
+GFX_MATRIX display_perspective_off_center_lh(float left, float right, float bottom, float top, float near_plane,
+                                             float far_plane);
+// A left-handed orthographic projection width x height units across.
+GFX_MATRIX display_ortho_lh(float width, float height, float near_plane, float far_plane);
 
 const GFX_MATRIX& display_get_world_matrix();
 const GFX_MATRIX& display_get_view_matrix();

@@ -2,14 +2,43 @@
 
 #include "game/display/sky_weather/full_screen_image_stand_in.h"
 
+#include <cstring>
+
 #include "platform/win/win_window.h"
+#include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_device.h"
+#include "zi_dudi/display/display_modes.h"
+#include "zi_dudi/display/display_state.h"
+#include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/display_resource_log.h"
 #include "zi_dudi/display/display_window.h"
 
 namespace {
 
 DISPLAY_MANAGER the_display_manager;
+
+// Clipping, depth test and write, modulated stage 0.
+constexpr uint32_t SCENE_STATE_WORD = 2108;
+// Position and one colour.
+constexpr VERTEX_FORMAT_CODE SCENE_VERTEX_CODE{{0x04, 0x00, 0x00}};
+constexpr uint32_t TRIANGLE_LIST = 3;
+
+struct SCENE_VERTEX {
+  GFX_VECTOR position;
+  uint32_t colour;
+};
+
+// The test scene in front of a camera at the origin looking along +z:
+// large overlapping triangles of distinct colours at several depths, so
+// that both the edges and the depth order show in a picture.
+constexpr SCENE_VERTEX TEST_SCENE[] = {
+    {{-30.0f, -20.0f, 60.0f}, 0xFFC02020u}, {{-30.0f, 25.0f, 60.0f}, 0xFFC02020u}, {{35.0f, -20.0f, 60.0f}, 0xFFC02020u},
+    {{-10.0f, -12.0f, 30.0f}, 0xFF20C040u}, {{4.0f, 14.0f, 30.0f}, 0xFF20C040u},   {{18.0f, -12.0f, 30.0f}, 0xFF20C040u},
+    {{-4.0f, 2.0f, 12.0f}, 0xFF3050E0u},    {{-1.0f, 6.0f, 12.0f}, 0xFF3050E0u},   {{2.5f, 0.5f, 12.0f}, 0xFF3050E0u},
+    {{10.0f, 16.0f, 40.0f}, 0xFFE0E020u},   {{24.0f, 4.0f, 40.0f}, 0xFFE0E020u},   {{6.0f, 2.0f, 40.0f}, 0xFFE0E020u},
+    {{-25.0f, -18.0f, 45.0f}, 0xFF20D0D0u}, {{-22.0f, -6.0f, 45.0f}, 0xFF20D0D0u}, {{-12.0f, -18.0f, 45.0f}, 0xFF20D0D0u},
+};
+constexpr uint32_t TEST_SCENE_VERTICES = sizeof TEST_SCENE / sizeof TEST_SCENE[0];
 
 // Opens the device in the first mode of that size in X888 (32-bit) or 565
 // (16-bit): windowed when the adapter can, else full screen; the first
@@ -102,3 +131,48 @@ void DISPLAY_MANAGER::clear_render_lists() { ++render_lists_cleared_count; }
 void DISPLAY_MANAGER::set_overlay_image(FULL_SCREEN_IMAGE* image) { overlay_image = image; }
 
 void display_settings_init() {}
+
+void DISPLAY_MANAGER_ITEM::prepare_views(const DISPLAY_MANAGER_CAMERA& camera) {
+  view_camera = camera;
+  STORED_VIEW& view = views[0];
+  view = STORED_VIEW{};
+  const DISPLAY_MODE mode = display_get_current_mode();
+  view.viewport[2] = mode.width;
+  view.viewport[3] = mode.height;
+  view.projection = display_perspective_fov_lh(camera.field_of_view, display_aspect_ratio(), view.near_plane,
+                                               view.far_plane);
+  view_count = 1;
+}
+
+bool DISPLAY_MANAGER_ITEM::apply_view(uint32_t n) {
+  if (n >= view_count) return false;
+  const STORED_VIEW& view = views[n];
+  display_set_view_look_at(view_camera.eye, view_camera.target, GFX_VECTOR{0.0f, 1.0f, 0.0f});
+  display_set_viewport_values(view.viewport[0], view.viewport[1], view.viewport[2], view.viewport[3], 0.0f, 1.0f);
+  display_set_projection_matrix(view.projection);
+  return view.opens_scene != 0;
+}
+
+void DISPLAY_MANAGER_ITEM::draw_view(uint32_t n) {
+  if (n >= view_count || display_device == nullptr) return;
+  VERTEX_BUFFER* buffer =
+      create_vertex_buffer(SCENE_VERTEX_CODE, TEST_SCENE_VERTICES, true, TRIANGLE_LIST, true, false, 0);
+  if (buffer == nullptr) return;
+  const VERTEX_LOCK& lock = buffer->lock_discard();
+  if (lock.vertices != nullptr) {
+    for (uint32_t k = 0; k < TEST_SCENE_VERTICES; ++k) {
+      uint8_t* vertex = lock.vertices + size_t{k} * lock.stride;
+      std::memcpy(vertex, &TEST_SCENE[k].position, sizeof(GFX_VECTOR));
+      std::memcpy(vertex + lock.colour_offset, &TEST_SCENE[k].colour, sizeof(uint32_t));
+    }
+    buffer->unlock();
+    display_reset_world_matrix();
+    display_set_texture(nullptr, 0);
+    display_set_material(nullptr);
+    display_set_render_state_word(&SCENE_STATE_WORD);
+    buffer->draw();
+  }
+  destroy_vertex_buffer(buffer);
+}
+
+void DISPLAY_MANAGER_ITEM::end_frame() { ++frames_ended; }

@@ -22,6 +22,11 @@
 //   refuse_frames      - test switch: render_frame answers false
 //   after_frame        - test hook run after each presented frame, or empty
 //   mode_changes       - every mode set so far, in order (width, height, colour32)
+//   camera             - the camera the stored views are built for
+//
+// DISPLAY_MANAGER_ITEM holds the stored views of one frame. Here there is one
+// view, which draws a fixed test scene (coloured triangles in front of the
+// camera) under the view's projection; view_count is 0 until prepare_views.
 //
 // One instance, display_manager(). Main thread only.
 #pragma once
@@ -29,6 +34,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "platform/gfx/gfx_types.h"
 
 struct FULL_SCREEN_IMAGE;
 
@@ -39,7 +46,49 @@ struct DISPLAY_MODE_REQUEST {
   bool operator==(const DISPLAY_MODE_REQUEST&) const = default;
 };
 
-class DISPLAY_MANAGER {
+// The camera the views are built for: eye, target and the vertical field of
+// view in radians.
+struct DISPLAY_MANAGER_CAMERA {
+  GFX_VECTOR eye{0.0f, 0.0f, 0.0f};
+  GFX_VECTOR target{0.0f, 0.0f, 1.0f};
+  float field_of_view = 0.785398f;
+};
+
+// One stored view: its kind (which render list it draws), clip planes,
+// projection and viewport (x, y, width, height), and whether it opens a
+// scene of its own.
+struct STORED_VIEW {
+  int32_t kind = 0;
+  float near_plane = 1.0f;
+  float far_plane = 1000.0f;
+  GFX_MATRIX projection{};
+  uint32_t viewport[4] = {0, 0, 0, 0};
+  uint8_t opens_scene = 1;
+};
+
+class DISPLAY_MANAGER_ITEM {
+ public:
+  static constexpr uint32_t VIEW_CAPACITY = 1;
+
+  // Rebuilds the stored views for the camera and the current display mode.
+  void prepare_views(const DISPLAY_MANAGER_CAMERA& camera);
+  // Applies stored view n (camera, viewport, projection); true when the view
+  // opens a scene of its own. False for a view that is not stored.
+  bool apply_view(uint32_t n);
+  // Draws what view n shows.
+  void draw_view(uint32_t n);
+  // The end-of-frame step.
+  void end_frame();
+
+  uint32_t view_count = 0;
+  STORED_VIEW views[VIEW_CAPACITY];
+  int32_t frames_ended = 0;
+
+ private:
+  DISPLAY_MANAGER_CAMERA view_camera;
+};
+
+class DISPLAY_MANAGER : public DISPLAY_MANAGER_ITEM {
  public:
   // Opens the display at a mode; false when it cannot (not here).
   bool init(uint16_t mode_width, uint16_t mode_height, uint8_t mode_colour32);
@@ -78,6 +127,7 @@ class DISPLAY_MANAGER {
   bool refuse_frames = false;
   std::function<void()> after_frame;
   std::vector<DISPLAY_MODE_REQUEST> mode_changes;
+  DISPLAY_MANAGER_CAMERA camera;
 };
 
 DISPLAY_MANAGER& display_manager();
