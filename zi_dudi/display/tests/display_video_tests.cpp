@@ -54,6 +54,19 @@ class DisplayVideo : public DisplayRecording {
     std::string path = folder.write_text("movie.wmv", description);
     return std::unique_ptr<VIDEO>(open_video(UNISTRING(path.c_str()), sixteen_bit_only));
   }
+  // Opens the device on an adapter limited to 256 x 256 textures, then the video.
+  std::unique_ptr<VIDEO> open_on_256_adapter(const std::string& description) {
+    adapter(256, true, false, false);
+    open_first_mode();
+    return open(description);
+  }
+  // Closes the video and the device, opens the device again, then another video.
+  std::unique_ptr<VIDEO> reopen(std::unique_ptr<VIDEO> video, const std::string& description) {
+    video.reset();
+    display_destroy();
+    open_first_mode();
+    return open(description);
+  }
   // Byte 0 of a pixel of level 0 of a device texture.
   static uint8_t texel(GFX_TEXTURE* texture, int32_t x, int32_t y, uint32_t bytes_per_pixel) {
     GFX_LOCKED_RECT locked{};
@@ -161,9 +174,7 @@ TEST_F(DisplayVideo, OneTextureRoundedToPowersOfTwoWithItsScales) {
 }
 
 TEST_F(DisplayVideo, LayoutsSplitFramesForAdaptersLimitedTo256) {
-  adapter(256, true, false, false);
-  open_first_mode();
-  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  std::unique_ptr<VIDEO> video = open_on_256_adapter("fake_video 320 240 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 0);
   std::vector<std::string> expected = {
@@ -181,10 +192,7 @@ TEST_F(DisplayVideo, LayoutsSplitFramesForAdaptersLimitedTo256) {
   EXPECT_EQ(texel(video->get_texture(3), 40, 47, 4), media_fake_pixel_byte(0, 192 + 47));
   EXPECT_EQ(texel(video->get_texture(1), 0, 5, 4), media_fake_pixel_byte(0, 64 + 5));
 
-  video.reset();
-  display_destroy();
-  open_first_mode();
-  video = open("fake_video 720 576 10 25");
+  video = reopen(std::move(video), "fake_video 720 576 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 3);
   ASSERT_EQ(creations().size(), 9u);
@@ -405,9 +413,7 @@ TEST_F(DisplayVideo, DrawingOneTextureQueuesOneQuadByMode) {
 }
 
 TEST_F(DisplayVideo, DrawingALayoutBindsEachTextureOnceAndPlacesItsPieces) {
-  adapter(256, true, false, false);
-  open_first_mode();
-  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  std::unique_ptr<VIDEO> video = open_on_256_adapter("fake_video 320 240 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 0);
   const std::vector<std::string> names = texture_names();
@@ -429,10 +435,7 @@ TEST_F(DisplayVideo, DrawingALayoutBindsEachTextureOnceAndPlacesItsPieces) {
   expect_quad(last_quads(1).at(0), {32, 0, 288, 240, 0.0f, 0.0f, 256 * large, 240 * large});
 
   // Bottom-up pieces of layout 3 are drawn from the bottom edge upward.
-  video.reset();
-  display_destroy();
-  open_first_mode();
-  video = open("fake_video 720 576 10 25");
+  video = reopen(std::move(video), "fake_video 720 576 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 3);
   ASSERT_TRUE(sprite_begin());
