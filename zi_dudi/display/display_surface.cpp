@@ -77,21 +77,6 @@ RENDER_TARGET_ENTRY* obtain_render_target_entry(uint32_t width, uint32_t height,
   return render_target_entries.append(entry);
 }
 
-bool fill_record(SURFACE_RECORD* record, const GFX_SURFACE_DESC& desc, uint32_t resource_type,
-                 GFX_RESOURCE* device_object) {
-  record->pixel_format = pixel_format_from_d3d_format(desc.format);
-  if (record->pixel_format == PIXEL_FORMAT_COUNT) return false;
-  record->d3d_format = desc.format;
-  record->resource_type = resource_type;
-  record->pool = desc.pool;
-  const uint64_t size = uint64_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height);
-  record->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
-  record->width = desc.width;
-  record->height = desc.height;
-  record->device_object = device_object;
-  return true;
-}
-
 // The device rectangle of a lock or copy rectangle; false when it does not
 // fit the device's 32-bit edges.
 bool to_device_rect(const LOCK_RECT& area, GFX_RECT* out) {
@@ -122,7 +107,7 @@ SURFACE* create_surface_with(uint32_t width, uint32_t height, PIXEL_FORMAT forma
     return nullptr;
   }
   SURFACE_RECORD record;
-  if (!fill_record(&record, made->get_desc(), GFX_RTYPE_SURFACE, made)) {
+  if (!fill_surface_record(&record, made->get_desc(), GFX_RTYPE_SURFACE, made)) {
     made->release();
     return nullptr;
   }
@@ -139,6 +124,21 @@ SURFACE* create_surface_with(uint32_t width, uint32_t height, PIXEL_FORMAT forma
 }
 
 }  // namespace
+
+bool fill_surface_record(SURFACE_RECORD* record, const GFX_SURFACE_DESC& desc, uint32_t resource_type,
+                         GFX_RESOURCE* device_object) {
+  record->pixel_format = pixel_format_from_d3d_format(desc.format);
+  if (record->pixel_format == PIXEL_FORMAT_COUNT) return false;
+  record->d3d_format = desc.format;
+  record->resource_type = resource_type;
+  record->pool = desc.pool;
+  const uint64_t size = uint64_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height);
+  record->size = size > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(size);
+  record->width = desc.width;
+  record->height = desc.height;
+  record->device_object = device_object;
+  return true;
+}
 
 uint32_t display_render_target_entry_count() { return render_target_entries.count(); }
 

@@ -42,6 +42,7 @@
 
 class GFX_RESOURCE;
 class GFX_SURFACE;
+struct GFX_SURFACE_DESC;
 class GFX_RENDER_TO_SURFACE;
 
 // Everything the library makes on the device derives from this; the only
@@ -80,6 +81,11 @@ struct SURFACE_RECORD {
   uint32_t lock_state = 0;
   GFX_RESOURCE* device_object = nullptr;
 };
+
+// Fills the record's format, type, pool, size and sides from the device's
+// description; false when the format has no PIXEL_FORMAT.
+bool fill_surface_record(SURFACE_RECORD* record, const GFX_SURFACE_DESC& desc, uint32_t resource_type,
+                         GFX_RESOURCE* device_object);
 
 class SURFACE : public DISPLAY_RESOURCE {
  public:

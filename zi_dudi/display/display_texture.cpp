@@ -29,16 +29,7 @@ void evict_managed_unless(int32_t pool) {
 // no PIXEL_FORMAT.
 bool fill_texture_record(TEXTURE_RECORD* record, GFX_BASE_TEXTURE* texture, const GFX_SURFACE_DESC& desc,
                          uint32_t resource_type) {
-  record->pixel_format = pixel_format_from_d3d_format(desc.format);
-  if (record->pixel_format == PIXEL_FORMAT_COUNT) return false;
-  record->d3d_format = desc.format;
-  record->resource_type = resource_type;
-  record->pool = desc.pool;
-  const uint64_t size = uint64_t{gfx_row_bytes(desc.format, desc.width)} * gfx_row_count(desc.format, desc.height);
-  record->size = static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX));
-  record->width = desc.width;
-  record->height = desc.height;
-  record->device_object = texture;
+  if (!fill_surface_record(record, desc, resource_type, texture)) return false;
   record->texture = texture;
   const uint32_t levels = texture->get_level_count();
   record->last_level = levels > 0 ? levels - 1 : 0;

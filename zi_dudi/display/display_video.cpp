@@ -12,6 +12,9 @@
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_modes.h"
+#include "zi_dudi/display/display_resource_log.h"
+#include "zi_dudi/display/display_sprites.h"
+#include "zi_dudi/display/display_state.h"
 #include "zi_dudi/display/pixel_format.h"
 
 namespace {
@@ -285,6 +288,7 @@ bool VIDEO::upload_frame() {
   MEDIA_SAMPLE* sample = waiting.load(std::memory_order_acquire);
   if (!sample) return true;
   if (sample->size() < static_cast<size_t>(row_size) * static_cast<size_t>(frame_height)) return false;
+  display_frame_counters.dynamic_bytes += static_cast<uint32_t>(row_size) * static_cast<uint32_t>(frame_height);
   const uint8_t* data = sample->data();
   // A bottom-up bitmap: the picture's top row is the buffer's last.
   const uint8_t* last_row = data + static_cast<size_t>(row_size) * static_cast<size_t>(frame_height - 1);
@@ -319,4 +323,89 @@ bool VIDEO::upload_frame() {
   }
   drop_frame();
   return true;
+}
+
+namespace {
+
+// Queues one quad of the picture by draw mode.
+bool queue_quad(int32_t mode, int32_t x0, int32_t y0, int32_t x1, int32_t y1, float ua, float va, float ub,
+                float vb) {
+  switch (mode) {
+    case 0:
+      return sprite_emit_quad(x0, y0, x1, y1, ua, va, ub, vb);
+    case 1:
+      return sprite_draw_clipped(x0, y0, x1, y1, ua, va, ub, vb);
+    default:
+      return sprite_draw(x0, y0, x1, y1, ua, va, ub, vb);
+  }
+}
+
+// Binds a texture to stage 0 past the stage cache (the batcher's own
+// texture is none meanwhile); a failure leaves stage 0 unbound.
+bool bind_stage_0(GFX_TEXTURE* texture) {
+  sprite_flush();
+  if (display_device->set_texture(0, texture) == GFX_OK) return true;
+  display_device->set_texture(0, nullptr);
+  return false;
+}
+
+}  // namespace
+
+bool VIDEO::draw(int32_t x, int32_t y, int32_t width, int32_t height) {
+  const SPRITE_RECT& clip = sprite_get_clip_rect();
+  int32_t mode = 0;
+  if (width < 0 || height < 0) {
+    mode = 2;
+  } else if (x < clip.x || y < clip.y || x + width > clip.x + clip.width || y + height > clip.y + clip.height) {
+    mode = 1;
+  }
+  return draw_frame(x, y, width, height, mode);
+}
+
+bool VIDEO::draw_full() {
+  const SPRITE_RECT clip = sprite_get_clip_rect();
+  return draw_frame(clip.x, clip.y, clip.width, clip.height, 0);
+}
+
+bool VIDEO::draw_frame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode) {
+  if (!display_device || !upload_frame()) return false;
+  const uint32_t word = display_get_render_state_word();
+  if (!sprite_set_texture(nullptr) || !sprite_set_render_options((word & 0x60u) != 0, (word & 0x100u) != 0, true)) {
+    return false;
+  }
+  bool queued = true;
+  if (layout_index == VIDEO_SINGLE_TEXTURE) {
+    if (!single_texture || !bind_stage_0(single_texture)) return false;
+    queued = queue_quad(mode, x, y, x + width, y + height, 0.0f, 0.0f, u_scale, v_scale);
+  } else {
+    const VIDEO_LAYOUT& layout = video_layouts[layout_index];
+    const float x_scale = static_cast<float>(width) / static_cast<float>(layout.frame_width);
+    const float y_scale = static_cast<float>(height) / static_cast<float>(layout.frame_height);
+    int32_t bound = -1;
+    for (int32_t p = 0; p < layout.piece_count; ++p) {
+      const VIDEO_PIECE& piece = layout.pieces[p];
+      if (piece.texture_index != bound) {
+        bound = piece.texture_index;
+        if (!bind_stage_0(layout_textures[bound])) return false;
+      }
+      const auto screen_x = [&](int32_t frame_x) {
+        return static_cast<int32_t>(std::lround(static_cast<float>(frame_x) * x_scale + static_cast<float>(x)));
+      };
+      const auto screen_y = [&](int32_t frame_y) {
+        const float scaled = static_cast<float>(frame_y) * y_scale;
+        return static_cast<int32_t>(std::lround(piece.bottom_up ? static_cast<float>(height + y) - scaled
+                                                                : scaled + static_cast<float>(y)));
+      };
+      const float side = static_cast<float>(layout.texture_sides[bound]);
+      const float texel = 0.9999f / side;
+      queued = queue_quad(mode, screen_x(piece.frame_x0), screen_y(piece.frame_y0), screen_x(piece.frame_x1),
+                          screen_y(piece.frame_y1), static_cast<float>(piece.texture_x0) * texel,
+                          static_cast<float>(piece.texture_y0) * texel, static_cast<float>(piece.texture_x1) * texel,
+                          static_cast<float>(piece.texture_y1) * texel) &&
+               queued;
+    }
+  }
+  sprite_flush();
+  const bool unbound = display_device->set_texture(0, nullptr) == GFX_OK;
+  return sprite_set_texture(nullptr) && unbound && queued;
 }

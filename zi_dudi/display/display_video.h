@@ -85,9 +85,18 @@ class VIDEO : public MEDIA_RENDERER {
   // Decibels, 0 full volume, -100 silence; false without sound.
   bool set_volume(float decibels);
 
-  // Copies the waiting frame into the textures and lets it go; true when
-  // nothing waits. On a failure the frame stays waiting.
+  // Copies the waiting frame into the textures and lets it go (its bytes
+  // count as dynamic bytes of the frame); true when nothing waits. On a
+  // failure the frame stays waiting.
   bool upload_frame();
+
+  // Inside sprite_begin ... sprite_end, in virtual units: uploads the waiting
+  // frame and draws the picture over (x, y, width, height), mirrored when a
+  // side is negative, clipped to the clip rectangle when it leaves it.
+  // draw_full fills the clip rectangle. False on a failure, with stage 0
+  // unbound.
+  bool draw(int32_t x, int32_t y, int32_t width, int32_t height);
+  bool draw_full();
 
   // The renderer side, called by the player.
   bool check_media_type(const MEDIA_TYPE& type) override;
@@ -112,6 +121,9 @@ class VIDEO : public MEDIA_RENDERER {
   bool copy_rect(GFX_TEXTURE* texture, int32_t x0, int32_t y0, int32_t x1, int32_t y1, const uint8_t* first_row,
                  int64_t pitch);
   void release_textures();
+  // Draws the picture once uploaded; mode 0 inside the clip rectangle, 1
+  // clipped, 2 mirrored.
+  bool draw_frame(int32_t x, int32_t y, int32_t width, int32_t height, int32_t mode);
 
   std::unique_ptr<MEDIA_PLAYER> player;              // null until the open worked
   std::atomic<MEDIA_SAMPLE*> waiting{nullptr};       // the mailbox

@@ -9,6 +9,7 @@
 #include "platform/gfx/gfx_recording.h"
 #include "platform/gfx/gfx_vertex_shader.h"
 #include "zi_dudi/core/input_file.h"
+#include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_pipeline.h"
 #include "zi_dudi/display/display_state.h"
 #include "zi_dudi/display/tests/display_gl_fixture.h"
@@ -111,7 +112,7 @@ TEST_F(DisplayPipeline, CompiledSourceUsesTheWordsAfterTheSkippedOnesAndPutsTheS
 TEST_F(DisplayPipeline, RefusedSourcesAnswerNullLeaveNoShaderAndPutTheStreamBack) {
   open_first_mode();
   const std::vector<uint32_t> function = tokens_of("vs.1.1\nmov oPos, v0\n");
-  std::vector<uint8_t> truncated = compiled_file(0, 8, function);
+  std::vector<uint8_t> truncated = compiled_file(0, 20, function);
   truncated.resize(truncated.size() - 7 - 8);  // the last two words missing
   std::vector<uint8_t> not_tokens = compiled_file(0, 3, {0xFFFE0101u, 0x12345678u});
   std::vector<uint8_t> huge_text(PIPELINE_MAX_TEXT_BYTES + 1, ' ');
@@ -167,6 +168,47 @@ TEST_F(DisplayPipeline, ConstantsReachTheDeviceAndRegistersPastC95AreRefused) {
   EXPECT_FALSE(set_vertex_shader_constants(95, 2, values));
   gfx_recording_fail("set_vertex_shader_constant", GFX_ERR_INVALIDCALL, 1);
   EXPECT_FALSE(set_vertex_shader_constants(0, 1, values));
+}
+
+TEST_F(DisplayPipeline, SelectingTwiceInAFrameSendsTheShaderOnceAtTheFirstShaderBufferDraw) {
+  open_first_mode();
+  const std::vector<uint32_t> function = tokens_of("vs.1.1\nm4x4 oPos, v0, c2\n");
+  INPUT_FILE file;
+  ASSERT_TRUE(file.open(wide(write_file("pipeline_twice.bin", compiled_file(0, 20, function))).c_str(), false));
+  ASSERT_TRUE(file.seek(5));
+  PIPELINE* pipeline = create_pipeline(&file, RIGID, 0);
+  ASSERT_NE(pipeline, nullptr);
+  VERTEX_BUFFER* shader_buffer = create_vertex_buffer(VERTEX_FORMAT_CODE{{0x10, 0x11, 0x00}}, 4, false, 3, false,
+                                                      false, 0);
+  VERTEX_BUFFER* plain = create_vertex_buffer(VERTEX_FORMAT_CODE{{0x00, 0x00, 0x00}}, 4, false, 3, false, false, 0);
+  ASSERT_TRUE(shader_buffer && plain);
+  const std::string send = "set_vertex_shader " + std::to_string(pipeline->handle);
+
+  for (int32_t frame = 0; frame < 2; ++frame) {
+    ASSERT_TRUE(display_begin_scene(false, false));
+    gfx_recording_clear_log();
+    EXPECT_TRUE(set_pipeline(pipeline));
+    EXPECT_TRUE(set_pipeline(pipeline));
+    EXPECT_TRUE(calls("set_vertex_shader").empty()) << "selecting sends nothing";
+    ASSERT_TRUE(shader_buffer->draw());
+    ASSERT_TRUE(shader_buffer->draw());
+    EXPECT_TRUE(set_pipeline(pipeline));
+    ASSERT_TRUE(shader_buffer->draw());
+    std::vector<std::string> sends;
+    for (const std::string& line : gfx_recording_log()) {
+      if (line.rfind("set_vertex_shader ", 0) == 0 || line.rfind("draw_primitive", 0) == 0) sends.push_back(line);
+    }
+    ASSERT_EQ(sends.size(), 4u) << "frame " << frame;
+    EXPECT_EQ(sends[0], send) << "frame " << frame << ": the shader goes out before the first draw";
+    EXPECT_EQ(calls("set_vertex_shader ").size(), 1u) << "frame " << frame;
+    // A fixed-function buffer takes its own format; the next frame sends the
+    // pipeline again at its first draw.
+    ASSERT_TRUE(plain->draw());
+    ASSERT_TRUE(display_end_scene());
+  }
+  destroy_vertex_buffer(shader_buffer);
+  destroy_vertex_buffer(plain);
+  destroy_pipeline(pipeline);
 }
 
 // A pipeline on the GL device: the vertex colour arrives red first from its

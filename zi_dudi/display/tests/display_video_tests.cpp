@@ -1,6 +1,7 @@
 #include "zi_dudi/display/display_video.h"
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <thread>
 
@@ -10,9 +11,24 @@
 #include "platform/media/tests/media_test_fixtures.h"
 #include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
+#include "zi_dudi/display/display_resource_log.h"
+#include "zi_dudi/display/display_sprites.h"
+#include "zi_dudi/display/display_transforms.h"
 #include "zi_dudi/display/tests/display_test_fixture.h"
 
 namespace {
+
+struct SPRITE_VERTEX {
+  float x, y, z, rhw;
+  uint32_t diffuse, specular;
+  float u, v;
+};
+
+// One drawn quad: pixel corners and texture coordinates of its first and
+// last vertex.
+struct DRAWN_QUAD {
+  float x0, y0, x1, y1, u0, v0, u1, v1;
+};
 
 class DisplayVideo : public DisplayRecording {
  protected:
@@ -38,6 +54,19 @@ class DisplayVideo : public DisplayRecording {
     std::string path = folder.write_text("movie.wmv", description);
     return std::unique_ptr<VIDEO>(open_video(UNISTRING(path.c_str()), sixteen_bit_only));
   }
+  // Opens the device on an adapter limited to 256 x 256 textures, then the video.
+  std::unique_ptr<VIDEO> open_on_256_adapter(const std::string& description) {
+    adapter(256, true, false, false);
+    open_first_mode();
+    return open(description);
+  }
+  // Closes the video and the device, opens the device again, then another video.
+  std::unique_ptr<VIDEO> reopen(std::unique_ptr<VIDEO> video, const std::string& description) {
+    video.reset();
+    display_destroy();
+    open_first_mode();
+    return open(description);
+  }
   // Byte 0 of a pixel of level 0 of a device texture.
   static uint8_t texel(GFX_TEXTURE* texture, int32_t x, int32_t y, uint32_t bytes_per_pixel) {
     GFX_LOCKED_RECT locked{};
@@ -50,6 +79,59 @@ class DisplayVideo : public DisplayRecording {
   static std::vector<std::string> creations() {
     std::vector<std::string> found = calls("create_texture");
     for (std::string& line : found) line.erase(line.rfind(' '));
+    return found;
+  }
+  // The last n quads sent: the batcher's next batch follows them in the
+  // same stream, so they lie just before its write pointer.
+  static std::vector<DRAWN_QUAD> last_quads(uint32_t n) {
+    uint32_t queued = 0;
+    const uint8_t* next = sprite_batch_vertices(&queued);
+    std::vector<DRAWN_QUAD> out;
+    if (next == nullptr) return out;
+    for (uint32_t q = 0; q < n; ++q) {
+      SPRITE_VERTEX v[4];
+      std::memcpy(v, next - (n - q) * 4 * sizeof(SPRITE_VERTEX), sizeof v);
+      out.push_back({v[0].x, v[0].y, v[3].x, v[3].y, v[0].u, v[0].v, v[3].u, v[3].v});
+    }
+    return out;
+  }
+  // Pixel position of a virtual coordinate as the batcher writes it.
+  static float pixel_x(float x) {
+    float xs = 0, ys = 0, xo = 0, yo = 0, tx = 0, ty = 0;
+    sprite_get_mapping(&xs, &ys, &xo, &yo);
+    display_get_texel_offsets_2d(&tx, &ty);
+    return x * xs + xo + tx;
+  }
+  static float pixel_y(float y) {
+    float xs = 0, ys = 0, xo = 0, yo = 0, tx = 0, ty = 0;
+    sprite_get_mapping(&xs, &ys, &xo, &yo);
+    display_get_texel_offsets_2d(&tx, &ty);
+    return y * ys + yo + ty;
+  }
+  static void expect_quad(const DRAWN_QUAD& got, const DRAWN_QUAD& virtual_quad) {
+    EXPECT_FLOAT_EQ(got.x0, pixel_x(virtual_quad.x0));
+    EXPECT_FLOAT_EQ(got.y0, pixel_y(virtual_quad.y0));
+    EXPECT_FLOAT_EQ(got.x1, pixel_x(virtual_quad.x1));
+    EXPECT_FLOAT_EQ(got.y1, pixel_y(virtual_quad.y1));
+    EXPECT_FLOAT_EQ(got.u0, virtual_quad.u0);
+    EXPECT_FLOAT_EQ(got.v0, virtual_quad.v0);
+    EXPECT_FLOAT_EQ(got.u1, virtual_quad.u1);
+    EXPECT_FLOAT_EQ(got.v1, virtual_quad.v1);
+  }
+  // The texture bindings and draws of the log.
+  static std::vector<std::string> draws() {
+    std::vector<std::string> found;
+    for (const std::string& line : gfx_recording_log()) {
+      if (line.rfind("set_texture 0", 0) == 0 || line.rfind("draw_indexed_primitive", 0) == 0) {
+        found.push_back(line);
+      }
+    }
+    return found;
+  }
+  // The recording names of the textures made, in order.
+  static std::vector<std::string> texture_names() {
+    std::vector<std::string> found = calls("create_texture");
+    for (std::string& line : found) line.erase(0, line.rfind(' ') + 1);
     return found;
   }
   TEST_FOLDER folder;
@@ -92,9 +174,7 @@ TEST_F(DisplayVideo, OneTextureRoundedToPowersOfTwoWithItsScales) {
 }
 
 TEST_F(DisplayVideo, LayoutsSplitFramesForAdaptersLimitedTo256) {
-  adapter(256, true, false, false);
-  open_first_mode();
-  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  std::unique_ptr<VIDEO> video = open_on_256_adapter("fake_video 320 240 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 0);
   std::vector<std::string> expected = {
@@ -112,10 +192,7 @@ TEST_F(DisplayVideo, LayoutsSplitFramesForAdaptersLimitedTo256) {
   EXPECT_EQ(texel(video->get_texture(3), 40, 47, 4), media_fake_pixel_byte(0, 192 + 47));
   EXPECT_EQ(texel(video->get_texture(1), 0, 5, 4), media_fake_pixel_byte(0, 64 + 5));
 
-  video.reset();
-  display_destroy();
-  open_first_mode();
-  video = open("fake_video 720 576 10 25");
+  video = reopen(std::move(video), "fake_video 720 576 10 25");
   ASSERT_NE(video, nullptr);
   ASSERT_EQ(video->get_layout_index(), 3);
   ASSERT_EQ(creations().size(), 9u);
@@ -290,4 +367,83 @@ TEST_F(DisplayVideo, FixtureFilesPlayInOrderThroughTheFileLayer) {
   }
   media_record_audio(false);
   media_take_recorded_audio();
+}
+
+TEST_F(DisplayVideo, DrawingOneTextureQueuesOneQuadByMode) {
+  adapter(512, true, false, false);
+  open_first_mode();
+  std::unique_ptr<VIDEO> video = open("fake_video 320 240 10 25");
+  ASSERT_NE(video, nullptr);
+  const std::string texture = texture_names().at(0);
+  ASSERT_TRUE(video->play());
+  media_fake_advance(0);
+  ASSERT_TRUE(sprite_begin());
+  display_frame_counters.dynamic_bytes = 0;
+  gfx_recording_clear_log();
+  ASSERT_TRUE(video->draw(10, 20, 320, 240));
+  EXPECT_FALSE(video->has_frame());
+  const uint32_t with_upload = display_frame_counters.dynamic_bytes;
+  const std::vector<std::string> expected = {"set_texture 0 " + texture, "draw_indexed_primitive 4 0 4 0 2",
+                                             "set_texture 0 null"};
+  EXPECT_EQ(draws(), expected);
+  bool alpha = true, bilinear = true, clamp = false;
+  sprite_get_render_options(&alpha, &bilinear, &clamp);
+  EXPECT_TRUE(clamp);
+  expect_quad(last_quads(1).at(0), {10, 20, 330, 260, 0.0f, 0.0f, 0.625f, 0.9375f});
+
+  // Nothing waiting: the same picture again, without an upload.
+  gfx_recording_clear_log();
+  display_frame_counters.dynamic_bytes = 0;
+  ASSERT_TRUE(video->draw(330, 20, -320, 240));  // mirrored
+  EXPECT_TRUE(calls("lock_rect").empty());
+  EXPECT_EQ(with_upload - display_frame_counters.dynamic_bytes, 320u * 240u * 4u) << "the frame's bytes count once";
+  expect_quad(last_quads(1).at(0), {10, 20, 330, 260, 0.625f, 0.0f, 0.0f, 0.9375f});
+  ASSERT_TRUE(video->draw(-32, 0, 320, 240));  // crosses the clip rectangle's left edge
+  expect_quad(last_quads(1).at(0), {0, 0, 288, 240, 0.0625f, 0.0f, 0.625f, 0.9375f});
+  ASSERT_TRUE(video->draw_full());
+  expect_quad(last_quads(1).at(0), {0, 0, 640, 480, 0.0f, 0.0f, 0.625f, 0.9375f});
+
+  // A refused binding leaves stage 0 unbound and answers false.
+  gfx_recording_clear_log();
+  gfx_recording_fail("set_texture 0 " + texture, GFX_ERR_INVALIDCALL, 1);
+  EXPECT_FALSE(video->draw(0, 0, 320, 240));
+  EXPECT_EQ(draws(), (std::vector<std::string>{"set_texture 0 " + texture, "set_texture 0 null"}));
+  sprite_end();
+  EXPECT_FALSE(video->draw(0, 0, 320, 240)) << "outside sprite_begin ... sprite_end";
+}
+
+TEST_F(DisplayVideo, DrawingALayoutBindsEachTextureOnceAndPlacesItsPieces) {
+  std::unique_ptr<VIDEO> video = open_on_256_adapter("fake_video 320 240 10 25");
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->get_layout_index(), 0);
+  const std::vector<std::string> names = texture_names();
+  ASSERT_EQ(names.size(), 5u);
+  ASSERT_TRUE(sprite_begin());
+  gfx_recording_clear_log();
+  ASSERT_TRUE(video->draw_full());  // twice the frame's size
+  std::vector<std::string> expected;
+  for (int32_t t = 0; t < 5; ++t) {
+    expected.push_back("set_texture 0 " + names[t]);
+    expected.push_back(t < 4 ? "draw_indexed_primitive 4 0 8 0 4" : "draw_indexed_primitive 4 0 4 0 2");
+  }
+  expected.push_back("set_texture 0 null");
+  EXPECT_EQ(draws(), expected);
+  const float large = 0.9999f / 256.0f;
+  expect_quad(last_quads(1).at(0), {64, 0, 576, 480, 0.0f, 0.0f, 256 * large, 240 * large});
+  // At the frame's own size: the centre piece unscaled, 32 units in.
+  ASSERT_TRUE(video->draw(0, 0, 320, 240));
+  expect_quad(last_quads(1).at(0), {32, 0, 288, 240, 0.0f, 0.0f, 256 * large, 240 * large});
+
+  // Bottom-up pieces of layout 3 are drawn from the bottom edge upward.
+  video = reopen(std::move(video), "fake_video 720 576 10 25");
+  ASSERT_NE(video, nullptr);
+  ASSERT_EQ(video->get_layout_index(), 3);
+  ASSERT_TRUE(sprite_begin());
+  ASSERT_TRUE(video->draw(0, 0, 360, 288));  // half size
+  // Texture 8: (0,0,128,64) -> (512,512,640,576) and bottom-up (0,64,80,128) -> (640,0,720,64).
+  const float quarter = 0.9999f / 128.0f;
+  const std::vector<DRAWN_QUAD> last = last_quads(2);
+  expect_quad(last.at(0), {256, 256, 320, 288, 0.0f, 0.0f, 128 * quarter, 64 * quarter});
+  expect_quad(last.at(1), {320, 288, 360, 256, 0.0f, 64 * quarter, 80 * quarter, 128 * quarter});
+  sprite_end();
 }
