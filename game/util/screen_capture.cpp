@@ -26,6 +26,16 @@ SURFACE* render_target = nullptr;
 bool render_target_reserved = false;
 TEXTURE* texture_target = nullptr;
 
+// Tile `index` along one side as fractions of the whole; answers its size
+// in pixels (the remainder for a tile that would pass the edge).
+uint32_t tile_span(uint32_t index, uint32_t tile, uint32_t last, uint32_t whole, float* start, float* end) {
+  *start = static_cast<float>(index * tile) / static_cast<float>(whole);
+  *end = static_cast<float>((index + 1) * tile) / static_cast<float>(whole);
+  if (*end <= 1.0f) return tile;
+  *end = 1.0f;
+  return last;
+}
+
 bool reserving_allowed() { return player_preferences.tga_capture_reserve_space != 0 && fbc == 0; }
 
 }  // namespace
@@ -150,22 +160,8 @@ void SCREEN_CAPTURE::render_tiles(uint32_t width, uint32_t height) {
 }
 
 void SCREEN_CAPTURE::render_tile(uint32_t row, uint32_t column) {
-  const auto whole_height = static_cast<float>(render_height);
-  const auto whole_width = static_cast<float>(render_width);
-  top = static_cast<float>(row * tile_height) / whole_height;
-  bottom = static_cast<float>((row + 1) * tile_height) / whole_height;
-  viewport_height = tile_height;
-  if (bottom > 1.0f) {
-    bottom = 1.0f;
-    viewport_height = last_height;
-  }
-  left = static_cast<float>(column * tile_width) / whole_width;
-  right = static_cast<float>((column + 1) * tile_width) / whole_width;
-  viewport_width = tile_width;
-  if (right > 1.0f) {
-    right = 1.0f;
-    viewport_width = last_width;
-  }
+  viewport_height = tile_span(row, tile_height, last_height, render_height, &top, &bottom);
+  viewport_width = tile_span(column, tile_width, last_width, render_width, &left, &right);
   viewport_x = viewport_y = 0;
   tile_y = row * tile_height;
   tile_x = column * tile_width;
