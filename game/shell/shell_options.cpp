@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/util/screen_capture.h"
 #include "game/util/text/data_error.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_options.h"
@@ -361,6 +362,7 @@ bool parse_command_line_options() {
     read_movie_camera_keywords(value);
   }
   if (present("fbc")) fbc_flag = 1;
+  capture_back_buffer_option = &fbc_flag;
   if ((value = command_line_find("ai"))) read_ai(value);
   if (present("unlock_campaign")) unlock_campaign = 1;
   if (present("output_con_cmds")) output_console_commands = 1;

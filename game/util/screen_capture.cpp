@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "game/front_end/preferences_stand_in.h"
-#include "game/shell/shell_options.h"
 #include "game/util/display_surfaces.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/unistring.h"
@@ -22,6 +21,8 @@ constexpr int32_t LARGEST_CAPTURE_WIDTH = 16384;
 constexpr float DEFAULT_CAPTURE_ASPECT = 1.333333f;
 constexpr int32_t HIGHEST_DETAIL = 5;
 
+bool back_buffer_option() { return capture_back_buffer_option != nullptr && *capture_back_buffer_option != 0; }
+
 SURFACE* render_target = nullptr;
 bool render_target_reserved = false;
 TEXTURE* texture_target = nullptr;
@@ -36,9 +37,11 @@ uint32_t tile_span(uint32_t index, uint32_t tile, uint32_t last, uint32_t whole,
   return last;
 }
 
-bool reserving_allowed() { return player_preferences.tga_capture_reserve_space != 0 && fbc == 0; }
+bool reserving_allowed() { return player_preferences.tga_capture_reserve_space != 0 && !back_buffer_option(); }
 
 }  // namespace
+
+const uint8_t* capture_back_buffer_option = nullptr;
 
 SURFACE* capture_target() { return render_target; }
 
@@ -98,7 +101,7 @@ void SCREEN_CAPTURE::release() {
 }
 
 void SCREEN_CAPTURE::set_up(uint32_t width, uint32_t height) {
-  back_buffer_mode = fbc != 0 ? 1 : 0;
+  back_buffer_mode = back_buffer_option() ? 1 : 0;
   // A scale below 1 would leave nothing to draw or divide by it.
   input_scale = player_preferences.tga_capture_input_scale > 1
                     ? static_cast<uint32_t>(player_preferences.tga_capture_input_scale)

@@ -93,6 +93,10 @@ void capture_target_create();
 SURFACE* capture_target();
 bool capture_target_is_reserved();
 
+// The shell's option byte `fbc` (tiles on the back buffer, read from the
+// front buffer); null reads as not given. The shell points it at its own.
+extern const uint8_t* capture_back_buffer_option;
+
 // The display's projection becomes an orthographic one 2048 x 2048 units
 // across, near plane 1, far plane 5000.
 void set_map_orthographic_projection();

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "game/front_end/preferences_stand_in.h"
-#include "game/shell/shell_options.h"
 #include "game/util/tests/screen_grabs.h"
 #include "zi_dudi/display/display_image.h"
 #include "zi_dudi/display/display_modes.h"
@@ -48,7 +47,7 @@ class ScreenCaptureTest : public ::testing::Test {
   void SetUp() override {
     player_preferences_reset();
     display_manager_reset();
-    fbc = 0;
+    capture_back_buffer_option = nullptr;
   }
   void TearDown() override { player_preferences_reset(); }
 };
@@ -134,7 +133,7 @@ class ScreenCaptureGl : public GameDisplayGl {
  protected:
   void SetUp() override {
     player_preferences_reset();
-    fbc = 0;
+    capture_back_buffer_option = nullptr;
     GameDisplayGl::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     display_set_clear_colour(0xFF101010u);
