@@ -1,5 +1,5 @@
 // Fuzz target: the settlement blocks of a campaign description
-// (read_campaign_settlement with its building specifications, ports and
+// (read_campaign_settlement with its building blocks, ports and
 // garrison armies).
 //
 // At start the target makes a small game folder (building_game_folder.h)

@@ -229,7 +229,7 @@ class BUILDING_DB {
   KEYED_STRING_TABLE* text_table() const { return building_texts; }
 
   // Settlement buildings (settlement_buildings.cpp). A building
-  // specification block of a campaign description (the caller has read its
+  // block of a campaign description (the caller has read its
   // keyword): "{", "type <type> <level>", then any of "health <n>",
   // "plugin <plugin> <level> [<faction>]", "position_offset <x> <y>",
   // "creator <faction>", then "}". Null after a data error, or when the
@@ -242,7 +242,7 @@ class BUILDING_DB {
                               int32_t* plugin_level, int32_t* creator);
   // plugin_levels: 255 for a plugin not given; offset: two floats (not kept
   // by the building yet).
-  BUILDING* create_building_from_spec(SETTLEMENT* settlement, const BUILDING_TYPE& type, int32_t level,
+  BUILDING* create_building_from_block(SETTLEMENT* settlement, const BUILDING_TYPE& type, int32_t level,
                                       int32_t health, const int32_t plugin_levels[BUILDING_PLUGIN_MAXIMUM],
                                       const int32_t plugin_creators[BUILDING_PLUGIN_MAXIMUM],
                                       const float offset[2], int32_t creator);

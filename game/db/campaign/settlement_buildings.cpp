@@ -1,4 +1,4 @@
-// Settlement buildings from the database: specification blocks of the
+// Settlement buildings from the database: building blocks of the
 // campaign description, creation of buildings, construction options.
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +80,7 @@ BUILDING* BUILDING_DB::read_settlement_building(SETTLEMENT* settlement, SCRIPT_R
   const char* type_name = reader.read_word();
   int32_t type_index = -1;
   if (!find_type_by_name(type_name, &type_index)) {
-    building_report(reader, "Building specification type %s not found in building database", type_name);
+    building_report(reader, "Building type %s not found in building database", type_name);
     return nullptr;
   }
   const BUILDING_TYPE& type = *type_at(type_index);
@@ -161,11 +161,11 @@ BUILDING* BUILDING_DB::read_settlement_building(SETTLEMENT* settlement, SCRIPT_R
       return nullptr;
     }
   }
-  return create_building_from_spec(settlement, type, level, health, plugin_levels, plugin_creators, offset,
+  return create_building_from_block(settlement, type, level, health, plugin_levels, plugin_creators, offset,
                                    creator);
 }
 
-BUILDING* BUILDING_DB::create_building_from_spec(SETTLEMENT* settlement, const BUILDING_TYPE& type,
+BUILDING* BUILDING_DB::create_building_from_block(SETTLEMENT* settlement, const BUILDING_TYPE& type,
                                                  int32_t level, int32_t health,
                                                  const int32_t plugin_levels[BUILDING_PLUGIN_MAXIMUM],
                                                  const int32_t plugin_creators[BUILDING_PLUGIN_MAXIMUM],

@@ -22,7 +22,7 @@ namespace {
 
 // One tick record to write: its tick number, length, command bytes per queue
 // and recorded checksum.
-struct TICK_SPEC {
+struct TICK_ENTRY {
   uint32_t number;
   uint32_t milliseconds;
   std::vector<uint32_t> queue_lengths;  // a queue of n bytes of commands each
@@ -51,35 +51,35 @@ class Replay : public ::testing::Test {
     ASSERT_TRUE(recorded.write(file));
   }
 
-  static void write_tick(OUTPUT_FILE& file, const TICK_SPEC& spec) {
+  static void write_tick(OUTPUT_FILE& file, const TICK_ENTRY& entry) {
     auto tick = std::make_unique<GAME_TICK>();
-    tick->milliseconds = spec.milliseconds;
-    tick->queue_count = static_cast<uint32_t>(spec.queue_lengths.size());
-    write_u32(file, spec.number);
-    write_u8(file, static_cast<uint8_t>(spec.queue_lengths.size()));
-    write_u32(file, spec.milliseconds);
-    for (uint32_t length : spec.queue_lengths) {
+    tick->milliseconds = entry.milliseconds;
+    tick->queue_count = static_cast<uint32_t>(entry.queue_lengths.size());
+    write_u32(file, entry.number);
+    write_u8(file, static_cast<uint8_t>(entry.queue_lengths.size()));
+    write_u32(file, entry.milliseconds);
+    for (uint32_t length : entry.queue_lengths) {
       write_u32(file, length);
       for (uint32_t i = 0; i < length; ++i) write_u8(file, static_cast<uint8_t>(i));
     }
-    write_u32(file, spec.checksum);
+    write_u32(file, entry.checksum);
   }
 
   // Writes a replay of the ticks; extra bytes follow the last record.
-  void write_replay(const std::string& name, const std::vector<TICK_SPEC>& ticks,
+  void write_replay(const std::string& name, const std::vector<TICK_ENTRY>& ticks,
                     const std::vector<uint8_t>& tail = {}) {
     OUTPUT_FILE file;
     ASSERT_TRUE(file.open(folder.wide(name).c_str(), false));
     write_header(file);
-    for (const TICK_SPEC& spec : ticks) write_tick(file, spec);
+    for (const TICK_ENTRY& entry : ticks) write_tick(file, entry);
     if (!tail.empty()) file.write(tail.data(), tail.size());
     file.close();
   }
 
   // n ticks of 100 ms numbered from 0, checksums 0.
-  static std::vector<TICK_SPEC> plain_ticks(uint32_t n) {
-    std::vector<TICK_SPEC> ticks;
-    for (uint32_t i = 0; i < n; ++i) ticks.push_back(TICK_SPEC{i, 100, {}, 0});
+  static std::vector<TICK_ENTRY> plain_ticks(uint32_t n) {
+    std::vector<TICK_ENTRY> ticks;
+    for (uint32_t i = 0; i < n; ++i) ticks.push_back(TICK_ENTRY{i, 100, {}, 0});
     return ticks;
   }
 
@@ -103,7 +103,7 @@ class Replay : public ::testing::Test {
 };
 
 TEST_F(Replay, TotalsAndEndOfATenSecondReplay) {
-  std::vector<TICK_SPEC> ticks = plain_ticks(100);
+  std::vector<TICK_ENTRY> ticks = plain_ticks(100);
   ticks[7].queue_lengths = {3, 0};
   ticks[50].queue_lengths = {0};
   write_replay("battle.rpy", ticks);
@@ -219,8 +219,8 @@ class ReplayDesync : public Replay {
   // and a check file of such records, as a recording of an idle game would.
   void write_idle_replay(uint32_t n, bool with_check_file) {
     GAME_CHECKSUMS idle;
-    std::vector<TICK_SPEC> ticks = plain_ticks(n);
-    for (TICK_SPEC& spec : ticks) spec.checksum = idle.sum();
+    std::vector<TICK_ENTRY> ticks = plain_ticks(n);
+    for (TICK_ENTRY& entry : ticks) entry.checksum = idle.sum();
     write_replay("game.rpy", ticks);
     if (!with_check_file) return;
     OUTPUT_FILE check;

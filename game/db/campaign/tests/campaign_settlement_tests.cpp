@@ -203,7 +203,7 @@ TEST_F(CampaignSettlement, FirstErrorOfEachKindWithLineAndColumn) {
       {"building in a village", block("village", south, "400", "building\n{\ntype market stalls\n}\n"), false,
        true, "at line 7, column 1.\n\nthere should be no buildings in a village!"},
       {"unknown building type", block("town", south, "1000", "building\n{\ntype castle keep\n}\n"), false,
-       false, "at line 9, column 6.\n\nBuilding specification type castle not found in building database"},
+       false, "at line 9, column 6.\n\nBuilding type castle not found in building database"},
       {"unknown building level", block("town", south, "1000", "building\n{\ntype market keep\n}\n"), false,
        false, "at line 9, column 13.\n\nBuilding level id keep not found as a level of type market"},
       {"unknown plugin", block("town", south, "1000", "building\n{\ntype market stalls\nplugin bells x\n}\n"),

@@ -27,7 +27,7 @@ class SettlementBuildings : public SAMPLE_CAMPAIGN_MAP {
     return made;
   }
 
-  // One specification block read for the settlement (check_core set).
+  // One building block read for the settlement (check_core set).
   BUILDING* specify(SETTLEMENT* target, const std::string& block) {
     SCRIPT_READER reader(UNISTRING("descr_strat.txt"), block.data(), static_cast<uint32_t>(block.size()));
     BUILDING* made = building_db().read_settlement_building(target, reader, true);
@@ -65,7 +65,7 @@ class SettlementBuildings : public SAMPLE_CAMPAIGN_MAP {
 
 using NAMES = std::vector<std::string>;
 
-TEST_F(SettlementBuildings, SpecificationDefaultsCreatorsAndPlugins) {
+TEST_F(SettlementBuildings, BuildingBlockDefaultsCreatorsAndPlugins) {
   SETTLEMENT* town = settlement("red_house", 1, 2);
   BUILDING* hall = specify(town, "{\ntype core_building hall\n}\n");
   ASSERT_NE(hall, nullptr) << data_error_text();
@@ -164,13 +164,13 @@ TEST_F(SettlementBuildings, LevelsNoFactionMayBuildAndLoadedBuildings) {
   const int32_t creators[9] = {21, 21, 21, 21, 21, 21, 21, 21, 21};
   const float offset[2] = {0.0f, 0.0f};
   const BUILDING_TYPE& market = *building_db().find_type(HASHED_STRING("market"));
-  EXPECT_EQ(building_db().create_building_from_spec(town, market, 0, 100, plugins, creators, offset, 0),
+  EXPECT_EQ(building_db().create_building_from_block(town, market, 0, 100, plugins, creators, offset, 0),
             nullptr);
   EXPECT_STREQ(
       data_error_text(),
       "Generic Error:\n\nPlugin level specified does not exist: level 5 of weights in building market\n");
   data_error_reset();
-  EXPECT_EQ(building_db().create_building_from_spec(town, market, 1, 100, plugins, creators, offset, 0),
+  EXPECT_EQ(building_db().create_building_from_block(town, market, 1, 100, plugins, creators, offset, 0),
             nullptr);
   EXPECT_STREQ(data_error_text(),
                "Generic Error:\n\nBuilding level specified does not exist: level 1 of market\n");
