@@ -9,8 +9,8 @@
 //
 // WORLD fields, in order:
 //   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
-//   weather   WEATHER: today's weather of the campaign and of a battle
-//   calendar  CALENDER: season and year
+//   weather   WEATHER: the battle's weather (weather.h), never saved
+//   calendar  CALENDER: dates and a battle's time of day (calendar.h)
 //   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
@@ -18,17 +18,15 @@
 //   special_cities   the designated cities "Kesh" (0) and "Constantinople"
 //                    (1), each set once; null until set
 //
-// WEATHER fields: day_type (0..), precipitation (0 dry .. 4 torrential),
-// wind (0 calm .. 4 gales). CALENDER fields: season (0 winter .. 3 autumn),
-// year (signed, negative before the era).
-//
 // The world lives in the campaign block; get_world answers null while no
 // world exists (the block is not built). Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "game/campaign/world/calendar.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/weather.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
@@ -36,6 +34,7 @@
 
 class OUTPUT_FILE;
 class INPUT_STREAM;
+class VERSION_REGISTRY;
 
 // What the world takes from the game's set-up; the game start fills it from
 // its set-up and slots, so the world needs nothing of the shell's records.
@@ -55,34 +54,11 @@ struct WORLD_SETUP {
   WORLD_SETUP_SLOT slots[21];
 };
 
-// Checks: weather (mask 0x6000); part WEATHER, its values line.
-class WEATHER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
-  // Fold of the weather values (mask CHECK_WEATHER_* decides nothing more yet).
-  uint32_t checksum(uint32_t mask) const;
-  // One 8-bit text line of the values.
-  void dump(OUTPUT_FILE& file, uint32_t mask) const;
-
-  uint32_t day_type = 0;
-  uint32_t precipitation = 0;
-  uint32_t wind = 0;
-};
-
-// Checks: calendar (mask 0x1800).
-class CALENDER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  // Fold of season and year.
-  uint32_t checksum(uint32_t mask) const;
-
-  int32_t season = 0;
-  int32_t year = 0;
-};
-
 class WORLD {
  public:
+  // Adds the world's record keys to the version registry.
+  WORLD();
+
   RANDOM_GENERATOR random;
   WEATHER weather;
   CALENDER calendar;
@@ -111,8 +87,9 @@ class WORLD {
   // The battle's pause byte while one runs; else the world's pause byte
   // (false when the battle's mode is 4).
   bool is_game_paused() const;
-  // The world record: position marker, random state, season, year, turns,
-  // the weather's three values, factions taking part, the religion tally
+  // The world record: position marker, random state, the calendar record
+  // (calendar.h, read by its saved "CALENDER" version), turns, factions
+  // taking part, the religion tally
   // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
   // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
   // relinked to the map's regions once read) and the legions
@@ -140,6 +117,9 @@ class WORLD {
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};
 };
+
+// The world's record keys (the calendar's among them).
+void world_register_versions(VERSION_REGISTRY& registry);
 
 // The world of the game in progress, null while none exists.
 WORLD* get_world();
