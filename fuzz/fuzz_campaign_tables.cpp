@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/campaign/world/climate_db_stand_in.h"
+#include "game/campaign/world/climates.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/daytype_db.h"
@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: {
-      const char* climates[] = {"default", "sandy_desert"};
-      climate_db().set_climate_names(climates, 2);
+      static const char climates[] = "climates\n{\n default\n sandy_desert\n}\n";
+      climate_db().load_text(climates, sizeof climates - 1);
       SCRIPT_READER reader(UNISTRING("descr_daytypes.txt"), bytes, length);
       // A failed load ends start-up: next days are resolved only after a whole file.
       if (daytype_db().load_from(reader)) check_day_types(static_cast<uint32_t>(size));

@@ -160,7 +160,7 @@ int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   const PLAYER_TABLE* players = get_player_table();
   recorded.set_from_game(setup, options, slots,
                          static_cast<uint32_t>(players != nullptr ? players->get_local_slot() : GAME_SETUP_NO_SLOT),
-                         campaign_options, 0, static_cast<uint32_t>(world->calendar.season), world->calendar.year);
+                         campaign_options, 0, static_cast<uint32_t>(world->calendar.current_date.season), world->calendar.current_date.year);
   if (!recorded.write(file)) {
     file.close();
     file_delete(temporary);

@@ -9,6 +9,8 @@
 #include "game/battle/unit/formations_stand_in.h"
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
+#include "game/campaign/world/climates.h"
+#include "game/campaign/world/solar_system.h"
 #include "game/campaign/world/world_db_stand_in.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/animal_db.h"
@@ -238,6 +240,7 @@ bool run_void(void (*function)()) {
 uint32_t faction_count() { return faction_db().count(); }
 uint32_t culture_count() { return culture_db().count(); }
 uint32_t day_type_count() { return daytype_db().count(); }
+uint32_t climate_count() { return static_cast<uint32_t>(climate_db().climate_count()); }
 
 // clang-format off
 const LOAD_PART LOAD_PARTS[] = {
@@ -251,9 +254,9 @@ const LOAD_PART LOAD_PARTS[] = {
     {7, "shape set", false, create_shape_set, nullptr, {}},
     {8, "battlefield object grid", false, empty_battle_object_grid, nullptr, {"battlefield object grid"}},
     {9, "scene lighting", true, load_lighting, nullptr, {"scene lighting"}},
-    {10, "solar system", false, load_solar_system, nullptr, {"solar system"}},
+    {10, "solar system", false, [] { return solar_system().load(); }, nullptr, {}},
     {11, "beliefs", false, load_belief_database, nullptr, {}},
-    {12, "climates", false, load_climates, nullptr, {"climates"}},
+    {12, "climates", false, [] { return climate_db().load(); }, climate_count, {}},
     {13, "geography", false, geography, nullptr, {"geography"}},
     {14, "landscape object", false, landscape_object, nullptr, {"landscape object flag"}},
     {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
@@ -405,8 +408,8 @@ void unload_all_databases() {
   unload_senate_settings();
   HF_DELETE(shape_set);
   shape_set = nullptr;
-  unload_solar_system();
-  unload_climates();
+  solar_system().unload();
+  climate_db().unload();
   HF_DELETE(geography_table);
   geography_table = nullptr;
   unload_landscape_features();

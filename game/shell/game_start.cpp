@@ -212,7 +212,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     check_file.open(check_name.chars(), false);
     RECORDED_SETUP recorded;
     recorded.set_from_game(setup, setup.options, slots, static_cast<uint32_t>(local_slot), campaign_options, 1,
-                           static_cast<uint32_t>(world->calendar.season), world->calendar.year);
+                           static_cast<uint32_t>(world->calendar.current_date.season), world->calendar.current_date.year);
     // On the disk at once: a game killed before its first record still
     // leaves a replay whose set-up can be read.
     recorded.write(replay_file);
@@ -224,7 +224,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   } else {
     set_game_session(get_local_session());
   }
-  const UNISTRING text = loading_text(static_cast<uint32_t>(world->calendar.season), world->calendar.year);
+  const UNISTRING text = loading_text(static_cast<uint32_t>(world->calendar.current_date.season), world->calendar.current_date.year);
   const int32_t value = players->get_local_faction();
   if (setup.is_battle_game()) {
     world->prepare_battle();

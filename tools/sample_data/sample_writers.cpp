@@ -81,6 +81,7 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/building_battle.txt", "tools/sample_data/strings/building_battle.txt", 0, 0, 0, 0, 0},
     {"data/text/export_VnVs.txt", "tools/sample_data/strings/export_VnVs.txt", 0, 0, 0, 0, 0},
     {"data/text/export_ancillaries.txt", "tools/sample_data/strings/export_ancillaries.txt", 0, 0, 0, 0, 0},
+    {"data/text/climates.txt", "tools/sample_data/strings/climates.txt", 0, 0, 0, 0, 0},
     {"data/ui/generic/#generic_construction.tga", nullptr, 8, 8, 96, 96, 96},
     {"data/ui/generic/generic_building.tga", nullptr, 8, 8, 128, 128, 128},
     {"data/ui/generic/generic_constructed_building.tga", nullptr, 8, 8, 112, 144, 112},

@@ -17,6 +17,8 @@
 //   time_scale     the game speed during a battle (1.0 normal)
 //   tick_count     battle ticks run
 //   mode           mode value (4 stops campaign pause and speed)
+//   setup_kind     set-up kind (1 keeps the weather's own random stream)
+//   night          the battle's lighting reports night (is_night)
 //   armies         storage of the battle's armies (at most 8)
 //   army_count     armies in use
 //   alliances      at most 4 alliances, each listing its armies
@@ -291,6 +293,13 @@ class BATTLE : public SYNC_CHECKED {
   float time_scale = 1.0f;
   uint32_t tick_count = 0;
   uint32_t mode = 0;
+  // The value the battle was set up with: 0 campaign engagements, 2 the
+  // battle world; with 1 the weather keeps its own random stream.
+  int32_t setup_kind = 0;
+  // Whether the battle's time of day lies outside the lighting's daylight
+  // window (set by its owner until the battle lighting is built).
+  uint8_t night = 0;
+  bool is_night() const { return night != 0; }
   ARMY armies[BATTLE_MAX_ARMIES];
   uint32_t army_count = 0;
   BATTLE_ALLIANCE alliances[BATTLE_MAX_ALLIANCES];

@@ -9,8 +9,8 @@
 //
 // WORLD fields, in order:
 //   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
-//   weather   WEATHER: today's weather of the campaign and of a battle
-//   calendar  CALENDER: season and year
+//   weather   WEATHER: the battle's weather (weather.h), never saved
+//   calendar  CALENDER: dates and a battle's time of day (calendar.h)
 //   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
 //   saving_lock .. action_queue_updates: the game part's switches and counts
 //             (commented at their declarations)
@@ -18,17 +18,15 @@
 //   special_cities   the designated cities "Kesh" (0) and "Constantinople"
 //                    (1), each set once; null until set
 //
-// WEATHER fields: day_type (0..), precipitation (0 dry .. 4 torrential),
-// wind (0 calm .. 4 gales). CALENDER fields: season (0 winter .. 3 autumn),
-// year (signed, negative before the era).
-//
 // The world lives in the campaign block; get_world answers null while no
 // world exists (the block is not built). Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "game/campaign/world/calendar.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/weather.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
@@ -36,6 +34,7 @@
 
 class OUTPUT_FILE;
 class INPUT_STREAM;
+class VERSION_REGISTRY;
 
 // What the world takes from the game's set-up; the game start fills it from
 // its set-up and slots, so the world needs nothing of the shell's records.
@@ -55,50 +54,11 @@ struct WORLD_SETUP {
   WORLD_SETUP_SLOT slots[21];
 };
 
-// Checks: weather (mask 0x6000); part WEATHER, its values line.
-class WEATHER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
-  // Fold of the weather values (mask CHECK_WEATHER_* decides nothing more yet).
-  uint32_t checksum(uint32_t mask) const;
-  // One 8-bit text line of the values.
-  void dump(OUTPUT_FILE& file, uint32_t mask) const;
-
-  // Chooses a battle's weather for a climate, a season (0 summer, 1
-  // winter) and a day value; in this least form it notes the request.
-  void generate(int32_t climate, int32_t season, int32_t day);
-  // The weather's pass when a battle opens.
-  void battle_pass();
-
-  uint32_t day_type = 0;
-  uint32_t precipitation = 0;
-  uint32_t wind = 0;
-  float wind_speed = 0.0f;     // m/s, shown in the battle statistics
-  int32_t generated = 0;       // generate calls (tests)
-  int32_t generated_climate = -1;
-};
-
-// Checks: calendar (mask 0x1800).
-class CALENDER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  // Fold of season and year.
-  uint32_t checksum(uint32_t mask) const;
-
-  // 0 summer, 1 winter.
-  int32_t summer_or_winter() const { return season != 0 ? 1 : 0; }
-  // The day value a battle's weather is chosen with (the turn's day here).
-  int32_t day_value() const { return 0; }
-  void update_time_of_day();
-
-  int32_t season = 0;
-  int32_t year = 0;
-  int32_t time_of_day_updates = 0;
-};
-
 class WORLD {
  public:
+  // Adds the world's record keys to the version registry.
+  WORLD();
+
   RANDOM_GENERATOR random;
   WEATHER weather;
   CALENDER calendar;
@@ -127,8 +87,9 @@ class WORLD {
   // The battle's pause byte while one runs; else the world's pause byte
   // (false when the battle's mode is 4).
   bool is_game_paused() const;
-  // The world record: position marker, random state, season, year, turns,
-  // the weather's three values, factions taking part, the religion tally
+  // The world record: position marker, random state, the calendar record
+  // (calendar.h, read by its saved "CALENDER" version), turns, factions
+  // taking part, the religion tally
   // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
   // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
   // relinked to the map's regions once read) and the legions
@@ -140,13 +101,6 @@ class WORLD {
   // Completes the first queued world action once it is done (no world
   // actions exist yet: counts the calls).
   void update_action_queue() { ++action_queue_updates; }
-  // The battle hooks, in their least form: each notes itself in the step
-  // trace and counts. run_battle_update runs the battle's update for one
-  // tick (BATTLE::update).
-  void start_battle();
-  void battle_step(bool view_only);
-  void run_battle_update();
-  void end_battle();
 
   uint8_t saving_lock = 0;     // save_game answers 1 while set
   uint8_t saving_refused = 0;  // can_save is false while set
@@ -159,15 +113,13 @@ class WORLD {
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
-  uint32_t battle_starts = 0;         // start_battle calls
-  uint32_t battle_steps = 0;          // battle_step calls
-  uint32_t view_only_steps = 0;       // of which with view_only
-  uint32_t battle_updates = 0;        // run_battle_update calls
-  uint32_t battle_ends = 0;           // end_battle calls
 
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};
 };
+
+// The world's record keys (the calendar's among them).
+void world_register_versions(VERSION_REGISTRY& registry);
 
 // The world of the game in progress, null while none exists.
 WORLD* get_world();

@@ -1,4 +1,4 @@
-// The campaign world's start-up data (solar system, climates, triumphs), as
+// The campaign world's start-up data (triumphs), as
 // the database loader loads and unloads it, in its least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
@@ -10,9 +10,4 @@
 
 #include <cstdint>
 
-bool load_solar_system();
-void unload_solar_system();
-// "climates.txt" and "descr_climates_lookup.txt"
-bool load_climates();
-void unload_climates();
 bool load_triumphs();

@@ -107,12 +107,8 @@ bool WORLD::is_game_paused() const {
 bool WORLD::write(OUTPUT_FILE& file) const {
   save_write_position_marker(file);
   write_u32(file, random.state);
-  write_u32(file, static_cast<uint32_t>(calendar.season));
-  write_u32(file, static_cast<uint32_t>(calendar.year));
+  calendar.write(file);
   write_u32(file, turns);
-  write_u32(file, weather.day_type);
-  write_u32(file, weather.precipitation);
-  write_u32(file, weather.wind);
   write_u32(file, factions);
   religion_tally_write(file);
   write_portrait_sets(file);
@@ -124,15 +120,12 @@ bool WORLD::write(OUTPUT_FILE& file) const {
 
 bool WORLD::read(INPUT_STREAM& stream) {
   if (VERSION_REGISTRY::instance().saved_version("WORLD") < 0) return false;
-  uint32_t season, year;
   if (!save_check_position_marker(stream)) return false;
-  if (!(read_u32(stream, random.state) && read_u32(stream, season) && read_u32(stream, year) &&
-        read_u32(stream, turns) && read_u32(stream, weather.day_type) &&
-        read_u32(stream, weather.precipitation) && read_u32(stream, weather.wind) &&
-        read_u32(stream, factions))) {
+  const VERSION_REGISTRY& versions = VERSION_REGISTRY::instance();
+  if (!(read_u32(stream, random.state) && calendar.read(stream, versions.saved_version("CALENDER")) &&
+        read_u32(stream, turns) && read_u32(stream, factions))) {
     return false;
   }
-  const VERSION_REGISTRY& versions = VERSION_REGISTRY::instance();
   if (!religion_tally_read(stream, versions.saved_version("RELIGION_VERSION"))) return false;
   if (!read_portrait_sets(stream, versions.saved_version("CHARACTER_DB"))) return false;
   const int32_t mercenary_version = versions.saved_version("MERCENARY_DESCRIPTION");
@@ -141,9 +134,6 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (WORLD_MAP* map = get_world_map()) map->link_region_legions();
   if (!legion_registry_read(stream, versions.saved_version("LEGION_DESCRIPTION"))) return false;
   mercenary_pools.relink_regions();
-  if (season > 3) return false;
-  calendar.season = static_cast<int32_t>(season);
-  calendar.year = static_cast<int32_t>(year);
   return save_check_position_marker(stream);
 }
 

@@ -152,7 +152,7 @@ CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename,
   CHARACTER_RECORD* record = owner->new_record();
   record->set_age(age);
   const WORLD* world = get_world();
-  record->birth_year = (world ? world->calendar.year : 0) - age;
+  record->birth_year = (world ? world->calendar.current_date.year : 0) - age;
   // The value is drawn as the age setter of the characters draws it.
   record->random_value = get_campaign_random().next_in_range(0, 1) * 2;
   uint32_t flags = 0;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/campaign/world/climate_db_stand_in.h"
+#include "game/campaign/world/climates.h"
 #include "game/db/campaign/db_lines.h"
 #include "game/shell/data_paths.h"
 #include "game/util/enums/enum_settlement.h"

@@ -51,20 +51,6 @@ float read_float_and_advance(SCRIPT_READER& reader) {
   return value;
 }
 
-bool write_f32(OUTPUT_FILE& file, float value) {
-  uint32_t bits;
-  static_assert(sizeof bits == sizeof value);
-  __builtin_memcpy(&bits, &value, sizeof bits);
-  return write_u32(file, bits);
-}
-
-bool read_f32(INPUT_STREAM& stream, float& value) {
-  uint32_t bits;
-  if (!read_u32(stream, bits)) return false;
-  __builtin_memcpy(&value, &bits, sizeof value);
-  return true;
-}
-
 // The campaign map's region of an index; null without a map or outside it.
 MAP_REGION* map_region(int32_t index) {
   WORLD_MAP* map = get_world_map();

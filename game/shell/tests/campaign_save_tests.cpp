@@ -52,10 +52,12 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     get_player_table()->setup(slots, 1);
     WORLD* world = get_world();
     world->random.state = 0xDEADBEEF;
-    world->calendar.season = 3;
-    world->calendar.year = -264;
+    world->calendar.current_date.season = 3;
+    world->calendar.current_date.year = -264;
     world->turns = 41;
-    world->weather.wind = 2;
+    world->calendar.current_time = {33, 7.5f};
+    world->calendar.latitude = 0.5f;
+    world->weather.precipitation_strength = 2;
     religion_tally() = RELIGION_TALLY{{3, 9}, 12, 6, 1, 1};
   }
   void TearDown() override {
@@ -119,10 +121,13 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(handler.load_ok, 1);
   const WORLD* world = get_world();
   EXPECT_EQ(world->random.state, 0xDEADBEEFu);
-  EXPECT_EQ(world->calendar.season, 3);
-  EXPECT_EQ(world->calendar.year, -264);
+  EXPECT_EQ(world->calendar.current_date.season, 3);
+  EXPECT_EQ(world->calendar.current_date.year, -264);
   EXPECT_EQ(world->turns, 41u);
-  EXPECT_EQ(world->weather.wind, 2u);
+  EXPECT_EQ(world->calendar.current_time.day, 33);
+  EXPECT_EQ(world->calendar.current_time.hour, 7.5f);
+  EXPECT_EQ(world->calendar.latitude, 0.5f);
+  EXPECT_EQ(world->weather.precipitation_strength, 5);  // the weather is not saved
   EXPECT_EQ(world->after_loads, 1u);
   EXPECT_EQ(religion_tally().counts[1], 9);
   EXPECT_EQ(religion_tally().threshold, 6);

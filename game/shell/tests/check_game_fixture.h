@@ -27,11 +27,13 @@ class CHECK_GAME {
         tick(std::make_unique<GAME_TICK>()),
         commands(std::make_unique<COMMAND_QUEUE>()) {
     world->random.seed(1234);
-    world->weather.day_type = 2;
-    world->weather.precipitation = 1;
-    world->weather.wind = 3;
-    world->calendar.season = 1;
-    world->calendar.year = -270;
+    world->weather.day_index = 2;
+    world->weather.precipitation_strength = 1;
+    world->weather.wind_strength = 0.75f;
+    world->weather.time_of_day = 10.5f;
+    world->weather.next_event_time = 12.25f;
+    world->calendar.current_date.season = 1;
+    world->calendar.current_date.year = -270;
     battle->add_army(0, 3, 8, 0, 0);
     battle->add_army(1, 3, 8, 0, 20000);
     battle->start();

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <string>
 
 #include "game/shell/tests/byte_form_files.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/tests/check_game_fixture.h"
+#include "game/util/sync_checksum.h"
 
 namespace {
 
@@ -83,7 +86,15 @@ TEST_F(CheckLog, LinesFollowTheConfiguredTickRange) {
   EXPECT_EQ(count_of(text, "BATTLE: phase: 5 paused: 0 time: 1.000000 tick: 4\n"), 1);  // tick 5's log
   EXPECT_EQ(count_of(text, "Alliance 1\n"), 5);
   EXPECT_EQ(count_of(text, "RAND SEED RANDSEED:"), 5);
-  EXPECT_EQ(count_of(text, "WEATHER: day type 2 precipitation 1 wind 3\n"), 5);
+  // The weather's line: its values and their fold (strength and density cut
+  // to whole numbers), the generator at its seed 4617.
+  uint32_t check = sync_checksum_mix(0, 1);
+  for (uint32_t value : {0u, 0u, 2u, std::bit_cast<uint32_t>(10.5f), std::bit_cast<uint32_t>(12.25f), 4617u}) {
+    check = sync_checksum_mix(check, value);
+  }
+  EXPECT_EQ(count_of(text, "WEATHER: precip 1, wind 0.750000, fog 0.000000, day 2, daytime 10.500000, next_event "
+                           "12.250000, rand 4617, check " + std::to_string(static_cast<int32_t>(check)) + "\n"),
+            5);
   // The world generator: unknown at the first line, then 48 draws a tick
   // (one per marching soldier).
   EXPECT_EQ(count_of(text, "    (Word rand has a usage difference above 10000.)\n"), 1);

@@ -162,7 +162,7 @@ TEST_F(DATABASE_LOADER, TablesTheGameNeedsMayNotStayEmpty) {
     const char* name;
   };
   for (const CASE& c : {CASE{17, 0, "cultures"}, CASE{33, 0, "factions"}, CASE{39, 0, "character types"},
-                        CASE{42, 2, "day types"}}) {
+                        CASE{42, 2, "day types"}, CASE{12, 0, "climates"}}) {
     clean();
     database_load_replace_part(c.step, c.part, answers_true_reads_nothing);
     EXPECT_FALSE(load_all_databases()) << c.name;

@@ -8,6 +8,7 @@
 // before the value (its end flag is then set).
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "zi_dudi/core/input_file.h"
@@ -42,6 +43,16 @@ inline bool read_u32(INPUT_STREAM& stream, uint32_t& value) {
   if (stream.read(bytes, 4) != 4) return false;
   value = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  return true;
+}
+
+// A 32-bit float as the u32 of its bit pattern.
+inline bool write_f32(OUTPUT_FILE& file, float value) { return write_u32(file, std::bit_cast<uint32_t>(value)); }
+
+inline bool read_f32(INPUT_STREAM& stream, float& value) {
+  uint32_t bits;
+  if (!read_u32(stream, bits)) return false;
+  value = std::bit_cast<float>(bits);
   return true;
 }
 

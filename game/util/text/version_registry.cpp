@@ -15,6 +15,11 @@ const VERSION_REGISTRATION version_registrations[] = {
     stream_utils_register_versions,
 };
 
+// Registrations the higher layers added (add_version_registration).
+constexpr uint32_t ADDED_REGISTRATION_ROOM = 16;
+VERSION_REGISTRATION added_registrations[ADDED_REGISTRATION_ROOM] = {};
+uint32_t added_registration_count = 0;
+
 VERSION_REGISTRY* program_registry = nullptr;
 
 struct RECORD_VERSION {
@@ -29,8 +34,6 @@ const RECORD_VERSION program_record_versions[] = {
     // Campaign world model.
     {"EVENT_DETAILS", 1},
     {"EVENT_MANAGER", 3},
-    {"STRATEGY_DATE", 1},
-    {"CALENDER", 3},
     {"IMPERATOR", 1},
     {"TAKE_KESH", 2},
     {"OUTLIVE_FACTIONS", 1},
@@ -160,8 +163,19 @@ VERSION_REGISTRY& VERSION_REGISTRY::instance() {
   if (!program_registry) {
     program_registry = HF_NEW(VERSION_REGISTRY);
     for (VERSION_REGISTRATION registration : version_registrations) registration(*program_registry);
+    for (uint32_t i = 0; i < added_registration_count; ++i) added_registrations[i](*program_registry);
   }
   return *program_registry;
+}
+
+void add_version_registration(VERSION_REGISTRATION registration) {
+  if (!registration) return;
+  for (uint32_t i = 0; i < added_registration_count; ++i) {
+    if (added_registrations[i] == registration) return;
+  }
+  if (added_registration_count == ADDED_REGISTRATION_ROOM) return;
+  added_registrations[added_registration_count++] = registration;
+  if (program_registry) registration(*program_registry);
 }
 
 void VERSION_REGISTRY::release_instance() {

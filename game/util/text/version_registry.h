@@ -98,6 +98,11 @@ class VERSION_REGISTRY {
   uint32_t saved_keys_size = 0;  // bytes of saved_keys
 };
 
+// Adds a higher layer's registrations (its source files' keys): run on the
+// program's registry now when it exists, and on every registry made later.
+// An equal function added twice is kept once; at most 16 are kept.
+void add_version_registration(VERSION_REGISTRATION registration);
+
 // Registers the record keys of the subsystems whose source files do not yet
 // register their own (one list, grouped by owner).
 void register_program_record_versions(VERSION_REGISTRY& registry);

@@ -326,7 +326,7 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
 
 TEST_F(CHARACTER_TYPES, RecordsAndRecruitsDrawExactly) {
   WORLD world;
-  world.calendar.year = -250;
+  world.calendar.current_date.year = -250;
   set_world(&world);
   world.random.seed(5);
   CHARACTER_RECORD* record = create_character_record(1, "a", "b", 14, true, true, true);

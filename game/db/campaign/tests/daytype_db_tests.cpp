@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/campaign/world/climate_db_stand_in.h"
+#include "game/campaign/world/climates.h"
 #include "game/db/campaign/daytype_db.h"
 #include "game/shell/database_loader.h"
 #include "game/shell/tests/shell_test_folder.h"
@@ -46,7 +46,7 @@ class DayTypes : public ::testing::Test {
   void SetUp() override { data_error_reset(); }
   void TearDown() override {
     daytype_db().unload();
-    climate_db().set_climate_names(nullptr, 0);
+    climate_db().unload();
     data_error_reset();
   }
 };
@@ -54,10 +54,9 @@ class DayTypes : public ::testing::Test {
 }  // namespace
 
 TEST_F(DayTypes, SampleWeatherAndDayTypes) {
-  const char* climates[] = {"default", "sandy_desert"};
-  climate_db().set_climate_names(climates, 2);
   SHELL_TEST_FOLDER folder;
   folder.copy_sample_data();
+  climate_db().load();
   ASSERT_TRUE(daytype_db().load()) << data_error_text();
   EXPECT_FALSE(data_error_reported());
   // The battle weather's eight events.
