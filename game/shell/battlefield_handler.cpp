@@ -144,7 +144,8 @@ void choose_battle_terrain(BATTLE& battle) {
       set_terrain_without_file();
     }
     if (with_weather && world != nullptr) {
-      world->weather.generate(0, world->calendar.summer_or_winter(), world->calendar.day_value());
+      step("WEATHER::generate");
+      world->weather.generate(0, world->calendar.summer_or_winter(), world->calendar.current_time.hour);
     }
   } else if (!custom_named) {
     // The custom tile of the campaign map at the battle tile: none is
@@ -283,10 +284,12 @@ void BATTLEFIELD_HANDLER::shared_open() {
   if (battle != nullptr) choose_battle_terrain(*battle);
   loading.advance();
   // 12
+  step("CALENDER::update_time_of_day");
   if (world != nullptr) world->calendar.update_time_of_day();
   step("SKY::bind_calendar");
   step("SKY::open_clouds_and_stars");
-  if (world != nullptr) world->weather.battle_pass();
+  step("WEATHER::apply_clouds_to_sky");
+  if (world != nullptr) world->weather.apply_clouds_to_sky();
   cloud_set = make_object<CLOUD_SET>();
   step("CHARACTER_DISPLAY::open_chariots");
   step("BATTLE_OVERLAYS::open");

@@ -59,19 +59,6 @@ void WORLD::end_battle() {
   ++battle_ends;
 }
 
-void WEATHER::generate(int32_t climate, int32_t, int32_t) {
-  step_trace_note("WEATHER::generate");
-  ++generated;
-  generated_climate = climate;
-}
-
-void WEATHER::battle_pass() { step_trace_note("WEATHER::battle_pass"); }
-
-void CALENDER::update_time_of_day() {
-  step_trace_note("CALENDER::update_time_of_day");
-  ++time_of_day_updates;
-}
-
 void WORLD::prepare_campaign() { prepared = 2; }
 
 void WORLD::clear() {
