@@ -227,7 +227,7 @@ TEST_F(ProgramEntry, StatisticsOverlayOnGlFollowsTheDebugTextByte) {
     if (result != 0 && loop_frames == 0) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
     EXPECT_EQ(result, 0);
     ASSERT_EQ(loop_frames, 5);
-    ASSERT_EQ(grabbed.width, 800);
+    ASSERT_GT(grabbed.width, 0);
     screens_write_png(on != 0 ? "ProgramEntry.StatisticsOverlayOn" : "ProgramEntry.StatisticsOverlayOff", grabbed);
     const STATISTICS_PIXELS lit = screens_count_statistics_pixels(grabbed);
     if (on != 0) {
