@@ -200,6 +200,45 @@ TEST_F(ProgramEntry, StartUpOnGlShowsTheSplashPicture) {
   EXPECT_LE(off, last.width * last.height / 50);
 }
 
+// The running program on the GL device: with the display manager's
+// debug_text_on byte set, the frames of the main loop carry the display
+// library's frame statistics at the top left in the built-in font; with it
+// clear the picture stays black. The front end runs until the fifth frame
+// after the splash, which is grabbed as presented (screens/ keeps both).
+TEST_F(ProgramEntry, StatisticsOverlayOnGlFollowsTheDebugTextByte) {
+  for (const uint8_t on : {uint8_t{1}, uint8_t{0}}) {
+    SCOPED_TRACE(static_cast<int>(on));
+    clean();
+    program_start.instance_lock_folder = folder.path;
+    display_manager().debug_text_on = on;
+    SCREEN grabbed;
+    int32_t loop_frames = 0;
+    display_manager().after_frame = [&grabbed, &loop_frames] {
+      if (display_manager().overlay_image != nullptr) return;  // a splash frame
+      // The loop sleeps out each pass, so the frames lie at least 10 ms
+      // apart and the text is laid out well before the fifth.
+      if (++loop_frames < 5) return;
+      grabbed = screens_grab_front_buffer();
+      request_quit();
+    };
+    gfx_select_backend(GFX_BACKEND_EGL);
+    const int32_t result = run("-na");
+    gfx_select_backend(GFX_BACKEND_AUTOMATIC);
+    if (result != 0 && loop_frames == 0) GTEST_SKIP() << "no EGL OpenGL 3.3 here";
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(loop_frames, 5);
+    ASSERT_GT(grabbed.width, 0);
+    screens_write_png(on != 0 ? "ProgramEntry.StatisticsOverlayOn" : "ProgramEntry.StatisticsOverlayOff", grabbed);
+    const STATISTICS_PIXELS lit = screens_count_statistics_pixels(grabbed);
+    if (on != 0) {
+      EXPECT_GT(lit.in_overlay, 200);
+    } else {
+      EXPECT_EQ(lit.in_overlay, 0);
+    }
+    EXPECT_EQ(lit.below, 0);
+  }
+}
+
 TEST_F(ProgramEntry, SecondCopyIsRefusedWithoutMultirun) {
   bool existed = false;
   SYS_INSTANCE_LOCK* first =

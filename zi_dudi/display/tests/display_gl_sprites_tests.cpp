@@ -213,27 +213,16 @@ TEST(DisplayGlStatistics, OverlayIsInThePresentedFrame) {
     display_end_scene();
     display_present();
   }
-  const DISPLAY_MODE mode = display_get_current_mode();
-  IMAGE* image = create_image(mode.width, mode.height, PIXEL_FORMAT_8888);
-  const IMAGE_VIEW view = image->lock_write();
-  ASSERT_TRUE(display_grab_front_buffer(view, 0));
-  int32_t top = 0, below = 0;
-  SCREEN grabbed{static_cast<int32_t>(view.width()), static_cast<int32_t>(view.height()), {}};
-  for (uint32_t y = 0; y < view.height(); ++y) {
-    for (uint32_t x = 0; x < view.width(); ++x) {
-      const uint8_t* p = view.pixel(x, y);
-      grabbed.pixels.push_back(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
-      if (p[1] > 128) (y < 80 ? top : below) += 1;  // two lines of 24 units, 1.6 pixels each
-    }
-  }
+  const SCREEN grabbed = screens_grab_front_buffer();
   screens_write_png("DisplayGlStatistics.overlay", grabbed);
-  destroy_image(image);
+  const STATISTICS_PIXELS lit = screens_count_statistics_pixels(grabbed);
   display_destroy();
   display_destroy_window();
   gfx_select_backend(GFX_BACKEND_AUTOMATIC);
   win_use_recording_backend(false);
-  EXPECT_GT(top, 200);
-  EXPECT_EQ(below, 0);
+  ASSERT_EQ(grabbed.width, 1024);
+  EXPECT_GT(lit.in_overlay, 200);
+  EXPECT_EQ(lit.below, 0);
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "platform/gfx/gfx_device.h"
+#include "zi_dudi/display/display_image.h"
+#include "zi_dudi/display/display_modes.h"
+#include "zi_dudi/display/display_surface.h"
 
 namespace {
 
@@ -52,6 +55,41 @@ bool screens_write_png_file(const std::string& path, const SCREEN& screen) {
   const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
   png_image_free(&image);
   return written;
+}
+
+SCREEN screens_grab_front_buffer() {
+  SCREEN screen;
+  const DISPLAY_MODE mode = display_get_current_mode();
+  if (mode.width == 0 || mode.height == 0) return screen;
+  IMAGE* image = create_image(mode.width, mode.height, PIXEL_FORMAT_8888);
+  if (image == nullptr) return screen;
+  const IMAGE_VIEW view = image->lock_write();
+  if (view.valid() && display_grab_front_buffer(view, 0)) {
+    screen.width = static_cast<int32_t>(view.width());
+    screen.height = static_cast<int32_t>(view.height());
+    for (uint32_t y = 0; y < view.height(); ++y) {
+      for (uint32_t x = 0; x < view.width(); ++x) {
+        const uint8_t* p = view.pixel(x, y);
+        screen.pixels.push_back(0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
+      }
+    }
+  }
+  image->unlock();
+  destroy_image(image);
+  return screen;
+}
+
+STATISTICS_PIXELS screens_count_statistics_pixels(const SCREEN& screen) {
+  STATISTICS_PIXELS counts;
+  const int32_t band = screen.height * 50 / 480;
+  for (int32_t y = 0; y < screen.height; ++y) {
+    for (int32_t x = 0; x < screen.width; ++x) {
+      if (channel(screen.pixels[static_cast<size_t>(y * screen.width + x)], 8) > 128) {
+        (y < band ? counts.in_overlay : counts.below) += 1;
+      }
+    }
+  }
+  return counts;
 }
 
 bool screens_write_png(const std::string& name, const SCREEN& screen) {

@@ -14,6 +14,9 @@
 //
 // Pixels are 0xAARRGGBB, row 0 the top row; the PNGs are 8-bit RGB (alpha
 // is left out: the device's targets are mostly X888).
+// The frame statistics overlay is found the same way in every test that
+// shows it: its text is white over the black clear colour, two lines of 24
+// virtual units at the top left.
 // Linked into the test programs only (display_test_support); main thread.
 #pragma once
 
@@ -45,6 +48,19 @@ bool screens_read_png_file(const std::string& path, SCREEN* out);
 // read-only lock (a render target's pixels come back from the device);
 // an empty screen for other formats or a failed lock.
 SCREEN screens_read_surface(GFX_SURFACE* surface);
+
+// The picture last presented (display_grab_front_buffer) at the current
+// mode's size; an empty screen when there is no mode or the grab fails.
+SCREEN screens_grab_front_buffer();
+
+// Lit pixels (green channel above 128) in the band the two statistics lines
+// take at the top of the screen (50 of the virtual screen's 480 rows), and
+// anywhere below it.
+struct STATISTICS_PIXELS {
+  int32_t in_overlay = 0;  // pixels in the top band
+  int32_t below = 0;       // pixels under it
+};
+STATISTICS_PIXELS screens_count_statistics_pixels(const SCREEN& screen);
 
 // Writes the screen under `name` and compares it with the golden PNG at
 // golden_path (usually VALDREC_SOURCE_DIR "/<area>/tests/fixtures/<name>.png").
