@@ -7,9 +7,14 @@ namespace {
 WORLD* current_world = nullptr;
 RANDOM_GENERATOR absent_world_random;
 
-}  // namespace
+// The world's record keys join the program's version registry before main
+// runs, so every save and every check knows them whether or not a world has
+// been made yet.
+struct WORLD_VERSION_KEYS {
+  WORLD_VERSION_KEYS() { add_version_registration(world_register_versions); }
+} world_version_keys;
 
-WORLD::WORLD() { add_version_registration(world_register_versions); }
+}  // namespace
 
 void world_register_versions(VERSION_REGISTRY& registry) { calendar_register_versions(registry); }
 

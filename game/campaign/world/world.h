@@ -56,8 +56,6 @@ struct WORLD_SETUP {
 
 class WORLD {
  public:
-  // Adds the world's record keys to the version registry.
-  WORLD();
 
   RANDOM_GENERATOR random;
   WEATHER weather;
