@@ -35,27 +35,17 @@
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/static_blocks.h"
+#include "game/shell/tests/fixture_battle.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/sound/sound_stand_in.h"
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/ui/framework/ui_manager_stand_in.h"
 #include "game/util/step_trace.h"
 #include "game/util/text/data_error.h"
-#include "tools/pack/pack_writer.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/pack_file.h"
 
 namespace {
-
-constexpr char BATTLE_NAME[] = "border_skirmish";
-
-void write_pack(const std::string& name) {
-  PACK_WRITER writer;
-  const std::u16string entry = u"inside_" + std::u16string(name.begin(), name.end()) + u".txt";
-  ASSERT_TRUE(writer.add_bytes(entry.c_str(), "x", 1));
-  std::filesystem::create_directories("data/packs");
-  ASSERT_TRUE(writer.write(("data/" + name).c_str()));
-}
 
 // Every stand-in switch and record the battlefield touches, back to start.
 void reset_battlefield_services() {
@@ -108,15 +98,7 @@ class BattleHandler : public ::testing::Test {
 
   // Starts the fixture's battle; the handler is the loading screen's target.
   void start_battle() {
-    GAME_SETUP setup;
-    setup.set_up_by_name("", BATTLE_NAME, true, false, true);
-    ASSERT_EQ(setup.valid, 1);
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    FACTION_SET used(0), human(0);
-    used.add(1);
-    GAME_SETUP_SLOT::reset_all(slots, used, human);
-    slots[1].set_alliance(1);
-    ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
+    ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
     ASSERT_EQ(pending_loading_screen_target(), get_battle_handler());
     main_loop_state.pending_handler = nullptr;
     BATTLE* battle = get_battle();
@@ -259,8 +241,8 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
 // Each refused acquire step: its text once inside "Generic Error:\n\n%s",
 // the battle packs unmounted again, false (the main loop then ends the run).
 TEST_F(BattleHandler, ARefusedAcquireStepReportsItsTextOnceUnmountsTheBattlePacksAndEndsTheRun) {
-  write_pack("packs/sprites_0.pak");
-  write_pack("packs/models_unit_textures.pak");
+  write_data_pack("packs/sprites_0.pak");
+  write_data_pack("packs/models_unit_textures.pak");
   struct CASE {
     void (*refuse)(bool on);
     const char* text;
