@@ -382,9 +382,7 @@ void BATTLEFIELD_HANDLER::open_hud() {
 }
 
 bool BATTLEFIELD_HANDLER::shared_acquire() {
-  BATTLE_BLOCK* block = battle_block();
   BATTLE* battle = get_battle();
-  WORLD* world = get_world();
   LOADING_SCREEN& loading = loading_screen();
   DISPLAY_MANAGER& display = display_manager();
   RENDER_SYSTEM& render = render_system();
@@ -522,8 +520,6 @@ bool BATTLEFIELD_HANDLER::shared_acquire() {
   // 26
   dispose_pack_list(packs);
   step("dispose_pack_list");
-  (void)block;
-  (void)world;
   return true;
 }
 
