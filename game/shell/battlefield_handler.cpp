@@ -182,20 +182,26 @@ bool read_effect_list(const char* list_file) {
     report(BATTLEFIELD_EFFECT_LIST_ERROR);
     return false;
   }
-  if (interaction_effect_db == nullptr) return true;
-  // Each line's name as written; the reader stands on the first word.
-  bool more = reader.cursor() < reader.end();
+  if (interaction_effect_db != nullptr) read_effect_names(reader, *interaction_effect_db);
+  return true;
+}
+
+uint32_t read_effect_names(SCRIPT_READER& reader, INTERACTION_EFFECT_DB& effects) {
+  uint32_t names = 0;
+  // The reader stands on the first word; each line is one name as written.
+  bool more = reader.data() != nullptr && reader.cursor() < reader.end();
   while (more) {
-    const char* name = reader.read_rest_of_line();
-    if (name != nullptr && name[0] != 0 && name[0] != '\n' && name[0] != '\r') {
+    const char* name = reader.read_field();
+    if (name != nullptr && name[0] != 0) {
       const std::string written(name);
-      if (!interaction_effect_db->load_file(resolve_data_file_path(written.c_str()))) {
+      ++names;
+      if (!effects.load_file(resolve_data_file_path(written.c_str()))) {
         report_generic_data_error(BATTLEFIELD_EFFECT_FILE_ERROR, written.c_str());
       }
     }
     more = reader.next_line();
   }
-  return true;
+  return names;
 }
 
 void BATTLEFIELD_HANDLER::fill_path_finder_parameters(uint32_t words[8]) {
@@ -379,9 +385,7 @@ void BATTLEFIELD_HANDLER::open_hud() {
 }
 
 bool BATTLEFIELD_HANDLER::shared_acquire() {
-  BATTLE_BLOCK* block = battle_block();
   BATTLE* battle = get_battle();
-  WORLD* world = get_world();
   LOADING_SCREEN& loading = loading_screen();
   DISPLAY_MANAGER& display = display_manager();
   RENDER_SYSTEM& render = render_system();
@@ -519,8 +523,6 @@ bool BATTLEFIELD_HANDLER::shared_acquire() {
   // 26
   dispose_pack_list(packs);
   step("dispose_pack_list");
-  (void)block;
-  (void)world;
   return true;
 }
 

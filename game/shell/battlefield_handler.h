@@ -39,6 +39,8 @@
 #include "game/shell/game_handler.h"
 
 struct PACK_LIST;
+class INTERACTION_EFFECT_DB;
+class SCRIPT_READER;
 
 // The texts of the battlefield's failures.
 inline constexpr char BATTLEFIELD_EFFECT_FILE_ERROR[] = "Generic Error:\n\nFailed to open effect file : %s";
@@ -129,6 +131,9 @@ class BATTLEFIELD_HANDLER : public GAME_HANDLER {
 // and the loop goes on. False when the list itself cannot be read (then
 // BATTLEFIELD_EFFECT_LIST_ERROR is reported).
 bool read_effect_list(const char* list_file);
+// The loop of read_effect_list over a reader: every line's name goes to the
+// effect database once; answers the names handed over.
+uint32_t read_effect_names(SCRIPT_READER& reader, INTERACTION_EFFECT_DB& effects);
 // The terrain file of a battle folder: "<folder>/map.wfc", else
 // "<folder>/map.rbm"; the terrain goes to mode 1 with the first that exists
 // or with no file.

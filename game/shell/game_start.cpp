@@ -230,6 +230,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     world->prepare_battle();
     GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
     battle_handler->replay_mode = 0;
+    battle_handler->replay_restart_target.clear();
     goto_loading_screen(battle_handler, setup.is_network_battle != 0 ? nullptr : &text, value);
   } else {
     world->prepare_campaign();
@@ -295,7 +296,7 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     world->prepare_battle();
     GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
     battle_handler->replay_mode = 1;
-    battle_handler->replay_name = UNISTRING(path);
+    battle_handler->replay_restart_target = path;
     if (!is_handler_running(battle_handler)) goto_loading_screen(battle_handler, nullptr, FACTION_NONE);
   } else {
     world->prepare_campaign();

@@ -95,7 +95,7 @@ CAMPAIGN_BLOCK::CAMPAIGN_BLOCK()
   strat_handler.first_flag = 1;
 }
 
-BATTLE_BLOCK::BATTLE_BLOCK() : battle_uishell(&battle) { battle_handler.first_flag = 1; }
+BATTLE_BLOCK::BATTLE_BLOCK() : battle_uishell(&battle) {}
 
 void create_campaign_block() {
   if (campaign_objects_exist != 0) return;

@@ -44,6 +44,7 @@
 #include "game/script/commands/command_queue.h"
 #include "game/script/commands/player_table.h"
 #include "game/script/commands/ui_shells_stand_in.h"
+#include "game/shell/game_battle_handler.h"
 #include "game/shell/game_session.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"
@@ -76,16 +77,6 @@ class GAME_STRAT_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME
   INPUT_STREAM* pending_save = nullptr;  // the save file to read at open
   int32_t loads = 0;                     // saves read (tests)
   uint8_t load_ok = 0;                   // the last one read whole
-};
-
-// The battle handler, in its least form: in replay mode it plays the replay
-// of replay_name.
-inline constexpr char GAME_BATTLE_HANDLER_TRACE_NAME[] = "GAME_BATTLE_HANDLER";
-class GAME_BATTLE_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_BATTLE_HANDLER_TRACE_NAME> {
- public:
-  uint8_t first_flag = 1;
-  uint8_t replay_mode = 0;
-  UNISTRING replay_name;
 };
 
 struct CAMPAIGN_BLOCK {

@@ -51,20 +51,6 @@ int32_t step_towards(int32_t from, int32_t to) {
   return from;
 }
 
-BATTLE_GRID_CHECKSUMS grid_values(const uint32_t* counts) {
-  BATTLE_GRID_CHECKSUMS values;
-  uint32_t objects = 0;
-  for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
-    objects += counts[type];
-    if (counts[type]) values.misc = sync_checksum_mix2(values.misc, type, counts[type]);
-  }
-  values.height = 1000;  // flat ground at 10 m
-  values.objects = objects;
-  values.total_objects = static_cast<uint16_t>(objects);
-  values.total_sum = sync_checksum_mix3(0, values.height, values.misc, values.objects);
-  return values;
-}
-
 }  // namespace
 
 void SOLDIER::sync_values(uint32_t out[5]) const {
@@ -130,37 +116,6 @@ void ARMY::dump(OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& checker) cons
     write_line(file, "UNIT %d sum %d living %d\n", static_cast<int>(i),
                static_cast<int>(units[i].compute_sync_sum(mask, &checker)),
                static_cast<int>(units[i].living_soldiers()));
-  }
-}
-
-BATTLE_GRID_CHECKSUMS BATTLE_OBJECT_GRID::walk() const { return grid_values(type_counts); }
-
-void BATTLE_OBJECT_GRID::add_object(uint32_t type, int32_t delta) {
-  if (type >= BATTLE_OBJECT_TYPES) return;
-  type_counts[type] = static_cast<uint32_t>(static_cast<int32_t>(type_counts[type]) + delta);
-  running = grid_values(type_counts);
-}
-
-uint32_t BATTLE_MAP::checksum() const {
-  uint32_t sum = 0;
-  for (uint32_t counter : counters) sum = sync_checksum_mix(sum, counter);
-  return sum;
-}
-
-uint32_t PROJECTILE_MANAGER::checksum(uint32_t) const {
-  uint32_t sum = sync_checksum_mix2(0, count, fired);
-  for (uint32_t i = 0; i < count; ++i) {
-    sum = sync_checksum_mix3(sum, static_cast<uint32_t>(projectiles[i].target_army),
-                             static_cast<uint32_t>(projectiles[i].target_unit), projectiles[i].ticks_left);
-  }
-  return sum;
-}
-
-void PROJECTILE_MANAGER::dump(OUTPUT_FILE& file, uint32_t) const {
-  write_line(file, "PROJECTILES in flight %d fired %d\n", static_cast<int>(count), static_cast<int>(fired));
-  for (uint32_t i = 0; i < count; ++i) {
-    write_line(file, "PROJECTILE at army %d unit %d lands in %d\n", projectiles[i].target_army,
-               projectiles[i].target_unit, static_cast<int>(projectiles[i].ticks_left));
   }
 }
 
@@ -495,38 +450,6 @@ bool BATTLE::append_check_detail(CHECK_PART part, std::string& text) const {
   if (part != CHECK_PART_PHASE) return false;
   text += battle_phase_text(phase);
   return true;
-}
-
-void BATTLE_OBJECT_GRID::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
-  checker.physical_grid = (mask & CHECK_PHYSICAL_GRID_EXTENSIVE) ? walk() : running;
-}
-
-bool BATTLE_OBJECT_GRID::append_check_detail(CHECK_PART part, std::string& text) const {
-  if (part != CHECK_PART_GRID) return false;
-  for (uint32_t type = 0; type < BATTLE_OBJECT_TYPES; ++type) {
-    if (type_count(type)) append_format(text, "%d: %d  ", static_cast<int>(type), static_cast<int>(type_count(type)));
-  }
-  return true;
-}
-
-void BATTLE_MAP::fold_checksums(BATTLE_CHECKER& checker, uint32_t) const { checker.battle_map = checksum(); }
-
-bool BATTLE_MAP::append_check_detail(CHECK_PART part, std::string& text) const {
-  if (part != CHECK_PART_BATTLE_MAP) return false;
-  for (uint32_t i = 0; i < BATTLE_MAP_COUNTERS; ++i) append_format(text, "%s%d", i ? " " : "", static_cast<int>(counters[i]));
-  return true;
-}
-
-void BUILDING_BATTLE_MANAGER::fold_checksums(BATTLE_CHECKER& checker, uint32_t) const {
-  checker.buildings = running_checksum;
-}
-
-void PROJECTILE_MANAGER::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {
-  if (mask & (CHECK_PROJECTILES_BASIC | CHECK_PROJECTILES_EXTENSIVE)) checker.projectiles = checksum(mask);
-}
-
-void PROJECTILE_MANAGER::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER&) const {
-  if (part == CHECK_PART_PROJECTILES) dump(file, mask);
 }
 
 void DEAD_SOLDIER_SET::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const {

@@ -53,6 +53,9 @@
 
 #include <cstdint>
 
+#include "game/battle/fortification/building_battle_manager.h"
+#include "game/battle/map/battle_map.h"
+#include "game/battle/projectile/projectile_manager.h"
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
@@ -64,9 +67,7 @@ constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
 constexpr uint32_t ARMY_MAX_UNITS = 20;
 constexpr uint32_t BATTLE_MAX_ARMIES = 8;
 constexpr uint32_t BATTLE_MAX_ALLIANCES = 4;
-constexpr uint32_t PROJECTILE_MAX = 64;
 constexpr uint32_t DEAD_SOLDIER_MAX = 256;
-constexpr uint32_t BATTLE_OBJECT_TYPES = 255;
 
 // SOLDIER: one soldier (position in cm on the ground plane, 16-bit heading).
 class SOLDIER {
@@ -159,58 +160,9 @@ struct BATTLE_ALLIANCE {
   uint32_t army_count = 0;
 };
 
-// The battlefield grid: its checksum record kept running and the object
-// count per type. Checks: physical_grid (the running values, or a fresh walk
-// with mask 0x100); detail GRID, the count of every type present.
-class BATTLE_OBJECT_GRID : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  bool append_check_detail(CHECK_PART part, std::string& text) const override;
-  // A fresh walk of the grid (mask 0x100): here, the values rebuilt from
-  // the per-type counts, which equal the running ones.
-  BATTLE_GRID_CHECKSUMS walk() const;
-  uint32_t type_count(uint32_t type) const { return type < BATTLE_OBJECT_TYPES ? type_counts[type] : 0; }
-  // Counts one object of a type in or out, keeping the running values.
-  void add_object(uint32_t type, int32_t delta);
 
-  BATTLE_GRID_CHECKSUMS running;
-  uint32_t type_counts[BATTLE_OBJECT_TYPES] = {};
-};
 
-// Checks: battle_map; detail BATTLE_MAP, its counters.
-class BATTLE_MAP : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  bool append_check_detail(CHECK_PART part, std::string& text) const override;
-  uint32_t checksum() const;
-  uint32_t counters[BATTLE_MAP_COUNTERS] = {};  // [0] ticks seen, [1] soldiers moved, ...
-};
 
-// Checks: buildings.
-class BUILDING_BATTLE_MANAGER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  uint32_t running_checksum = 0;  // folded on every building change
-};
-
-struct PROJECTILE {
-  int32_t target_army = 0;  // army index in the battle
-  int32_t target_unit = 0;  // unit index in that army
-  uint32_t ticks_left = 0;  // ticks until it lands
-};
-
-// Checks: projectiles (mask 0x600); part PROJECTILES, its dump.
-class PROJECTILE_MANAGER : public SYNC_CHECKED {
- public:
-  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
-  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
-  uint32_t checksum(uint32_t mask) const;
-  void dump(OUTPUT_FILE& file, uint32_t mask) const;
-
-  PROJECTILE projectiles[PROJECTILE_MAX];
-  uint32_t count = 0;  // in flight
-  uint32_t fired = 0;  // ever fired
-};
 
 // Checks: dead_people (mask 0x60000); part DEAD_PEOPLE, its dump.
 class DEAD_SOLDIER_SET : public SYNC_CHECKED {

@@ -80,6 +80,9 @@ struct DISPLAY_MANAGER_CAMERA {
   float near_plane = 1.0f;    // as last applied
   float far_plane = 1000.0f;  // as last applied or set
   int32_t default_restores = 0;
+  bool display_switch = false;  // the camera switch a battle copies from its options
+  int32_t start_mode = 0;       // the battle camera's start mode (0, 1 or 2)
+  bool ready = false;           // the camera is set up for the mode
 };
 
 // The display manager's lists.

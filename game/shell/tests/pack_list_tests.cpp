@@ -6,26 +6,17 @@
 
 #include <string>
 
+#include "game/shell/tests/fixture_battle.h"
 #include "game/shell/tests/shell_test_folder.h"
-#include "tools/pack/pack_writer.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/pack_file.h"
 
 namespace {
 
-// Writes data/<name> holding one entry named after the pack.
-void write_pack(const std::string& name) {
-  PACK_WRITER writer;
-  const std::u16string entry = u"inside_" + std::u16string(name.begin(), name.end()) + u".txt";
-  ASSERT_TRUE(writer.add_bytes(entry.c_str(), "x", 1));
-  std::filesystem::create_directories("data/packs");
-  ASSERT_TRUE(writer.write(("data/" + name).c_str()));
-}
-
 TEST(PackList, BattlePacksMountInOrderAndMissingOnesAreSkipped) {
   SHELL_TEST_FOLDER folder;
-  write_pack("packs/sprites_1.pak");
-  write_pack("packs/models_unit_textures.pak");
+  write_data_pack("packs/sprites_1.pak");
+  write_data_pack("packs/models_unit_textures.pak");
   folder.write_text("data/packs/sprites_0.pak", "not a pack");
   const uint32_t before = pack_mounted_count();
 
@@ -53,7 +44,7 @@ TEST(PackList, NinePacksMakeTwoChunksAndAreUnmountedInMountOrder) {
   PACK_LIST* list = create_pack_list();
   for (int32_t i = 0; i < 9; ++i) {
     const std::string name = "packs/p" + std::to_string(i) + ".pak";
-    write_pack(name);
+    write_data_pack(name);
     ASSERT_NE(pack_list_mount(list, name.c_str()), nullptr);
   }
   EXPECT_EQ(list->packs.count(), 9u);

@@ -25,13 +25,13 @@
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
 #include "game/shell/static_blocks.h"
+#include "game/shell/tests/fixture_battle.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
 
 namespace {
 
-constexpr char BATTLE_NAME[] = "border_skirmish";
 constexpr uint32_t TIMED_TICKS = 300;
 
 // The battle handler in miniature: at open it builds the battle from the
@@ -166,15 +166,7 @@ class ReplayGame : public ::testing::Test {
   // the two files are copied to temp/cut.rpy and temp/cut.rpy.chk as they
   // stand on the disk after that many timed ticks: what a kill leaves.
   void record_battle(uint32_t cut_at = 0) {
-    GAME_SETUP setup;
-    setup.set_up_by_name("", BATTLE_NAME, true, false, true);
-    ASSERT_EQ(setup.valid, 1);
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    FACTION_SET used(0), human(0);
-    used.add(1);
-    GAME_SETUP_SLOT::reset_all(slots, used, human);
-    slots[1].set_alliance(1);
-    ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
+    ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
     ASSERT_EQ(get_game_session(), get_local_session());
     {
       SKIRMISH_HANDLER handler;

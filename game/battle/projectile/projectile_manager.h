@@ -1,0 +1,36 @@
+// The projectiles in flight as the battle holds them, in their least form:
+// each aims at a unit of an army and lands after a few ticks; the manager
+// keeps how many fly and how many were ever fired, with the checksum and
+// dump the determinism checks read (game/util/sync_check.h).
+//
+// PROJECTILE fields: target_army, target_unit (indices in the battle),
+// ticks_left. PROJECTILE_MANAGER fields: projectiles (at most 64), count (in
+// flight), fired (ever). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/util/sync_check.h"
+
+class OUTPUT_FILE;
+
+constexpr uint32_t PROJECTILE_MAX = 64;
+
+struct PROJECTILE {
+  int32_t target_army = 0;  // army index in the battle
+  int32_t target_unit = 0;  // unit index in that army
+  uint32_t ticks_left = 0;  // ticks until it lands
+};
+
+// Checks: projectiles (mask 0x600); part PROJECTILES, its dump.
+class PROJECTILE_MANAGER : public SYNC_CHECKED {
+ public:
+  void fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) const override;
+  void write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& soldiers) const override;
+  uint32_t checksum(uint32_t mask) const;
+  void dump(OUTPUT_FILE& file, uint32_t mask) const;
+
+  PROJECTILE projectiles[PROJECTILE_MAX];
+  uint32_t count = 0;  // in flight
+  uint32_t fired = 0;  // ever fired
+};

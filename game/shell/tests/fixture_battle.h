@@ -1,0 +1,39 @@
+// Test helpers of the shell tests that start the fixture battle
+// (fixtures/replay_battle: "border_skirmish", romans and gauls playable) and
+// that write small pack archives into the working folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "game/shell/game_setup.h"
+#include "game/shell/game_start.h"
+#include "game/util/faction_set.h"
+#include "tools/pack/pack_writer.h"
+
+inline constexpr char FIXTURE_BATTLE_NAME[] = "border_skirmish";
+
+// Starts the fixture battle set up by name, the local player in slot 0 and
+// slot 1 in alliance 1 (the battle handler becomes the loading screen's target).
+inline void start_fixture_battle() {
+  GAME_SETUP setup;
+  setup.set_up_by_name("", FIXTURE_BATTLE_NAME, true, false, true);
+  ASSERT_EQ(setup.valid, 1);
+  GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
+  FACTION_SET used(0), human(0);
+  used.add(1);
+  GAME_SETUP_SLOT::reset_all(slots, used, human);
+  slots[1].set_alliance(1);
+  ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
+}
+
+// Writes data/<name> holding one entry named after the pack.
+inline void write_data_pack(const std::string& name) {
+  PACK_WRITER writer;
+  const std::u16string entry = u"inside_" + std::u16string(name.begin(), name.end()) + u".txt";
+  ASSERT_TRUE(writer.add_bytes(entry.c_str(), "x", 1));
+  std::filesystem::create_directories("data/packs");
+  ASSERT_TRUE(writer.write(("data/" + name).c_str()));
+}
