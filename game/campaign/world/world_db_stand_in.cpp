@@ -15,7 +15,3 @@ bool load_climates() {
 void unload_climates() {
   // Nothing was loaded.
 }
-
-bool load_triumphs() {
-  return true;
-}

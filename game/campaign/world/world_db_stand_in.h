@@ -1,4 +1,4 @@
-// The campaign world's start-up data (solar system, climates, triumphs), as
+// The campaign world's start-up data (solar system, climates), as
 // the database loader loads and unloads it, in its least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
@@ -15,4 +15,3 @@ void unload_solar_system();
 // "climates.txt" and "descr_climates_lookup.txt"
 bool load_climates();
 void unload_climates();
-bool load_triumphs();
