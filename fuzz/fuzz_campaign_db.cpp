@@ -1,28 +1,19 @@
-// Fuzz target: the culture, faction and belief readers.
+// Fuzz target: the culture and belief readers (the faction reader is fuzzed
+// with the start-up tables).
 //
-// The first byte chooses the reader; the rest is its file. Factions are read
-// over two fixed cultures. Checks the table bounds (7 cultures, at most 5
-// walls a level, 21 factions, 10 beliefs) and that a faction's culture is one
-// of the cultures read. Any read outside the buffer, undefined behaviour or
-// leak is a finding.
+// The first byte chooses the reader; the rest is its file. Checks the table
+// bounds (7 cultures, at most 5 walls a level, 10 beliefs). Any read outside
+// the buffer, undefined behaviour or leak is a finding.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/culture_db.h"
-#include "game/db/campaign/faction_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
 namespace {
-
-const char CULTURES[] =
-    "symbol s\nsiege s\nblockade b\nculture keshan\nportrait_mapping keshan\n{\nvillage\n{\nnormal v\ncard v\n}\n}\n"
-    "port_land a\nport_sea b\nport_land a\nport_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 "
-    "1\ndiplomat a b c 1 1 1\nadmiral a b c 1 1 1\nculture fen\nportrait_mapping keshan\n{\n}\nport_land a\nport_sea "
-    "b\nport_land a\nport_sea b\nport_land a\nport_sea b\nspy a b c 1 1 1\nassassin a b c 1 1 1\ndiplomat a b c 1 1 "
-    "1\nadmiral a b c 1 1 1\n";
 
 bool read_cultures(const char* bytes, uint32_t length) {
   SCRIPT_READER reader(UNISTRING("descr_cultures.txt"), bytes, length);
@@ -36,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* bytes = reinterpret_cast<const char*>(data + 1);
   const uint32_t length = static_cast<uint32_t>(size - 1);
   data_error_reset();
-  switch (data[0] % 3) {
+  switch (data[0] % 2) {
     case 0: {
       read_cultures(bytes, length);
       const CULTURE_DB& database = culture_db();
@@ -48,16 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       break;
     }
-    case 1: {
-      if (!read_cultures(CULTURES, sizeof(CULTURES) - 1)) std::abort();
-      SCRIPT_READER reader(UNISTRING("descr_sm_factions.txt"), bytes, length);
-      faction_db().load(reader);
-      if (faction_db().count() > 21) std::abort();
-      for (uint32_t i = 0; i < faction_db().count(); ++i) {
-        if (faction_db().culture_of(static_cast<int32_t>(i)) > 1) std::abort();
-      }
-      break;
-    }
     default: {
       SCRIPT_READER reader(UNISTRING("descr_beliefs.txt"), bytes, length);
       load_beliefs_from(reader);
@@ -65,7 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
   }
-  faction_db().unload();
   culture_db().unload();
   unload_belief_database();
   return 0;

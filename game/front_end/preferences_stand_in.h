@@ -38,6 +38,9 @@
 //   enable_audio ("ENABLE_AUDIO"; 1), master_volume ("MASTER_VOL"; 0..100, 100)
 //   campaign_map_game_speed ("CAMPAIGN_MAP_GAME_SPEED"; 15)
 //   campaign_map_camera ("CAMPAIGN_MAP_CAMERA"; 0)
+//   auto_save ("AUTO_SAVE"; 0): the campaign saves itself at the end of turns
+//   advisor_verbosity ("ADVISOR_VERBOSITY"; 3)
+//   micromanage_all_settlements ("MICROMANAGE_ALL_SETTLEMENTS"; 0)
 //   first_time_play ("FIRST_TIME_PLAY"; 1)
 //   preferred_faction (21: none)
 //   tga_capture_width ("TGA_CAPTURE_WIDTH"; 1024), tga_capture_aspect (1.333333),
@@ -100,6 +103,9 @@ struct PLAYER_PREFERENCES {
   int32_t master_volume = 100;
   uint8_t campaign_map_game_speed = 15;
   int32_t campaign_map_camera = 0;
+  uint8_t auto_save = 0;
+  int32_t advisor_verbosity = 3;
+  uint8_t micromanage_all_settlements = 0;
   uint8_t first_time_play = 1;
   int32_t preferred_faction = 21;
   int32_t tga_capture_width = 1024;

@@ -11,7 +11,7 @@
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/solar_system.h"
-#include "game/campaign/world/world_db_stand_in.h"
+#include "game/campaign/world/triumph_settings.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/belief_db.h"
@@ -20,8 +20,10 @@
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/daytype_db.h"
+#include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
+#include "game/db/campaign/names_db.h"
 #include "game/db/campaign/trait_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
@@ -162,7 +164,6 @@ bool landscape_object() {
 
 bool ambient_settlements_first() { return load_ambient_settlements(1); }
 bool ambient_settlements_second() { return load_ambient_settlements(2); }
-bool event_images() { return load_event_images(resolve_data_file_path("descr_event_images.txt")); }
 bool animation_packs() { return load_animation_packs(!util_animdb); }
 bool units() { return load_units(resolve_data_file_path("export_descr_unit.txt")); }
 bool unit_texts_release() {
@@ -265,13 +266,13 @@ const LOAD_PART LOAD_PARTS[] = {
     {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements first pass"}},
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
-    {21, "triumphs", true, load_triumphs, nullptr, {"triumphs"}},
+    {21, "triumphs", true, [] { return read_triumph_settings(); }, nullptr, {}},
     {22, "projectiles", true, load_projectiles, nullptr, {"projectiles"}},
     {23, "animals", true, load_animal_database, nullptr, {}},
     {24, "grass", true, load_grass, nullptr, {"grass"}},
     {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, {"engine skeleton outlines"}},
     {26, "ships", true, load_ships, nullptr, {"ships"}},
-    {27, "event pictures", true, event_images, nullptr, {"event pictures"}},
+    {27, "event pictures", true, load_event_images, nullptr, {}},
     {28, "animation packs", true, animation_packs, nullptr, {"animation packs"}},
     {29, "battle models", true, load_battle_models, nullptr, {"battle models"}},
     {30, "mounts", true, load_mounts, nullptr, {"mounts"}},
@@ -294,7 +295,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},
     {40, "resources", false, load_resources, nullptr, {"resources"}},
     {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
-    {40, "names", false, load_names, nullptr, {"names"}},
+    {40, "names", false, load_names, nullptr, {}},
     {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},
     {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
      {"ambient settlements second pass"}},

@@ -1,10 +1,6 @@
 // Writers of the sample game's small binary files.
 //
-// make_string_table: a string-table file from UTF-8 source text: U+FEFF, then
-// every character as one 16-bit little-endian unit (characters above U+FFFF
-// as a surrogate pair). False, with the byte offset of the fault in
-// error_offset, when the source is not UTF-8 (bad lead or continuation byte,
-// overlong form, surrogate code point, past U+10FFFF, cut sequence).
+// String tables are written by make_string_table (tools/strings).
 //
 // make_tga: an uncompressed 24-bit true-colour TGA (type 2, origin bottom
 // left) of width x height pixels filled with one colour (blue, green, red):
@@ -17,7 +13,6 @@
 #include <cstdint>
 #include <string>
 
-bool make_string_table(const std::string& utf8, std::string& out, uint32_t& error_offset);
 std::string make_tga(uint16_t width, uint16_t height, uint8_t blue, uint8_t green, uint8_t red);
 
 // One generated file of the sample game: its path below the repository root

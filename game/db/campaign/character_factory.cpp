@@ -4,7 +4,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/db/campaign/campaign_db_stand_in.h"
+#include "game/db/campaign/names_db.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/character_portraits.h"
 #include "game/util/enums/enum_character.h"
@@ -12,9 +12,6 @@
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
-
-constexpr int32_t NAME_KIND_FORENAME = 0;
-constexpr int32_t NAME_KIND_SURNAME = 2;
 
 int32_t default_action_of(int32_t type) {
   switch (type) {
@@ -66,8 +63,8 @@ CHARACTER* create_character_by_type_id(const HASHED_STRING& type_name, int32_t f
 CHARACTER* create_character(const HASHED_STRING& type_name, int32_t faction, int32_t origin_faction, int32_t age,
                              int32_t forename_index, int32_t surname_index) {
   const int32_t names_faction = origin_faction == 21 ? faction : origin_faction;
-  const char* forename = names_db().name_text(NAME_KIND_FORENAME, names_faction, forename_index);
-  const char* surname = names_db().name_text(NAME_KIND_SURNAME, names_faction, surname_index);
+  const char* forename = names_db().name_text(NAME_KIND_CHARACTERS, names_faction, forename_index);
+  const char* surname = names_db().name_text(NAME_KIND_SURNAMES, names_faction, surname_index);
   return create_character_by_type_id(type_name, faction, age, forename, surname, origin_faction, nullptr);
 }
 
@@ -77,8 +74,8 @@ CHARACTER* create_recruited_character(int32_t type, int32_t faction, int32_t ori
   int32_t forename_index = -1;
   int32_t surname_index = -1;
   names_db().draw_name(names_faction, true, &forename_index, &surname_index);
-  const char* forename = names_db().name_text(NAME_KIND_FORENAME, names_faction, forename_index);
-  const char* surname = names_db().name_text(NAME_KIND_SURNAME, names_faction, surname_index);
+  const char* forename = names_db().name_text(NAME_KIND_CHARACTERS, names_faction, forename_index);
+  const char* surname = names_db().name_text(NAME_KIND_SURNAMES, names_faction, surname_index);
   return create_character_of_type(type, faction, age, forename, surname, origin_faction, nullptr);
 }
 

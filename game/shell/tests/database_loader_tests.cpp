@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/world/triumph_settings.h"
 #include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/names_db.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/database_loader.h"
@@ -91,10 +94,16 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_EQ(faction_db().count(), 4u);
   for (int32_t i = 0; i < database_load_trace_count(); ++i) {
     const std::string name = database_load_trace(i)->name;
-    if (name == "cultures" || name == "factions" || name == "beliefs") {
+    if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
+        name == "event pictures" || name == "names") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
+  EXPECT_TRUE(faction_db().is_loaded());
+  EXPECT_EQ(faction_db().get_slave_index(), 3);
+  EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 3u) << "green_house's names, shared with slave";
+  EXPECT_EQ(event_images_db().get_count(), 4);
+  EXPECT_EQ(triumph_settings.triumph_boundary_3, 60);
   for (const char* name : {"buildings", "sound database"}) {
     bool found = false;
     for (int32_t i = 0; i < database_load_trace_count(); ++i) {
@@ -118,6 +127,9 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_NE(get_subtitles_panel(), nullptr);
 
   unload_all_databases();
+  EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 0u);
+  EXPECT_EQ(event_images_db().get_count(), 0);
+  EXPECT_FALSE(faction_db().is_loaded());
   EXPECT_EQ(get_front_end_handler(), nullptr);
   EXPECT_EQ(front_end_objects_exist, 0);
   EXPECT_EQ(get_shape_set(), nullptr);

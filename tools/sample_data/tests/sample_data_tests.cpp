@@ -9,6 +9,7 @@
 #include "tools/pack/make_pack_command.h"
 #include "tools/sample_data/sample_writers.h"
 #include "tools/sprite_sheet/sprite_sheet_writer.h"
+#include "tools/strings/string_table_writer.h"
 
 // The committed sample pack must be exactly what its sources and the writer make.
 TEST(SampleData, PackMatchesItsSources) {

@@ -157,11 +157,22 @@ TEST_F(CampaignDatabases, CultureErrorsNameLineAndColumn) {
   }
 }
 
-TEST_F(CampaignDatabases, FactionStandInReadsIdsShadowingAndCultures) {
+namespace {
+
+// A faction record with its five positional lines.
+std::string faction_record(const std::string& line, const std::string& culture) {
+  return "faction " + line + "\nculture " + culture +
+         "\nsymbol x.cas\nrebel_symbol r.cas\nprimary_colour red 1, green 2, blue 3\n"
+         "secondary_colour red 4, green 5, blue 6\n";
+}
+
+}  // namespace
+
+TEST_F(CampaignDatabases, FactionsLinkTheirCultures) {
   ASSERT_TRUE(load_cultures_text(std::string(HEADER) + good_culture("keshan") + good_culture("fenlander")));
-  const std::string faction_lines =
-      "; factions\nfaction red_house, shadowing blue_house\nculture keshan\nsymbol x.cas\nprimary_colour red 1, "
-      "green 2, blue 3\n\nfaction blue_house\nculture keshan\ncan_sap yes\nfaction slave\nculture fenlander\n";
+  const std::string faction_lines = "; factions\n" + faction_record("red_house, shadowing blue_house", "keshan") +
+                                    "\n" + faction_record("blue_house", "keshan") + "can_sap yes\n" +
+                                    faction_record("slave", "fenlander");
   ASSERT_TRUE(load_factions_text(faction_lines));
   const FACTION_DB& factions = faction_db();
   ASSERT_EQ(factions.count(), 3u);
@@ -190,7 +201,7 @@ TEST_F(CampaignDatabases, FactionStandInReadsIdsShadowingAndCultures) {
                "'red_house'");
 
   std::string many;
-  for (int i = 0; i < 23; ++i) many += "faction f" + std::to_string(i) + "\nculture fenlander\n";
+  for (int i = 0; i < 23; ++i) many += faction_record("f" + std::to_string(i), "fenlander");
   data_error_reset();
   ASSERT_TRUE(load_factions_text(many));
   EXPECT_EQ(factions.count(), 21u);
