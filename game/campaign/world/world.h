@@ -101,6 +101,13 @@ class WORLD {
   // Completes the first queued world action once it is done (no world
   // actions exist yet: counts the calls).
   void update_action_queue() { ++action_queue_updates; }
+  // The battle hooks, in their least form: each notes itself in the step
+  // trace and counts. run_battle_update runs the battle's update for one
+  // tick (BATTLE::update).
+  void start_battle();
+  void battle_step(bool view_only);
+  void run_battle_update();
+  void end_battle();
 
   uint8_t saving_lock = 0;     // save_game answers 1 while set
   uint8_t saving_refused = 0;  // can_save is false while set
@@ -113,6 +120,11 @@ class WORLD {
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
+  uint32_t battle_starts = 0;         // start_battle calls
+  uint32_t battle_steps = 0;          // battle_step calls
+  uint32_t view_only_steps = 0;       // of which with view_only
+  uint32_t battle_updates = 0;        // run_battle_update calls
+  uint32_t battle_ends = 0;           // end_battle calls
 
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};

@@ -2,6 +2,7 @@
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
 #include "game/campaign/world/world.h"
+#include "game/util/step_trace.h"
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
@@ -35,6 +36,28 @@ bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
 }
 
 void WORLD::prepare_battle() { prepared = 1; }
+
+void WORLD::start_battle() {
+  step_trace_note("WORLD::start_battle");
+  ++battle_starts;
+}
+
+void WORLD::battle_step(bool view_only) {
+  step_trace_note("WORLD::battle_step");
+  ++battle_steps;
+  if (view_only) ++view_only_steps;
+}
+
+void WORLD::run_battle_update() {
+  step_trace_note("WORLD::run_battle_update");
+  ++battle_updates;
+  if (BATTLE* battle = get_battle()) battle->update();
+}
+
+void WORLD::end_battle() {
+  step_trace_note("WORLD::end_battle");
+  ++battle_ends;
+}
 
 void WORLD::prepare_campaign() { prepared = 2; }
 
