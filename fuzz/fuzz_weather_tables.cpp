@@ -6,7 +6,7 @@
 // climates followed by the battle weather (3: every climate and season,
 // forced types 0 and 7, 48 hours with gusts). The rest is the file or
 // record. Checks: every climate is found at its index and has an
-// environment map; at most SKY_STARS_PER_LINE stars a line; a refused
+// environment map; a battle time's day at most 92; at most SKY_STARS_PER_LINE stars a line; a refused
 // calendar record leaves the calendar as it was; the weather's day index
 // stays in 1..29, its wind level in 0..5 and its fog distances positive.
 // Any read outside the buffer, undefined behaviour or leak is a finding.
@@ -56,13 +56,14 @@ void check_calendar(const uint8_t* data, size_t size, int32_t version) {
   }
   // What a battle set-up does with a loaded calendar's values.
   calendar.set_battle_time(calendar.current_time.day, calendar.current_time.hour);
+  if (calendar.start_time.day > 92) std::abort();
   calendar.set_battle_duration(calendar.end_time.hour);
   calendar.update_time_of_day();
   STRATEGY_DATE date = calendar.current_date;
   date.add_turns(calendar.end_date.year % 1000);
   (void)calendar.turns_remaining();
   (void)calendar.sync_sum();
-  if (calendar.current_time.day > 92 || calendar.moon_phase > 28) std::abort();
+  if (calendar.moon_phase > 28) std::abort();
 }
 
 void check_weather(const uint8_t* data, size_t size) {
