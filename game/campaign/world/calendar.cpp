@@ -25,6 +25,11 @@ constexpr int32_t HOUR_CARRY_LIMIT = 65536;
 // Dates of version 1 and 2 records, which saved no start date.
 constexpr int32_t OLD_RECORD_START_YEAR = -270;
 
+// Sums that wrap rather than overflow: years and days come from saves.
+int32_t wrapping_add(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
 int32_t season_index(int32_t season) { return season >= 0 && season < 4 ? season : 0; }
 
 // Order key of a date's season within its year: summer first.
@@ -81,7 +86,8 @@ void STRATEGY_DATE::next() {
     return;
   }
   season = SEASON_SUMMER;
-  if (++year == 0) year = 1;
+  year = wrapping_add(year, 1);
+  if (year == 0) year = 1;
 }
 
 void STRATEGY_DATE::previous() {
@@ -90,7 +96,8 @@ void STRATEGY_DATE::previous() {
     return;
   }
   season = SEASON_WINTER;
-  if (--year == 0) year = -1;
+  year = wrapping_add(year, -1);
+  if (year == 0) year = -1;
 }
 
 void STRATEGY_DATE::add_turns(int32_t n) {
@@ -101,14 +108,15 @@ void STRATEGY_DATE::add_turns(int32_t n) {
       previous();
     }
   }
-  const int32_t from = year;
-  year += n / 2;
-  if (from < 0 && year >= 0) ++year;
-  if (from > 0 && year <= 0) --year;
+  const int64_t from = year;
+  const int64_t to = from + n / 2;
+  year = wrapping_add(year, n / 2);
+  if (from < 0 && to >= 0) year = wrapping_add(year, 1);
+  if (from > 0 && to <= 0) year = wrapping_add(year, -1);
 }
 
 int32_t STRATEGY_DATE::turns_since(const STRATEGY_DATE& other) const {
-  int32_t turns = 2 * (year - other.year);
+  int64_t turns = 2 * (static_cast<int64_t>(year) - other.year);
   const bool this_summer = summer_or_winter() == SEASON_SUMMER;
   const bool other_summer = other.summer_or_winter() == SEASON_SUMMER;
   if (!this_summer && other_summer) ++turns;
@@ -116,7 +124,7 @@ int32_t STRATEGY_DATE::turns_since(const STRATEGY_DATE& other) const {
   // Year 0 does not exist: two turns fewer across it, either way.
   if (other.year < 0 && year > 0) turns -= 2;
   if (other.year > 0 && year < 0) turns += 2;
-  return turns;
+  return static_cast<int32_t>(turns);
 }
 
 bool STRATEGY_DATE::not_after(const STRATEGY_DATE& other) const { return !other.before(*this); }
@@ -144,7 +152,7 @@ void CALENDAR_TIME::add_hours(float hours) {
   hour += hours;
   for (int32_t i = 0; hour > 24.0f && i < HOUR_CARRY_LIMIT; ++i) {
     hour -= 24.0f;
-    ++day;
+    day = wrapping_add(day, 1);
   }
 }
 
@@ -174,11 +182,12 @@ void CALENDER::advance_date() {
 int32_t CALENDER::next_season_index() const { return current_date.season >= 3 ? 0 : current_date.season + 1; }
 
 void CALENDER::set_battle_time(int32_t day, float hour) {
+  // The day is a 16-bit count here.
+  uint16_t season_day = static_cast<uint16_t>(day);
   for (int32_t i = 0; hour > 24.0f && i < HOUR_CARRY_LIMIT; ++i) {
     hour -= 24.0f;
-    ++day;
+    ++season_day;
   }
-  uint16_t season_day = static_cast<uint16_t>(day);
   while (season_day > 92) season_day = static_cast<uint16_t>(season_day - 92);
   start_time = {season_day, hour};
   current_time = start_time;
@@ -210,9 +219,11 @@ void CALENDER::set_battle_duration(float hours) {
   end_time = start_time;
   end_time.add_hours(hours);
   const float ticks = hours * static_cast<float>(BATTLE_TICKS_PER_HOUR);
-  battle_length_ticks = ticks >= static_cast<float>(BATTLE_LENGTH_MAX_TICKS) || std::isnan(ticks)
-                            ? BATTLE_LENGTH_MAX_TICKS
-                            : static_cast<int32_t>(std::lround(ticks));
+  if (!(ticks < static_cast<float>(BATTLE_LENGTH_MAX_TICKS))) {
+    battle_length_ticks = BATTLE_LENGTH_MAX_TICKS;
+  } else {
+    battle_length_ticks = static_cast<int32_t>(std::lround(ticks < -1.0e9f ? -1.0e9f : ticks));
+  }
 }
 
 float CALENDER::battle_length_hours() const { return end_time.total_hours() - start_time.total_hours(); }
@@ -227,7 +238,7 @@ void CALENDER::update_time_of_day() {
 void CALENDER::update_sun_and_moon() {
   SOLAR_SYSTEM& system = solar_system();
   const int32_t start_day = SEASON_START_DAYS[season_index(current_date.season)];
-  int32_t day_of_year = (start_day + current_time.day) % DAYS_IN_YEAR;
+  int32_t day_of_year = static_cast<int32_t>((static_cast<int64_t>(start_day) + current_time.day) % DAYS_IN_YEAR);
   if (day_of_year < 0) day_of_year += DAYS_IN_YEAR;
   const float t = (static_cast<float>(day_of_year) + current_time.hour / 24.0f) / static_cast<float>(DAYS_IN_YEAR);
   system.update(t);

@@ -43,7 +43,7 @@
 
 #include "game/util/text/hashed_string.h"
 
-class BLOCK_SCRIPT_BLOCK;
+struct BLOCK_SCRIPT_BLOCK;
 class KEYED_STRING_TABLE;
 class UNISTRING;
 

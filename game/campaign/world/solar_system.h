@@ -37,7 +37,7 @@
 #include <cstdint>
 #include <vector>
 
-class BLOCK_SCRIPT_BLOCK;
+struct BLOCK_SCRIPT_BLOCK;
 
 struct SKY_VECTOR {
   float x = 0.0f;

@@ -2,26 +2,22 @@
 
 #include <cmath>
 
+namespace {
+
+// ln(1 / (1 - fraction)) for the exponential fog, its square root for the
+// squared one: the fog's reach at that fraction times its density.
+float fog_reach(int32_t kind, float fraction) {
+  const float reach = std::log(1.0f / (1.0f - fraction));
+  return kind == 2 ? std::sqrt(reach) : reach;
+}
+
+}  // namespace
+
 float fog_distance_for_density(int32_t kind, float density, float near, float far, float fraction) {
-  switch (kind) {
-    case 0:
-      return far - (far - near) * (1.0f - fraction);
-    case 1:
-      return std::log(1.0f / (1.0f - fraction)) / density;
-    case 2:
-      return std::sqrt(std::log(1.0f / (1.0f - fraction))) / density;
-    default:
-      return 0.0f;
-  }
+  if (kind == 0) return far - (far - near) * (1.0f - fraction);
+  return kind == 1 || kind == 2 ? fog_reach(kind, fraction) / density : 0.0f;
 }
 
 float fog_density_for_distance(int32_t kind, float fraction, float distance) {
-  switch (kind) {
-    case 1:
-      return std::log(1.0f / (1.0f - fraction)) / distance;
-    case 2:
-      return std::sqrt(std::log(1.0f / (1.0f - fraction))) / distance;
-    default:
-      return 0.0f;
-  }
+  return kind == 1 || kind == 2 ? fog_reach(kind, fraction) / distance : 0.0f;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/campaign/world/world.h"
 #include "game/shell/tests/byte_form_files.h"
 
 namespace {
@@ -45,7 +46,10 @@ TEST(VersionRegistry, WritesTheVersionBlockInSlotOrder) {
 TEST(VersionRegistry, TheProgramsBlockHolds102KeysAndReadsBackThroughSavedVersion) {
   BYTE_FORM_FILES files;
   VERSION_REGISTRY& registry = VERSION_REGISTRY::instance();
+  // The world's keys come with the first world, which every save has.
+  add_version_registration(world_register_versions);
   ASSERT_EQ(registry.key_count(), 102u);
+  EXPECT_EQ(registry.current_version("CALENDER"), 3);
   EXPECT_EQ(registry.current_version("WORLD"), 27);
   EXPECT_EQ(registry.current_version("POSITION"), 1);  // registered by the game utilities
 
@@ -127,8 +131,10 @@ TEST(VersionRegistry, DamagedBlocksFailAndLeaveNoSavedVersions) {
 TEST(VersionRegistry, TheProgramRegistryIsMadeOnceAndMadeAgainAfterItsRelease) {
   VERSION_REGISTRY* first = &VERSION_REGISTRY::instance();
   EXPECT_EQ(first, &VERSION_REGISTRY::instance());
+  add_version_registration(world_register_versions);
+  add_version_registration(world_register_versions);  // kept once
   VERSION_REGISTRY::release_instance();
-  EXPECT_EQ(VERSION_REGISTRY::instance().key_count(), 102u);
+  EXPECT_EQ(VERSION_REGISTRY::instance().key_count(), 102u);  // the world's keys again
   EXPECT_EQ(VERSION_REGISTRY::instance().saved_version("WORLD"), -1);
 }
 
