@@ -5,6 +5,7 @@
 namespace {
 
 SOUND_ENGINE the_engine;
+MUSIC_CONTROLLER the_music;
 std::string the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
 std::vector<std::string> available_providers = {SOUND_DEFAULT_3D_PROVIDER};
 bool database_loaded = false;
@@ -38,6 +39,8 @@ void SOUND_ENGINE::shutdown() {
 
 SOUND_ENGINE& sound_engine() { return the_engine; }
 
+MUSIC_CONTROLLER& music_controller() { return the_music; }
+
 std::string& default_3d_provider_name() { return the_default_provider; }
 
 void sound_set_available_providers(const std::vector<std::string>& names) { available_providers = names; }
@@ -55,6 +58,7 @@ bool sound_database_loaded() { return database_loaded; }
 
 void sound_reset() {
   the_engine = SOUND_ENGINE{};
+  the_music = MUSIC_CONTROLLER{};
   the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
   available_providers = {SOUND_DEFAULT_3D_PROVIDER};
   database_loaded = false;

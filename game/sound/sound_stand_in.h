@@ -9,6 +9,17 @@
 //   provider          - the 3D provider in use, empty for none
 //   refuse_init       - test switch: init answers false
 //   init_count, shutdown_count - calls so far
+//   updates           - per-frame updates so far
+//   campaign_set_up, battle_set_up - the campaign map's or a battle's sounds
+//                       are set up (between its set-up and its end)
+//
+// MUSIC_CONTROLLER fields, in order:
+//   state             - the music state asked for last (-1 stopped, 27 the
+//                       music after the movies; the sound subsystem names the rest)
+//   forced            - the last set_state was forced
+//   culture           - the culture the music banks follow (7: the local
+//                       player's culture; 0 to 6 a culture slot)
+//   updates           - per-frame updates so far
 //
 // The provider list (sound_set_available_providers) starts as the one
 // default provider; a name that is not in it is refused. The program-wide
@@ -29,6 +40,11 @@ class SOUND_ENGINE {
   // Chooses the 3D provider by name; false when the machine has no such provider.
   bool set_3d_provider(const char* name);
   void shutdown();
+  void update() { ++updates; }
+  void set_up_campaign() { campaign_set_up = 1; }
+  void end_campaign() { campaign_set_up = 0; }
+  void set_up_battle() { battle_set_up = 1; }
+  void end_battle() { battle_set_up = 0; }
 
   bool initialised = false;
   int32_t rate = 0;
@@ -38,9 +54,33 @@ class SOUND_ENGINE {
   bool refuse_init = false;
   int32_t init_count = 0;
   int32_t shutdown_count = 0;
+  int32_t updates = 0;
+  uint8_t campaign_set_up = 0;
+  uint8_t battle_set_up = 0;
 };
 
 SOUND_ENGINE& sound_engine();
+
+constexpr int32_t MUSIC_STATE_STOPPED = -1;
+constexpr int32_t MUSIC_STATE_AFTER_MOVIES = 27;
+constexpr int32_t MUSIC_LOCAL_CULTURE = 7;
+
+class MUSIC_CONTROLLER {
+ public:
+  void set_state(int32_t new_state, bool force) {
+    state = new_state;
+    forced = force ? 1 : 0;
+  }
+  void select_culture(int32_t new_culture) { culture = new_culture; }
+  void update() { ++updates; }
+
+  int32_t state = MUSIC_STATE_STOPPED;
+  uint8_t forced = 0;
+  int32_t culture = MUSIC_LOCAL_CULTURE;
+  int32_t updates = 0;
+};
+
+MUSIC_CONTROLLER& music_controller();
 
 // The program-wide default 3D provider name (a text the program may change).
 std::string& default_3d_provider_name();

@@ -117,6 +117,14 @@ bool DISPLAY_MANAGER::render_frame() {
   if (display_device == nullptr) return true;
   display_set_clear_colour(0xFF000000u);
   const bool begun = display_begin_scene(true, true);
+  if (begun) {
+    // Copies: an item may take itself off a list while it draws.
+    for (const std::vector<RENDER_ITEM*>& list : {list_a, list_b}) {
+      for (RENDER_ITEM* item : list) {
+        if (item->enabled != 0) item->render();
+      }
+    }
+  }
   if (begun && overlay_image != nullptr) overlay_image->draw();
   const bool ended = begun && display_end_scene();
   const bool presented = display_present() && ended;
@@ -126,7 +134,48 @@ bool DISPLAY_MANAGER::render_frame() {
 
 void DISPLAY_MANAGER::reset_lights() { ++lights_reset_count; }
 
-void DISPLAY_MANAGER::clear_render_lists() { ++render_lists_cleared_count; }
+void DISPLAY_MANAGER::clear_render_lists() {
+  ++render_lists_cleared_count;
+  list_a.clear();
+  list_b.clear();
+  render_lists[0].clear();
+  render_lists[1].clear();
+  selected_list = 0;
+  device_object_held = 1;
+}
+
+void DISPLAY_MANAGER::add_item(RENDER_ITEM* item) {
+  if (item != nullptr) render_lists[selected_list].push_back(item);
+}
+
+void DISPLAY_MANAGER::add_list_item_a(RENDER_ITEM* item) {
+  if (item != nullptr) list_a.push_back(item);
+}
+
+void DISPLAY_MANAGER::add_list_item_b(RENDER_ITEM* item) {
+  if (item != nullptr) list_b.push_back(item);
+}
+
+void DISPLAY_MANAGER::forget_render_item(const RENDER_ITEM* item) {
+  for (std::vector<RENDER_ITEM*>* list : {&list_a, &list_b, &render_lists[0], &render_lists[1]}) {
+    std::erase(*list, item);
+  }
+}
+
+void DISPLAY_MANAGER::release_buffers() {
+  ++buffers_released;
+  list_a.clear();
+  list_b.clear();
+  render_lists[0].clear();
+  render_lists[1].clear();
+}
+
+void DISPLAY_MANAGER::release_device_object() {
+  ++device_objects_released;
+  device_object_held = 0;
+}
+
+RENDER_ITEM::~RENDER_ITEM() { display_manager().forget_render_item(this); }
 
 void DISPLAY_MANAGER::set_overlay_image(FULL_SCREEN_IMAGE* image) { overlay_image = image; }
 

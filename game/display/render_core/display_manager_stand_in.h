@@ -23,6 +23,16 @@
 //   after_frame        - test hook run after each presented frame, or empty
 //   mode_changes       - every mode set so far, in order (width, height, colour32)
 //   camera             - the camera the stored views are built for
+//   flag               - the byte set_flag was last given (0 battle, 1
+//                        campaign map and movies)
+//   list_a, list_b     - the render items drawn every frame, list A first
+//   render_lists[2]    - the items add_item hands to each render list;
+//                        selected_list picks the one that receives them
+//   device_object_held - the display's device object is held (display_is_open)
+//   buffers_released, device_objects_released - calls so far
+//
+// The lists hold render items (render_item_stand_in.h), never own them; a
+// deleted item takes itself off every list (forget_render_item).
 //
 // DISPLAY_MANAGER_ITEM holds the stored views of one frame. Here there is one
 // view, which draws a fixed test scene (coloured triangles in front of the
@@ -35,9 +45,11 @@
 #include <functional>
 #include <vector>
 
+#include "game/display/render_core/render_item_stand_in.h"
 #include "platform/gfx/gfx_types.h"
 
 struct FULL_SCREEN_IMAGE;
+
 
 struct DISPLAY_MODE_REQUEST {
   uint16_t width;
@@ -52,6 +64,16 @@ struct DISPLAY_MANAGER_CAMERA {
   GFX_VECTOR eye{0.0f, 0.0f, 0.0f};
   GFX_VECTOR target{0.0f, 0.0f, 1.0f};
   float field_of_view = 0.785398f;
+  // Sets the clip planes of the frame's views (the heavy modes use 1.0
+  // and 25000.0) and counts the call.
+  void apply(float near_value, float far_value) {
+    near_plane = near_value;
+    far_plane = far_value;
+    ++applied;
+  }
+  float near_plane = 1.0f;
+  float far_plane = 1000.0f;
+  int32_t applied = 0;
 };
 
 // One stored view: its kind (which render list it draws), clip planes,
@@ -107,6 +129,20 @@ class DISPLAY_MANAGER : public DISPLAY_MANAGER_ITEM {
   void clear_render_lists();
   // The full-screen image drawn over the frame, or null for none.
   void set_overlay_image(FULL_SCREEN_IMAGE* image);
+  void set_flag(uint8_t value) { flag = value; }
+  // Render list 0 or 1 receives the following add_item calls.
+  void select_list(int32_t index) { selected_list = index != 0 ? 1 : 0; }
+  void add_item(RENDER_ITEM* item);
+  void add_list_item_a(RENDER_ITEM* item);
+  void add_list_item_b(RENDER_ITEM* item);
+  // Removes an item from every list (a deleted item calls it itself).
+  void forget_render_item(const RENDER_ITEM* item);
+  // The buffers of the frame's items; empties every list.
+  void release_buffers();
+  // Lets the display's device object go (the next acquire takes it again).
+  void release_device_object();
+  // True from clear_render_lists (a heavy mode's acquire) to release_device_object.
+  bool holds_device_object() const { return device_object_held != 0; }
 
   uint16_t width = 0;
   uint16_t height = 0;
@@ -128,6 +164,14 @@ class DISPLAY_MANAGER : public DISPLAY_MANAGER_ITEM {
   std::function<void()> after_frame;
   std::vector<DISPLAY_MODE_REQUEST> mode_changes;
   DISPLAY_MANAGER_CAMERA camera;
+  uint8_t flag = 0;
+  std::vector<RENDER_ITEM*> list_a;
+  std::vector<RENDER_ITEM*> list_b;
+  std::vector<RENDER_ITEM*> render_lists[2];
+  int32_t selected_list = 0;
+  uint8_t device_object_held = 0;
+  int32_t buffers_released = 0;
+  int32_t device_objects_released = 0;
 };
 
 DISPLAY_MANAGER& display_manager();

@@ -79,6 +79,13 @@ UI_FONT* UI_FONT_MANAGER::get_font(int32_t slot) {
   return font;
 }
 
+void UI_FONT_MANAGER::release_fonts() {
+  for (UI_FONT* font : fonts) {
+    if (font != nullptr) font->release_display_font();
+  }
+  fonts_created = 0;
+}
+
 void UI_FONT_MANAGER::release() {
   for (UI_FONT*& font : fonts) {
     delete font;
