@@ -3,7 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "game/display/render_core/display_texture_table_stand_in.h"
+#include "game/display/render_core/display_manager_stand_in.h"
+#include "game/display/render_core/render_system_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/shell/database_loader.h"
 #include "game/shell/loading_screen_handler.h"
@@ -140,8 +141,8 @@ bool MOVIE_HANDLER::acquire_display_resources() {
   display.clear_render_lists();
   display.set_flag(1);
   display.release_device_object();
-  display.add_list_item_b(&player);
-  display.add_list_item_b(get_subtitles_panel());
+  display.add_list_item_b(&player, "MOVIE_PLAYER");
+  display.add_list_item_b(nullptr, "SUBTITLES_PANEL");
   player.open();
   started = 0;
   return display_texture_table().load_all(nullptr);

@@ -30,7 +30,7 @@
 
 #include <cstdint>
 
-#include "game/display/render_core/display_manager_stand_in.h"
+#include "game/display/render_core/render_item_stand_in.h"
 #include "game/util/handler.h"
 #include "zi_dudi/core/unistring.h"
 

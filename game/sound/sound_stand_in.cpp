@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/util/step_trace.h"
+
 namespace {
 
 SOUND_ENGINE the_engine;
@@ -39,8 +41,6 @@ void SOUND_ENGINE::shutdown() {
 
 SOUND_ENGINE& sound_engine() { return the_engine; }
 
-MUSIC_CONTROLLER& music_controller() { return the_music; }
-
 std::string& default_3d_provider_name() { return the_default_provider; }
 
 void sound_set_available_providers(const std::vector<std::string>& names) { available_providers = names; }
@@ -55,6 +55,49 @@ void build_sound_caches() {}
 void release_sound_database() { database_loaded = false; }
 
 bool sound_database_loaded() { return database_loaded; }
+
+void SOUND_ENGINE::update() {
+  step_trace_note("SOUND_ENGINE::update");
+  ++updates;
+}
+
+void SOUND_ENGINE::battle_setup() {
+  step_trace_note("SOUND_ENGINE::battle_setup");
+  battle_set_up = true;
+}
+
+void SOUND_ENGINE::battle_end() {
+  step_trace_note("SOUND_ENGINE::battle_end");
+  battle_set_up = false;
+}
+
+void SOUND_ENGINE::campaign_setup() {
+  step_trace_note("SOUND_ENGINE::campaign_setup");
+  campaign_set_up = true;
+}
+
+void SOUND_ENGINE::campaign_end() {
+  step_trace_note("SOUND_ENGINE::campaign_end");
+  campaign_set_up = false;
+}
+
+MUSIC_CONTROLLER& music_controller() { return the_music; }
+
+void MUSIC_CONTROLLER::set_state(int32_t new_state, bool force) {
+  step_trace_note("MUSIC_CONTROLLER::set_state");
+  state = new_state;
+  forced = force;
+}
+
+void MUSIC_CONTROLLER::select_culture(int32_t new_culture) {
+  step_trace_note("MUSIC_CONTROLLER::select_culture");
+  culture = new_culture;
+}
+
+void MUSIC_CONTROLLER::update() {
+  step_trace_note("MUSIC_CONTROLLER::update");
+  ++updates;
+}
 
 void sound_reset() {
   the_engine = SOUND_ENGINE{};

@@ -9,17 +9,16 @@
 //   provider          - the 3D provider in use, empty for none
 //   refuse_init       - test switch: init answers false
 //   init_count, shutdown_count - calls so far
-//   updates           - per-frame updates so far
-//   campaign_set_up, battle_set_up - the campaign map's or a battle's sounds
-//                       are set up (between its set-up and its end)
+//   updates           - update calls so far
+//   battle_set_up     - between the battle set-up and the battle end
+//   campaign_set_up   - between the campaign set-up and the campaign end
 //
 // MUSIC_CONTROLLER fields, in order:
-//   state             - the music state asked for last (-1 stopped, 27 the
-//                       music after the movies; the sound subsystem names the rest)
-//   forced            - the last set_state was forced
-//   culture           - the culture the music banks follow (7: the local
-//                       player's culture; 0 to 6 a culture slot)
-//   updates           - per-frame updates so far
+//   state    - the music state last set (-1 stopped, the state at start)
+//   forced   - the last set_state was forced
+//   culture  - the culture the music banks follow (7, the state at start:
+//              the local player's; 0 to 6 a culture slot)
+//   updates  - update calls so far
 //
 // The provider list (sound_set_available_providers) starts as the one
 // default provider; a name that is not in it is refused. The program-wide
@@ -40,11 +39,15 @@ class SOUND_ENGINE {
   // Chooses the 3D provider by name; false when the machine has no such provider.
   bool set_3d_provider(const char* name);
   void shutdown();
-  void update() { ++updates; }
-  void set_up_campaign() { campaign_set_up = 1; }
-  void end_campaign() { campaign_set_up = 0; }
-  void set_up_battle() { battle_set_up = 1; }
-  void end_battle() { battle_set_up = 0; }
+  // The per-frame pass.
+  void update();
+  // A battle's sounds are set up once its display is acquired, and ended
+  // when it closes.
+  void battle_setup();
+  void battle_end();
+  // The campaign map's sounds, from its display acquire to its release.
+  void campaign_setup();
+  void campaign_end();
 
   bool initialised = false;
   int32_t rate = 0;
@@ -55,8 +58,8 @@ class SOUND_ENGINE {
   int32_t init_count = 0;
   int32_t shutdown_count = 0;
   int32_t updates = 0;
-  uint8_t campaign_set_up = 0;
-  uint8_t battle_set_up = 0;
+  bool battle_set_up = false;
+  bool campaign_set_up = false;
 };
 
 SOUND_ENGINE& sound_engine();
@@ -67,16 +70,15 @@ constexpr int32_t MUSIC_LOCAL_CULTURE = 7;
 
 class MUSIC_CONTROLLER {
  public:
-  void set_state(int32_t new_state, bool force) {
-    state = new_state;
-    forced = force ? 1 : 0;
-  }
-  void select_culture(int32_t new_culture) { culture = new_culture; }
-  void update() { ++updates; }
+  // The music state (-1 stops); forced changes at once.
+  void set_state(int32_t new_state, bool force);
+  void update();
+  // The culture whose music banks play (MUSIC_LOCAL_CULTURE: the local player's).
+  void select_culture(int32_t new_culture);
 
-  int32_t state = MUSIC_STATE_STOPPED;
-  uint8_t forced = 0;
-  int32_t culture = MUSIC_LOCAL_CULTURE;
+  int32_t state = -1;
+  bool forced = false;
+  int32_t culture = 7;
   int32_t updates = 0;
 };
 

@@ -1,7 +1,6 @@
 // The display manager's render-item base, in its least form until the render
 // core is built: items on its lists are rendered each frame while their
-// enabled byte is set. The lists never own an item; an item's destructor
-// (display_manager_stand_in.cpp) takes it off every list.
+// enabled byte is set.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,7 @@ class RENDER_ITEM {
   RENDER_ITEM() = default;
   RENDER_ITEM(const RENDER_ITEM&) = delete;
   RENDER_ITEM& operator=(const RENDER_ITEM&) = delete;
-  virtual ~RENDER_ITEM();
+  virtual ~RENDER_ITEM() = default;
   virtual void render() = 0;
 
   uint8_t enabled = 0;

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/display/render_core/display_texture_table_stand_in.h"
+#include "game/display/render_core/display_manager_stand_in.h"
+#include "game/display/render_core/render_system_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/shell_options.h"
@@ -34,7 +35,7 @@ class MovieHandler : public DisplayRecording {
     media_fake_set_transition_queries(0);
     main_loop_reset();
     display_manager_reset();
-    display_texture_table_reset();
+    render_system_reset();
     sound_reset();
     player_preferences_reset();
     no_movies = 0;
@@ -110,7 +111,7 @@ TEST_F(MovieHandler, WithNmNothingOpensAndTheFirstUpdateHandsOver) {
   EXPECT_EQ(handler->skip_requested, 1);
   EXPECT_EQ(handler->player.video, nullptr);
   EXPECT_EQ(display_manager().render_lists_cleared_count, cleared);
-  EXPECT_EQ(display_texture_table().loads, 0);
+  EXPECT_FALSE(display_texture_table().loaded);
   handler->update();
   EXPECT_TRUE(handed_over());
 }
@@ -131,9 +132,9 @@ TEST_F(MovieHandler, VideosPlayInTurnThenTheMusicFollows) {
   // Acquire: fonts, lists, the player and its first video, the textures.
   DISPLAY_MANAGER& display = display_manager();
   EXPECT_EQ(display.flag, 1);
-  ASSERT_EQ(display.list_b.size(), 1u);  // no subtitles panel without the databases
-  EXPECT_EQ(display.list_b[0], &handler->player);
-  EXPECT_EQ(display_texture_table().loads, 1);
+  EXPECT_EQ(display.list_names(DISPLAY_LIST_B), (std::vector<std::string>{"MOVIE_PLAYER", "SUBTITLES_PANEL"}));
+  EXPECT_EQ(display.lists[DISPLAY_LIST_B][0].item, &handler->player);
+  EXPECT_TRUE(display_texture_table().loaded);
   EXPECT_EQ(music_controller().state, MUSIC_STATE_STOPPED);
   ASSERT_NE(handler->player.video, nullptr);
   EXPECT_NE(current_path().find("one.wmv"), std::string::npos);
@@ -158,7 +159,7 @@ TEST_F(MovieHandler, VideosPlayInTurnThenTheMusicFollows) {
 
   handler->release_display_resources();
   EXPECT_EQ(handler->player.playing, 0);
-  EXPECT_EQ(display_texture_table().releases, 1);
+  EXPECT_FALSE(display_texture_table().loaded);
   handler->close();
   EXPECT_EQ(handler->count, 0u);
 }

@@ -1,54 +1,75 @@
 // SUBTITLES_PANEL: the subtitles panel of movies and speeches, in its least
 // form. The database loader creates it (its construction reads
 // "data/descr_subtitles.txt"; here it reads nothing and is named a stand-in by the loader)
-// and deletes it at unload; every handler change resets it. It is a render
-// item of the heavy modes' lists and draws nothing yet.
+// and deletes it at unload; every handler change resets it. The subtitle
+// sets a mode loads (1 battle events, 2 pre-battle speeches, 3 historic
+// battles, 4 campaign) are kept with their text and lookup files, as is
+// the movie the subtitles were last chosen for and its position.
 //
-// Subtitle sets: 1 battle events, 2 pre-battle speeches, 3 historic battles,
-// 4 campaign. Each is loaded from a text file (a name the panel looks up in
-// the localised text folder) and a lookup file (a path the caller resolved
-// as a data file); here the pair is only kept.
-//
-// SUBTITLES_PANEL fields, in order:
-//   reset_count      resets so far (tests)
-//   sets[4]          the pair each set was last loaded from (empty: none)
-//   movie_path       the movie the subtitles were last chosen for
-//   video_position   ms: the position of that movie last handed over
-//   display_releases releases of its display objects so far
+// BATTLE_UI: the battle's panels in their least form: the root element a
+// handler's create_hud makes is named after its panel ("battle_ui",
+// "battle_replay_ui", "battleview_ui"); the advisor window's battle set-up
+// and the HUD's drawables are noted in the step trace.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "game/display/render_core/display_manager_stand_in.h"
 #include "zi_dudi/core/unistring.h"
 
-struct SUBTITLE_SET_FILES {
-  std::string text_file;
-  std::string lookup_file;
-};
-
-constexpr int32_t SUBTITLE_SET_COUNT = 4;
-
-class SUBTITLES_PANEL : public RENDER_ITEM {
+class SUBTITLES_PANEL {
  public:
   SUBTITLES_PANEL();
+  SUBTITLES_PANEL(const SUBTITLES_PANEL&) = delete;
+  SUBTITLES_PANEL& operator=(const SUBTITLES_PANEL&) = delete;
   // Back to no subtitle shown.
   void reset();
-  // Loads set 1 to 4 (other numbers are ignored) from its pair of files.
-  void load_set(int32_t set, const char* text_file, const char* lookup_file);
-  // The subtitles of a movie file (none when the movie has none).
-  void choose_for_movie(const UNISTRING& path);
-  // The position of the playing movie in ms.
-  void set_video_position(int32_t milliseconds) { video_position = milliseconds; }
-  void release_display_objects() { ++display_releases; }
-  // Draws the shown subtitle (nothing yet).
-  void render() override {}
 
-  int32_t reset_count = 0;
-  SUBTITLE_SET_FILES sets[SUBTITLE_SET_COUNT];
-  UNISTRING movie_path;
-  int32_t video_position = 0;
-  int32_t display_releases = 0;
+  // Loads subtitle set n from a text file and its lookup file (the caller
+  // resolves the lookup as a data file).
+  void load_set(int32_t set, const char* text_file, const char* lookup_file);
+  // The subtitles of a movie file (none when it has none).
+  void choose_for_movie(const UNISTRING& path);
+  // The playing movie's position in ms.
+  void set_video_position(int32_t milliseconds) { video_position = milliseconds; }
+  void release_display_objects();
+
+  struct LOADED_SET {
+    int32_t set;
+    std::string text_file;
+    std::string lookup_file;
+  };
+
+  int32_t reset_count = 0;       // resets so far (tests)
+  std::vector<LOADED_SET> sets;  // the sets loaded, in order
+  UNISTRING movie_path;          // the movie last chosen for
+  int32_t video_position = 0;    // ms into it
+  int32_t display_releases = 0;  // releases of its display objects so far
 };
+
+// The panel names of the battle handlers' create_hud.
+inline constexpr char BATTLE_HUD_PANEL[] = "battle_ui";
+inline constexpr char BATTLE_REPLAY_PANEL[] = "battle_replay_ui";
+inline constexpr char BATTLE_VIEW_PANEL[] = "battleview_ui";
+
+struct BATTLE_UI {
+  // Makes a panel; its root element's name.
+  const char* create_panel(const char* panel);
+  // The battle HUD registers its drawables with the display manager.
+  void register_drawables();
+  // The advisor window's battle set-up (given 1).
+  void set_up_advisor(int32_t value);
+
+  std::string panel;       // the last panel made
+  int32_t advisor_setups = 0;
+};
+
+BATTLE_UI& get_battle_ui();
+// The advisor's battle state: made by the battle handler's open, deleted by
+// its close (null between).
+struct ADVISOR_BATTLE_STATE {
+  int32_t unused = 0;
+};
+extern ADVISOR_BATTLE_STATE* advisor_battle_state;

@@ -15,9 +15,6 @@
 //            deferred to the UI manager's frame; there is no UI frame yet, so
 //            draws happen at once and the flag is only recorded
 //   recording, draws  test switch and the draws made while it is on
-//   fonts_created     between create_fonts and release_fonts (a heavy
-//                     mode's display resources); the glyph caches are still
-//                     made on the first draw
 //
 // One manager, ui_font_manager(). Main thread only.
 #pragma once
@@ -77,9 +74,9 @@ class UI_FONT_MANAGER {
   UI_FONT* get_font(int32_t slot);
   // Destroys the fonts and the file (before the display goes; tests).
   void release();
-  // A mode's display resources take the fonts and give them back: releasing
-  // destroys every glyph cache (the device objects), keeping the fonts.
-  void create_fonts() { fonts_created = 1; }
+  // The fonts' device resources: made when a mode acquires its display,
+  // freed when it releases it (counted here; the glyphs stay on the file).
+  void create_fonts();
   void release_fonts();
 
   CORE_FONT* core = nullptr;
@@ -87,7 +84,7 @@ class UI_FONT_MANAGER {
   uint8_t deferral = 1;
   bool recording = false;
   std::vector<UI_FONT_DRAW> draws;
-  uint8_t fonts_created = 0;
+  int32_t device_fonts = 0;  // create_fonts minus release_fonts
 };
 
 UI_FONT_MANAGER& ui_font_manager();
