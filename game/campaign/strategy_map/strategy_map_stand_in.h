@@ -137,6 +137,11 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<STRATEGY_MAP_TILE> tiles;
+  // The display mode word (2 while the campaign map shows) and the tile of
+  // the battle a battle command leaves for (-1 none).
+  int32_t display_mode = 0;
+  int32_t battle_x = -1;
+  int32_t battle_y = -1;
 };
 
 // The strategy map of the campaign block; null while none exists (set as
