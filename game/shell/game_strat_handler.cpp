@@ -22,6 +22,7 @@
 #include "game/shell/campaign_save.h"
 #include "game/shell/data_paths.h"
 #include "game/shell/database_loader.h"
+#include "game/shell/game_map_view_handler.h"
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/pack_list.h"
 #include "game/shell/static_blocks.h"
@@ -371,7 +372,7 @@ void GAME_STRAT_HANDLER::leave() {
   if (next_mode == 0) {
     goto_loading_screen(get_battle_handler(), nullptr, 21);
   } else if (next_mode == 1) {
-    goto_loading_screen(registered_loading_target(LOADING_TARGET_MAP_VIEW), nullptr, 21);
+    goto_loading_screen(get_map_view_handler(), nullptr, 21);
   }
 }
 

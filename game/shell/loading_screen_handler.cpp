@@ -34,11 +34,6 @@ LOADING_TARGET_KIND loading_target_kind(const HANDLER* handler) {
   return LOADING_TARGET_OTHER;
 }
 
-HANDLER* registered_loading_target(LOADING_TARGET_KIND kind) {
-  if (kind < 0 || kind >= LOADING_TARGET_OTHER) return nullptr;
-  return registered_targets[kind];
-}
-
 void register_loading_target(LOADING_TARGET_KIND kind, HANDLER* handler) {
   if (kind < 0 || kind >= LOADING_TARGET_OTHER) return;
   registered_targets[kind] = handler;

@@ -93,8 +93,6 @@ LOADING_TARGET_KIND loading_target_kind(const HANDLER* handler);
 // Registers the handler of a kind that has no program-wide pointer of its own
 // (the map view, the real-time movie, the editors); null unregisters.
 void register_loading_target(LOADING_TARGET_KIND kind, HANDLER* handler);
-// The handler registered for a kind (null none).
-HANDLER* registered_loading_target(LOADING_TARGET_KIND kind);
 // The background pair of a kind.
 void loading_background_pair(LOADING_TARGET_KIND kind, int32_t& first, int32_t& second);
 

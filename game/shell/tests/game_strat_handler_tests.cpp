@@ -12,6 +12,10 @@
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/display/campaign_map/terrain_stand_in.h"
+#include "game/display/database/model_db_stand_in.h"
+#include "game/display/models/camera_stand_in.h"
+#include "game/display/sky_weather/battle_sky_stand_in.h"
+#include "game/ui/battle/subtitles_panel_stand_in.h"
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/render_core/render_system_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
@@ -19,6 +23,7 @@
 #include "game/front_end/preferences_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
+#include "game/shell/game_map_view_handler.h"
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/static_blocks.h"
@@ -33,8 +38,6 @@
 #include "zi_dudi/core/input_file.h"
 
 namespace {
-
-class QUIET_TARGET : public QUIET_HANDLER {};
 
 // The campaign map's handler in its block, with the front-end and battle
 // blocks built and every service at its start state; the step trace on.
@@ -55,7 +58,6 @@ class StratHandler : public ::testing::Test {
     destroy_battle_block();
     destroy_campaign_block();
     destroy_front_end_block();
-    register_loading_target(LOADING_TARGET_MAP_VIEW, nullptr);
     reset_services();
   }
   static void reset_services() {
@@ -263,8 +265,6 @@ TEST_F(StratHandler, AFailedSaveLeadsBackToTheFrontEndAndOpensNothingElse) {
 }
 
 TEST_F(StratHandler, HaltLeavesForTheBattleOrTheMapViewOnceTheTerrainHasLeft) {
-  QUIET_TARGET map_view;
-  register_loading_target(LOADING_TARGET_MAP_VIEW, &map_view);
   get_battle()->tile_x = 12;
   get_battle()->tile_y = 34;
   shortcut_handler().switch_on(true);
@@ -281,7 +281,7 @@ TEST_F(StratHandler, HaltLeavesForTheBattleOrTheMapViewOnceTheTerrainHasLeft) {
   EXPECT_TRUE(handler->may_leave());
   handler->leave();
   EXPECT_FALSE(handler->halt_requested());
-  EXPECT_EQ(pending_loading_screen_target(), &map_view);
+  EXPECT_EQ(pending_loading_screen_target(), get_map_view_handler());
 
   main_loop_reset();
   handler->request_halt(0);
@@ -311,6 +311,68 @@ TEST_F(StratHandler, RenderFrameTakesTheFractionAndRebuildsTheAerialMapOnce) {
   EXPECT_EQ(sound_engine().updates, 3);
   EXPECT_EQ(music_controller().updates, 3);
   EXPECT_EQ(display_manager().camera.far_plane, 25000.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The battle-map view over the same blocks and services.
+class MapViewHandler : public StratHandler {};
+
+TEST_F(MapViewHandler, OpensTheBattlefieldViewOnlyAndClosesItAgain) {
+  GAME_MAP_VIEW_HANDLER* view = get_map_view_handler();
+  EXPECT_EQ(loading_target_kind(view), LOADING_TARGET_MAP_VIEW);
+  // A first cycle makes what the program keeps across modes (the shader
+  // matrix cache, tables built on first use).
+  view->open();
+  ASSERT_TRUE(view->acquire_display_resources());
+  view->release_display_resources();
+  view->close();
+  const uint32_t blocks = memory_live_block_count();
+  get_battle()->set_pause(1);
+  view->open();
+  EXPECT_EQ(view->view_only, 1);
+  EXPECT_TRUE(view->is_view_only());
+  BATTLE* battle = get_battle();
+  EXPECT_EQ(battle->started, 1);
+  EXPECT_EQ(battle->paused, 0);
+  EXPECT_FALSE(view->is_simulation_idle());
+  ASSERT_NE(living_breathing_manager, nullptr);
+  EXPECT_EQ(living_breathing_manager->mode, 2);
+  EXPECT_EQ(living_breathing_manager->count, MAP_VIEW_CIVILIANS);
+  EXPECT_TRUE(model_db_battle_switch);
+  EXPECT_EQ(get_front_end_block()->ui_manager.root, BATTLE_VIEW_PANEL);
+  EXPECT_EQ(shortcut_handler().shortcut_set, 3);
+  const DISPLAY_MANAGER_CAMERA& camera = display_manager().camera;
+  EXPECT_EQ(camera.mode, 3);
+  EXPECT_FLOAT_EQ(camera.eye.x, 50.0f);
+  EXPECT_FLOAT_EQ(camera.eye.y, 20.0f);
+  EXPECT_FLOAT_EQ(camera.eye.z, -50.0f);
+  EXPECT_FLOAT_EQ(camera.target.y, 0.0f);
+  EXPECT_FLOAT_EQ(camera.target.z, -100.0f);
+  EXPECT_EQ(camera_controller_stack().start_mode, 1);
+  EXPECT_FALSE(camera_controller_stack().start_free);
+
+  ASSERT_TRUE(view->acquire_display_resources());
+  // The view-only frame takes the fraction whatever the battle's phase.
+  view->advance_time(250);
+  EXPECT_EQ(view->tick_remainder, 50u);
+  EXPECT_EQ(get_world()->view_only_steps, 2u);
+  view->render_frame(30);
+  EXPECT_FLOAT_EQ(main_loop_state.display_time_offset, 0.08f);
+  view->render_frame(90);
+  EXPECT_FLOAT_EQ(main_loop_state.display_time_offset, 0.099f);
+  view->release_display_resources();
+  view->close();
+  EXPECT_EQ(living_breathing_manager, nullptr);
+  EXPECT_EQ(memory_live_block_count(), blocks);
+
+  // With the console's camera switch on the camera may still start free.
+  camera_controller_stack_reset();
+  dev_console().camera_switch = true;
+  view->set_up_camera();
+  EXPECT_TRUE(camera_controller_stack().start_free);
 }
 
 }  // namespace
