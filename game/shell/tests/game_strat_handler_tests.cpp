@@ -33,7 +33,10 @@
 #include "game/util/step_trace.h"
 #include "game/util/text/data_error.h"
 #include "game/util/time_server.h"
+#include "game/shell/tests/shell_test_folder.h"
 #include "platform/sys/tests/test_folder.h"
+#include "platform/win/win_events.h"
+#include "zi_dudi/core/core_clock.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 
@@ -373,6 +376,93 @@ TEST_F(MapViewHandler, OpensTheBattlefieldViewOnlyAndClosesItAgain) {
   dev_console().camera_switch = true;
   view->set_up_camera();
   EXPECT_TRUE(camera_controller_stack().start_free);
+}
+
+}  // namespace
+
+namespace {
+
+uint64_t cycle_microseconds = 0;
+uint64_t cycle_clock() { return cycle_microseconds; }
+
+// The campaign map and the battle-map view through the main loop.
+class ModeCycle : public StratHandler {
+ protected:
+  void SetUp() override {
+    StratHandler::SetUp();
+    // An empty effect list, so that the battlefield's open reports nothing.
+    folder.write_text("data/descr_effects.txt", "");
+    cycle_microseconds = 1000000;
+    clock_set_source(cycle_clock);
+    win_use_recording_backend(true);
+    display_manager().init(800, 600, 1);
+    set_game_session(get_local_session());
+  }
+  void TearDown() override {
+    set_game_session(nullptr);
+    win_use_recording_backend(false);
+    clock_set_source(nullptr);
+    StratHandler::TearDown();
+  }
+  // Passes of 20 ms until handler is current (at most 200); true when it is.
+  static bool run_until_current(HANDLER* handler) {
+    for (int32_t pass = 0; pass < 200 && get_current_handler() != handler; ++pass) {
+      cycle_microseconds += 20000;
+      if (!main_loop_pass()) return false;
+    }
+    return get_current_handler() == handler;
+  }
+  SHELL_TEST_FOLDER folder;
+  static void run_passes(int32_t count, uint32_t step_ms) {
+    for (int32_t pass = 0; pass < count; ++pass) {
+      cycle_microseconds += step_ms * 1000u;
+      main_loop_pass();
+    }
+  }
+};
+
+TEST_F(ModeCycle, CampaignToMapViewAndBackThroughTheLoadingScreen) {
+  HANDLER* campaign = get_strategy_handler();
+  GAME_MAP_VIEW_HANDLER* view = get_map_view_handler();
+  WORLD* world = get_world();
+  world->speed_up = 1;
+  get_battle()->type = 0;
+  goto_loading_screen(campaign, nullptr, 21);
+  main_loop_begin();
+  for (int32_t round = 0; round < 2; ++round) {
+    ASSERT_TRUE(run_until_current(campaign));
+    EXPECT_EQ(dev_console().command_mode, 2);
+    EXPECT_TRUE(handler->display_is_open());
+    // Fast frames: world steps run and the speed rises.
+    const uint32_t steps = world->campaign_steps;
+    const uint8_t speed = player_preferences.campaign_map_game_speed;
+    run_passes(20, 50);
+    EXPECT_GT(world->campaign_steps, steps);
+    EXPECT_GT(player_preferences.campaign_map_game_speed, speed);
+    // Slow frames bring it down.
+    const uint8_t fast = player_preferences.campaign_map_game_speed;
+    run_passes(3, 200);
+    EXPECT_LT(player_preferences.campaign_map_game_speed, fast);
+    const uint32_t blocks = memory_live_block_count();
+
+    handler->request_halt(1);
+    ASSERT_TRUE(run_until_current(view));
+    EXPECT_EQ(view->view_only, 1);
+    EXPECT_EQ(get_front_end_block()->ui_manager.root, BATTLE_VIEW_PANEL);
+    EXPECT_EQ(dev_console().command_mode, 1);
+    EXPECT_EQ(handler->open_state, 0);  // the campaign map was closed
+    run_passes(10, 20);
+    EXPECT_GT(world->view_only_steps, 0u);
+
+    view->request_halt(0);  // a battle of type 0 leads back to the campaign
+    ASSERT_TRUE(run_until_current(campaign));
+    EXPECT_EQ(living_breathing_manager, nullptr);
+    if (round == 1) {
+      EXPECT_EQ(memory_live_block_count(), blocks);
+    }
+  }
+  main_loop_end();
+  EXPECT_EQ(handler->open_state, 0);
 }
 
 }  // namespace
