@@ -54,30 +54,12 @@ enum : uint8_t { STRAT_CLOSED = 0, STRAT_OPEN = 1, STRAT_SAVE_FAILED = 2 };
 // A step of a service that has no named operation yet.
 void step(const char* name) { step_trace_note(name); }
 
-void loading_progress() { loading_screen().advance(); }
-
 // An acquire step that failed without a text of its own: a log line names
 // it, the pack list goes and acquire answers false.
 bool fail_silently(PACK_LIST* packs, const char* what) {
   log_write("Campaign map acquire: %s failed\n", what);
   dispose_pack_list(packs);
   return false;
-}
-
-template <typename T>
-void delete_object(T*& object) {
-  if (object != nullptr) HF_DELETE(object);
-  object = nullptr;
-}
-
-UI_MANAGER* ui_manager() {
-  FRONT_END_BLOCK* block = get_front_end_block();
-  return block != nullptr ? &block->ui_manager : nullptr;
-}
-
-UI_MESSAGE_HANDLER* message_handler() {
-  FRONT_END_BLOCK* block = get_front_end_block();
-  return block != nullptr ? &block->message_handler : nullptr;
 }
 
 }  // namespace
