@@ -63,3 +63,15 @@ bool set_fp_control(bool trap) {
   expected_control.store(sys_fp_read_control() & CONTROL_BITS, std::memory_order_release);
   return true;
 }
+
+namespace {
+
+uint32_t online_thinks = 0;
+
+}  // namespace
+
+void online_service_think(int32_t) { ++online_thinks; }
+
+uint32_t online_service_thinks() { return online_thinks; }
+
+void online_service_reset() { online_thinks = 0; }

@@ -72,3 +72,9 @@ NETWORK_MANAGER* get_network_manager();
 // main-loop pass and at every handler change, because device and library
 // code may change the control word behind the program's back.
 bool set_fp_control(bool trap);
+
+// The online-service kit's think pass (the campaign map runs one per world
+// step with 0); in this least form it counts the passes.
+void online_service_think(int32_t value);
+uint32_t online_service_thinks();
+void online_service_reset();

@@ -62,29 +62,11 @@ bool fail_acquire(PACK_LIST* packs, const char* text) {
 }
 
 template <typename T>
-void delete_object(T*& object) {
-  if (object != nullptr) HF_DELETE(object);
-  object = nullptr;
-}
-
-template <typename T>
 T* make_object() {
   return HF_NEW(T);
 }
 
-UI_MANAGER* ui_manager() {
-  FRONT_END_BLOCK* block = get_front_end_block();
-  return block != nullptr ? &block->ui_manager : nullptr;
-}
-
-UI_MESSAGE_HANDLER* message_handler() {
-  FRONT_END_BLOCK* block = get_front_end_block();
-  return block != nullptr ? &block->message_handler : nullptr;
-}
-
 BATTLE_BLOCK* battle_block() { return get_battle_block(); }
-
-void loading_progress() { loading_screen().advance(); }
 
 bool file_exists(const std::string& path) {
   INPUT_FILE file;

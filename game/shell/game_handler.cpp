@@ -3,10 +3,12 @@
 #include <cstdio>
 
 #include "game/campaign/world/world.h"
+#include "game/display/sky_weather/loading_screen_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/game_session.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
+#include "game/shell/static_blocks.h"
 
 namespace {
 
@@ -76,6 +78,18 @@ void GAME_HANDLER::update() {
     if (change_pending()) return;
   }
 }
+
+UI_MANAGER* ui_manager() {
+  FRONT_END_BLOCK* block = get_front_end_block();
+  return block != nullptr ? &block->ui_manager : nullptr;
+}
+
+UI_MESSAGE_HANDLER* message_handler() {
+  FRONT_END_BLOCK* block = get_front_end_block();
+  return block != nullptr ? &block->message_handler : nullptr;
+}
+
+void loading_progress() { loading_screen().advance(); }
 
 void GAME_HANDLER::render() {
   GAME_SESSION* session = get_game_session();

@@ -30,8 +30,24 @@
 #include <cstdint>
 
 #include "game/shell/main_loop.h"
+#include "zi_dudi/core/core_memory.h"
 
 struct GAME_TICK;
+class UI_MANAGER;
+class UI_MESSAGE_HANDLER;
+
+// Helpers of the in-game handlers: the front-end block's UI manager and
+// message handler (null while that block is not built), the loading
+// screen's progress step handed to loaders, and deleting a tracked object
+// through its global pointer (which becomes null).
+UI_MANAGER* ui_manager();
+UI_MESSAGE_HANDLER* message_handler();
+void loading_progress();
+template <typename T>
+void delete_object(T*& object) {
+  if (object != nullptr) HF_DELETE(object);
+  object = nullptr;
+}
 
 class GAME_HANDLER : public HANDLER {
  public:

@@ -16,7 +16,7 @@
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/util/mod_folder.h"
-#include "game/shell/movie_handler_stand_in.h"
+#include "game/shell/movie_handler.h"
 #include "game/shell/replay.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/shell_options.h"
@@ -238,8 +238,8 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     const bool skip = front_end_flags.skip_introduction != 0;
     if (!skip && setup.name.equals(UNISTRING(PROLOGUE_CAMPAIGN))) {
       MOVIE_HANDLER* movie = get_movie_handler();
-      movie->add_movie(PROLOGUE_MOVIE, true);
-      movie->set_next(campaign, unistring_to_narrow(text), value, "1");
+      movie->add_movie(UNISTRING(PROLOGUE_MOVIE), 1);
+      movie->set_next(campaign, &text, value, 1);
       set_pending_handler(movie);
     } else {
       // The default campaign plays the local faction's intro movie first;

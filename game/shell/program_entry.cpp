@@ -21,7 +21,7 @@
 #include "game/shell/hardware_detection.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/map_folders.h"
-#include "game/shell/movie_handler_stand_in.h"
+#include "game/shell/movie_handler.h"
 #include "game/shell/pack_list.h"
 #include "game/shell/shell_options.h"
 #include "game/sound/sound_stand_in.h"
@@ -438,15 +438,15 @@ void start_front_end() {
         const bool can_skip = reader.is_keyword("can_skip");
         if (!can_skip && !reader.is_keyword("no_skip")) break;
         reader.next_token();
-        movies->add_movie(reader.read_word(), can_skip);
+        movies->add_movie(UNISTRING(reader.read_word()), can_skip ? 1 : 0);
         on_line = reader.next_line();
       }
     }
   } else {
-    movies->add_movie(DEFAULT_LOGO_MOVIE, true);
-    movies->add_movie(DEFAULT_TITLE_MOVIE, true);
+    movies->add_movie(UNISTRING(DEFAULT_LOGO_MOVIE), 1);
+    movies->add_movie(UNISTRING(DEFAULT_TITLE_MOVIE), 1);
   }
-  movies->set_next(get_front_end_handler(), nullptr, 21, nullptr);
+  movies->set_next(get_front_end_handler(), nullptr, 21, 0);
   set_pending_handler(movies);
 }
 

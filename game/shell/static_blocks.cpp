@@ -231,12 +231,3 @@ SYNC_CHECK_OBJECTS game_sync_check_objects() {
 
 void campaign_load_step(const char* name) { static_block_trace_note("=", name); }
 
-void GAME_STRAT_HANDLER::open() {
-  if (pending_save == nullptr) return;
-  INPUT_STREAM* save = pending_save;
-  pending_save = nullptr;
-  ++loads;
-  load_ok = load_campaign_save(*save) ? 1 : 0;
-  save->close();
-  if (load_ok == 0) goto_loading_screen(get_front_end_handler(), nullptr, FACTION_NONE);
-}

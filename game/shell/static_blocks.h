@@ -46,6 +46,7 @@
 #include "game/script/commands/ui_shells_stand_in.h"
 #include "game/shell/game_battle_handler.h"
 #include "game/shell/game_session.h"
+#include "game/shell/game_strat_handler.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
@@ -61,22 +62,6 @@ struct STATIC_BLOCK {
   alignas(T) unsigned char storage[sizeof(T)];
   T* address;
   uint8_t storage_constructed;
-};
-
-// The campaign-map handler, in its least form: a saved game handed to it is
-// read when it opens. Fields: first_flag (1 when built in its block), the
-// pending save, and for tests the loads made and whether the last was whole.
-inline constexpr char GAME_STRAT_HANDLER_TRACE_NAME[] = "GAME_STRAT_HANDLER";
-class GAME_STRAT_HANDLER : public QUIET_HANDLER, public TRACED_BLOCK_MEMBER<GAME_STRAT_HANDLER_TRACE_NAME> {
- public:
-  // Reads the rest of the pending save into the campaign (load_campaign_save);
-  // a failed load leads back to the front end.
-  void open() override;
-
-  uint8_t first_flag = 1;
-  INPUT_STREAM* pending_save = nullptr;  // the save file to read at open
-  int32_t loads = 0;                     // saves read (tests)
-  uint8_t load_ok = 0;                   // the last one read whole
 };
 
 struct CAMPAIGN_BLOCK {

@@ -71,12 +71,27 @@ void SOUND_ENGINE::battle_end() {
   battle_set_up = false;
 }
 
+void SOUND_ENGINE::campaign_setup() {
+  step_trace_note("SOUND_ENGINE::campaign_setup");
+  campaign_set_up = true;
+}
+
+void SOUND_ENGINE::campaign_end() {
+  step_trace_note("SOUND_ENGINE::campaign_end");
+  campaign_set_up = false;
+}
+
 MUSIC_CONTROLLER& music_controller() { return the_music; }
 
 void MUSIC_CONTROLLER::set_state(int32_t new_state, bool force) {
   step_trace_note("MUSIC_CONTROLLER::set_state");
   state = new_state;
   forced = force;
+}
+
+void MUSIC_CONTROLLER::select_culture(int32_t new_culture) {
+  step_trace_note("MUSIC_CONTROLLER::select_culture");
+  culture = new_culture;
 }
 
 void MUSIC_CONTROLLER::update() {

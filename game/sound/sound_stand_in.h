@@ -11,10 +11,13 @@
 //   init_count, shutdown_count - calls so far
 //   updates           - update calls so far
 //   battle_set_up     - between the battle set-up and the battle end
+//   campaign_set_up   - between the campaign set-up and the campaign end
 //
 // MUSIC_CONTROLLER fields, in order:
 //   state    - the music state last set (-1 stopped, the state at start)
 //   forced   - the last set_state was forced
+//   culture  - the culture the music banks follow (7, the state at start:
+//              the local player's; 0 to 6 a culture slot)
 //   updates  - update calls so far
 //
 // The provider list (sound_set_available_providers) starts as the one
@@ -42,6 +45,9 @@ class SOUND_ENGINE {
   // when it closes.
   void battle_setup();
   void battle_end();
+  // The campaign map's sounds, from its display acquire to its release.
+  void campaign_setup();
+  void campaign_end();
 
   bool initialised = false;
   int32_t rate = 0;
@@ -53,18 +59,26 @@ class SOUND_ENGINE {
   int32_t shutdown_count = 0;
   int32_t updates = 0;
   bool battle_set_up = false;
+  bool campaign_set_up = false;
 };
 
 SOUND_ENGINE& sound_engine();
+
+constexpr int32_t MUSIC_STATE_STOPPED = -1;
+constexpr int32_t MUSIC_STATE_AFTER_MOVIES = 27;
+constexpr int32_t MUSIC_LOCAL_CULTURE = 7;
 
 class MUSIC_CONTROLLER {
  public:
   // The music state (-1 stops); forced changes at once.
   void set_state(int32_t new_state, bool force);
   void update();
+  // The culture whose music banks play (MUSIC_LOCAL_CULTURE: the local player's).
+  void select_culture(int32_t new_culture);
 
   int32_t state = -1;
   bool forced = false;
+  int32_t culture = 7;
   int32_t updates = 0;
 };
 

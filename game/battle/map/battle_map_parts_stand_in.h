@@ -46,3 +46,6 @@ BATTLE_MAP_WALL_AI_DB& battle_map_wall_ai_db();
 // Made by the battlefield open, deleted by its close (null between).
 extern HEDGEROW_SET* hedgerow_set;
 extern uint8_t* battle_grid_lookup;
+// The ground height of the battle map at (x, z) in metres: 0 everywhere
+// until the battle map's heights are built.
+inline float battle_map_ground_height(float, float) { return 0.0f; }

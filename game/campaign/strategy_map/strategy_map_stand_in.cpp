@@ -17,6 +17,16 @@ int32_t refresh_count = 0;
 
 }  // namespace
 
+SETTLEMENT* STRATEGY_MAP::get_settlement_at(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  if (index >= tiles.size()) return nullptr;
+  for (STRATEGY_MAP_OBJECT* object = tiles[index].objects; object != nullptr; object = object->next) {
+    if (SETTLEMENT* settlement = object->as_settlement()) return settlement;
+  }
+  return nullptr;
+}
+
 int32_t STRATEGY_MAP::placement_test(int32_t x, int32_t y) const {
   for (const TILE_NOTE& note : refused) {
     if (note.x == x && note.y == y) return note.code;

@@ -123,6 +123,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   void place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y);
   void flag_occupied(int32_t x, int32_t y) { occupied.push_back({x, y, 0}); }
   void register_settlement_display(SETTLEMENT* settlement) { displayed.push_back(settlement); }
+  // The settlement on the tile, or null (also for a tile off the map).
+  SETTLEMENT* get_settlement_at(int32_t x, int32_t y) const;
 
   struct TILE_NOTE {
     int32_t x, y, code;
@@ -137,6 +139,11 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<STRATEGY_MAP_TILE> tiles;
+  // The display mode word (2 while the campaign map shows) and the tile of
+  // the battle a battle command leaves for (-1 none).
+  int32_t display_mode = 0;
+  int32_t battle_x = -1;
+  int32_t battle_y = -1;
 };
 
 // The strategy map of the campaign block; null while none exists (set as

@@ -123,6 +123,25 @@ class WORLD {
   uint32_t view_only_steps = 0;       // of which with view_only
   uint32_t battle_updates = 0;        // run_battle_update calls
   uint32_t battle_ends = 0;           // end_battle calls
+  // The campaign map's hooks, in their least form: each notes itself in the
+  // step trace and counts. campaign_step is the world's 100 ms step.
+  void campaign_step();
+  void start_display();
+  void end_display();
+  void display_pass();
+  // The seven per-frame display passes, then the last one.
+  void frame_passes();
+  void last_display_pass();
+  bool fog_of_war_enabled() const { return fog_of_war != 0; }
+  uint32_t campaign_steps = 0;        // campaign_step calls
+  uint32_t display_starts = 0;        // start_display calls
+  uint32_t display_ends = 0;          // end_display calls
+  uint32_t display_passes = 0;        // display_pass calls
+  uint32_t frames_shown = 0;          // frame_passes calls
+  uint8_t first_switch = 1;           // cleared once the campaign map first opens
+  uint8_t limited_speed = 0;          // the campaign speed is bounded to 5 (with CAMPAIGN_MAP_CAMERA 0)
+  uint8_t aerial_map_rebuild = 0;     // 1: the next frame rebuilds the aerial map
+  uint8_t fog_of_war = 0;             // fog of war shown on the campaign map
 
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};

@@ -59,6 +59,33 @@ void WORLD::end_battle() {
   ++battle_ends;
 }
 
+void WORLD::campaign_step() {
+  step_trace_note("WORLD::campaign_step");
+  ++campaign_steps;
+}
+
+void WORLD::start_display() {
+  step_trace_note("WORLD::start_display");
+  ++display_starts;
+}
+
+void WORLD::end_display() {
+  step_trace_note("WORLD::end_display");
+  ++display_ends;
+}
+
+void WORLD::display_pass() {
+  step_trace_note("WORLD::display_pass");
+  ++display_passes;
+}
+
+void WORLD::frame_passes() {
+  step_trace_note("WORLD::frame_passes");
+  ++frames_shown;
+}
+
+void WORLD::last_display_pass() { step_trace_note("WORLD::last_display_pass"); }
+
 void WORLD::prepare_campaign() { prepared = 2; }
 
 void WORLD::clear() {

@@ -11,6 +11,7 @@ TERRAIN the_terrain;
 void TERRAIN::set_mode(const TERRAIN_MODE& record) {
   step_trace_note("TERRAIN::set_mode");
   current = record;
+  leaving = 0;
   modes.push_back(record);
 }
 
@@ -28,6 +29,13 @@ void TERRAIN::frame() {
   step_trace_note("TERRAIN::frame");
   ++frames;
 }
+
+void TERRAIN::start_leaving() {
+  step_trace_note("TERRAIN::start_leaving");
+  leaving = 1;
+}
+
+void TERRAIN::open_campaign_display() { step_trace_note("TERRAIN::open_campaign_display"); }
 
 TERRAIN& terrain() { return the_terrain; }
 

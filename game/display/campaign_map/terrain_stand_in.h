@@ -8,7 +8,9 @@
 //   path      the file (8-bit path as resolved by the caller), empty without one
 //
 // TERRAIN fields, in order: current (the last record set), modes (every
-// record set, in order; tests), battle_opens, closes, frames.
+// record set, in order; tests), battle_opens, closes, frames; leaving (the
+// campaign map is finishing its leaving step) and the test switch
+// hold_leaving (the leaving step does not finish).
 // One instance, terrain(). Main thread only.
 #pragma once
 
@@ -28,12 +30,20 @@ struct TERRAIN {
   void open_for_battle();
   void close();
   void frame();
+  // The campaign map's leaving step: ready_to_leave is true unless it is
+  // still finishing (here it finishes at once unless hold_leaving is set).
+  void start_leaving();
+  bool ready_to_leave() const { return leaving == 0 || !hold_leaving; }
+  // The campaign map's display.
+  void open_campaign_display();
 
   TERRAIN_MODE current;
   std::vector<TERRAIN_MODE> modes;
   int32_t battle_opens = 0;
   int32_t closes = 0;
   int32_t frames = 0;
+  uint8_t leaving = 0;
+  bool hold_leaving = false;
 };
 
 TERRAIN& terrain();

@@ -19,6 +19,8 @@
 //   battle_camera - a battle camera controller is current
 //   key_binding_mode - the camera key bindings' mode: 1 after mode entry,
 //                0 after mode exit
+//   start_mode - the mode the battle camera starts in (1 in the map view)
+//   start_free - the battle camera may start free (on at start)
 //
 // One instance, camera_controller_stack(). Main thread only.
 #pragma once
@@ -47,6 +49,8 @@ struct CAMERA_CONTROLLER_STACK {
   std::vector<std::pair<int32_t, int32_t>> movie_keys;
   bool battle_camera = false;
   int32_t key_binding_mode = 0;
+  int32_t start_mode = 0;
+  bool start_free = true;
 
   void start_frame_capture() { capturing = true; }
   void stop_frame_capture() { capturing = false; }

@@ -153,7 +153,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
                          "BATTLE_MAP_PLATFORM_LINKS::open", "BATTLE_MAP_LINK_GRAPH::set_switch",
                          "BATTLE_MAP_BRIDGES::place", "BATTLE_MAP_BRIDGE_TABLE::set_switch",
                          "BATTLE_MAP_WALL_AI_DB::open", "DEAD_PERSON_RENDERER::reset", "MOVIE_MODEL_STORE::reset",
-                         "TERRAIN::set_mode", "CALENDER::update_time_of_day", "WEATHER::battle_pass",
+                         "TERRAIN::set_mode", "CALENDER::update_time_of_day", "WEATHER::apply_clouds_to_sky",
                          "BUILDING_BATTLE_MANAGER::open", "BATTLE_MAP_AREAS::third_pass", "BATTLE_MAP::update",
                          "BATTLE_MAP_BRIDGES::engine_pass", "PATHFINDER::open", "BATTLE_MAP_AREAS::path_pass",
                          "BATTLE_MAP::third_object_pass", "LIVING_BREATHING_MANAGER::open", "BATTLE::alliance_pass",
@@ -172,7 +172,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
   // Type 0 with no custom tile: the surroundings without a file, no weather.
   EXPECT_EQ(terrain().current.mode, 1);
   EXPECT_FALSE(terrain().current.has_file);
-  EXPECT_EQ(get_world()->weather.generated, 0);
+  EXPECT_EQ(std::count(open.begin(), open.end(), "WEATHER::generate"), 0);
 
   const std::vector<std::string> acquire = traced([&] { EXPECT_TRUE(battle_handler.acquire_display_resources()); });
   expect_in_order(acquire, {"mount_battle_packs", "DISPLAY_MANAGER::reset_lights", "DISPLAY_MANAGER::clear_render_lists",
@@ -565,15 +565,14 @@ TEST_F(BattleHandler, ATypeThreeBattleFindsItsTerrainFileOnlyUnderAPlainFolderNa
     BATTLE* battle = get_battle();
     battle->type = 3;
     std::snprintf(battle->map_folder, sizeof battle->map_folder, "%s", c.folder);
-    const int32_t generated = get_world()->weather.generated;
-    handler().open();
+    const std::vector<std::string> opened = traced([&] { handler().open(); });
     EXPECT_EQ(terrain().current.mode, 1);
     EXPECT_EQ(terrain().current.has_file, c.has_file);
     if (c.has_file) {
       const std::string& path = terrain().current.path;
       EXPECT_EQ(path.substr(path.size() - std::string(c.file).size()), c.file);
     }
-    EXPECT_EQ(get_world()->weather.generated, generated + 1);
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "WEATHER::generate"), 1);
     handler().close();
   }
 }

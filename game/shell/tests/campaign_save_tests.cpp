@@ -21,6 +21,8 @@
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
 #include "game/shell/campaign_save.h"
+
+#include "game/script/triggers/events_stand_in.h"
 #include "game/shell/main_loop.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_clock.h"
@@ -119,6 +121,8 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   get_strategy_handler()->open();  // the campaign handler reads the rest
   GAME_STRAT_HANDLER& handler = get_campaign_block()->strat_handler;
   EXPECT_EQ(handler.load_ok, 1);
+  ASSERT_FALSE(raised_events().empty());
+  EXPECT_STREQ(raised_events().back().name, "GameReloaded");
   const WORLD* world = get_world();
   EXPECT_EQ(world->random.state, 0xDEADBEEFu);
   EXPECT_EQ(world->calendar.current_date.season, 3);

@@ -6,7 +6,7 @@
 
 #include "game/shell/game_start.h"
 #include "game/shell/loading_screen_handler.h"
-#include "game/shell/movie_handler_stand_in.h"
+#include "game/shell/movie_handler.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/game_setup_fixture.h"

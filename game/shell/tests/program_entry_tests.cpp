@@ -20,7 +20,7 @@
 #include "game/front_end/shared_text.h"
 #include "game/shell/database_loader.h"
 #include "game/shell/main_loop.h"
-#include "game/shell/movie_handler_stand_in.h"
+#include "game/shell/movie_handler.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
@@ -86,7 +86,8 @@ class ProgramEntry : public ::testing::Test {
     data_error_reset();
     database_load_failed = 0;
     database_load_reset_test_hooks();
-    get_movie_handler()->clear();
+    get_movie_handler()->close();
+    get_movie_handler()->set_next(nullptr, nullptr, 21, 0);
     log_reset();
   }
   // Parses the options as win_main does and runs game_main.
@@ -361,18 +362,19 @@ TEST_F(ProgramEntry, FrontEndQueuesIntroMoviesAndRunsUntilQuit) {
   // A list of movies, read until the first line of another kind.
   clean();
   program_start.instance_lock_folder = folder.path;
-  movies->clear();
+  movies->close();
   folder.write_text("data/descr_fmv.txt",
                     "can_skip data/fmv/one.wmv\nno_skip data/fmv/two.wmv\nsomething else\ncan_skip three.wmv\n");
-  // The quit arrives before the movie handler's first update, which would
-  // drop the movies it cannot play.
-  win_post_quit(0);
-  EXPECT_EQ(run("-na"), 0);
-  ASSERT_EQ(movies->movies.size(), 2u);
-  EXPECT_EQ(movies->movies[0].file_name, "data/fmv/one.wmv");
-  EXPECT_TRUE(movies->movies[0].can_skip);
-  EXPECT_EQ(movies->movies[1].file_name, "data/fmv/two.wmv");
-  EXPECT_FALSE(movies->movies[1].can_skip);
+  // A data error that does not stop the load keeps the movie handler from
+  // opening, so its close does not empty the queue read.
+  database_load_replace_part(11, 0, fails_without_stopping);
+  EXPECT_EQ(run("-na"), 1);
+  database_load_reset_test_hooks();
+  ASSERT_EQ(movies->count, 2u);
+  EXPECT_TRUE(movies->queue[0].path.equals(UNISTRING("data/fmv/one.wmv")));
+  EXPECT_EQ(movies->queue[0].can_skip, 1);
+  EXPECT_TRUE(movies->queue[1].path.equals(UNISTRING("data/fmv/two.wmv")));
+  EXPECT_EQ(movies->queue[1].can_skip, 0);
 
   // "none": no movie at all.
   clean();
@@ -380,7 +382,7 @@ TEST_F(ProgramEntry, FrontEndQueuesIntroMoviesAndRunsUntilQuit) {
   folder.write_text("data/descr_fmv.txt", "none\n");
   win_post_quit(0);
   EXPECT_EQ(run("-na"), 0);
-  EXPECT_TRUE(movies->movies.empty());
+  EXPECT_EQ(movies->count, 0u);
 }
 
 TEST_F(ProgramEntry, OtherStartModes) {

@@ -11,6 +11,17 @@ void SUBTITLES_PANEL::load_set(int32_t set, const char* text_file, const char* l
   sets.push_back(LOADED_SET{set, text_file != nullptr ? text_file : "", lookup_file != nullptr ? lookup_file : ""});
 }
 
+void SUBTITLES_PANEL::choose_for_movie(const UNISTRING& path) {
+  step_trace_note("SUBTITLES_PANEL::choose_for_movie");
+  movie_path = path;
+  video_position = 0;
+}
+
+void SUBTITLES_PANEL::release_display_objects() {
+  step_trace_note("SUBTITLES_PANEL::release_display_objects");
+  ++display_releases;
+}
+
 ADVISOR_BATTLE_STATE* advisor_battle_state = nullptr;
 
 const char* BATTLE_UI::create_panel(const char* name) {

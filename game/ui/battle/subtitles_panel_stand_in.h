@@ -3,7 +3,8 @@
 // "data/descr_subtitles.txt"; here it reads nothing and is named a stand-in by the loader)
 // and deletes it at unload; every handler change resets it. The subtitle
 // sets a mode loads (1 battle events, 2 pre-battle speeches, 3 historic
-// battles, 4 campaign) are kept with their text and lookup files.
+// battles, 4 campaign) are kept with their text and lookup files, as is
+// the movie the subtitles were last chosen for and its position.
 //
 // BATTLE_UI: the battle's panels in their least form: the root element a
 // handler's create_hud makes is named after its panel ("battle_ui",
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "zi_dudi/core/unistring.h"
+
 class SUBTITLES_PANEL {
  public:
   SUBTITLES_PANEL();
@@ -27,6 +30,11 @@ class SUBTITLES_PANEL {
   // Loads subtitle set n from a text file and its lookup file (the caller
   // resolves the lookup as a data file).
   void load_set(int32_t set, const char* text_file, const char* lookup_file);
+  // The subtitles of a movie file (none when it has none).
+  void choose_for_movie(const UNISTRING& path);
+  // The playing movie's position in ms.
+  void set_video_position(int32_t milliseconds) { video_position = milliseconds; }
+  void release_display_objects();
 
   struct LOADED_SET {
     int32_t set;
@@ -36,6 +44,9 @@ class SUBTITLES_PANEL {
 
   int32_t reset_count = 0;       // resets so far (tests)
   std::vector<LOADED_SET> sets;  // the sets loaded, in order
+  UNISTRING movie_path;          // the movie last chosen for
+  int32_t video_position = 0;    // ms into it
+  int32_t display_releases = 0;  // releases of its display objects so far
 };
 
 // The panel names of the battle handlers' create_hud.
