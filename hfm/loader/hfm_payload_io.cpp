@@ -173,3 +173,23 @@ void hfm_write_triangles(OUTPUT_FILE& file, const HFM_TRIANGLE* triangles, uint3
   for (uint32_t t = 0; t < count; ++t)
     for (uint16_t corner : triangles[t].corner) hfm_write_u16(file, corner);
 }
+
+void hfm_read_counts(INPUT_STREAM& file, HFM_PAYLOAD_COUNTS& counts) {
+  hfm_read_u16(file, counts.vertices);
+  hfm_read_u16(file, counts.triangles);
+  hfm_read_u8(file, counts.has_uv);
+  hfm_read_u8(file, counts.has_colours);
+}
+
+void hfm_write_counts(OUTPUT_FILE& file, uint32_t vertices, uint32_t triangles, int32_t material_index,
+                      bool has_colours) {
+  hfm_write_u16(file, static_cast<uint16_t>(vertices));
+  hfm_write_u16(file, static_cast<uint16_t>(triangles));
+  hfm_write_u8(file, material_index >= 0 ? 1 : 0);
+  hfm_write_u8(file, has_colours ? 1 : 0);
+}
+
+void hfm_read_triangles(INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i)
+    for (uint16_t& corner : triangles[i].corner) hfm_read_u16(file, corner);
+}

@@ -109,3 +109,40 @@ void hfm_write_tail(OUTPUT_FILE& file, int32_t material_index, bool has_colours,
     }
   }
 }
+
+// The common counts of a payload: u16 vertices, u16 triangles, has_uv byte,
+// colour flag byte.
+struct HFM_PAYLOAD_COUNTS {
+  uint16_t vertices = 0;   // n
+  uint16_t triangles = 0;  // t
+  uint8_t has_uv = 0;      // texture coordinates stored
+  uint8_t has_colours = 0; // colours stored
+};
+void hfm_read_counts(INPUT_STREAM& file, HFM_PAYLOAD_COUNTS& counts);
+void hfm_write_counts(OUTPUT_FILE& file, uint32_t vertices, uint32_t triangles, int32_t material_index,
+                      bool has_colours);
+void hfm_read_triangles(INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t count);
+
+// All positions, then all normals.
+template <class VERTEX>
+void hfm_read_positions_normals(INPUT_STREAM& file, VERTEX* vertices, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].position, 3);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].normal, 3);
+}
+template <class VERTEX>
+void hfm_write_positions_normals(OUTPUT_FILE& file, const VERTEX* vertices, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i)
+    for (float value : vertices[i].position) hfm_write_f32(file, value);
+  for (uint32_t i = 0; i < n; ++i)
+    for (float value : vertices[i].normal) hfm_write_f32(file, value);
+}
+
+// Grows an array to exactly its count plus n when it lacks room, then
+// appends n default elements; returns the first new one.
+template <class T, class ARRAY>
+T* hfm_append_defaults(ARRAY& array, uint32_t n) {
+  const size_t first = array.size();
+  if (first + n > array.capacity()) array.reserve(first + n);
+  array.resize(first + n);
+  return array.data() + first;
+}

@@ -80,40 +80,24 @@ void HFM_RIGID_DATA::read_head(INPUT_STREAM& file, float version, bool object_in
   hfm_read_transform(file, version, local_matrix_);
 }
 
-// Grows an array to exactly its count plus n when it lacks room, then
-// appends n default elements.
-template <class T>
-static T* append_defaults(std::vector<T>& array, uint32_t n) {
-  const size_t first = array.size();
-  if (first + n > array.capacity()) array.reserve(first + n);
-  array.resize(first + n);
-  return array.data() + first;
-}
-
 bool HFM_RIGID_DATA::read(INPUT_STREAM& file, float version) {
   read_head(file, version, true);
-  uint16_t n = 0, t = 0;
-  uint8_t has_uv = 0;
-  hfm_read_u16(file, n);
-  hfm_read_u16(file, t);
-  hfm_read_u8(file, has_uv);
-  hfm_read_u8(file, has_vertex_colours_);
-  HFM_RIGID_VERTEX* vertices = append_defaults(vertices_, n);
-  HFM_TRIANGLE* triangles = append_defaults(triangles_, t);
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].position, 3);
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].normal, 3);
-  for (uint32_t i = 0; i < t; ++i)
-    for (uint16_t& corner : triangles[i].corner) hfm_read_u16(file, corner);
-  hfm_read_material_index(file, version, has_uv != 0, material_index_);
-  hfm_read_uv_and_colours(file, version, has_uv != 0, has_vertex_colours_ != 0, vertices, n);
+  HFM_PAYLOAD_COUNTS counts;
+  hfm_read_counts(file, counts);
+  has_vertex_colours_ = counts.has_colours;
+  HFM_RIGID_VERTEX* vertices = hfm_append_defaults<HFM_RIGID_VERTEX>(vertices_, counts.vertices);
+  HFM_TRIANGLE* triangles = hfm_append_defaults<HFM_TRIANGLE>(triangles_, counts.triangles);
+  hfm_read_positions_normals(file, vertices, counts.vertices);
+  hfm_read_triangles(file, triangles, counts.triangles);
+  hfm_read_material_index(file, version, counts.has_uv != 0, material_index_);
+  hfm_read_uv_and_colours(file, version, counts.has_uv != 0, counts.has_colours != 0, vertices, counts.vertices);
   hfm_read_group_ids(file, version, group_ids_);
   hfm_repair_corners(file, triangles_.data(), triangle_count(), vertex_count(), "rigid", name_);
   return true;
 }
 
-const HFM_MATERIAL_GROUP* HFM_RIGID_DATA::resolve_material(const char* kind, const char* record_name, int32_t index,
-                                                           const HFM_MATERIAL_GROUP* groups,
-                                                           uint32_t group_count) {
+const HFM_MATERIAL_GROUP* hfm_resolve_material(const char* kind, const char* record_name, int32_t index,
+                                               const HFM_MATERIAL_GROUP* groups, uint32_t group_count) {
   UNISTRING message = UNISTRING::construct_from_text("Material index on ");
   message.append_text(kind);
   message.append_text(":\n\n");
@@ -126,11 +110,21 @@ const HFM_MATERIAL_GROUP* HFM_RIGID_DATA::resolve_material(const char* kind, con
 
 bool HFM_RIGID_DATA::link(const HFM_ANIM_DATA& animation, const HFM_MATERIAL_GROUP* groups, uint32_t group_count) {
   bind_animation(animation);
-  material_ = resolve_material("rigid", name_, material_index_, groups, group_count);
+  material_ = hfm_resolve_material("rigid", name_, material_index_, groups, group_count);
   return true;
 }
 
-bool HFM_RIGID_DATA::is_one_sided() const { return material_ == nullptr || material_->single_sided != 0; }
+const HFM_MATRIX& hfm_object_matrix(const HFM_ANIM_DATA& animation, int32_t index) {
+  if (index >= 0 && static_cast<uint32_t>(index) < animation.object_count())
+    return animation.object(static_cast<uint32_t>(index)).matrix;
+  return hfm_identity_matrix();
+}
+
+bool hfm_material_is_one_sided(const HFM_MATERIAL_GROUP* material) {
+  return material == nullptr || material->single_sided != 0;
+}
+
+bool HFM_RIGID_DATA::is_one_sided() const { return hfm_material_is_one_sided(material_); }
 
 void HFM_RIGID_DATA::bind_animation(const HFM_ANIM_DATA& animation) {
   if (object_index_ >= 0 && static_cast<uint32_t>(object_index_) < animation.object_count()) {
@@ -149,14 +143,8 @@ bool HFM_RIGID_DATA::write(OUTPUT_FILE& file) const {
   hfm_write_name(file, secondary_name_, false);
   hfm_write_s32(file, object_index_);
   hfm_write_transform(file, local_matrix_);
-  hfm_write_u16(file, static_cast<uint16_t>(vertices_.size()));
-  hfm_write_u16(file, static_cast<uint16_t>(triangles_.size()));
-  hfm_write_u8(file, material_index_ >= 0 ? 1 : 0);
-  hfm_write_u8(file, has_vertex_colours_);
-  for (const HFM_RIGID_VERTEX& v : vertices_)
-    for (float value : v.position) hfm_write_f32(file, value);
-  for (const HFM_RIGID_VERTEX& v : vertices_)
-    for (float value : v.normal) hfm_write_f32(file, value);
+  hfm_write_counts(file, vertex_count(), triangle_count(), material_index_, has_vertex_colours_ != 0);
+  hfm_write_positions_normals(file, vertices_.data(), vertex_count());
   hfm_write_triangles(file, triangles_.data(), triangle_count());
   hfm_write_tail(file, material_index_, has_vertex_colours_ != 0, vertices_.data(), vertex_count());
   hfm_write_group_ids(file, group_ids_);

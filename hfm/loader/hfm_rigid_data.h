@@ -80,6 +80,17 @@ class HFM_GROUP_SET {
   std::vector<uint32_t> ids_;  // ids, each below 256
 };
 
+// The material check and resolution every kind's link makes: reports
+// "Material index on <kind>:\n\n<name>\n\nis greater than number of
+// materials" (Abort/Retry/Ignore) when the index is not below group_count;
+// returns the group for 0 <= index < group_count, else null.
+const HFM_MATERIAL_GROUP* hfm_resolve_material(const char* kind, const char* record_name, int32_t index,
+                                               const HFM_MATERIAL_GROUP* groups, uint32_t group_count);
+// The matrix of animation object index; identity outside the objects.
+const HFM_MATRIX& hfm_object_matrix(const HFM_ANIM_DATA& animation, int32_t index);
+// True without a material or when its group is single-sided.
+bool hfm_material_is_one_sided(const HFM_MATERIAL_GROUP* material);
+
 class HFM_GEOMETRY_DATA {
  public:
   HFM_GEOMETRY_DATA() = default;
@@ -165,11 +176,6 @@ class HFM_RIGID_DATA : public HFM_GEOMETRY_DATA {
   const HFM_GROUP_SET& group_ids() const { return group_ids_; }
 
  protected:
-  // The material check and resolution shared by the kinds: reports
-  // "Material index on <kind>:\n\n<name>\n\nis greater than number of
-  // materials" when the index is not below group_count.
-  static const HFM_MATERIAL_GROUP* resolve_material(const char* kind, const char* record_name, int32_t index,
-                                                    const HFM_MATERIAL_GROUP* groups, uint32_t group_count);
   // The rigid fields before the counts, by version (name, text, secondary
   // name, object index, transform). object_index_field false: no object index.
   void read_head(INPUT_STREAM& file, float version, bool object_index_field);
