@@ -26,10 +26,10 @@ void HFM_BEZIER_DATA::clear() {
 bool HFM_BEZIER_DATA::read(INPUT_STREAM& file, float version) {
   HFM_RIGID_DATA::read(file, version);
   uint16_t count = 0;
-  hfm_read_u16(file, count);
+  hfm_read_u16(file, &count);
   for (uint16_t p = 0; p < count; ++p) {
     patches_.push_back(HFM_BEZIER_PATCH{});
-    hfm_read_floats(file, &patches_.back().points[0][0], 48);
+    hfm_read_f32s(file, &patches_.back().points[0][0], 48);
   }
   return true;
 }

@@ -1,11 +1,8 @@
 #include "hfm/loader/hfm_file.h"
 
 #include <cstring>
-#include <string>
 
-#include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_memory.h"
-#include "zi_dudi/core/input_file.h"
 
 namespace {
 
@@ -76,25 +73,3 @@ void HFM_FILE::clear() {
 }
 
 void hfm_file_set_reader(HFM_FILE_READER reader) { installed_reader = reader; }
-
-void hfm_report_error(bool condition_holds, const UNISTRING& message, bool ok_only) {
-  if (condition_holds) return;
-  std::string text;
-  for (int i = 0; i < message.length(); ++i) text.push_back(static_cast<char>(message.char_at(i) & 0xFF));
-  core_fatal_message(ok_only, "%s", text.c_str());
-}
-
-UNISTRING hfm_read_counted_text(INPUT_STREAM& file) {
-  uint32_t length = 0;
-  if (!file.read_card32(&length) || length == 0) return UNISTRING();
-  const uint32_t start = file.position();
-  const uint32_t stored = length < file.bytes_left() ? length : file.bytes_left();
-  std::string text;
-  for (uint32_t i = 0; i < stored && text.size() < 65535; ++i) {
-    const int byte = file.get_byte();
-    if (byte <= 0) break;
-    text.push_back(static_cast<char>(byte));
-  }
-  file.seek(start + stored);
-  return UNISTRING(text.c_str(), static_cast<int>(text.size()));
-}

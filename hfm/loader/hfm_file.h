@@ -16,11 +16,6 @@
 //   model_data  the geometry records
 // HFM_ANIM_DATA fields:
 //   name        owned zero-terminated name ("" when unnamed)
-//   objects     the animated objects (HFM_ANIM_OBJECT: world matrix, parent
-//               index, the parent's matrix or null); empty until the
-//               animation reader fills it
-// HFM_MATERIAL_GROUP fields:
-//   single_sided  1 when the records using the group cull back faces
 // HFM_MODEL_DATA fields, in order:
 //   geometry    array of owned geometry records (tracked)
 //   capacity    room in geometry (u32), 8 at first, doubled when full
@@ -33,23 +28,12 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
-
-#include "hfm/loader/hfm_matrix.h"
-#include "zi_dudi/core/unistring.h"
 
 class HFM_FILE;
-class INPUT_STREAM;
 
 struct HFM_SCENE {
   float start_time = 0.0f;  // seconds
   float end_time = 0.0f;    // seconds
-};
-
-struct HFM_ANIM_OBJECT {
-  HFM_MATRIX matrix;                          // current world matrix
-  int32_t parent_index = 0;                   // index of the parent in objects
-  const HFM_MATRIX* parent_matrix = nullptr;  // the parent's matrix, null when none
 };
 
 class HFM_ANIM_DATA {
@@ -61,19 +45,10 @@ class HFM_ANIM_DATA {
 
   const char* name() const { return name_ ? name_ : ""; }
   // Frees what the part holds; the name stays.
-  void clear() { objects.clear(); }
-  uint32_t object_count() const { return static_cast<uint32_t>(objects.size()); }
-  // Object i; the caller keeps i below object_count.
-  const HFM_ANIM_OBJECT& object(uint32_t i) const { return objects[i]; }
-
-  std::vector<HFM_ANIM_OBJECT> objects;  // animated objects
+  void clear() {}
 
  private:
   char* name_;  // owned; null only when the heap refused
-};
-
-struct HFM_MATERIAL_GROUP {
-  uint8_t single_sided = 1;  // records using the group are one-sided
 };
 
 // One geometry record; the kinds of geometry derive from it.
@@ -125,11 +100,3 @@ class HFM_FILE {
 // The reader HFM_FILE::load hands a file to (null: loads fail).
 using HFM_FILE_READER = bool (*)(HFM_FILE& file, const char* file_name, int32_t flags);
 void hfm_file_set_reader(HFM_FILE_READER reader);
-
-// The model library's one error reporter: when the condition does not hold,
-// shows the message in the fatal message box, OK only or Abort/Retry/Ignore.
-void hfm_report_error(bool condition_holds, const UNISTRING& message, bool ok_only);
-// A counted text: u32 length L counting the terminating zero, then L bytes
-// (none when L is 0); the characters up to the first zero are widened, and
-// the read position ends exactly L bytes after the length word.
-UNISTRING hfm_read_counted_text(INPUT_STREAM& file);

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "hfm/loader/hfm_file.h"
+#include "hfm/loader/hfm_anim_data.h"
+#include "hfm/loader/hfm_material_group.h"
 #include "hfm/loader/hfm_mesh_tools.h"
 #include "hfm/loader/hfm_payload_io.h"
 
@@ -63,7 +64,7 @@ bool HFM_FLEXI_DATA::read(INPUT_STREAM& file, float version) {
   HFM_FLEXI_VERTEX* vertices = hfm_append_defaults<HFM_FLEXI_VERTEX>(vertices_, counts.vertices);
   HFM_TRIANGLE* triangles = hfm_append_defaults<HFM_TRIANGLE>(triangles_, counts.triangles);
   material_ = nullptr;
-  for (uint32_t i = 0; i < counts.vertices; ++i) hfm_read_s32(file, vertices[i].object_index);
+  for (uint32_t i = 0; i < counts.vertices; ++i) hfm_read_s32(file, &vertices[i].object_index);
   hfm_read_positions_normals(file, vertices, counts.vertices);
   hfm_read_triangles(file, triangles, counts.triangles);
   hfm_read_material_index(file, version, counts.has_uv != 0, material_index_);

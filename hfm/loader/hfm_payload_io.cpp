@@ -7,38 +7,9 @@
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/unistring.h"
 
-void hfm_read_u8(INPUT_STREAM& file, uint8_t& value) {
-  const int byte = file.get_byte();
-  if (byte >= 0) value = static_cast<uint8_t>(byte);
-}
-
-void hfm_read_u16(INPUT_STREAM& file, uint16_t& value) { file.read_card16(&value); }
-
-void hfm_read_u32(INPUT_STREAM& file, uint32_t& value) { file.read_card32(&value); }
-
-void hfm_read_s32(INPUT_STREAM& file, int32_t& value) {
-  uint32_t bits = 0;
-  if (file.read_card32(&bits)) value = static_cast<int32_t>(bits);
-}
-
-void hfm_read_f32(INPUT_STREAM& file, float& value) {
-  uint32_t bits = 0;
-  if (file.read_card32(&bits)) std::memcpy(&value, &bits, 4);
-}
-
-void hfm_read_floats(INPUT_STREAM& file, float* values, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) hfm_read_f32(file, values[i]);
-}
-
 uint8_t hfm_read_colour_byte(INPUT_STREAM& file) {
   const int byte = file.get_byte();
   return byte < 0 ? 255 : static_cast<uint8_t>(byte);
-}
-
-uint32_t hfm_cut_count(const INPUT_STREAM& file, uint64_t count, uint32_t element_size) {
-  const uint64_t left = file.bytes_left();
-  const uint64_t beginning = element_size ? (left + element_size - 1) / element_size : count;
-  return static_cast<uint32_t>(count < beginning ? count : beginning);
 }
 
 void hfm_read_stored_bytes(INPUT_STREAM& file, uint32_t stored, char* field, uint32_t field_size) {
@@ -51,12 +22,6 @@ void hfm_read_stored_bytes(INPUT_STREAM& file, uint32_t stored, char* field, uin
   }
 }
 
-void hfm_read_sized_name(INPUT_STREAM& file, char* field, uint32_t field_size) {
-  uint32_t stored = 0;
-  hfm_read_u32(file, stored);
-  hfm_read_stored_bytes(file, stored, field, field_size);
-}
-
 void hfm_read_record_name(INPUT_STREAM& file, float version, char* name) {
   if (version >= 2.13f)
     hfm_read_sized_name(file, name, HFM_NAME_SIZE);
@@ -67,39 +32,36 @@ void hfm_read_record_name(INPUT_STREAM& file, float version, char* name) {
 void hfm_read_transform(INPUT_STREAM& file, float version, HFM_MATRIX& local_matrix) {
   if (version < 2.24f) return;
   HFM_QUATERNION q;
-  hfm_read_f32(file, q.x);
-  hfm_read_f32(file, q.y);
-  hfm_read_f32(file, q.z);
-  hfm_read_f32(file, q.w);
+  hfm_read_quaternion(file, q);
   float t[3] = {0.0f, 0.0f, 0.0f};
-  hfm_read_floats(file, t, 3);
+  hfm_read_f32s(file, t, 3);
   matrix_from_quaternion(local_matrix, q);
   set_translation(local_matrix, t[0], t[1], t[2]);
 }
 
 void hfm_read_material_index(INPUT_STREAM& file, float version, bool has_uv, int32_t& material_index) {
   if (version >= 2.22f) {
-    hfm_read_s32(file, material_index);
+    hfm_read_s32(file, &material_index);
     return;
   }
   material_index = -1;
-  if (has_uv) hfm_read_s32(file, material_index);
+  if (has_uv) hfm_read_s32(file, &material_index);
 }
 
 void hfm_read_group_ids(INPUT_STREAM& file, float version, HFM_GROUP_SET& group_ids) {
   if (version >= 3.17f) {
     int32_t count = 0;
-    hfm_read_s32(file, count);
+    hfm_read_s32(file, &count);
     if (count <= 0) return;
-    const uint32_t n = hfm_cut_count(file, static_cast<uint32_t>(count), 4);
+    const uint32_t n = hfm_count_within(file, static_cast<uint32_t>(count), 4);
     for (uint32_t i = 0; i < n; ++i) {
       uint32_t id = 0;
-      hfm_read_u32(file, id);
+      hfm_read_u32(file, &id);
       group_ids.set(static_cast<uint8_t>(id & 0xFF), true);
     }
   } else if (version >= 2.11f) {
     uint8_t mask = 0;
-    hfm_read_u8(file, mask);
+    hfm_read_byte(file, &mask);
     for (uint8_t b = 0; b < 8; ++b) group_ids.set(b, (mask >> b) & 1);
   }
 }
@@ -175,10 +137,10 @@ void hfm_write_triangles(OUTPUT_FILE& file, const HFM_TRIANGLE* triangles, uint3
 }
 
 void hfm_read_counts(INPUT_STREAM& file, HFM_PAYLOAD_COUNTS& counts) {
-  hfm_read_u16(file, counts.vertices);
-  hfm_read_u16(file, counts.triangles);
-  hfm_read_u8(file, counts.has_uv);
-  hfm_read_u8(file, counts.has_colours);
+  hfm_read_u16(file, &counts.vertices);
+  hfm_read_u16(file, &counts.triangles);
+  hfm_read_byte(file, &counts.has_uv);
+  hfm_read_byte(file, &counts.has_colours);
 }
 
 void hfm_write_counts(OUTPUT_FILE& file, uint32_t vertices, uint32_t triangles, int32_t material_index,
@@ -191,5 +153,5 @@ void hfm_write_counts(OUTPUT_FILE& file, uint32_t vertices, uint32_t triangles, 
 
 void hfm_read_triangles(INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i)
-    for (uint16_t& corner : triangles[i].corner) hfm_read_u16(file, corner);
+    for (uint16_t& corner : triangles[i].corner) hfm_read_u16(file, &corner);
 }

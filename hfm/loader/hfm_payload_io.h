@@ -1,4 +1,5 @@
-// The byte-level pieces every geometry payload shares: little-endian fields
+// The byte-level pieces every geometry payload shares (over the scalar
+// readers of hfm_read.h): little-endian fields
 // read field by field from an INPUT_STREAM and written to an OUTPUT_FILE, the
 // names and texts of the records, the transform, the counts, and the tail of
 // material index, texture coordinates, colours and group ids.
@@ -6,7 +7,7 @@
 // Reading rules for outside input: a field the stream no longer holds keeps
 // the destination's value (the record's default); a colour byte past the end
 // reads as 255; a 32-bit count is cut to the elements that begin before the
-// end of the stream (hfm_cut_count), so memory follows the file's size; a
+// end of the stream (hfm_count_within), so memory follows the file's size; a
 // stored name longer than its field is cut to the field (keeping the zero) and
 // the read position still ends after the stored bytes.
 //
@@ -16,6 +17,7 @@
 #include <cstdint>
 
 #include "hfm/loader/hfm_matrix.h"
+#include "hfm/loader/hfm_read.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
 
@@ -23,21 +25,11 @@ class UNISTRING;
 class HFM_GROUP_SET;
 struct HFM_TRIANGLE;
 
-void hfm_read_u8(INPUT_STREAM& file, uint8_t& value);
-void hfm_read_u16(INPUT_STREAM& file, uint16_t& value);
-void hfm_read_u32(INPUT_STREAM& file, uint32_t& value);
-void hfm_read_s32(INPUT_STREAM& file, int32_t& value);
-void hfm_read_f32(INPUT_STREAM& file, float& value);
-void hfm_read_floats(INPUT_STREAM& file, float* values, uint32_t count);
 // A colour byte; 255 past the end of the stream.
 uint8_t hfm_read_colour_byte(INPUT_STREAM& file);
-// The elements of element_size bytes that begin before the end, at most count.
-uint32_t hfm_cut_count(const INPUT_STREAM& file, uint64_t count, uint32_t element_size);
 // Reads L stored bytes into a zeroed field of field_size bytes, keeping at
 // most field_size - 1 of them; the position ends after the L bytes.
 void hfm_read_stored_bytes(INPUT_STREAM& file, uint32_t stored, char* field, uint32_t field_size);
-// u32 L, then L bytes as above.
-void hfm_read_sized_name(INPUT_STREAM& file, char* field, uint32_t field_size);
 // The name of a geometry record into its zeroed 1024-byte field: from 2.13 a
 // sized name, from 1.9 exactly 1024 bytes, below 1.9 nothing.
 void hfm_read_record_name(INPUT_STREAM& file, float version, char* name);
@@ -74,8 +66,8 @@ void hfm_read_uv_and_colours(INPUT_STREAM& file, float version, bool has_uv, boo
                              uint32_t n) {
   if (has_uv) {
     for (uint32_t i = 0; i < n; ++i) {
-      hfm_read_f32(file, vertices[i].uv[0]);
-      hfm_read_f32(file, vertices[i].uv[1]);
+      hfm_read_f32(file, &vertices[i].uv[0]);
+      hfm_read_f32(file, &vertices[i].uv[1]);
       if (version < 1.9f) vertices[i].uv[1] = 1.0f - vertices[i].uv[1];
     }
   }
@@ -126,8 +118,8 @@ void hfm_read_triangles(INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t co
 // All positions, then all normals.
 template <class VERTEX>
 void hfm_read_positions_normals(INPUT_STREAM& file, VERTEX* vertices, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].position, 3);
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].normal, 3);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].position, 3);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].normal, 3);
 }
 template <class VERTEX>
 void hfm_write_positions_normals(OUTPUT_FILE& file, const VERTEX* vertices, uint32_t n) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hfm/loader/hfm_file.h"
+#include "hfm/loader/hfm_anim_data.h"
+#include "hfm/loader/hfm_material_group.h"
 #include "hfm/loader/hfm_mesh_tools.h"
 #include "hfm/loader/hfm_payload_io.h"
 #include "zi_dudi/core/input_file.h"
@@ -76,7 +77,7 @@ void HFM_RIGID_DATA::read_head(INPUT_STREAM& file, float version, bool object_in
   hfm_read_record_name(file, version, name_);
   if (version >= 3.03f) text_ = hfm_read_counted_text(file);
   if (version >= 3.01f && object_index_field) hfm_read_sized_name(file, secondary_name_, HFM_NAME_SIZE);
-  if (object_index_field) hfm_read_s32(file, object_index_);
+  if (object_index_field) hfm_read_s32(file, &object_index_);
   hfm_read_transform(file, version, local_matrix_);
 }
 
@@ -115,8 +116,8 @@ bool HFM_RIGID_DATA::link(const HFM_ANIM_DATA& animation, const HFM_MATERIAL_GRO
 }
 
 const HFM_MATRIX& hfm_object_matrix(const HFM_ANIM_DATA& animation, int32_t index) {
-  if (index >= 0 && static_cast<uint32_t>(index) < animation.object_count())
-    return animation.object(static_cast<uint32_t>(index)).matrix;
+  if (index >= 0 && static_cast<uint32_t>(index) < animation.objects.count())
+    return animation.objects[static_cast<uint32_t>(index)].matrix;
   return hfm_identity_matrix();
 }
 
@@ -127,8 +128,8 @@ bool hfm_material_is_one_sided(const HFM_MATERIAL_GROUP* material) {
 bool HFM_RIGID_DATA::is_one_sided() const { return hfm_material_is_one_sided(material_); }
 
 void HFM_RIGID_DATA::bind_animation(const HFM_ANIM_DATA& animation) {
-  if (object_index_ >= 0 && static_cast<uint32_t>(object_index_) < animation.object_count()) {
-    const HFM_ANIM_OBJECT& object = animation.object(static_cast<uint32_t>(object_index_));
+  if (object_index_ >= 0 && static_cast<uint32_t>(object_index_) < animation.objects.count()) {
+    const HFM_ANIM_OBJECT& object = animation.objects[static_cast<uint32_t>(object_index_)];
     object_matrix_ = object.matrix;
     object_offset_matrix_ = object.parent_matrix ? *object.parent_matrix : hfm_identity_matrix();
   } else {

@@ -48,7 +48,7 @@
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class HFM_ANIM_DATA;
-struct HFM_MATERIAL_GROUP;
+class HFM_MATERIAL_GROUP;
 
 // Bytes of a record's name fields.
 constexpr uint32_t HFM_NAME_SIZE = 1024;

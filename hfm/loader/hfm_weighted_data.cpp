@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "hfm/loader/hfm_file.h"
+#include "hfm/loader/hfm_anim_data.h"
+#include "hfm/loader/hfm_material_group.h"
 #include "hfm/loader/hfm_mesh_tools.h"
 #include "hfm/loader/hfm_payload_io.h"
 
@@ -60,7 +61,7 @@ bool HFM_WEIGHTED_DATA::read(INPUT_STREAM& file, float version) {
   std::memset(secondary_name_, 0, sizeof secondary_name_);
   hfm_read_record_name(file, version, name_);
   if (version >= 3.03f) text_ = hfm_read_counted_text(file);
-  if (version < 3.09f) hfm_read_s32(file, object_index_);
+  if (version < 3.09f) hfm_read_s32(file, &object_index_);
   hfm_read_transform(file, version, local_matrix_);
   HFM_PAYLOAD_COUNTS counts;
   hfm_read_counts(file, counts);
@@ -68,16 +69,16 @@ bool HFM_WEIGHTED_DATA::read(INPUT_STREAM& file, float version) {
   const uint32_t n = counts.vertices;
   HFM_WEIGHTED_VERTEX* vertices = hfm_append_defaults<HFM_WEIGHTED_VERTEX>(weighted_vertices_, n);
   HFM_TRIANGLE* triangles = hfm_append_defaults<HFM_TRIANGLE>(triangles_, counts.triangles);
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].position, 3);
-  for (uint32_t i = 0; i < n; ++i) hfm_read_f32(file, vertices[i].weight);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].position, 3);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_f32(file, &vertices[i].weight);
   if (version >= 3.09f) {
-    for (uint32_t i = 0; i < n; ++i) hfm_read_s32(file, vertices[i].first_object);
-    for (uint32_t i = 0; i < n; ++i) hfm_read_s32(file, vertices[i].second_object);
+    for (uint32_t i = 0; i < n; ++i) hfm_read_s32(file, &vertices[i].first_object);
+    for (uint32_t i = 0; i < n; ++i) hfm_read_s32(file, &vertices[i].second_object);
     if (n > 0) object_index_ = vertices[0].second_object;
   } else {
     for (uint32_t i = 0; i < n; ++i) vertices[i].first_object = vertices[i].second_object = object_index_;
   }
-  for (uint32_t i = 0; i < n; ++i) hfm_read_floats(file, vertices[i].normal, 3);
+  for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].normal, 3);
   hfm_read_triangles(file, triangles, counts.triangles);
   hfm_read_material_index(file, version, counts.has_uv != 0, material_index_);
   hfm_read_uv_and_colours(file, version, counts.has_uv != 0, counts.has_colours != 0, vertices, n);
@@ -91,8 +92,8 @@ bool HFM_WEIGHTED_DATA::link(const HFM_ANIM_DATA& animation, const HFM_MATERIAL_
   HFM_RIGID_DATA::link(animation, groups, group_count);
   for (HFM_WEIGHTED_VERTEX& v : weighted_vertices_)
     if (v.first_object == v.second_object && v.first_object >= 0 &&
-        static_cast<uint32_t>(v.first_object) < animation.object_count())
-      v.first_object = animation.object(static_cast<uint32_t>(v.first_object)).parent_index;
+        static_cast<uint32_t>(v.first_object) < animation.objects.count())
+      v.first_object = animation.objects[static_cast<uint32_t>(v.first_object)].parent_index;
   return true;
 }
 

@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "hfm/loader/hfm_file.h"
+#include "hfm/loader/hfm_anim_data.h"
+#include "hfm/loader/hfm_material_group.h"
 #include "hfm/loader/hfm_rigid_data.h"
 #include "hfm/loader/tests/hfm_test_bytes.h"
 
@@ -195,8 +196,9 @@ TEST(HfmRigidData, WriteGivesNewestLayoutAndReadsBackTheSameRecord) {
 }
 
 TEST(HfmRigidData, LinkBindsTheObjectAndReportsAnIndexBeyondTheGroups) {
-  HFM_ANIM_DATA animation("");
-  animation.objects.resize(2);
+  HFM_ANIM_DATA animation{UNISTRING()};
+  animation.objects.emplace();
+  animation.objects.emplace();
   animation.objects[1].matrix.m[12] = 4.0f;
   animation.objects[1].parent_matrix = &animation.objects[0].matrix;
   animation.objects[0].matrix.m[13] = 9.0f;
