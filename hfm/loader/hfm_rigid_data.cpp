@@ -127,15 +127,20 @@ bool hfm_material_is_one_sided(const HFM_MATERIAL_GROUP* material) {
 
 bool HFM_RIGID_DATA::is_one_sided() const { return hfm_material_is_one_sided(material_); }
 
-void HFM_RIGID_DATA::bind_animation(const HFM_ANIM_DATA& animation) {
-  if (object_index_ >= 0 && static_cast<uint32_t>(object_index_) < animation.objects.count()) {
-    const HFM_ANIM_OBJECT& object = animation.objects[static_cast<uint32_t>(object_index_)];
-    object_matrix_ = object.matrix;
-    object_offset_matrix_ = object.parent_matrix ? *object.parent_matrix : hfm_identity_matrix();
+void hfm_bind_object(const HFM_ANIM_DATA& animation, int32_t index, HFM_MATRIX& object_matrix,
+                     HFM_MATRIX& offset_matrix) {
+  if (index >= 0 && static_cast<uint32_t>(index) < animation.objects.count()) {
+    const HFM_ANIM_OBJECT& object = animation.objects[static_cast<uint32_t>(index)];
+    object_matrix = object.matrix;
+    offset_matrix = object.parent_matrix ? *object.parent_matrix : hfm_identity_matrix();
   } else {
-    object_matrix_ = hfm_identity_matrix();
-    object_offset_matrix_ = hfm_identity_matrix();
+    object_matrix = hfm_identity_matrix();
+    offset_matrix = hfm_identity_matrix();
   }
+}
+
+void HFM_RIGID_DATA::bind_animation(const HFM_ANIM_DATA& animation) {
+  hfm_bind_object(animation, object_index_, object_matrix_, object_offset_matrix_);
 }
 
 bool HFM_RIGID_DATA::write(OUTPUT_FILE& file) const {

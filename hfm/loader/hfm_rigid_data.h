@@ -88,6 +88,10 @@ const HFM_MATERIAL_GROUP* hfm_resolve_material(const char* kind, const char* rec
                                                const HFM_MATERIAL_GROUP* groups, uint32_t group_count);
 // The matrix of animation object index; identity outside the objects.
 const HFM_MATRIX& hfm_object_matrix(const HFM_ANIM_DATA& animation, int32_t index);
+// The object's matrix and the matrix its parent pointer names (identity when
+// none); both identity for an index outside the objects.
+void hfm_bind_object(const HFM_ANIM_DATA& animation, int32_t index, HFM_MATRIX& object_matrix,
+                     HFM_MATRIX& offset_matrix);
 // True without a material or when its group is single-sided.
 bool hfm_material_is_one_sided(const HFM_MATERIAL_GROUP* material);
 
