@@ -11,11 +11,11 @@
 // many verts in m2 - See Tools Department" when it holds fewer than the
 // source, and its key arrays are then reallocated to the source's size.
 //
-// HFM_ANIM_MESH_DATA fields, in order: the track (key_count, current_key,
-// fraction, key_times), name (1024 bytes), object_index (-1 none),
-// local_matrix, text, key_offsets (3 f32 per key), vertices, triangles,
-// object_matrix, object_offset_matrix, material_index, material,
-// has_vertex_colours, group_ids.
+// HFM_ANIM_MESH_DATA fields: those of HFM_MESH_RECORD (name, local_matrix,
+// text, vertices, triangles, material_index, material, has_vertex_colours,
+// group_ids), the track (key_count, current_key, fraction, key_times), then
+// object_index (-1 none), key_offsets (3 f32 per key), object_matrix and
+// object_offset_matrix.
 //
 // Payload: as the rigid one without secondary name; after the flag bytes the
 // u32 key count k, k key times, k key offsets (from 2.14, else zeros), every
@@ -33,7 +33,8 @@
 #include <vector>
 
 #include "hfm/loader/hfm_basic_anim_data.h"
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
+#include "hfm/loader/hfm_mesh_record.h"
 
 struct HFM_ANIM_MESH_VERTEX : HFM_RIGID_VERTEX {
   HFM_ANIM_MESH_VERTEX() { normal[1] = 0.0f; }
@@ -48,9 +49,9 @@ struct HFM_ANIM_MESH_VERTEX : HFM_RIGID_VERTEX {
 bool hfm_vertex_equal(const HFM_ANIM_MESH_VERTEX& a, const HFM_ANIM_MESH_VERTEX& b);
 uint32_t hfm_vertex_hash(const HFM_ANIM_MESH_VERTEX& v);
 
-class HFM_ANIM_MESH_DATA : public HFM_GEOMETRY_DATA, public HFM_BASIC_ANIM {
+class HFM_ANIM_MESH_DATA : public HFM_MESH_RECORD<HFM_ANIM_MESH_VERTEX>, public HFM_BASIC_ANIM {
  public:
-  HFM_ANIM_MESH_DATA();
+  HFM_ANIM_MESH_DATA() = default;
   HFM_ANIM_MESH_DATA(const HFM_ANIM_MESH_DATA& other);
   HFM_ANIM_MESH_DATA& operator=(const HFM_ANIM_MESH_DATA& other);
   ~HFM_ANIM_MESH_DATA() override = default;
@@ -58,22 +59,8 @@ class HFM_ANIM_MESH_DATA : public HFM_GEOMETRY_DATA, public HFM_BASIC_ANIM {
   bool read(INPUT_STREAM& file, float version) override;
   bool link(const HFM_ANIM_DATA& animation, const HFM_MATERIAL_GROUP* groups, uint32_t group_count) override;
   void clear() override;
-  const char* name() const override { return name_; }
-  const HFM_MATRIX* local_matrix() const override { return &local_matrix_; }
-  const UNISTRING* text() const override { return &text_; }
-  const HFM_MATERIAL_GROUP* material() const override { return material_; }
-  bool has_vertex_colours() const override { return has_vertex_colours_ != 0; }
-  bool is_one_sided() const override;
-  int32_t material_index() const override { return material_index_; }
-  uint32_t vertex_count() const override { return static_cast<uint32_t>(vertices_.size()); }
-  uint32_t triangle_count() const override { return static_cast<uint32_t>(triangles_.size()); }
-  const HFM_RIGID_VERTEX* vertex(uint32_t i) const override { return &vertices_[i]; }
-  const HFM_TRIANGLE* triangles() const override { return triangles_.data(); }
   void bind_animation(const HFM_ANIM_DATA& animation) override;
   bool write(OUTPUT_FILE& file) const override;
-  void quantise(float position_steps, int32_t normal_mode, int32_t alpha_levels, int32_t colour_code,
-                float uv_steps) override;
-  void optimise() override;
 
   // Sets every vertex's position and normal for current_key and fraction.
   void apply_key() override;
@@ -82,30 +69,17 @@ class HFM_ANIM_MESH_DATA : public HFM_GEOMETRY_DATA, public HFM_BASIC_ANIM {
   // clear, then a copy of the source; the copy's track starts at key 0.
   void assign(const HFM_ANIM_MESH_DATA& source);
 
-  char* name() { return name_; }
   int32_t object_index() const { return object_index_; }
   void set_object_index(int32_t index) { object_index_ = index; }
-  void set_material_index(int32_t index) { material_index_ = index; }
   const HFM_MATRIX& object_matrix() const { return object_matrix_; }
   const HFM_ANIM_MESH_VERTEX& mesh_vertex(uint32_t i) const { return vertices_[i]; }
-  std::vector<HFM_ANIM_MESH_VERTEX>& vertex_list() { return vertices_; }
-  std::vector<HFM_TRIANGLE>& triangle_list() { return triangles_; }
-  // Sets the track's keys: times and offsets (3 per key) of key_total keys.
+  // Sets the track's keys: the times, and offsets (3 per key, zeros beyond).
   void set_keys(const std::vector<float>& times, const std::vector<float>& offsets);
   const std::vector<float>& key_offsets() const { return key_offsets_; }
 
  private:
-  char name_[HFM_NAME_SIZE];                      // zero-terminated
-  int32_t object_index_ = -1;                     // animation object, -1 none
-  HFM_MATRIX local_matrix_;                       // transform as exported
-  UNISTRING text_;                                // exporter's text
-  std::vector<float> key_offsets_;                // key_count x 3 f32
-  std::vector<HFM_ANIM_MESH_VERTEX> vertices_;    // capacity 8 at construction
-  std::vector<HFM_TRIANGLE> triangles_;           // capacity 8 at construction
-  HFM_MATRIX object_matrix_;                      // animation object's matrix
-  HFM_MATRIX object_offset_matrix_;               // its parent's matrix or identity
-  int32_t material_index_ = -1;                   // -1 none
-  const HFM_MATERIAL_GROUP* material_ = nullptr;  // resolved by link
-  uint8_t has_vertex_colours_ = 0;                // colours came from the file
-  HFM_GROUP_SET group_ids_;                       // group membership
+  int32_t object_index_ = -1;        // animation object, -1 none
+  std::vector<float> key_offsets_;   // key_count x 3 f32
+  HFM_MATRIX object_matrix_;         // animation object's matrix
+  HFM_MATRIX object_offset_matrix_;  // its parent's matrix or identity
 };

@@ -2,7 +2,7 @@
 
 #include "hfm/loader/hfm_anim_data.h"
 #include "hfm/loader/hfm_payload_io.h"
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
 #include "hfm/loader/hfm_read.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/input_file.h"

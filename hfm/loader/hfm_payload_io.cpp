@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/unistring.h"
 

@@ -34,7 +34,7 @@
 #include <string>
 #include <vector>
 
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
 #include "zi_dudi/core/unistring.h"
 
 class INPUT_STREAM;
