@@ -16,8 +16,10 @@ enum : uint32_t {
   HFM_CHUNK_MATERIAL_GROUPS = 5,
   HFM_CHUNK_CAMERA = 6,
   HFM_CHUNK_LIGHTS = 7,
+  HFM_CHUNK_ANIM_MESH = 8,
   HFM_CHUNK_BEZIER = 10,
   HFM_CHUNK_CURVES = 11,
+  HFM_CHUNK_PIECES = 12,
   HFM_CHUNK_INFO_TEXT = 13,
 };
 
@@ -102,6 +104,12 @@ bool HFM_FILE::load_stream(INPUT_STREAM& stream, const char* file_name, bool loa
         break;
       case HFM_CHUNK_WEIGHTED:
         ok = model_data.read_weighted(stream, version);
+        break;
+      case HFM_CHUNK_ANIM_MESH:
+        ok = model_data.read_anim_mesh(stream, version);
+        break;
+      case HFM_CHUNK_PIECES:
+        ok = model_data.read_pieces(stream, version);
         break;
       case HFM_CHUNK_BEZIER:
         ok = model_data.read_bezier(stream, version);

@@ -13,7 +13,8 @@
 // to the end of the file: (from 2.16) a leading word, the u32 type, and the
 // payload, which carries no length: every reader consumes exactly its bytes.
 // Types: 0 animation, 1 rigid, 2 flexi, 3 weighted, 5 material groups (s32
-// count), 6 camera, 7 lights (s32 count), 10 bezier, 11 curves, 13 info text;
+// count), 6 camera, 7 lights (s32 count), 8 animated mesh, 10 bezier, 11
+// curves, 12 model pieces, 13 info text;
 // any other type before the end of the file stops the load ("Error in
 // reading scene file"); a type word that ends the file ends the load
 // normally. After the last chunk every geometry record is linked to the

@@ -25,7 +25,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
 
 // The exclusive-or of n 32-bit words starting at data.
 inline uint32_t hfm_xor_words(const void* data, uint32_t n) {

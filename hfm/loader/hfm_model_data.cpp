@@ -9,6 +9,8 @@ namespace {
 
 // The least bytes of any mesh record: its vertex and triangle counts and flags.
 constexpr uint32_t HFM_MESH_RECORD_LEAST_BYTES = 6;
+// The least bytes of a model piece.
+constexpr uint32_t HFM_PIECE_LEAST_BYTES = 4;
 // The least bytes of a curve: name length, text length, point and segment counts.
 constexpr uint32_t HFM_CURVE_LEAST_BYTES = 16;
 
@@ -43,6 +45,7 @@ void HFM_MODEL_DATA::reset_counts() {
   bezier_translucent_count = 0;
   flexi_translucent_count = 0;
   weighted_translucent_count = 0;
+  anim_mesh_translucent_count = 0;
 }
 
 bool HFM_MODEL_DATA::read_rigid(INPUT_STREAM& stream, float version) {
@@ -81,6 +84,18 @@ bool HFM_MODEL_DATA::read_weighted(INPUT_STREAM& stream, float version) {
   return true;
 }
 
+bool HFM_MODEL_DATA::read_anim_mesh(INPUT_STREAM& stream, float version) {
+  anim_mesh_translucent_count = 0;
+  read_records(stream, version, anim_mesh_records, HFM_MESH_RECORD_LEAST_BYTES);
+  hfm_read_u32(stream, &anim_mesh_translucent_count);
+  return true;
+}
+
+bool HFM_MODEL_DATA::read_pieces(INPUT_STREAM& stream, float version) {
+  read_records(stream, version, pieces, HFM_PIECE_LEAST_BYTES);
+  return true;
+}
+
 bool HFM_MODEL_DATA::read_curves(INPUT_STREAM& stream, float version) {
   read_records(stream, version, curves, HFM_CURVE_LEAST_BYTES);
   return true;
@@ -91,6 +106,8 @@ void HFM_MODEL_DATA::link(const HFM_ANIM_DATA& animation, const HFM_ARRAY<HFM_MA
   link_records(bezier_records, animation, material_groups);
   link_records(flexi_records, animation, material_groups);
   link_records(weighted_records, animation, material_groups);
+  link_records(anim_mesh_records, animation, material_groups);
+  link_records(pieces, animation, material_groups);
 }
 
 void HFM_MODEL_DATA::clear() {
@@ -99,7 +116,9 @@ void HFM_MODEL_DATA::clear() {
   bezier_records.clear();
   flexi_records.clear();
   weighted_records.clear();
+  anim_mesh_records.clear();
   curves.clear();
+  pieces.clear();
   reset_counts();
 }
 
@@ -115,5 +134,8 @@ void HFM_MODEL_DATA::assign(const HFM_MODEL_DATA& other) {
   flexi_translucent_count = other.flexi_translucent_count;
   copy_records(weighted_records, other.weighted_records);
   weighted_translucent_count = other.weighted_translucent_count;
+  copy_records(anim_mesh_records, other.anim_mesh_records);
+  anim_mesh_translucent_count = other.anim_mesh_translucent_count;
   copy_records(curves, other.curves);
+  copy_records(pieces, other.pieces);
 }

@@ -2,11 +2,11 @@
 // record, the selection sets, and the translucent count of each mesh kind.
 //
 // Fields, in order:
-//   rigid_records, bezier_records, flexi_records, weighted_records
-//                       the mesh kinds of chunks 1, 10, 2 and 3
-//   curves              chunk 11
+//   rigid_records, bezier_records, flexi_records, weighted_records,
+//   anim_mesh_records   the mesh kinds of chunks 1, 10, 2, 3 and 8
+//   curves, pieces      chunks 11 and 12
 //   selection_sets      read after the rigid records from 2.21
-//   rigid_translucent_count ... weighted_translucent_count
+//   rigid_translucent_count ... anim_mesh_translucent_count
 //                       the last u32 of each kind's chunk: how many records at
 //                       the end of the list draw after the opaque ones
 // Every list is an HFM_ARRAY (capacity 8 at first).
@@ -22,10 +22,12 @@
 
 #include <cstdint>
 
+#include "hfm/loader/hfm_anim_mesh_data.h"
 #include "hfm/loader/hfm_array.h"
 #include "hfm/loader/hfm_bezier_data.h"
 #include "hfm/loader/hfm_curve_data.h"
 #include "hfm/loader/hfm_flexi_data.h"
+#include "hfm/loader/hfm_model_piece.h"
 #include "hfm/loader/hfm_rigid_data.h"
 #include "hfm/loader/hfm_selection_set.h"
 #include "hfm/loader/hfm_weighted_data.h"
@@ -45,7 +47,9 @@ class HFM_MODEL_DATA {
   bool read_bezier(INPUT_STREAM& stream, float version);
   bool read_flexi(INPUT_STREAM& stream, float version);
   bool read_weighted(INPUT_STREAM& stream, float version);
+  bool read_anim_mesh(INPUT_STREAM& stream, float version);
   bool read_curves(INPUT_STREAM& stream, float version);
+  bool read_pieces(INPUT_STREAM& stream, float version);
   // Binds every mesh record to the animation and the material groups.
   void link(const HFM_ANIM_DATA& animation, const HFM_ARRAY<HFM_MATERIAL_GROUP>& material_groups);
   // Destroys every record; the counts 0; the blocks stay.
@@ -59,9 +63,12 @@ class HFM_MODEL_DATA {
   HFM_ARRAY<HFM_BEZIER_DATA> bezier_records;
   HFM_ARRAY<HFM_FLEXI_DATA> flexi_records;
   HFM_ARRAY<HFM_WEIGHTED_DATA> weighted_records;
+  HFM_ARRAY<HFM_ANIM_MESH_DATA> anim_mesh_records;
   HFM_ARRAY<HFM_CURVE_DATA> curves;
+  HFM_ARRAY<HFM_MODEL_PIECE> pieces;
   uint32_t rigid_translucent_count = 0;
   uint32_t bezier_translucent_count = 0;
   uint32_t flexi_translucent_count = 0;
   uint32_t weighted_translucent_count = 0;
+  uint32_t anim_mesh_translucent_count = 0;
 };

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "hfm/loader/hfm_rigid_data.h"
+#include "hfm/loader/hfm_geometry_data.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -66,6 +66,13 @@ void hfm_read_group_ids(INPUT_STREAM& file, float version, HFM_GROUP_SET& group_
   }
 }
 
+std::string hfm_stream_name(const INPUT_STREAM& file) {
+  std::string text;
+  if (const UNISTRING* name = file.file_name())
+    for (int i = 0; i < name->length(); ++i) text.push_back(static_cast<char>(name->char_at(i) & 0xFF));
+  return text.empty() ? "(memory)" : text;
+}
+
 void hfm_repair_corners(const INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t triangle_count,
                         uint32_t vertex_count, const char* kind, const char* record_name) {
   uint32_t repaired = 0;
@@ -76,11 +83,8 @@ void hfm_repair_corners(const INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint3
         ++repaired;
       }
   if (!repaired) return;
-  std::string file_name;
-  if (const UNISTRING* name = file.file_name())
-    for (int i = 0; i < name->length(); ++i) file_name.push_back(static_cast<char>(name->char_at(i) & 0xFF));
   log_write("HFM: %s: %s record '%s': %u triangle corners beyond its %u vertices set to 0\n",
-            file_name.empty() ? "(memory)" : file_name.c_str(), kind, record_name, repaired, vertex_count);
+            hfm_stream_name(file).c_str(), kind, record_name, repaired, vertex_count);
 }
 
 void hfm_write_u8(OUTPUT_FILE& file, uint8_t value) { file.write(&value, 1); }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "hfm/loader/hfm_matrix.h"
 #include "hfm/loader/hfm_read.h"
@@ -40,6 +41,8 @@ void hfm_read_transform(INPUT_STREAM& file, float version, HFM_MATRIX& local_mat
 void hfm_read_material_index(INPUT_STREAM& file, float version, bool has_uv, int32_t& material_index);
 // Group ids: from 3.17 a count and ids, from 2.11 a mask byte, below nothing.
 void hfm_read_group_ids(INPUT_STREAM& file, float version, HFM_GROUP_SET& group_ids);
+// The stream's file name for log lines, "(memory)" when it has none.
+std::string hfm_stream_name(const INPUT_STREAM& file);
 // Sets every triangle corner at or beyond vertex_count to 0; logs one line
 // naming the file, the kind and the record when any corner changed.
 void hfm_repair_corners(const INPUT_STREAM& file, HFM_TRIANGLE* triangles, uint32_t triangle_count,

@@ -57,10 +57,8 @@ void HFM_WEIGHTED_DATA::clear() {
 }
 
 bool HFM_WEIGHTED_DATA::read(INPUT_STREAM& file, float version) {
-  std::memset(name_, 0, sizeof name_);
+  read_name_and_text(file, version);
   std::memset(secondary_name_, 0, sizeof secondary_name_);
-  hfm_read_record_name(file, version, name_);
-  if (version >= 3.03f) text_ = hfm_read_counted_text(file);
   if (version < 3.09f) hfm_read_s32(file, &object_index_);
   hfm_read_transform(file, version, local_matrix_);
   HFM_PAYLOAD_COUNTS counts;
@@ -68,7 +66,7 @@ bool HFM_WEIGHTED_DATA::read(INPUT_STREAM& file, float version) {
   has_vertex_colours_ = counts.has_colours;
   const uint32_t n = counts.vertices;
   HFM_WEIGHTED_VERTEX* vertices = hfm_append_defaults<HFM_WEIGHTED_VERTEX>(weighted_vertices_, n);
-  HFM_TRIANGLE* triangles = hfm_append_defaults<HFM_TRIANGLE>(triangles_, counts.triangles);
+  hfm_append_defaults<HFM_TRIANGLE>(triangles_, counts.triangles);
   for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].position, 3);
   for (uint32_t i = 0; i < n; ++i) hfm_read_f32(file, &vertices[i].weight);
   if (version >= 3.09f) {
@@ -79,11 +77,8 @@ bool HFM_WEIGHTED_DATA::read(INPUT_STREAM& file, float version) {
     for (uint32_t i = 0; i < n; ++i) vertices[i].first_object = vertices[i].second_object = object_index_;
   }
   for (uint32_t i = 0; i < n; ++i) hfm_read_f32s(file, vertices[i].normal, 3);
-  hfm_read_triangles(file, triangles, counts.triangles);
-  hfm_read_material_index(file, version, counts.has_uv != 0, material_index_);
-  hfm_read_uv_and_colours(file, version, counts.has_uv != 0, counts.has_colours != 0, vertices, n);
-  hfm_read_group_ids(file, version, group_ids_);
-  hfm_repair_corners(file, triangles_.data(), triangle_count(), vertex_count(), "weighted", name_);
+  hfm_read_mesh_tail(file, version, counts, vertices, triangles_, vertex_count(), material_index_, group_ids_,
+                     "weighted", name_);
   return true;
 }
 
@@ -105,11 +100,10 @@ void HFM_WEIGHTED_DATA::bind_animation(const HFM_ANIM_DATA& animation) {
 }
 
 bool HFM_WEIGHTED_DATA::write(OUTPUT_FILE& file) const {
-  const uint32_t n = vertex_count();
   hfm_write_name(file, name_, false);
   hfm_write_text(file, text_);
   hfm_write_transform(file, local_matrix_);
-  hfm_write_counts(file, n, triangle_count(), material_index_, has_vertex_colours_ != 0);
+  hfm_write_counts(file, vertex_count(), triangle_count(), material_index_, has_vertex_colours_ != 0);
   for (const HFM_WEIGHTED_VERTEX& v : weighted_vertices_)
     for (float value : v.position) hfm_write_f32(file, value);
   for (const HFM_WEIGHTED_VERTEX& v : weighted_vertices_) hfm_write_f32(file, v.weight);
@@ -117,9 +111,7 @@ bool HFM_WEIGHTED_DATA::write(OUTPUT_FILE& file) const {
   for (const HFM_WEIGHTED_VERTEX& v : weighted_vertices_) hfm_write_s32(file, v.second_object);
   for (const HFM_WEIGHTED_VERTEX& v : weighted_vertices_)
     for (float value : v.normal) hfm_write_f32(file, value);
-  hfm_write_triangles(file, triangles_.data(), triangle_count());
-  hfm_write_tail(file, material_index_, has_vertex_colours_ != 0, weighted_vertices_.data(), n);
-  hfm_write_group_ids(file, group_ids_);
+  hfm_write_mesh_tail(file, triangles_, material_index_, has_vertex_colours_ != 0, weighted_vertices_, group_ids_);
   return true;
 }
 
