@@ -12,6 +12,19 @@ namespace {
 constexpr float HFM_KEY_FRACTION_EPSILON = 0.0001f;  // at or below: the key itself
 constexpr float HFM_SLERP_LINEAR_LIMIT = 0.007f;      // 1 - d below: linear blend
 
+GFX_VECTOR blend_position(const GFX_VECTOR& a, const GFX_VECTOR& b, float t) {
+  return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+}
+
+// A track's value at key k and fraction t: the last key at or beyond it, key
+// k itself for a fraction at or below 0.0001, else the blend of k and k + 1.
+template <class KEY, class BLEND>
+KEY key_at(const KEY* keys, uint32_t n, uint32_t k, float t, BLEND blend) {
+  if (k >= n - 1) return keys[n - 1];
+  if (t <= HFM_KEY_FRACTION_EPSILON) return keys[k];
+  return blend(keys[k], keys[k + 1], t);
+}
+
 HFM_QUATERNION* new_identity_quaternions(uint64_t n) {
   HFM_QUATERNION* keys = HF_NEW_ARRAY(HFM_QUATERNION, static_cast<size_t>(n));
   return keys;
@@ -95,7 +108,7 @@ bool HFM_ANIM_DATA::read(INPUT_STREAM& stream, float version, const UNISTRING& a
     object_count = n8;
   }
   objects.reserve_exact(object_count);
-  for (uint32_t i = 0; i < object_count; ++i) objects.emplace();
+  for (uint32_t i = 0; i < object_count && objects.count() < objects.capacity(); ++i) objects.emplace();
   for (HFM_ANIM_OBJECT& object : objects) hfm_read_s32(stream, &object.parent_index);
 
   uint32_t stored_keys = 0;
@@ -183,37 +196,11 @@ void HFM_ANIM_DATA::evaluate() {
     if (object.rotation_key_count == 0) {
       m = hfm_identity_matrix();
     } else {
-      const uint32_t n = object.rotation_key_count;
-      const HFM_QUATERNION* keys = object.rotation_key_pointer;
-      HFM_QUATERNION q;
-      if (k >= n - 1)
-        q = keys[n - 1];
-      else if (t <= HFM_KEY_FRACTION_EPSILON)
-        q = keys[k];
-      else
-        q = hfm_quaternion_blend(keys[k], keys[k + 1], t);
-      m.at(0, 0) = 1 - 2 * q.y * q.y - 2 * q.z * q.z;
-      m.at(0, 1) = 2 * q.x * q.y + 2 * q.w * q.z;
-      m.at(0, 2) = 2 * q.x * q.z - 2 * q.w * q.y;
-      m.at(1, 0) = 2 * q.x * q.y - 2 * q.w * q.z;
-      m.at(1, 1) = 1 - 2 * q.x * q.x - 2 * q.z * q.z;
-      m.at(1, 2) = 2 * q.y * q.z + 2 * q.w * q.x;
-      m.at(2, 0) = 2 * q.x * q.z + 2 * q.w * q.y;
-      m.at(2, 1) = 2 * q.y * q.z - 2 * q.w * q.x;
-      m.at(2, 2) = 1 - 2 * q.x * q.x - 2 * q.y * q.y;
-      m.at(3, 0) = m.at(3, 1) = m.at(3, 2) = 0.0f;
+      // The fourth column stays (0, 0, 0, 1): nothing else writes it.
+      matrix_from_quaternion(m, key_at(object.rotation_key_pointer, object.rotation_key_count, k, t, hfm_quaternion_blend));
     }
     if (object.position_key_count) {
-      const uint32_t n = object.position_key_count;
-      const GFX_VECTOR* keys = object.position_key_pointer;
-      GFX_VECTOR p;
-      if (k >= n - 1)
-        p = keys[n - 1];
-      else if (t <= HFM_KEY_FRACTION_EPSILON)
-        p = keys[k];
-      else
-        p = {keys[k].x + t * (keys[k + 1].x - keys[k].x), keys[k].y + t * (keys[k + 1].y - keys[k].y),
-             keys[k].z + t * (keys[k + 1].z - keys[k].z)};
+      const GFX_VECTOR p = key_at(object.position_key_pointer, object.position_key_count, k, t, blend_position);
       m.at(3, 0) += p.x;
       m.at(3, 1) += p.y;
       m.at(3, 2) += p.z;

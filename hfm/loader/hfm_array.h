@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -48,14 +49,15 @@ class HFM_ARRAY {
   const T* begin() const { return elements_; }
   const T* end() const { return elements_ + count_; }
 
-  // Grows the block to exactly wanted slots when it holds fewer.
-  void reserve_exact(uint32_t wanted) {
-    if (wanted > capacity_) move_to(wanted);
-  }
+  // Grows the block to exactly wanted slots when it holds fewer; false (the
+  // block as it was) when the heap refuses.
+  bool reserve_exact(uint32_t wanted) { return wanted <= capacity_ || move_to(wanted); }
   // Constructs one element at the end (doubling a full block); returns it.
+  // Readers that construct many elements reserve first and stop at the
+  // capacity, so the heap refusing a doubling here is the end of the program.
   template <typename... ARGS>
   T& emplace(ARGS&&... arguments) {
-    if (count_ == capacity_) move_to(capacity_ ? capacity_ * 2 : INITIAL_CAPACITY);
+    if (count_ == capacity_ && !move_to(capacity_ ? capacity_ * 2 : INITIAL_CAPACITY)) std::abort();
     T* slot = new (elements_ + count_) T(std::forward<ARGS>(arguments)...);
     ++count_;
     return *slot;
@@ -71,9 +73,9 @@ class HFM_ARRAY {
     elements_ = static_cast<T*>(HF_ALLOC(sizeof(T) * slots));
     capacity_ = elements_ ? slots : 0;
   }
-  void move_to(uint32_t slots) {
-    T* moved = static_cast<T*>(HF_ALLOC(sizeof(T) * slots));
-    if (!moved) return;
+  bool move_to(uint32_t slots) {
+    T* moved = static_cast<T*>(HF_ALLOC(sizeof(T) * size_t{slots}));
+    if (!moved) return false;
     for (uint32_t i = 0; i < count_; ++i) {
       new (moved + i) T(elements_[i]);
       elements_[i].~T();
@@ -81,6 +83,7 @@ class HFM_ARRAY {
     HF_FREE(elements_);
     elements_ = moved;
     capacity_ = slots;
+    return true;
   }
 
   T* elements_ = nullptr;  // tracked block of capacity_ slots

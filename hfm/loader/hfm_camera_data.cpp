@@ -170,7 +170,7 @@ bool HFM_LIGHT_DATA::read(INPUT_STREAM& stream) {
   }
   const uint32_t n = hfm_count_within(stream, static_cast<uint32_t>(stored_keys), HFM_LIGHT_KEY_LEAST_BYTES);
   keys.reserve_exact(keys.count() + n);
-  for (uint32_t i = 0; i < n; ++i) keys.emplace();
+  for (uint32_t i = 0; i < n && keys.count() < keys.capacity(); ++i) keys.emplace();
   for (HFM_LIGHT_KEY& key : keys) {
     hfm_read_u32(stream, &key.time);
     if (type != 2) {

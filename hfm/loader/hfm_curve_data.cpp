@@ -85,7 +85,7 @@ bool HFM_CURVE_DATA::read(INPUT_STREAM& stream, float) {
   hfm_read_u32(stream, &stored_points);
   const uint32_t point_count = hfm_count_within(stream, stored_points, 12);
   control_points.reserve_exact(control_points.count() + point_count);
-  for (uint32_t i = 0; i < point_count; ++i) {
+  for (uint32_t i = 0; i < point_count && control_points.count() < control_points.capacity(); ++i) {
     GFX_VECTOR& point = control_points.emplace(GFX_VECTOR{0.0f, 0.0f, 0.0f});
     hfm_read_vector(stream, point);
   }
@@ -98,7 +98,8 @@ bool HFM_CURVE_DATA::read(INPUT_STREAM& stream, float) {
   for (uint32_t i = 0; i < segment_count; ++i) {
     uint32_t degree = 0;
     hfm_read_u32(stream, &degree);
-    if (degree <= static_cast<uint32_t>(HFM_CURVE_MAX_DEGREE) && start + degree < control_points.count())
+    if (degree <= static_cast<uint32_t>(HFM_CURVE_MAX_DEGREE) && start + degree < control_points.count() &&
+        segments.count() < segments.capacity())
       segments.emplace(HFM_CURVE_SEGMENT{control_points.begin() + start, static_cast<int32_t>(degree)});
     start += degree;
   }

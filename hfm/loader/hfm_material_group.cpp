@@ -88,7 +88,7 @@ bool HFM_MATERIAL_GROUP::read(INPUT_STREAM& stream, const char* model_file_name,
   const uint32_t n = stored_count > 0 ? hfm_count_within(stream, static_cast<uint32_t>(stored_count), 2) : 0;
   if (n > 0) {
     materials.reserve_exact(n);
-    for (uint32_t i = 0; i < n; ++i) materials.emplace();
+    for (uint32_t i = 0; i < n && materials.count() < materials.capacity(); ++i) materials.emplace();
     if (stored_count > 1) {
       hfm_read_f32(stream, &start_time);
       hfm_read_u32(stream, &animation_mode);

@@ -22,7 +22,7 @@ void read_records(INPUT_STREAM& stream, float version, HFM_ARRAY<RECORD>& list, 
   hfm_read_u32(stream, &stored);
   const uint32_t n = hfm_count_within(stream, stored, least_bytes);
   list.reserve_exact(list.count() + n);
-  for (uint32_t i = 0; i < n; ++i) list.emplace();
+  for (uint32_t i = 0; i < n && list.count() < list.capacity(); ++i) list.emplace();
   for (RECORD& record : list) record.read(stream, version);
 }
 
@@ -56,7 +56,7 @@ bool HFM_MODEL_DATA::read_rigid(INPUT_STREAM& stream, float version) {
     uint16_t sets = 0;
     hfm_read_u16(stream, &sets);
     selection_sets.reserve_exact(selection_sets.count() + sets);
-    for (uint32_t i = 0; i < sets; ++i) selection_sets.emplace();
+    for (uint32_t i = 0; i < sets && selection_sets.count() < selection_sets.capacity(); ++i) selection_sets.emplace();
     for (HFM_SELECTION_SET& set : selection_sets) set.read(stream);
   }
   hfm_read_u32(stream, &rigid_translucent_count);

@@ -166,3 +166,31 @@ void hfm_gen_write_curve(HFM_GEN_BYTES& out, const HFM_GEN_CURVE& curve) {
   out.u32(static_cast<uint32_t>(curve.degrees.size()));
   for (uint32_t degree : curve.degrees) out.u32(degree);
 }
+
+void hfm_gen_write_piece(HFM_GEN_BYTES& out, float version, const HFM_GEN_PIECE& piece) {
+  out.s32(piece.object_index);
+  if (version >= 3.17f)
+    out.u32(0);
+  else if (version >= 2.11f)
+    out.byte(0);
+  out.sized_name(piece.name);
+  out.counted_text("");
+  out.vector(piece.position);
+  out.quaternion(piece.rotation);
+  out.u32(static_cast<uint32_t>(piece.positions.size()));
+  for (const GFX_VECTOR& p : piece.positions) out.vector(p);
+  out.u32(static_cast<uint32_t>(piece.colours.size()));
+  for (uint32_t colour : piece.colours) out.u32(colour);
+  out.u32(1);  // one face group
+  out.s32(piece.material_index);
+  out.u32(0);  // no texture coordinates
+  out.byte(0);
+  out.u32(0);
+  out.u32(static_cast<uint32_t>(piece.triangles.size() / 3));
+  for (uint16_t corner : piece.triangles) out.u16(corner);
+  out.u32(0);  // normals
+  out.u32(0);  // corner records
+  out.u32(static_cast<uint32_t>(piece.colour_indices.size() / 3));
+  for (uint16_t corner : piece.colour_indices) out.u16(corner);
+  out.u32(0);  // named tables
+}

@@ -127,6 +127,19 @@ struct HFM_GEN_CURVE {
   std::vector<uint32_t> degrees;
 };
 
+// A model piece of one face group without normals or corner records.
+struct HFM_GEN_PIECE {
+  std::string name;
+  int32_t object_index = -1;
+  GFX_VECTOR position = {0.0f, 0.0f, 0.0f};
+  HFM_QUATERNION rotation;
+  std::vector<GFX_VECTOR> positions;
+  std::vector<uint32_t> colours;  // bytes in file order, first byte lowest
+  int32_t material_index = -1;
+  std::vector<uint16_t> triangles;       // corners into positions, three a triangle
+  std::vector<uint16_t> colour_indices;  // corners into colours, three a triangle
+};
+
 // The version word and the scene chunk (its header from 2.16).
 void hfm_gen_write_header(HFM_GEN_BYTES& out, float version, const HFM_GEN_SCENE& scene);
 // A chunk's leading word (from 2.16) and its type.
@@ -137,3 +150,4 @@ void hfm_gen_write_material_group(HFM_GEN_BYTES& out, float version, const HFM_G
 void hfm_gen_write_camera(HFM_GEN_BYTES& out, float version, const HFM_GEN_CAMERA& camera);
 void hfm_gen_write_light(HFM_GEN_BYTES& out, const HFM_GEN_LIGHT& light);
 void hfm_gen_write_curve(HFM_GEN_BYTES& out, const HFM_GEN_CURVE& curve);
+void hfm_gen_write_piece(HFM_GEN_BYTES& out, float version, const HFM_GEN_PIECE& piece);

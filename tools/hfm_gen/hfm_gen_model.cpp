@@ -47,7 +47,8 @@ std::vector<uint8_t> hfm_gen_record_bytes(const HFM_GEOMETRY_DATA& record) {
 bool hfm_gen_model_bytes(const HFM_GEN_MODEL& model, std::vector<uint8_t>& out) {
   const float v = model.version;
   const bool geometry = !model.rigid_records.empty() || !model.flexi_records.empty() ||
-                        !model.weighted_records.empty() || !model.bezier_records.empty();
+                        !model.weighted_records.empty() || !model.bezier_records.empty() ||
+                        !model.anim_mesh_records.empty();
   if (geometry && v != HFM_LOADER_VERSION) return false;
   HFM_GEN_BYTES bytes;
   hfm_gen_write_header(bytes, v, model.scene);
@@ -64,10 +65,16 @@ bool hfm_gen_model_bytes(const HFM_GEN_MODEL& model, std::vector<uint8_t>& out) 
   write_mesh_chunk(bytes, v, HFM_GEN_CHUNK_FLEXI, model.flexi_records, false);
   write_mesh_chunk(bytes, v, HFM_GEN_CHUNK_WEIGHTED, model.weighted_records, false);
   write_mesh_chunk(bytes, v, HFM_GEN_CHUNK_BEZIER, model.bezier_records, false);
+  write_mesh_chunk(bytes, v, HFM_GEN_CHUNK_ANIM_MESH, model.anim_mesh_records, false);
   if (!model.curves.empty()) {
     hfm_gen_begin_chunk(bytes, v, HFM_GEN_CHUNK_CURVES);
     bytes.u32(static_cast<uint32_t>(model.curves.size()));
     for (const HFM_GEN_CURVE& curve : model.curves) hfm_gen_write_curve(bytes, curve);
+  }
+  if (!model.pieces.empty()) {
+    hfm_gen_begin_chunk(bytes, v, HFM_GEN_CHUNK_PIECES);
+    bytes.u32(static_cast<uint32_t>(model.pieces.size()));
+    for (const HFM_GEN_PIECE& piece : model.pieces) hfm_gen_write_piece(bytes, v, piece);
   }
   for (const HFM_GEN_CAMERA& camera : model.cameras) {
     hfm_gen_begin_chunk(bytes, v, HFM_GEN_CHUNK_CAMERA);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hfm/loader/hfm_anim_mesh_data.h"
 #include "hfm/loader/hfm_bezier_data.h"
 #include "hfm/loader/hfm_file.h"
 #include "hfm/loader/hfm_flexi_data.h"
@@ -28,7 +29,9 @@ struct HFM_GEN_MODEL {
   std::vector<HFM_FLEXI_DATA> flexi_records;
   std::vector<HFM_WEIGHTED_DATA> weighted_records;
   std::vector<HFM_BEZIER_DATA> bezier_records;
+  std::vector<HFM_ANIM_MESH_DATA> anim_mesh_records;
   std::vector<HFM_GEN_CURVE> curves;
+  std::vector<HFM_GEN_PIECE> pieces;
   std::vector<HFM_GEN_CAMERA> cameras;  // one chunk each
   std::vector<HFM_GEN_LIGHT> lights;
   std::string info_text;

@@ -10,12 +10,12 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/util/byte_containers.h"
 #include "game/util/faction_set.h"
+#include "game/util/geometry/perimeter_slots.h"
 #include "game/util/hfm_model_ptr.h"
 #include "game/util/geometry/oriented_box_fit.h"
 #include "game/util/geometry/triangle_utils.h"
 #include "hfm/loader/hfm_file.h"
-#include "platform/win/win_events.h"
-#include "platform/win/win_message_box.h"
+#include "hfm/loader/tests/hfm_test_support.h"
 #include "tools/hfm_gen/hfm_gen_model.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
@@ -357,16 +357,8 @@ namespace {
 
 // Model files written by the model tool into a fresh folder; message boxes
 // recorded rather than shown.
-class HFM_MODEL_PTR_TEST : public ::testing::Test {
+class HFM_MODEL_PTR_TEST : public HfmBoxes {
  protected:
-  void SetUp() override {
-    win_use_recording_backend(true);
-    win_recorded_message_boxes_clear();
-  }
-  void TearDown() override {
-    win_recorded_message_boxes_clear();
-    win_use_recording_backend(false);
-  }
   // A file of n boxes, each on its own node; returns its path.
   std::string boxes(const std::string& name, uint32_t n) {
     HFM_GEN_MODEL model;
@@ -438,4 +430,26 @@ TEST_F(HFM_MODEL_PTR_TEST, NamesByLengthAndFromWideTextAreCutAndNarrowed) {
   EXPECT_TRUE(model.load_shared(name));
   EXPECT_EQ(model.model_data()->rigid_records.count(), 2u);
   SHARED_WIDE_STRING::release(name);
+}
+
+// The sample game's figure: the model pointer loads it from the data folder,
+// its textured material and animation intact, and the perimeter slots build
+// from its rigid records.
+TEST(HfmModelPtrSample, TheSampleFigureLoadsAndGivesAPerimeter) {
+  HFM_MODEL_PTR model;
+  ASSERT_TRUE(model.load(VALDREC_SOURCE_DIR "/data/models/sample_figure.hfm"));
+  HFM_FILE& file = *model.get();
+  EXPECT_EQ(file.animation.objects.count(), 3u);
+  EXPECT_EQ(file.model_data.flexi_records.count(), 1u);
+  EXPECT_EQ(file.model_data.weighted_records.count(), 1u);
+  ASSERT_EQ(file.model_data.rigid_records.count(), 1u);
+  ASSERT_EQ(file.material_groups.count(), 1u);
+  EXPECT_STREQ(file.material_groups[0].materials[0].name, "sample_figure.tga");
+  EXPECT_EQ(file.model_data.rigid_records[0].material(), &file.material_groups[0]);
+  file.animation.advance(0.5f);
+  EXPECT_NE(file.animation.objects[2].matrix.at(1, 1), 1.0f) << "the arm swings";
+  PERIMETER_SLOTS slots;
+  ASSERT_TRUE(slots.build(file.model_data, 0.2f));
+  EXPECT_EQ(slots.vertex_count, 4u) << "the shield's box seen from above";
+  EXPECT_GT(slots.place_count, 0);
 }
