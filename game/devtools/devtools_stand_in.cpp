@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/util/step_trace.h"
 #include "zi_dudi/core/output_file.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -51,6 +52,47 @@ bool debug_text_has_ring(const TEXT_LINE_RING* ring) {
 }
 
 void RTM_HANDLER::set_sprite_job(const SPRITE_JOB& job) { sprite_jobs.push_back(job); }
+
+namespace {
+
+DEV_CONSOLE the_console;
+MOVIE_MODEL_STORE the_movie_models;
+
+}  // namespace
+
+DEV_CONSOLE& dev_console() { return the_console; }
+MOVIE_MODEL_STORE& movie_model_store() { return the_movie_models; }
+
+void devtools_reset() {
+  the_console = DEV_CONSOLE{};
+  the_movie_models = MOVIE_MODEL_STORE{};
+}
+
+void MOVIE_MODEL_STORE::reset() {
+  step_trace_note("MOVIE_MODEL_STORE::reset");
+  ++resets;
+}
+
+void MOVIE_MODEL_STORE::acquire_display() {
+  step_trace_note("MOVIE_MODEL_STORE::acquire_display");
+  ++acquires;
+}
+
+void MOVIE_MODEL_STORE::release_display() {
+  step_trace_note("MOVIE_MODEL_STORE::release_display");
+  ++releases;
+}
+
+void MOVIE_MODEL_STORE::frame(float seconds) {
+  step_trace_note("MOVIE_MODEL_STORE::frame");
+  ++frames;
+  last_seconds = seconds;
+}
+
+void MOVIE_MODEL_STORE::close() {
+  step_trace_note("MOVIE_MODEL_STORE::close");
+  ++closes;
+}
 
 RTM_HANDLER& rtm_handler() {
   static RTM_HANDLER handler;

@@ -18,6 +18,17 @@
 //   flag, model_name, second_flag, text (empty for none), faction,
 //   third_flag, fourth_flag, sprite_root, field_of_view
 //
+// DEV_CONSOLE (the developer console's switches), in order:
+//   command_mode   - the command mode word: 1 battle, 2 campaign map, 0 none
+//   battle_clock   - battle ticks accumulate while on (on at start; a
+//                    console command toggles it)
+//   replay_camera  - the replay camera is on (as the option movie_cam)
+//   camera_switch  - the console's camera switch (off at start)
+//
+// MOVIE_MODEL_STORE: the real-time movies' models in a battle: resets,
+// display set-ups and releases, frames and closes so far, and the time the
+// last frame was given.
+//
 // State: the hook list and its off switch, the debug font's acquire count,
 // the rings on screen, the movie handler. Main thread only.
 #pragma once
@@ -105,6 +116,36 @@ class RTM_HANDLER : public QUIET_HANDLER {
 };
 
 RTM_HANDLER& rtm_handler();
+
+struct DEV_CONSOLE {
+  void toggle_battle_clock() { battle_clock = !battle_clock; }
+
+  int32_t command_mode = 0;
+  bool battle_clock = true;
+  bool replay_camera = false;
+  bool camera_switch = false;
+};
+
+DEV_CONSOLE& dev_console();
+
+struct MOVIE_MODEL_STORE {
+  void reset();
+  void acquire_display();
+  void release_display();
+  void frame(float seconds);
+  void close();
+
+  int32_t resets = 0;
+  int32_t acquires = 0;
+  int32_t releases = 0;
+  int32_t frames = 0;
+  int32_t closes = 0;
+  float last_seconds = 0.0f;
+};
+
+MOVIE_MODEL_STORE& movie_model_store();
+// The console and the movie model store back to their state at start (tests).
+void devtools_reset();
 
 // Writes the console's command list (none yet: an empty file) to the path.
 void write_console_command_list(const char* file_name);

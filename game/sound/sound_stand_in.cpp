@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "game/util/step_trace.h"
+
 namespace {
 
 SOUND_ENGINE the_engine;
+MUSIC_CONTROLLER the_music;
 std::string the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
 std::vector<std::string> available_providers = {SOUND_DEFAULT_3D_PROVIDER};
 bool database_loaded = false;
@@ -53,8 +56,37 @@ void release_sound_database() { database_loaded = false; }
 
 bool sound_database_loaded() { return database_loaded; }
 
+void SOUND_ENGINE::update() {
+  step_trace_note("SOUND_ENGINE::update");
+  ++updates;
+}
+
+void SOUND_ENGINE::battle_setup() {
+  step_trace_note("SOUND_ENGINE::battle_setup");
+  battle_set_up = true;
+}
+
+void SOUND_ENGINE::battle_end() {
+  step_trace_note("SOUND_ENGINE::battle_end");
+  battle_set_up = false;
+}
+
+MUSIC_CONTROLLER& music_controller() { return the_music; }
+
+void MUSIC_CONTROLLER::set_state(int32_t new_state, bool force) {
+  step_trace_note("MUSIC_CONTROLLER::set_state");
+  state = new_state;
+  forced = force;
+}
+
+void MUSIC_CONTROLLER::update() {
+  step_trace_note("MUSIC_CONTROLLER::update");
+  ++updates;
+}
+
 void sound_reset() {
   the_engine = SOUND_ENGINE{};
+  the_music = MUSIC_CONTROLLER{};
   the_default_provider = SOUND_DEFAULT_3D_PROVIDER;
   available_providers = {SOUND_DEFAULT_3D_PROVIDER};
   database_loaded = false;

@@ -9,6 +9,13 @@
 //   provider          - the 3D provider in use, empty for none
 //   refuse_init       - test switch: init answers false
 //   init_count, shutdown_count - calls so far
+//   updates           - update calls so far
+//   battle_set_up     - between the battle set-up and the battle end
+//
+// MUSIC_CONTROLLER fields, in order:
+//   state    - the music state last set (-1 stopped, the state at start)
+//   forced   - the last set_state was forced
+//   updates  - update calls so far
 //
 // The provider list (sound_set_available_providers) starts as the one
 // default provider; a name that is not in it is refused. The program-wide
@@ -29,6 +36,12 @@ class SOUND_ENGINE {
   // Chooses the 3D provider by name; false when the machine has no such provider.
   bool set_3d_provider(const char* name);
   void shutdown();
+  // The per-frame pass.
+  void update();
+  // A battle's sounds are set up once its display is acquired, and ended
+  // when it closes.
+  void battle_setup();
+  void battle_end();
 
   bool initialised = false;
   int32_t rate = 0;
@@ -38,9 +51,24 @@ class SOUND_ENGINE {
   bool refuse_init = false;
   int32_t init_count = 0;
   int32_t shutdown_count = 0;
+  int32_t updates = 0;
+  bool battle_set_up = false;
 };
 
 SOUND_ENGINE& sound_engine();
+
+class MUSIC_CONTROLLER {
+ public:
+  // The music state (-1 stops); forced changes at once.
+  void set_state(int32_t new_state, bool force);
+  void update();
+
+  int32_t state = -1;
+  bool forced = false;
+  int32_t updates = 0;
+};
+
+MUSIC_CONTROLLER& music_controller();
 
 // The program-wide default 3D provider name (a text the program may change).
 std::string& default_3d_provider_name();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/campaign/world/world.h"
+#include "game/util/step_trace.h"
 #include "game/util/sync_checksum.h"
 #include "zi_dudi/core/output_file.h"
 
@@ -204,9 +205,87 @@ ARMY* BATTLE::add_army(uint32_t alliance, uint32_t units, uint32_t soldiers_per_
 }
 
 void BATTLE::start() {
+  step_trace_note("BATTLE::start");
   running = 1;
   phase = 5;
   tick_count = 0;
+}
+
+namespace {
+
+void (*battle_halt_hook)(int32_t next_mode) = nullptr;
+
+}  // namespace
+
+void set_battle_halt_hook(void (*hook)(int32_t next_mode)) { battle_halt_hook = hook; }
+
+void BATTLE::reset() {
+  step_trace_note("BATTLE::reset");
+  ++resets;
+  running = 0;
+  phase = 0;
+  tick_count = 0;
+  started = 0;
+}
+
+void BATTLE::set_playable_extent() {
+  if (prepared) return;
+  const bool wide = type == 1 || second_kind == 3 || second_kind == 4 || army_count > 2;
+  extent[0] = extent[1] = wide ? 1700.0f : 1000.0f;
+  extent_extra[0] = extent_extra[1] = 0.0f;
+}
+
+void BATTLE::alliance_pass() { step_trace_note("BATTLE::alliance_pass"); }
+void BATTLE::map_pass() { step_trace_note("BATTLE::map_pass"); }
+void BATTLE::army_pass() { step_trace_note("BATTLE::army_pass"); }
+
+void BATTLE::check_end() {
+  step_trace_note("BATTLE::check_end");
+  if (!running || phase == 9) return;
+  for (uint32_t a = 0; a < alliance_count; ++a) {
+    uint32_t living = 0;
+    for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
+      const ARMY& army = *alliances[a].armies[i];
+      for (uint32_t u = 0; u < army.unit_count; ++u) living += army.units[u].living_soldiers();
+    }
+    if (living == 0) {
+      phase = 9;
+      if (battle_halt_hook != nullptr) battle_halt_hook(0);
+      return;
+    }
+  }
+}
+
+bool BATTLE::get_army_deployment_zone(uint32_t index, float zone[4]) const {
+  if (index >= army_count || armies[index].unit_count == 0) return false;
+  // The zone spans the army's row of units: from its first soldier to 50 m
+  // in front of it (positions are kept in cm).
+  const SOLDIER& first = armies[index].units[0].soldiers[0];
+  zone[0] = static_cast<float>(first.x) * 0.01f;
+  zone[1] = static_cast<float>(first.z) * 0.01f;
+  zone[2] = zone[0];
+  zone[3] = zone[1] + 50.0f;
+  return true;
+}
+
+void BATTLE::set_pause(uint8_t value) {
+  paused = value;
+  for (uint32_t i = 0; i < army_count; ++i) armies[i].paused = value;
+}
+
+void BATTLE::acquire_display_objects() {
+  step_trace_note("BATTLE::acquire_display_objects");
+  display_acquired = 1;
+}
+
+void BATTLE::release_display_objects() {
+  step_trace_note("BATTLE::release_display_objects");
+  display_acquired = 0;
+}
+
+void BATTLE::frame() {
+  step_trace_note("BATTLE::frame");
+  ++frames;
 }
 
 void BATTLE::update() {

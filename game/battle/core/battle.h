@@ -23,6 +23,22 @@
 //   alliance_count alliances in use
 //   grid, map, buildings, projectiles, dead_soldiers: the other battle-block
 //                  parts the checkers read (reached through their accessors)
+//   type           battle type 0..3 (1 and 3 fought on a campaign map folder,
+//                  2 custom; the battlefield handler branches on it)
+//   second_kind    the battle's second kind code (3 and 4 widen the extent)
+//   tile_x, tile_y the battle's tile on the campaign map
+//   map_folder     the map folder a type-3 battle names (plain name)
+//   started        set once the simulation has started
+//   prepared       the battle map is prepared (extent kept at open)
+//   extent         the playable extent (two equal floats, m) and two more
+//                  floats cleared with it
+//   battle_flag    the flag the battlefield hands over at acquire
+//   display_acquired, frames  display objects acquired; frame passes
+//   resets         reset calls
+//
+// check_end ends a running battle in phase 9 and asks the handler to halt
+// (next mode 0) when an alliance has no living soldier; the handler is
+// reached through the halt hook the battle handler installs.
 //
 // Each tick (update) every unit moves its soldiers one step (50 cm) towards
 // its target, drawing from the campaign random generator; every 10th tick
@@ -132,6 +148,7 @@ class ARMY {
   CHARACTER* general = nullptr;      // leading character, null none
   SETTLEMENT* settlement = nullptr;  // the settlement it garrisons, null none
   uint8_t is_fleet = 0;              // 1 at sea
+  uint8_t paused = 0;                // the army's copy of the battle's pause byte
   uint8_t disbanded = 0;             // 1 once disbanded
 };
 
@@ -232,6 +249,26 @@ class BATTLE : public SYNC_CHECKED {
   ARMY* add_army(uint32_t alliance, uint32_t units, uint32_t soldiers_per_unit, int32_t x, int32_t z);
   // Running, phase 5, tick 0.
   void start();
+  // Back to no battle: not running, phase 0, the tick count and the
+  // started byte cleared.
+  void reset();
+  // The playable extent (open step 8): unless prepared, 1700.0 for type 1,
+  // second kinds 3 and 4 and more than two armies in all, else 1000.0.
+  void set_playable_extent();
+  // The passes of the battle start (each counted in the step trace).
+  void alliance_pass();
+  void map_pass();
+  void army_pass();
+  // See above.
+  void check_end();
+  // The deployment zone of an army: two corner points (x, z in m); false
+  // when the army has none.
+  bool get_army_deployment_zone(uint32_t army, float zone[4]) const;
+  // The pause byte of the battle and of every army.
+  void set_pause(uint8_t value);
+  void acquire_display_objects();
+  void release_display_objects();
+  void frame();
   // One battle tick (see above).
   void update();
 
@@ -264,7 +301,26 @@ class BATTLE : public SYNC_CHECKED {
   BUILDING_BATTLE_MANAGER buildings;
   PROJECTILE_MANAGER projectiles;
   DEAD_SOLDIER_SET dead_soldiers;
+
+  int32_t type = 0;
+  int32_t second_kind = 0;
+  int32_t tile_x = 0;
+  int32_t tile_y = 0;
+  char map_folder[64] = {};
+  uint8_t started = 0;
+  uint8_t prepared = 0;
+  float extent[2] = {0.0f, 0.0f};
+  float extent_extra[2] = {0.0f, 0.0f};
+  uint8_t battle_flag = 0;
+  uint8_t display_acquired = 0;
+  uint32_t frames = 0;
+  uint32_t resets = 0;
 };
+
+// The halt the battle asks for when it ends (the battlefield handler's
+// request_halt with a next mode); installed by the battle handler, none at
+// start.
+void set_battle_halt_hook(void (*hook)(int32_t next_mode));
 
 // The battle of the game in progress, null while the battle block is not
 // built.

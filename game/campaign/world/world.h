@@ -65,9 +65,18 @@ class WEATHER : public SYNC_CHECKED {
   // One 8-bit text line of the values.
   void dump(OUTPUT_FILE& file, uint32_t mask) const;
 
+  // Chooses a battle's weather for a climate, a season (0 summer, 1
+  // winter) and a day value; in this least form it notes the request.
+  void generate(int32_t climate, int32_t season, int32_t day);
+  // The weather's pass when a battle opens.
+  void battle_pass();
+
   uint32_t day_type = 0;
   uint32_t precipitation = 0;
   uint32_t wind = 0;
+  float wind_speed = 0.0f;     // m/s, shown in the battle statistics
+  int32_t generated = 0;       // generate calls (tests)
+  int32_t generated_climate = -1;
 };
 
 // Checks: calendar (mask 0x1800).
@@ -77,8 +86,15 @@ class CALENDER : public SYNC_CHECKED {
   // Fold of season and year.
   uint32_t checksum(uint32_t mask) const;
 
+  // 0 summer, 1 winter.
+  int32_t summer_or_winter() const { return season != 0 ? 1 : 0; }
+  // The day value a battle's weather is chosen with (the turn's day here).
+  int32_t day_value() const { return 0; }
+  void update_time_of_day();
+
   int32_t season = 0;
   int32_t year = 0;
+  int32_t time_of_day_updates = 0;
 };
 
 class WORLD {
@@ -124,6 +140,13 @@ class WORLD {
   // Completes the first queued world action once it is done (no world
   // actions exist yet: counts the calls).
   void update_action_queue() { ++action_queue_updates; }
+  // The battle hooks, in their least form: each notes itself in the step
+  // trace and counts. run_battle_update runs the battle's update for one
+  // tick (BATTLE::update).
+  void start_battle();
+  void battle_step(bool view_only);
+  void run_battle_update();
+  void end_battle();
 
   uint8_t saving_lock = 0;     // save_game answers 1 while set
   uint8_t saving_refused = 0;  // can_save is false while set
@@ -136,6 +159,11 @@ class WORLD {
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
+  uint32_t battle_starts = 0;         // start_battle calls
+  uint32_t battle_steps = 0;          // battle_step calls
+  uint32_t view_only_steps = 0;       // of which with view_only
+  uint32_t battle_updates = 0;        // run_battle_update calls
+  uint32_t battle_ends = 0;           // end_battle calls
 
   SETTLEMENT_LIST settlements;
   SETTLEMENT* special_cities[2] = {};

@@ -2,6 +2,7 @@
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
 #include "game/campaign/world/world.h"
+#include "game/util/step_trace.h"
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
@@ -35,6 +36,41 @@ bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
 }
 
 void WORLD::prepare_battle() { prepared = 1; }
+
+void WORLD::start_battle() {
+  step_trace_note("WORLD::start_battle");
+  ++battle_starts;
+}
+
+void WORLD::battle_step(bool view_only) {
+  step_trace_note("WORLD::battle_step");
+  ++battle_steps;
+  if (view_only) ++view_only_steps;
+}
+
+void WORLD::run_battle_update() {
+  step_trace_note("WORLD::run_battle_update");
+  ++battle_updates;
+  if (BATTLE* battle = get_battle()) battle->update();
+}
+
+void WORLD::end_battle() {
+  step_trace_note("WORLD::end_battle");
+  ++battle_ends;
+}
+
+void WEATHER::generate(int32_t climate, int32_t, int32_t) {
+  step_trace_note("WEATHER::generate");
+  ++generated;
+  generated_climate = climate;
+}
+
+void WEATHER::battle_pass() { step_trace_note("WEATHER::battle_pass"); }
+
+void CALENDER::update_time_of_day() {
+  step_trace_note("CALENDER::update_time_of_day");
+  ++time_of_day_updates;
+}
 
 void WORLD::prepare_campaign() { prepared = 2; }
 

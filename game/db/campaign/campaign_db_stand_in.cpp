@@ -1,5 +1,9 @@
 #include "game/db/campaign/campaign_db_stand_in.h"
 
+#include <string>
+
+#include "game/util/step_trace.h"
+
 
 bool load_event_images(const char* file_name) {
   (void)file_name;
@@ -93,4 +97,48 @@ uint32_t NAMES_DB::count(int32_t kind, int32_t faction) const {
 NAMES_DB& names_db() {
   static NAMES_DB database;
   return database;
+}
+
+namespace {
+
+void note(const char* db_name, const char* operation) {
+  if (!step_trace_enabled()) return;
+  std::string text(db_name);
+  text += "::";
+  text += operation;
+  step_trace_note(text.c_str());
+}
+
+}  // namespace
+
+void BATTLE_SIDE_DB::set_battle_switch(bool on) {
+  note(name, "set_battle_switch");
+  battle_switch = on;
+}
+
+bool BATTLE_SIDE_DB::link_models() {
+  note(name, "link_models");
+  if (refuse_link) return false;
+  models_linked = true;
+  return true;
+}
+
+void BATTLE_SIDE_DB::unlink_models() {
+  note(name, "unlink_models");
+  models_linked = false;
+}
+
+void BATTLE_SIDE_DB::reset_battle_entries() {
+  note(name, "reset_battle_entries");
+  ++battle_resets;
+}
+
+BATTLE_SIDE_DB& siege_engine_db() {
+  static BATTLE_SIDE_DB db("SIEGE_ENGINE_DB");
+  return db;
+}
+
+BATTLE_SIDE_DB& mount_db() {
+  static BATTLE_SIDE_DB db("MOUNT_DB");
+  return db;
 }

@@ -1,15 +1,40 @@
-// The display singletons of the static blocks, in their least form: empty
-// classes that note their construction and destruction in the block trace
-// (game/util/block_trace.h). The real classes replace them here, under the
-// same names.
+// The battle display, in its least form: the static blocks' display members
+// note their construction and destruction in the block trace
+// (game/util/block_trace.h); what the battlefield handler asks of the battle
+// display notes itself in the step trace (game/util/battlefield_object.h).
+// The real classes replace them here, under the same names.
 //   CHARACTER_DISPLAY     campaign character figures (campaign block)
-//   DEAD_PERSON_RENDERER  the store of dead bodies (battle block)
+//   DEAD_PERSON_RENDERER  the store of dead bodies (battle block): reset at
+//                         open, its buffers released with the display
 //   WAYPOINT_DISPLAY      battle waypoints and markers (front-end block)
+// Made by the battlefield open, deleted by its close (globals, null between):
+//   OFFMAP_MODEL_SET      the off-map models ("descr_offmap_models.txt")
+//   SIEGE_SAP_DISPLAY     the siege saps
+//   UNIT_RENDER_SCRATCH   the unit renderer's per-frame scratch allocator
+//   UNIT_SHADOWS          the unit-shadow renderer; open_display and release
+//                         answer true unless refuse_open / refuse_release
 // Main thread only.
 #pragma once
 
-#include "game/util/block_trace.h"
+#include "game/util/battlefield_object.h"
 
 BLOCK_MEMBER_STAND_IN(CHARACTER_DISPLAY);
-BLOCK_MEMBER_STAND_IN(DEAD_PERSON_RENDERER);
+BATTLE_BLOCK_OBJECT_STAND_IN(DEAD_PERSON_RENDERER);
 BLOCK_MEMBER_STAND_IN(WAYPOINT_DISPLAY);
+BATTLEFIELD_OBJECT_STAND_IN(OFFMAP_MODEL_SET);
+BATTLEFIELD_OBJECT_STAND_IN(SIEGE_SAP_DISPLAY);
+BATTLEFIELD_OBJECT_STAND_IN(UNIT_RENDER_SCRATCH);
+
+struct UNIT_SHADOWS : BATTLEFIELD_OBJECT {
+  UNIT_SHADOWS() : BATTLEFIELD_OBJECT("UNIT_SHADOWS") {}
+  bool open_display();
+  bool release_display();
+
+  static bool refuse_open;
+  static bool refuse_release;
+};
+
+extern OFFMAP_MODEL_SET* offmap_model_set;
+extern SIEGE_SAP_DISPLAY* siege_sap_display;
+extern UNIT_RENDER_SCRATCH* unit_render_scratch;
+extern UNIT_SHADOWS* unit_shadows;

@@ -1,5 +1,7 @@
 #include "game/display/database/model_db_stand_in.h"
 
+#include "game/util/step_trace.h"
+
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -54,7 +56,30 @@ MODEL* model_db_create_model(const char* file_name, const int32_t options[5]) {
   return created_models().back().get();
 }
 
-void model_db_release_all() { created_models().clear(); }
+namespace {
+
+int32_t device_releases = 0;
+
+}  // namespace
+
+bool model_db_refuse_load = false;
+bool model_db_battle_switch = false;
+
+void model_db_release_all() {
+  step_trace_note("model_db_release_all");
+  ++device_releases;
+}
+
+int32_t model_db_device_releases() { return device_releases; }
+
+void model_db_clear_created() { created_models().clear(); }
+
+bool model_db_load_file(const char* path) {
+  step_trace_note("MODEL_DB::load_file");
+  return !model_db_refuse_load && path != nullptr;
+}
+
+void model_db_clear_requests() { step_trace_note("model_db_clear_requests"); }
 
 uint32_t model_db_created_count() { return static_cast<uint32_t>(created_models().size()); }
 

@@ -7,7 +7,14 @@
 //
 // Model creation: each model_db_create_model records the file name and
 // option set it was given and answers a MODEL the database owns until
-// model_db_release_all (the culture database binds its map models so).
+// model_db_clear_created (the culture database binds its map models so);
+// model_db_release_all releases the models' device objects only (counted),
+// so the models bound by the databases outlive a battle.
+//
+// The battle side: the model file a battle loads ("descr_model_battle.txt";
+// false when refused by the test switch model_db_refuse_load), the clearing
+// of the load requests, the battle sprites and the particle instances, each
+// noted in the step trace (game/util/step_trace.h).
 //
 // MODEL_DB_ENTRY fields:
 //   name   the model's name (HASHED_STRING, compared by hash and text)
@@ -48,8 +55,17 @@ class MODEL {
 };
 
 MODEL* model_db_create_model(const char* file_name, const int32_t options[5]);
-// Frees every model created so far.
+// Releases the device objects of every model (counted).
 void model_db_release_all();
+int32_t model_db_device_releases();
+// Frees every model created so far.
+void model_db_clear_created();
+// Loads a model file (path resolved by the caller); false when refused.
+bool model_db_load_file(const char* path);
+void model_db_clear_requests();
+extern bool model_db_refuse_load;
+// The battle switch of the model database.
+extern bool model_db_battle_switch;
 // The models created since the last release, in order (tests).
 uint32_t model_db_created_count();
 const MODEL* model_db_created(uint32_t index);

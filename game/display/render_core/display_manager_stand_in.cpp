@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "game/util/step_trace.h"
 #include "platform/win/win_window.h"
 #include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_device.h"
@@ -113,6 +114,8 @@ void DISPLAY_MANAGER::get_screen_size(uint16_t* out_width, uint16_t* out_height,
 bool DISPLAY_MANAGER::render_frame() {
   if (refuse_frames) return false;
   ++frames_rendered;
+  shown_debug_text.swap(debug_text);
+  debug_text.clear();
   display_show_statistics(debug_text_on != 0);
   if (display_device == nullptr) return true;
   display_set_clear_colour(0xFF000000u);
@@ -124,9 +127,86 @@ bool DISPLAY_MANAGER::render_frame() {
   return presented;
 }
 
-void DISPLAY_MANAGER::reset_lights() { ++lights_reset_count; }
+void DISPLAY_MANAGER::reset_lights() {
+  step_trace_note("DISPLAY_MANAGER::reset_lights");
+  ++lights_reset_count;
+}
 
-void DISPLAY_MANAGER::clear_render_lists() { ++render_lists_cleared_count; }
+void DISPLAY_MANAGER::clear_render_lists() {
+  step_trace_note("DISPLAY_MANAGER::clear_render_lists");
+  ++render_lists_cleared_count;
+  for (auto& list : lists) list.clear();
+}
+
+void DISPLAY_MANAGER::set_flag(uint8_t value) {
+  step_trace_note("DISPLAY_MANAGER::set_flag");
+  flag = value;
+}
+
+void DISPLAY_MANAGER::select_list(int32_t index) {
+  step_trace_note("DISPLAY_MANAGER::select_list");
+  selected_list = index == 1 ? 1 : 0;
+}
+
+void DISPLAY_MANAGER::add_to(DISPLAY_LIST list, RENDER_ITEM* item, const char* name) {
+  lists[list].push_back(DISPLAY_LIST_ENTRY{item, name != nullptr ? name : ""});
+}
+
+void DISPLAY_MANAGER::add_item(RENDER_ITEM* item, const char* name) {
+  add_to(selected_list == 1 ? DISPLAY_RENDER_LIST_1 : DISPLAY_RENDER_LIST_0, item, name);
+}
+void DISPLAY_MANAGER::add_list_item_a(RENDER_ITEM* item, const char* name) { add_to(DISPLAY_LIST_A, item, name); }
+void DISPLAY_MANAGER::add_list_item_b(RENDER_ITEM* item, const char* name) { add_to(DISPLAY_LIST_B, item, name); }
+void DISPLAY_MANAGER::add_effect_set(RENDER_ITEM* item, const char* name) { add_to(DISPLAY_EFFECT_SETS, item, name); }
+void DISPLAY_MANAGER::add_scene_item(RENDER_ITEM* item, const char* name) { add_to(DISPLAY_SCENE_ITEMS, item, name); }
+void DISPLAY_MANAGER::add_flame_item(RENDER_ITEM* item, const char* name) { add_to(DISPLAY_FLAMES, item, name); }
+void DISPLAY_MANAGER::add_interface_item(RENDER_ITEM* item, const char* name) {
+  add_to(DISPLAY_INTERFACE, item, name);
+}
+void DISPLAY_MANAGER::add_burning_oil_effect(RENDER_ITEM* item, const char* name) {
+  add_to(DISPLAY_BURNING_OIL, item, name);
+}
+
+std::vector<std::string> DISPLAY_MANAGER::list_names(DISPLAY_LIST list) const {
+  std::vector<std::string> names;
+  for (const DISPLAY_LIST_ENTRY& entry : lists[list]) names.push_back(entry.name);
+  return names;
+}
+
+void DISPLAY_MANAGER::release_buffers() {
+  step_trace_note("DISPLAY_MANAGER::release_buffers");
+  ++buffer_releases;
+}
+
+void DISPLAY_MANAGER::release_device_object() {
+  step_trace_note("DISPLAY_MANAGER::release_device_object");
+  ++device_object_releases;
+}
+
+void DISPLAY_MANAGER::append_debug_text(const char* text) {
+  if (text != nullptr) debug_text += text;
+}
+
+void DISPLAY_MANAGER_CAMERA::apply(float near_distance, float far_distance) {
+  step_trace_note("DISPLAY_MANAGER_CAMERA::apply");
+  near_plane = near_distance;
+  far_plane = far_distance;
+}
+
+void DISPLAY_MANAGER_CAMERA::restore_default_controller() {
+  step_trace_note("DISPLAY_MANAGER_CAMERA::restore_default_controller");
+  ++default_restores;
+}
+
+void DISPLAY_MANAGER_CAMERA::set_eye_and_target(const GFX_VECTOR& new_eye, const GFX_VECTOR& new_target) {
+  step_trace_note("DISPLAY_MANAGER_CAMERA::set_eye_and_target");
+  eye = new_eye;
+  target = new_target;
+}
+
+void DISPLAY_MANAGER_CAMERA::set_mode(int32_t camera_mode) { mode = camera_mode; }
+
+void DISPLAY_MANAGER_CAMERA::set_far_plane(float distance) { far_plane = distance; }
 
 void DISPLAY_MANAGER::set_overlay_image(FULL_SCREEN_IMAGE* image) { overlay_image = image; }
 

@@ -23,6 +23,21 @@
 //   after_frame        - test hook run after each presented frame, or empty
 //   mode_changes       - every mode set so far, in order (width, height, colour32)
 //   camera             - the camera the stored views are built for
+//   flag               - the byte set_flag writes (0 while a battle loads)
+//   selected_list      - the render list (0 or 1) add_item fills
+//   lists              - the drawables of each list, in the order added:
+//                        render lists 0 and 1, lists A and B, the effect
+//                        sets, the scene items, the flames, the interface
+//                        draw list and the burning-oil effects; cleared by
+//                        clear_render_lists
+//   debug_text         - the per-frame debug text (appended to during a
+//                        frame, emptied when a frame is presented)
+//   shown_debug_text   - the debug text of the last frame presented
+//   buffer_releases, device_object_releases - calls so far
+//
+// The camera's operations (apply, restore_default_controller,
+// set_eye_and_target, the mode and far-plane setters) keep what they were
+// given: no view moves until the render core builds its cameras.
 //
 // DISPLAY_MANAGER_ITEM holds the stored views of one frame. Here there is one
 // view, which draws a fixed test scene (coloured triangles in front of the
@@ -33,6 +48,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/gfx/gfx_types.h"
@@ -49,9 +65,44 @@ struct DISPLAY_MODE_REQUEST {
 // The camera the views are built for: eye, target and the vertical field of
 // view in radians.
 struct DISPLAY_MANAGER_CAMERA {
+  // The clip planes of the frame's projection.
+  void apply(float near_distance, float far_distance);
+  // Back to the default camera controller.
+  void restore_default_controller();
+  void set_eye_and_target(const GFX_VECTOR& new_eye, const GFX_VECTOR& new_target);
+  void set_mode(int32_t camera_mode);
+  void set_far_plane(float distance);
+
   GFX_VECTOR eye{0.0f, 0.0f, 0.0f};
   GFX_VECTOR target{0.0f, 0.0f, 1.0f};
   float field_of_view = 0.785398f;
+  int32_t mode = 0;           // 3 in battle and map view
+  float near_plane = 1.0f;    // as last applied
+  float far_plane = 1000.0f;  // as last applied or set
+  int32_t default_restores = 0;
+};
+
+// The display manager's lists.
+enum DISPLAY_LIST : int32_t {
+  DISPLAY_RENDER_LIST_0,
+  DISPLAY_RENDER_LIST_1,
+  DISPLAY_LIST_A,
+  DISPLAY_LIST_B,
+  DISPLAY_EFFECT_SETS,
+  DISPLAY_SCENE_ITEMS,
+  DISPLAY_FLAMES,
+  DISPLAY_INTERFACE,
+  DISPLAY_BURNING_OIL,
+  DISPLAY_LIST_COUNT
+};
+
+class RENDER_ITEM;
+
+// One drawable on a list: the item (null for a drawable that has no item of
+// its own yet) and the name it was added under.
+struct DISPLAY_LIST_ENTRY {
+  RENDER_ITEM* item;
+  std::string name;
 };
 
 // One stored view: its kind (which render list it draws), clip planes,
@@ -107,6 +158,22 @@ class DISPLAY_MANAGER : public DISPLAY_MANAGER_ITEM {
   void clear_render_lists();
   // The full-screen image drawn over the frame, or null for none.
   void set_overlay_image(FULL_SCREEN_IMAGE* image);
+  void set_flag(uint8_t value);
+  // Render list 0 or 1 takes the following add_item calls.
+  void select_list(int32_t index);
+  void add_item(RENDER_ITEM* item, const char* name);
+  void add_list_item_a(RENDER_ITEM* item, const char* name);
+  void add_list_item_b(RENDER_ITEM* item, const char* name);
+  void add_effect_set(RENDER_ITEM* item, const char* name);
+  void add_scene_item(RENDER_ITEM* item, const char* name);
+  void add_flame_item(RENDER_ITEM* item, const char* name);
+  void add_interface_item(RENDER_ITEM* item, const char* name);
+  void add_burning_oil_effect(RENDER_ITEM* item, const char* name);
+  // The names on a list, in order (tests).
+  std::vector<std::string> list_names(DISPLAY_LIST list) const;
+  void release_buffers();
+  void release_device_object();
+  void append_debug_text(const char* text);
 
   uint16_t width = 0;
   uint16_t height = 0;
@@ -128,6 +195,16 @@ class DISPLAY_MANAGER : public DISPLAY_MANAGER_ITEM {
   std::function<void()> after_frame;
   std::vector<DISPLAY_MODE_REQUEST> mode_changes;
   DISPLAY_MANAGER_CAMERA camera;
+  uint8_t flag = 0;
+  int32_t selected_list = 0;
+  std::vector<DISPLAY_LIST_ENTRY> lists[DISPLAY_LIST_COUNT];
+  std::string debug_text;
+  std::string shown_debug_text;
+  int32_t buffer_releases = 0;
+  int32_t device_object_releases = 0;
+
+ private:
+  void add_to(DISPLAY_LIST list, RENDER_ITEM* item, const char* name);
 };
 
 DISPLAY_MANAGER& display_manager();

@@ -1,5 +1,32 @@
 #include "game/ui/battle/subtitles_panel_stand_in.h"
 
+#include "game/util/step_trace.h"
+
 SUBTITLES_PANEL::SUBTITLES_PANEL() {}
 
 void SUBTITLES_PANEL::reset() { ++reset_count; }
+
+void SUBTITLES_PANEL::load_set(int32_t set, const char* text_file, const char* lookup_file) {
+  step_trace_note("SUBTITLES_PANEL::load_set");
+  sets.push_back(LOADED_SET{set, text_file != nullptr ? text_file : "", lookup_file != nullptr ? lookup_file : ""});
+}
+
+ADVISOR_BATTLE_STATE* advisor_battle_state = nullptr;
+
+const char* BATTLE_UI::create_panel(const char* name) {
+  step_trace_note("BATTLE_UI::create_panel");
+  panel = name;
+  return name;
+}
+
+void BATTLE_UI::register_drawables() { step_trace_note("BATTLE_UI::register_drawables"); }
+
+void BATTLE_UI::set_up_advisor(int32_t) {
+  step_trace_note("BATTLE_UI::set_up_advisor");
+  ++advisor_setups;
+}
+
+BATTLE_UI& get_battle_ui() {
+  static BATTLE_UI ui;
+  return ui;
+}

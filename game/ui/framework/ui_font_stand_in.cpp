@@ -1,5 +1,7 @@
 #include "game/ui/framework/ui_font_stand_in.h"
 
+#include "game/util/step_trace.h"
+
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/display/core_font.h"
 #include "zi_dudi/display/display_device.h"
@@ -77,6 +79,16 @@ UI_FONT* UI_FONT_MANAGER::get_font(int32_t slot) {
   UI_FONT*& font = fonts[slot - 1];
   if (font == nullptr) font = new UI_FONT(core);
   return font;
+}
+
+void UI_FONT_MANAGER::create_fonts() {
+  step_trace_note("UI_FONT_MANAGER::create_fonts");
+  ++device_fonts;
+}
+
+void UI_FONT_MANAGER::release_fonts() {
+  step_trace_note("UI_FONT_MANAGER::release_fonts");
+  --device_fonts;
 }
 
 void UI_FONT_MANAGER::release() {

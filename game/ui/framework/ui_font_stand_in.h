@@ -74,12 +74,17 @@ class UI_FONT_MANAGER {
   UI_FONT* get_font(int32_t slot);
   // Destroys the fonts and the file (before the display goes; tests).
   void release();
+  // The fonts' device resources: made when a mode acquires its display,
+  // freed when it releases it (counted here; the glyphs stay on the file).
+  void create_fonts();
+  void release_fonts();
 
   CORE_FONT* core = nullptr;
   UI_FONT* fonts[6] = {};
   uint8_t deferral = 1;
   bool recording = false;
   std::vector<UI_FONT_DRAW> draws;
+  int32_t device_fonts = 0;  // create_fonts minus release_fonts
 };
 
 UI_FONT_MANAGER& ui_font_manager();

@@ -310,7 +310,7 @@ TEST_F(CampaignSettlement, CultureModelsBoundInTwoStepsAndGivenToMapObjects) {
   WATCHTOWER* tower = create_watchtower(kesh);
   EXPECT_EQ(tower->model, &keshan.watchtower);
   delete tower;
-  model_db_release_all();
+  model_db_clear_created();
   EXPECT_EQ(model_db_created_count(), 0u);
 }
 

@@ -1,0 +1,19 @@
+#include "game/display/battle/battle_display_stand_in.h"
+
+OFFMAP_MODEL_SET* offmap_model_set = nullptr;
+SIEGE_SAP_DISPLAY* siege_sap_display = nullptr;
+UNIT_RENDER_SCRATCH* unit_render_scratch = nullptr;
+UNIT_SHADOWS* unit_shadows = nullptr;
+
+bool UNIT_SHADOWS::refuse_open = false;
+bool UNIT_SHADOWS::refuse_release = false;
+
+bool UNIT_SHADOWS::open_display() {
+  acquire();
+  return !refuse_open;
+}
+
+bool UNIT_SHADOWS::release_display() {
+  release();
+  return !refuse_release;
+}
