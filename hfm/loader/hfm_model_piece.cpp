@@ -44,18 +44,6 @@ void HFM_MODEL_PIECE::point_face_groups() {
   }
 }
 
-// A u32 count cut to the records of at least min_bytes that begin before
-// the end, then a fresh array of that many default records.
-template <class T>
-static void fresh_array(INPUT_STREAM& file, std::vector<T>& array, uint32_t min_bytes) {
-  uint32_t stored = 0;
-  hfm_read_u32(file, &stored);
-  const uint32_t n = hfm_count_within(file, stored, min_bytes);
-  array = std::vector<T>();
-  array.reserve(n ? n : 8);
-  array.resize(n);
-}
-
 bool HFM_MODEL_PIECE::read(INPUT_STREAM& file, float version) {
   node.read(file, version);
   float position[3] = {0.0f, 0.0f, 0.0f};
@@ -64,15 +52,15 @@ bool HFM_MODEL_PIECE::read(INPUT_STREAM& file, float version) {
   hfm_read_quaternion(file, rotation);
   matrix_from_quaternion(local_matrix, rotation);
   set_translation(local_matrix, position[0], position[1], position[2]);
-  fresh_array(file, positions, 12);
+  hfm_fresh_array(file, positions, 12);
   for (HFM_PIECE_POSITION& p : positions) hfm_read_f32s(file, p.xyz, 3);
   working_positions = positions;
-  fresh_array(file, colours, 4);
+  hfm_fresh_array(file, colours, 4);
   for (HFM_PIECE_COLOUR& c : colours) file.read(c.bytes, 4);
   // A face group takes at least 29 bytes, a named table 12.
-  fresh_array(file, face_groups, 29);
+  hfm_fresh_array(file, face_groups, 29);
   for (HFM_PIECE_FACE_GROUP& group : face_groups) group.read(file, version);
-  fresh_array(file, named_tables, 12);
+  hfm_fresh_array(file, named_tables, 12);
   for (HFM_PIECE_NAMED_TABLES& tables : named_tables) tables.read(file, version);
   point_face_groups();
   repair(file);

@@ -24,16 +24,10 @@ bool HFM_PIECE_NODE::read(INPUT_STREAM& file, float version) {
   return true;
 }
 
-// A u32 count, cut to the entries of entry_bytes that begin before the end,
-// then the entries read by read_entry into a fresh array.
+// A fresh array of the stored count, each entry read by read_entry.
 template <class T, class READ>
 static void read_array(INPUT_STREAM& file, std::vector<T>& array, uint32_t entry_bytes, READ read_entry) {
-  uint32_t stored = 0;
-  hfm_read_u32(file, &stored);
-  const uint32_t n = hfm_count_within(file, stored, entry_bytes);
-  array = std::vector<T>();
-  array.reserve(n ? n : 8);
-  array.resize(n);
+  hfm_fresh_array(file, array, entry_bytes);
   for (T& entry : array) read_entry(entry);
 }
 

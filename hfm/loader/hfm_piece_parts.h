@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "hfm/loader/hfm_geometry_data.h"
+#include "hfm/loader/hfm_read.h"
 #include "zi_dudi/core/unistring.h"
 
 class INPUT_STREAM;
@@ -108,6 +109,19 @@ class HFM_PIECE_NAMED_TABLES {
   std::vector<HFM_PIECE_PAIR_ENTRY> second;   // 8-byte entries
   uint32_t trailing[2] = {0, 0};              // no payload fills them
 };
+
+// A u32 count cut to the records of at least min_bytes that begin before the
+// end, then a fresh array of that many default records (capacity the count,
+// 8 for none).
+template <class T>
+void hfm_fresh_array(INPUT_STREAM& file, std::vector<T>& array, uint32_t min_bytes) {
+  uint32_t stored = 0;
+  hfm_read_u32(file, &stored);
+  const uint32_t n = hfm_count_within(file, stored, min_bytes);
+  array = std::vector<T>();
+  array.reserve(n ? n : 8);
+  array.resize(n);
+}
 
 // The name of a piece record: u32 length L and L bytes, kept up to the first
 // zero; the position ends after the stored bytes.

@@ -13,16 +13,6 @@
 
 namespace {
 
-template <class RECORD>
-RECORD read_record(const HFM_BYTES& b, float version, uint32_t* consumed) {
-  HFM_PAYLOAD_FILE payload;
-  RECORD record;
-  EXPECT_TRUE(payload.open(b.bytes));
-  EXPECT_TRUE(record.read(payload.file, version));
-  *consumed = payload.file.position();
-  return record;
-}
-
 // Three objects: 0 a root, 1 a child of 0, 2 a child of 1; matrix i carries
 // the translation x = 10 i.
 void make_animation(HFM_ANIM_DATA& animation) {
@@ -43,7 +33,7 @@ TEST(HfmFlexiData, ObjectIndicesFollowTheFlagBytes) {
   for (int i = 0; i < 3; ++i) b.floats({0, 1, 0});
   b.u16(0).u16(1).u16(2).s32(-1).s32(0);
   uint32_t consumed = 0;
-  HFM_FLEXI_DATA r = read_record<HFM_FLEXI_DATA>(b, 3.17f, &consumed);
+  HFM_FLEXI_DATA r = hfm_read_payload<HFM_FLEXI_DATA>(b.bytes, 3.17f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_STREQ(r.name(), "body");
   EXPECT_EQ(r.flexi_vertex(0).object_index, 2);
@@ -104,7 +94,7 @@ TEST(HfmWeightedData, ObjectIndexBefore309ComesFromTheRecordAndLinkBlendsWithThe
   b.floats({1, 2, 3, 4, 5, 6}).u32(0x3F000000).f32(1.0f);  // positions, weights (0.5 bit for bit)
   b.floats({0, 1, 0, 0, 1, 0}).s32(-1).u8(0x01);
   uint32_t consumed = 0;
-  HFM_WEIGHTED_DATA r = read_record<HFM_WEIGHTED_DATA>(b, 3.05f, &consumed);
+  HFM_WEIGHTED_DATA r = hfm_read_payload<HFM_WEIGHTED_DATA>(b.bytes, 3.05f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_EQ(r.object_index(), 2);
   ASSERT_EQ(r.vertex_count(), 2u);
@@ -124,7 +114,7 @@ TEST(HfmWeightedData, From309TheIndicesArePerVertexAndRoundTrip) {
   HFM_BYTES b;
   b.u32(0).counted("").floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).u8(0).u8(0).s32(-1).s32(0);
   uint32_t consumed = 0;
-  HFM_WEIGHTED_DATA empty = read_record<HFM_WEIGHTED_DATA>(b, 3.17f, &consumed);
+  HFM_WEIGHTED_DATA empty = hfm_read_payload<HFM_WEIGHTED_DATA>(b.bytes, 3.17f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_EQ(empty.object_index(), -1);
 

@@ -40,15 +40,6 @@ HFM_BYTES piece_head(float version, int32_t object) {
   return b;
 }
 
-HFM_MODEL_PIECE read_piece(const HFM_BYTES& b, float version, uint32_t* consumed = nullptr) {
-  HFM_PAYLOAD_FILE payload;
-  HFM_MODEL_PIECE piece;
-  EXPECT_TRUE(payload.open(b.bytes));
-  EXPECT_TRUE(piece.read(payload.file, version));
-  if (consumed) *consumed = payload.file.position();
-  return piece;
-}
-
 }  // namespace
 
 TEST(HfmModelPiece, EmptyPieceReadsItsFixedBytesAfterTheNode) {
@@ -56,7 +47,7 @@ TEST(HfmModelPiece, EmptyPieceReadsItsFixedBytesAfterTheNode) {
   b.s32(-1).u8(0).u32(0).u32(0).floats({1, 2, 3, 0, 0, 0, 1}).u32(0).u32(0).u32(0).u32(0);
   EXPECT_EQ(b.size(), 4u + 1 + 4 + 4 + 12 + 16 + 4 + 4 + 4 + 4);
   uint32_t consumed = 0;
-  HFM_MODEL_PIECE piece = read_piece(b, 3.10f, &consumed);
+  HFM_MODEL_PIECE piece = hfm_read_payload<HFM_MODEL_PIECE>(b.bytes, 3.10f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_TRUE(piece.positions.empty());
   EXPECT_TRUE(piece.face_groups.empty());
@@ -75,7 +66,7 @@ TEST(HfmModelPiece, PayloadPartsLandInTheirFields) {
     b.u32(2).raw("nt").u32(1).raw("abcdefghijkl").u32(5).u32(1).u32(6).u32(7);
     b.u32(4).raw(std::string("ab\0c", 4)).u32(0).u32(0);
     uint32_t consumed = 0;
-    HFM_MODEL_PIECE piece = read_piece(b, version, &consumed);
+    HFM_MODEL_PIECE piece = hfm_read_payload<HFM_MODEL_PIECE>(b.bytes, version, &consumed);
     EXPECT_EQ(consumed, b.size());
     EXPECT_EQ(piece.node.object_index, 1);
     EXPECT_TRUE(piece.node.group_ids.contains(0));
@@ -119,7 +110,7 @@ TEST(HfmModelPiece, LinkTakesTheObjectOrKeepsIdentity) {
     b.u32(1);
     face_group(b, 0, {0, 1, 2}, 1, 1, 1);
     b.u32(0);
-    HFM_MODEL_PIECE piece = read_piece(b, 3.17f);
+    HFM_MODEL_PIECE piece = hfm_read_payload<HFM_MODEL_PIECE>(b.bytes, 3.17f);
     piece.link(animation, groups, 1);
     EXPECT_FLOAT_EQ(piece.object_matrix.m[12], c.x) << c.object;
     EXPECT_FLOAT_EQ(piece.parent_matrix.m[12], c.parent_x) << c.object;
@@ -133,7 +124,7 @@ TEST(HfmModelPiece, CopyOwnsItsTablesAfterTheSourceGoes) {
   face_group(b, 0, {0, 1, 2}, 1, 1, 1);
   face_group(b, -1, {2, 1, 0}, 1, 1, 1);
   b.u32(0);
-  auto source = std::make_unique<HFM_MODEL_PIECE>(read_piece(b, 3.17f));
+  auto source = std::make_unique<HFM_MODEL_PIECE>(hfm_read_payload<HFM_MODEL_PIECE>(b.bytes, 3.17f));
   HFM_MODEL_PIECE copy(*source);
   HFM_MODEL_PIECE assigned;
   assigned = *source;
@@ -156,7 +147,7 @@ TEST(HfmModelPiece, DamagedFaceGroupsAreRepaired) {
   b.s32(0).u32(1).u8(9).u32(77).u32(1).u16(0).u16(9).u16(2).u32(0).u32(0).u32(1).u16(0).u16(5).u16(1);
   b.u32(0);
   testing::internal::CaptureStderr();
-  HFM_MODEL_PIECE piece = read_piece(b, 3.17f);
+  HFM_MODEL_PIECE piece = hfm_read_payload<HFM_MODEL_PIECE>(b.bytes, 3.17f);
   const std::string said = testing::internal::GetCapturedStderr();
   const HFM_PIECE_FACE_GROUP& group = piece.face_groups[0];
   EXPECT_EQ(group.triangles[0].corner[1], 0);
@@ -168,7 +159,7 @@ TEST(HfmModelPiece, DamagedFaceGroupsAreRepaired) {
   // A face group whose file ends at its flag reads 255 there.
   HFM_BYTES cut = piece_head(3.17f, 0);
   cut.u32(1).s32(0).u32(0);
-  HFM_MODEL_PIECE short_piece = read_piece(cut, 3.17f);
+  HFM_MODEL_PIECE short_piece = hfm_read_payload<HFM_MODEL_PIECE>(cut.bytes, 3.17f);
   ASSERT_EQ(short_piece.face_groups.size(), 1u);
   EXPECT_EQ(short_piece.face_groups[0].flag, 255);
 

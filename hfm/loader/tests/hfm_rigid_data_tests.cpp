@@ -17,15 +17,6 @@ void add_vertex_block(HFM_BYTES& b, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) b.floats({0, 0, 1});
 }
 
-HFM_RIGID_DATA read_rigid(const HFM_BYTES& b, float version, uint32_t* consumed = nullptr) {
-  HFM_PAYLOAD_FILE payload;
-  HFM_RIGID_DATA record;
-  EXPECT_TRUE(payload.open(b.bytes));
-  EXPECT_TRUE(record.read(payload.file, version));
-  if (consumed) *consumed = payload.file.position();
-  return record;
-}
-
 std::vector<uint32_t> ids_of(const HFM_GROUP_SET& set) {
   std::vector<uint32_t> ids;
   for (uint32_t i = 0; i < set.count(); ++i) ids.push_back(set.id(i));
@@ -41,7 +32,7 @@ TEST(HfmRigidData, Version18HasNoNameAndFlipsV) {
   b.u16(0).u16(1).u16(2).s32(0);  // triangle, then the index before the uv
   b.floats({0.25f, 0.25f, 0.5f, 1.0f, 1.0f, 0.0f});
   uint32_t consumed = 0;
-  HFM_RIGID_DATA r = read_rigid(b, 1.8f, &consumed);
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 1.8f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_STREQ(r.name(), "");
   EXPECT_EQ(r.object_index(), 4);
@@ -99,7 +90,7 @@ TEST(HfmRigidData, VersionBoundariesPlaceEveryField) {
     else if (v >= 2.11f)
       b.u8(0x05);
     uint32_t consumed = 0;
-    HFM_RIGID_DATA r = read_rigid(b, v, &consumed);
+    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, v, &consumed);
     EXPECT_EQ(consumed, b.size());
     EXPECT_STREQ(r.name(), c.expected_name);
     EXPECT_STREQ(r.secondary_name(), v >= 3.01f ? "alt" : "");
@@ -119,7 +110,7 @@ TEST(HfmRigidData, EmptyTextAt303HasNoBytes) {
   HFM_BYTES b;
   b.u32(1).raw("a").u32(0).u32(0).s32(9).floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).u8(0).u8(0).s32(-1).u8(0);
   uint32_t consumed = 0;
-  HFM_RIGID_DATA r = read_rigid(b, 3.03f, &consumed);
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 3.03f, &consumed);
   EXPECT_EQ(consumed, b.size());
   EXPECT_EQ(r.object_index(), 9);
   EXPECT_EQ(r.text()->length(), 0);
@@ -136,7 +127,7 @@ TEST(HfmRigidData, ColoursHaveThreeBytesBefore302AndFourFrom) {
     if (v >= 3.02f) b.u8(40);
     b.u8(0);
     uint32_t consumed = 0;
-    HFM_RIGID_DATA r = read_rigid(b, v, &consumed);
+    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, v, &consumed);
     EXPECT_EQ(consumed, b.size());
     const uint8_t* colour = r.vertex(0)->colour;
     EXPECT_EQ(colour[2], 10);  // red
@@ -245,7 +236,7 @@ TEST(HfmRigidData, DamagedInputIsBoundedOrRepaired) {
   add_vertex_block(b, 2);
   b.u16(0).u16(1).u16(7).u16(1).u16(0).u16(1).s32(-1).u8(1).u8(2).u8(3).u8(4).u8(5);
   testing::internal::CaptureStderr();
-  HFM_RIGID_DATA r = read_rigid(b, 3.17f);
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 3.17f);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::strlen(r.name()), 1023u);
   EXPECT_FLOAT_EQ(r.vertex(1)->position[0], 1.0f);  // read on after the long name

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -82,4 +83,16 @@ RECORD hfm_round_trip(const RECORD& record, std::vector<uint8_t>* bytes_out = nu
   RECORD copy;
   if (payload.open(bytes)) copy.read(payload.file, 3.23f);
   return copy;
+}
+
+// Reads one payload of the version from the bytes into a fresh record; the
+// read position after it goes to consumed when asked for.
+template <class RECORD>
+RECORD hfm_read_payload(const std::vector<uint8_t>& bytes, float version, uint32_t* consumed = nullptr) {
+  HFM_PAYLOAD_FILE payload;
+  RECORD record;
+  EXPECT_TRUE(payload.open(bytes));
+  EXPECT_TRUE(record.read(payload.file, version));
+  if (consumed) *consumed = payload.file.position();
+  return record;
 }
