@@ -17,7 +17,7 @@ bool HFM_MODEL_PTR::load(const char* file_name) {
   release();
   file = HF_NEW(HFM_FILE);
   if (!file) return false;
-  return file->load(file_name ? file_name : "", 0);
+  return file->load(file_name ? file_name : "", false);
 }
 
 bool HFM_MODEL_PTR::load_n(const char* text, int32_t length) {
@@ -49,4 +49,4 @@ void HFM_MODEL_PTR::release() {
 
 HFM_MODEL_DATA* HFM_MODEL_PTR::model_data() const { return file ? &file->model_data : nullptr; }
 
-HFM_ANIM_DATA* HFM_MODEL_PTR::anim_data() const { return file ? &file->anim_data : nullptr; }
+HFM_ANIM_DATA* HFM_MODEL_PTR::anim_data() const { return file ? &file->animation : nullptr; }

@@ -32,7 +32,7 @@ class HFM_MODEL_PTR {
   ~HFM_MODEL_PTR() { release(); }
 
   // Releases the file held, makes a new empty one and loads the named file
-  // into it with HFM_FILE::load (name, 0); returns the load's result.
+  // into it with HFM_FILE::load (name, load_textures false); returns the load's result.
   bool load(const char* file_name);
   // The same with the first length bytes of text as the name (at most 255;
   // a zero byte ends it earlier).

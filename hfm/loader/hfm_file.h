@@ -1,102 +1,70 @@
-// HFM_FILE: one model or scene file in memory, and its load and clear.
+// HFM_FILE: one ".hfm" model or scene file in memory, and its loader.
 //
-// The file object holds a scene part, an animation part (HFM_ANIM_DATA) and
-// a model data part (HFM_MODEL_DATA) with the file's geometry records. A new
-// file is empty: its animation part is named with the empty text and its
-// geometry list has room for 8 records, none in use. HFM_FILE::load fills
-// it; HFM_FILE::clear frees everything it holds and leaves it empty again.
+// Fields, in order:
+//   scene            the scene header (HFM_SCENE_DATA)
+//   animation        the node animation (the last type-0 chunk), named after
+//                    the file's base name and the chunk's index, "tree.hfm[1]"
+//   model_data       the geometry lists (HFM_MODEL_DATA)
+//   material_groups, lights, cameras  in file order over every chunk
+//   info_text        the text of a type-13 chunk, empty otherwise
+//   version          the file's version; -1 until a file was read
 //
-// Until the chunk reader is built, load hands the file to the reader
-// installed with hfm_file_set_reader; with none installed it fails and
-// leaves the file empty.
+// File: f32 version (up to and including 3.23), the scene chunk, then chunks
+// to the end of the file: (from 2.16) a leading word, the u32 type, and the
+// payload, which carries no length: every reader consumes exactly its bytes.
+// Types: 0 animation, 1 rigid, 2 flexi, 3 weighted, 5 material groups (s32
+// count), 6 camera, 7 lights (s32 count), 8 animated mesh, 10 bezier, 11
+// curves, 12 model pieces, 13 info text;
+// any other type before the end of the file stops the load ("Error in
+// reading scene file"); a type word that ends the file ends the load
+// normally. After the last chunk every geometry record is linked to the
+// animation and the material groups.
 //
-// HFM_FILE fields, in order:
-//   scene       start and end time of the scene (seconds)
-//   anim_data   the animation part
-//   model_data  the geometry records
-// HFM_ANIM_DATA fields:
-//   name        owned zero-terminated name ("" when unnamed)
-// HFM_MODEL_DATA fields, in order:
-//   geometry    array of owned geometry records (tracked)
-//   capacity    room in geometry (u32), 8 at first, doubled when full
-//   count       records in use (u32)
-// HFM_GEOMETRY fields:
-//   matrix      placement: rows x axis, y axis, z axis, translation; a
-//               vertex (a, b, c) is placed at a*row0 + b*row1 + c*row2 + row3
-//
-// Main thread only.
+// load opens the file (packs first, then disk) and hands its stream to
+// load_stream, which tests and fuzzing feed from memory. Errors are message
+// boxes through hfm_report_error; a failed load returns false and keeps what
+// was read so far. Main thread only.
 #pragma once
 
 #include <cstdint>
 
-class HFM_FILE;
+#include "hfm/loader/hfm_anim_data.h"
+#include "hfm/loader/hfm_array.h"
+#include "hfm/loader/hfm_camera_data.h"
+#include "hfm/loader/hfm_material_group.h"
+#include "hfm/loader/hfm_model_data.h"
+#include "hfm/loader/hfm_scene_data.h"
+#include "zi_dudi/core/unistring.h"
 
-struct HFM_SCENE {
-  float start_time = 0.0f;  // seconds
-  float end_time = 0.0f;    // seconds
-};
+class INPUT_STREAM;
 
-class HFM_ANIM_DATA {
- public:
-  explicit HFM_ANIM_DATA(const char* anim_name);
-  HFM_ANIM_DATA(const HFM_ANIM_DATA&) = delete;
-  HFM_ANIM_DATA& operator=(const HFM_ANIM_DATA&) = delete;
-  ~HFM_ANIM_DATA();
-
-  const char* name() const { return name_ ? name_ : ""; }
-  // Frees what the part holds; the name stays.
-  void clear() {}
-
- private:
-  char* name_;  // owned; null only when the heap refused
-};
-
-// One geometry record; the kinds of geometry derive from it.
-class HFM_GEOMETRY {
- public:
-  virtual ~HFM_GEOMETRY() = default;
-  virtual uint32_t vertex_count() const = 0;
-  // Vertex n (n below vertex_count) in the record's own coordinates.
-  virtual void vertex(uint32_t n, float out[3]) const = 0;
-
-  float matrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};  // placement rows
-};
-
-class HFM_MODEL_DATA {
- public:
-  HFM_MODEL_DATA();
-  HFM_MODEL_DATA(const HFM_MODEL_DATA&) = delete;
-  HFM_MODEL_DATA& operator=(const HFM_MODEL_DATA&) = delete;
-  ~HFM_MODEL_DATA();
-
-  // Takes ownership of a record made with HF_NEW; false (record deleted)
-  // when the list cannot grow.
-  bool add_geometry(HFM_GEOMETRY* record);
-  // Deletes every record; count 0, the room stays.
-  void clear();
-
-  HFM_GEOMETRY** geometry = nullptr;  // owned records
-  uint32_t capacity = 0;              // room in geometry
-  uint32_t count = 0;                 // records in use
-};
+// The newest layout this loader reads.
+constexpr float HFM_LOADER_VERSION = 3.23f;
 
 class HFM_FILE {
  public:
   HFM_FILE();
   HFM_FILE(const HFM_FILE&) = delete;
   HFM_FILE& operator=(const HFM_FILE&) = delete;
-  ~HFM_FILE();
+  ~HFM_FILE() = default;
 
-  // Reads the named file into this object; returns its success.
-  bool load(const char* file_name, int32_t flags);
-  // Frees everything the object holds (scene, animation, model data).
+  // Reads the named file; load_textures reads the textures the materials
+  // name from beside the model.
+  bool load(const char* file_name, bool load_textures);
+  // Reads a file from an open stream; file_name names it in messages, the
+  // animation's name and the texture folder.
+  bool load_stream(INPUT_STREAM& stream, const char* file_name, bool load_textures);
+  // Empties scene, animation, model data, material groups, lights and cameras.
   void clear();
+  // One counted text into info_text.
+  void read_info_text(INPUT_STREAM& stream);
 
-  HFM_SCENE scene;             // scene times
-  HFM_ANIM_DATA anim_data;     // animation part
-  HFM_MODEL_DATA model_data;   // geometry records
+  HFM_SCENE_DATA scene;
+  HFM_ANIM_DATA animation;
+  HFM_MODEL_DATA model_data;
+  HFM_ARRAY<HFM_MATERIAL_GROUP> material_groups;
+  HFM_ARRAY<HFM_LIGHT_DATA> lights;
+  HFM_ARRAY<HFM_CAMERA_DATA> cameras;
+  UNISTRING info_text;
+  float version = -1.0f;
 };
-
-// The reader HFM_FILE::load hands a file to (null: loads fail).
-using HFM_FILE_READER = bool (*)(HFM_FILE& file, const char* file_name, int32_t flags);
-void hfm_file_set_reader(HFM_FILE_READER reader);

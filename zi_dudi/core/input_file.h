@@ -35,6 +35,8 @@
 // window drained goes straight from the source into the caller's memory. A
 // file opened with the whole-file flag lies entirely in one buffer after the
 // open. Main thread only: the state pool and the pack list are unsynchronised.
+// The little-endian readers (read_card16, read_card32) belong to every stream,
+// so that readers written against INPUT_STREAM can be fed from memory.
 #pragma once
 
 #include <cstdint>
@@ -115,6 +117,39 @@ class INPUT_STREAM {
     return sync_position();
   }
 
+  // 4 bytes, little-endian; false (destination unchanged) when fewer came.
+  bool read_card32(uint32_t* destination) {
+    if (window_end - read_pointer > 4) {
+      *destination = static_cast<uint32_t>(read_pointer[0]) | static_cast<uint32_t>(read_pointer[1]) << 8 |
+                     static_cast<uint32_t>(read_pointer[2]) << 16 | static_cast<uint32_t>(read_pointer[3]) << 24;
+      read_pointer += 4;
+      return true;
+    }
+    uint8_t bytes[4];
+    if (read(bytes, 4) != 4) return false;
+    *destination = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                   static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+  }
+  // The same, returning the file for chained reads (check at_end() after).
+  INPUT_STREAM& read_card32_into(uint32_t& destination) {
+    read_card32(&destination);
+    return *this;
+  }
+
+  // 2 bytes, little-endian; false (destination unchanged) when fewer came.
+  bool read_card16(uint16_t* destination) {
+    if (window_end - read_pointer > 2) {
+      *destination = static_cast<uint16_t>(read_pointer[0] | read_pointer[1] << 8);
+      read_pointer += 2;
+      return true;
+    }
+    uint8_t bytes[2];
+    if (read(bytes, 2) != 2) return false;
+    *destination = static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return true;
+  }
+
   bool at_end() const { return end_flag; }
   // The name of the last open (null before the first).
   const UNISTRING* file_name() const { return name; }
@@ -175,26 +210,6 @@ class INPUT_FILE : public INPUT_STREAM {
   bool refill() override;
   uint32_t read_source(void* destination, uint32_t count) override;
   bool sync_position() override;
-
-  // 4 bytes, little-endian; false (destination unchanged) when fewer came.
-  bool read_card32(uint32_t* destination) {
-    if (window_end - read_pointer > 4) {
-      *destination = static_cast<uint32_t>(read_pointer[0]) | static_cast<uint32_t>(read_pointer[1]) << 8 |
-                     static_cast<uint32_t>(read_pointer[2]) << 16 | static_cast<uint32_t>(read_pointer[3]) << 24;
-      read_pointer += 4;
-      return true;
-    }
-    uint8_t bytes[4];
-    if (read(bytes, 4) != 4) return false;
-    *destination = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                   static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    return true;
-  }
-  // The same, returning the file for chained reads (check at_end() after).
-  INPUT_FILE& read_card32_into(uint32_t& destination) {
-    read_card32(&destination);
-    return *this;
-  }
 
   // The bound state record (null before the first open or after a failed one).
   const INPUT_FILE_STATE* state() const { return static_cast<const INPUT_FILE_STATE*>(handle); }

@@ -52,17 +52,14 @@ int32_t compare_hull_points(const HULL_POINT& a, const HULL_POINT& b) {
 void PERIMETER_SLOTS::build_hull(const HFM_MODEL_DATA& model) {
   // 1. Every vertex of every record, placed by its matrix.
   std::vector<HULL_POINT> points;
-  for (uint32_t r = 0; r < model.count && model.geometry; ++r) {
-    const HFM_GEOMETRY* piece = model.geometry[r];
-    if (!piece) continue;
-    const float(*m)[4] = piece->matrix;
-    const uint32_t n = piece->vertex_count();
+  for (const HFM_RIGID_DATA& piece : model.rigid_records) {
+    const HFM_MATRIX& m = piece.object_matrix();
+    const uint32_t n = piece.vertex_count();
     for (uint32_t i = 0; i < n; ++i) {
-      float v[3];
-      piece->vertex(i, v);
-      const float x = v[0] * m[0][0] + v[1] * m[1][0] + v[2] * m[2][0] + m[3][0];
-      const float y = v[0] * m[0][1] + v[1] * m[1][1] + v[2] * m[2][1] + m[3][1];
-      const float z = v[0] * m[0][2] + v[1] * m[1][2] + v[2] * m[2][2] + m[3][2];
+      const float* v = piece.vertex(i)->position;
+      const float x = v[0] * m.at(0, 0) + v[1] * m.at(1, 0) + v[2] * m.at(2, 0) + m.at(3, 0);
+      const float y = v[0] * m.at(0, 1) + v[1] * m.at(1, 1) + v[2] * m.at(2, 1) + m.at(3, 1);
+      const float z = v[0] * m.at(0, 2) + v[1] * m.at(1, 2) + v[2] * m.at(2, 2) + m.at(3, 2);
       // A point that is not finite has no bearing and would break the sort.
       if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) continue;
       points.push_back(HULL_POINT{x, z, 0.0f, y});

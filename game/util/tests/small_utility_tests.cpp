@@ -10,10 +10,13 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/util/byte_containers.h"
 #include "game/util/faction_set.h"
+#include "game/util/geometry/perimeter_slots.h"
 #include "game/util/hfm_model_ptr.h"
 #include "game/util/geometry/oriented_box_fit.h"
 #include "game/util/geometry/triangle_utils.h"
 #include "hfm/loader/hfm_file.h"
+#include "hfm/loader/tests/hfm_test_support.h"
+#include "tools/hfm_gen/hfm_gen_model.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "platform/sys/tests/test_folder.h"
@@ -352,92 +355,101 @@ TEST(ByteContainers, ClearListHeadNullsBothEnds) {
 
 namespace {
 
-// A geometry record of the test reader: counts the records alive.
-int live_test_geometry = 0;
-class TEST_GEOMETRY final : public HFM_GEOMETRY {
- public:
-  TEST_GEOMETRY() { ++live_test_geometry; }
-  ~TEST_GEOMETRY() override { --live_test_geometry; }
-  uint32_t vertex_count() const override { return 1; }
-  void vertex(uint32_t, float out[3]) const override { out[0] = out[1] = out[2] = 0; }
-};
-
-std::string last_loaded_name;
-int32_t last_flags = -1;
-
-// Test double of the model reader: names starting with "good" load one
-// geometry record per character of the name; others fail after adding one.
-bool test_reader(HFM_FILE& file, const char* name, int32_t flags) {
-  last_loaded_name = name;
-  last_flags = flags;
-  if (std::strncmp(name, "good", 4) != 0) {
-    file.model_data.add_geometry(HF_NEW(TEST_GEOMETRY));
-    return false;
-  }
-  for (size_t i = 0; i < std::strlen(name); ++i) file.model_data.add_geometry(HF_NEW(TEST_GEOMETRY));
-  return true;
-}
-
-class HFM_MODEL_PTR_TEST : public ::testing::Test {
+// Model files written by the model tool into a fresh folder; message boxes
+// recorded rather than shown.
+class HFM_MODEL_PTR_TEST : public HfmBoxes {
  protected:
-  void SetUp() override { hfm_file_set_reader(test_reader); }
-  void TearDown() override { hfm_file_set_reader(nullptr); }
+  // A file of n boxes, each on its own node; returns its path.
+  std::string boxes(const std::string& name, uint32_t n) {
+    HFM_GEN_MODEL model;
+    HFM_GEN_ANIMATION animation;
+    animation.key_times = {0.0f};
+    for (uint32_t i = 0; i < n; ++i) {
+      HFM_GEN_NODE node;
+      node.name = "node" + std::to_string(i);
+      node.offset = {static_cast<float>(i), 0, 0};
+      animation.nodes.push_back(node);
+      model.rigid_records.push_back(hfm_gen_box("box", {0, 0, 0}, {1, 1, 1}, static_cast<int32_t>(i)));
+    }
+    model.animations.push_back(animation);
+    EXPECT_TRUE(hfm_gen_write_model(model, folder.file(name)));
+    return folder.file(name);
+  }
+  static std::string last_box_text() {
+    return win_recorded_message_boxes().empty() ? "" : win_recorded_message_boxes().back().text;
+  }
+  TEST_FOLDER folder;
 };
 
 }  // namespace
 
 TEST_F(HFM_MODEL_PTR_TEST, LoadKeepsTheFileWhateverTheResultAndReleaseFreesAll) {
+  const std::string ten = boxes("ten.hfm", 10);
+  HFM_MODEL_PTR().load(ten.c_str());  // the file reader's pooled records are made once
   uint32_t blocks = memory_live_block_count();
   {
     HFM_MODEL_PTR model;
     EXPECT_EQ(model.model_data(), nullptr);
     EXPECT_EQ(model.anim_data(), nullptr);
-    EXPECT_TRUE(model.load("good_model"));  // 10 characters: 10 records, past the first 8 of room
-    EXPECT_EQ(last_flags, 0);
+    EXPECT_TRUE(model.load(ten.c_str()));
     ASSERT_NE(model.model_data(), nullptr);
-    EXPECT_EQ(model.model_data()->count, 10u);
-    EXPECT_EQ(model.model_data()->capacity, 16u);
-    EXPECT_STREQ(model.anim_data()->name(), "");
-    EXPECT_EQ(live_test_geometry, 10);
+    EXPECT_EQ(model.model_data()->rigid_records.count(), 10u);
+    EXPECT_EQ(model.model_data()->rigid_records.capacity(), 10u) << "a chunk's records are allocated exactly";
+    EXPECT_EQ(sys_utf16_to_utf8(model.anim_data()->name.chars()), "ten.hfm[0]");
+    EXPECT_EQ(model.model_data()->rigid_records[9].object_matrix().at(3, 0), 9.0f) << "linked to its node";
 
-    // A failed load still leaves a (new) file held; the old one was freed.
-    EXPECT_FALSE(model.load("bad"));
+    // A failed load still leaves a (new, empty) file held; the old one was freed.
+    EXPECT_FALSE(model.load(folder.file("missing.hfm").c_str()));
+    EXPECT_EQ(last_box_text(), "Error: Filename doesn't exist : " + folder.file("missing.hfm"));
     ASSERT_NE(model.get(), nullptr);
-    EXPECT_EQ(model.model_data()->count, 1u);
-    EXPECT_EQ(live_test_geometry, 1);
+    EXPECT_EQ(model.model_data()->rigid_records.count(), 0u);
 
     model.release();
     EXPECT_EQ(model.get(), nullptr);
-    EXPECT_EQ(live_test_geometry, 0);
     model.release();  // nothing held: nothing to do
 
-    EXPECT_TRUE(model.load("good"));
+    EXPECT_TRUE(model.load(ten.c_str()));
   }  // the destructor releases
-  EXPECT_EQ(live_test_geometry, 0);
   EXPECT_EQ(memory_live_block_count(), blocks);
 }
 
 TEST_F(HFM_MODEL_PTR_TEST, NamesByLengthAndFromWideTextAreCutAndNarrowed) {
+  const std::string one = boxes("one.hfm", 1);
   HFM_MODEL_PTR model;
-  EXPECT_TRUE(model.load_n("good_one_and_more", 8));
-  EXPECT_EQ(last_loaded_name, "good_one");
-  std::string long_name = "good" + std::string(400, 'x');
-  EXPECT_TRUE(model.load_n(long_name.c_str(), 400));
-  EXPECT_EQ(last_loaded_name, long_name.substr(0, 255));
+  EXPECT_TRUE(model.load_n((one + "_and_more").c_str(), static_cast<int32_t>(one.size())));
+  std::string long_name = "x" + std::string(400, 'x');
+  EXPECT_FALSE(model.load_n(long_name.c_str(), 400));
+  EXPECT_EQ(last_box_text(), "Error: Filename doesn't exist : " + long_name.substr(0, 255));
   EXPECT_FALSE(model.load_n("bad", -3));
-  EXPECT_EQ(last_loaded_name, "");
+  EXPECT_EQ(last_box_text(), "Error: Filename doesn't exist : ");
 
-  SHARED_WIDE_STRING* name = HF_NEW(SHARED_WIDE_STRING, u"good\u0141.hfm");
+  boxes("goodA.hfm", 2);
+  std::u16string wide = sys_utf8_to_utf16(folder.file("good").c_str()) + u"\u0141.hfm";
+  SHARED_WIDE_STRING* name = HF_NEW(SHARED_WIDE_STRING, wide.c_str());
   SHARED_WIDE_STRING::acquire(name);
   EXPECT_TRUE(model.load_shared(name));
-  EXPECT_EQ(last_loaded_name, "good\x41.hfm");
+  EXPECT_EQ(model.model_data()->rigid_records.count(), 2u);
   SHARED_WIDE_STRING::release(name);
 }
 
-TEST(HfmFile, WithNoReaderInstalledALoadFailsAndLeavesTheFileEmpty) {
+// The sample game's figure: the model pointer loads it from the data folder,
+// its textured material and animation intact, and the perimeter slots build
+// from its rigid records.
+TEST(HfmModelPtrSample, TheSampleFigureLoadsAndGivesAPerimeter) {
   HFM_MODEL_PTR model;
-  EXPECT_FALSE(model.load("anything.hfm"));
-  ASSERT_NE(model.model_data(), nullptr);
-  EXPECT_EQ(model.model_data()->count, 0u);
-  EXPECT_EQ(model.model_data()->capacity, 8u);
+  ASSERT_TRUE(model.load(VALDREC_SOURCE_DIR "/data/models/sample_figure.hfm"));
+  HFM_FILE& file = *model.get();
+  EXPECT_EQ(file.animation.objects.count(), 3u);
+  EXPECT_EQ(file.model_data.flexi_records.count(), 1u);
+  EXPECT_EQ(file.model_data.weighted_records.count(), 1u);
+  ASSERT_EQ(file.model_data.rigid_records.count(), 1u);
+  ASSERT_EQ(file.material_groups.count(), 1u);
+  EXPECT_STREQ(file.material_groups[0].materials[0].name, "sample_figure.tga");
+  EXPECT_EQ(file.model_data.rigid_records[0].material(), &file.material_groups[0]);
+  file.animation.advance(0.5f);
+  EXPECT_NE(file.animation.objects[2].matrix.at(1, 1), 1.0f) << "the arm swings";
+  PERIMETER_SLOTS slots;
+  ASSERT_TRUE(slots.build(file.model_data, 0.2f));
+  EXPECT_EQ(slots.vertex_count, 4u) << "the shield's box seen from above";
+  EXPECT_GT(slots.place_count, 0);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sys/tests/test_folder.h"
+#include "tools/hfm_gen/hfm_gen_description.h"
 #include "tools/image_gen/image_gen.h"
 #include "tools/pack/make_pack_command.h"
 #include "tools/sample_data/sample_writers.h"
@@ -127,4 +128,23 @@ TEST(SampleData, SplashMatchesItsGenerator) {
   EXPECT_EQ(made[17], 0);
   const std::string committed = read_test_file(std::string(VALDREC_SOURCE_DIR) + "/data/menu/splash.tga");
   EXPECT_TRUE(made == committed) << "run tools/sample_data/make_sample_data to regenerate data/menu/splash.tga";
+}
+
+// The sample models are the model tool's output from their descriptions,
+// byte for byte, and the figure's texture is the leaves picture.
+TEST(SampleData, ModelsMatchTheirDescriptions) {
+  TEST_FOLDER folder;
+  ASSERT_FALSE(folder.path.empty());
+  const std::string source = VALDREC_SOURCE_DIR;
+  for (const std::string name : {"sample_figure", "sample_scene"}) {
+    std::string error;
+    ASSERT_TRUE(hfm_gen_build(source + "/tools/sample_data/models/" + name + ".txt", folder.file(name + ".hfm"), error))
+        << error;
+    EXPECT_TRUE(read_test_file(folder.file(name + ".hfm")) == read_test_file(source + "/data/models/" + name + ".hfm"))
+        << "run tools/sample_data/make_sample_data to regenerate data/models/" << name << ".hfm";
+  }
+  const std::string out = folder.file("figure.tga");
+  const char* argv[] = {"image_gen", "leaves", out.c_str()};
+  ASSERT_EQ(image_gen_run(3, argv), 0);
+  EXPECT_TRUE(read_test_file(out) == read_test_file(source + "/data/models/sample_figure.tga"));
 }

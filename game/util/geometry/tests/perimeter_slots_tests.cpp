@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "hfm/loader/hfm_file.h"
-#include "hfm/loader/hfm_memory_geometry.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/maths/maths_trig.h"
 
@@ -22,17 +21,33 @@ struct SINE_TABLE_FOR_TEST {
   }
 };
 
-// A model of one record per point list: each point is (x, height, z).
+// A model of one rigid record per point list: each point is (x, height, z).
 struct MODEL {
   HFM_MODEL_DATA data;
 
-  HFM_MEMORY_GEOMETRY* add(const std::vector<float>& xyz) {
-    HFM_MEMORY_GEOMETRY* piece = HF_NEW(HFM_MEMORY_GEOMETRY);
-    EXPECT_TRUE(piece->set_vertices(xyz.data(), static_cast<uint32_t>(xyz.size() / 3)));
-    EXPECT_TRUE(data.add_geometry(piece));
-    return piece;
+  HFM_RIGID_DATA* add(const std::vector<float>& xyz) {
+    HFM_RIGID_DATA& record = data.rigid_records.emplace();
+    for (size_t i = 0; i + 2 < xyz.size(); i += 3) {
+      HFM_RIGID_VERTEX vertex;
+      for (size_t k = 0; k < 3; ++k) vertex.position[k] = xyz[i + k];
+      record.vertex_list().push_back(vertex);
+    }
+    return &record;
   }
 };
+
+// Places a record by binding it to an animation object of that matrix: rows
+// x axis, y axis, z axis, translation.
+void place(HFM_RIGID_DATA& record, const float x_axis[3], const float y_axis[3], const float z_axis[3],
+           const float translation[3]) {
+  HFM_ANIM_DATA animation{UNISTRING()};
+  HFM_ANIM_OBJECT& object = animation.objects.emplace();
+  const float* rows[4] = {x_axis, y_axis, z_axis, translation};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) object.matrix.at(r, c) = rows[r][c];
+  record.set_object_index(0);
+  record.bind_animation(animation);
+}
 
 std::vector<POINT_2D> ring_positions(const PERIMETER_SLOTS& slots) {
   std::vector<POINT_2D> out;
@@ -72,12 +87,12 @@ TEST(PerimeterSlots, PlacementMatrixAndPivotRecord) {
   MODEL model;
   // A 3 x 3 square turned a quarter about y (x axis row (0, 0, -1), z axis
   // row (1, 0, 0)) and moved by (10, 0, 20): x' = z + 10, z' = -x + 20.
-  HFM_MEMORY_GEOMETRY* piece = model.add({0, 0, 0, 3, 0, 0, 3, 0, 3, 0, 0, 3});
+  HFM_RIGID_DATA* piece = model.add({0, 0, 0, 3, 0, 0, 3, 0, 3, 0, 0, 3});
   const float x_axis[3] = {0, 0, -1};
   const float y_axis[3] = {0, 1, 0};
   const float z_axis[3] = {1, 0, 0};
   const float move[3] = {10, 0, 20};
-  piece->set_placement(x_axis, y_axis, z_axis, move);
+  place(*piece, x_axis, y_axis, z_axis, move);
   PERIMETER_SLOTS slots;
   slots.build_hull(model.data);
   expect_ring(slots, {{13, 17}, {10, 17}, {10, 20}, {13, 20}});
