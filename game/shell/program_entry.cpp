@@ -605,6 +605,7 @@ int32_t game_main() {
     }
     if (state.run_main_loop) {
       trace("main loop");
+      log_write("Main loop running\n");
       set_rendering_suspended(false);
       main_loop();
     }

@@ -146,11 +146,10 @@ TEST_F(ValdrecProgram, ABrokenSampleFileEndsTheRunWithItsExactError) {
 
 TEST_F(ValdrecProgram, SecondCopyIsRefusedAndTheFirstRunsOnUntilAskedToQuit) {
   const pid_t first = start({"-na"}, "first.txt");
-  // The first copy is up once its front end is pending (the movies are
-  // skipped on the first update).
+  // The first copy is up once its main loop runs.
   bool up = false;
   for (int i = 0; i < 3000 && !up; ++i) {
-    up = read_file(folder.path + "/first.txt").find("Movies cannot play yet") != std::string::npos;
+    up = read_file(folder.path + "/first.txt").find("Main loop running") != std::string::npos;
     if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(up) << read_file(folder.path + "/first.txt");
@@ -181,7 +180,7 @@ TEST_F(ValdrecProgram, EveryStartModeEndsWithNoTrackedBlockAlive) {
       {{"-battle:no_such_battle", "-na"}, nullptr, 1},
       {{"-strat:no_such_campaign", "-na"}, nullptr, 1},
       {{"-battle_ed", "-na"}, nullptr, 0},
-      {{"-na"}, "Movies cannot play yet", 0},
+      {{"-na"}, "Main loop running", 0},
   };
   for (const MODE& mode : modes) {
     const std::string what = mode.arguments[0];
@@ -206,7 +205,7 @@ TEST_F(ValdrecProgram, EveryStartModeEndsWithNoTrackedBlockAlive) {
   const pid_t first = start({"-na"}, "first.txt");
   bool up = false;
   for (int i = 0; i < 3000 && !up; ++i) {
-    up = read_file(folder.path + "/first.txt").find("Movies cannot play yet") != std::string::npos;
+    up = read_file(folder.path + "/first.txt").find("Main loop running") != std::string::npos;
     if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(up);
