@@ -77,8 +77,7 @@ void reset_battlefield_services() {
 class BattleHandler : public ::testing::Test {
  protected:
   BattleHandler() {
-    std::filesystem::copy(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "replay_battle", folder.path,
-                          std::filesystem::copy_options::recursive);
+    copy_fixture_battle_data(folder.path);
     static const char* const ids[] = {"romans", "gauls", "carthage"};
     faction_db().set_faction_ids(ids, 3);
     front_end_flags_reset();
@@ -101,9 +100,7 @@ class BattleHandler : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
     ASSERT_EQ(pending_loading_screen_target(), get_battle_handler());
     main_loop_state.pending_handler = nullptr;
-    BATTLE* battle = get_battle();
-    battle->add_army(0, 2, 4, 0, 0);
-    battle->add_army(1, 2, 4, 0, 20000);
+    add_fixture_armies();
   }
 
   GAME_BATTLE_HANDLER& handler() { return get_battle_block()->battle_handler; }
@@ -465,10 +462,7 @@ TEST_F(BattleHandler, LeavingGoesByTheNextModeAndTheBattleEndsItselfWhenAnAllian
   ASSERT_NO_FATAL_FAILURE(start_battle());
   handler().open();
   // An alliance without a living soldier: phase 9 and a halt back (mode 0).
-  ARMY* second = get_battle()->get_army(1);
-  for (uint32_t u = 0; u < second->unit_count; ++u) {
-    for (uint32_t s = 0; s < second->units[u].soldier_count; ++s) second->units[u].soldiers[s].alive = 0;
-  }
+  kill_fixture_army(1);
   handler().advance_time(100);
   EXPECT_EQ(get_battle()->phase, 9u);
   EXPECT_TRUE(handler().halt_requested());

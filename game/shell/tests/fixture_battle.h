@@ -1,6 +1,7 @@
-// Test helpers of the shell tests that start the fixture battle
-// (fixtures/replay_battle: "border_skirmish", romans and gauls playable) and
-// that write small pack archives into the working folder.
+// Test helpers of the shell tests that copy in and start the fixture battle
+// (fixtures/replay_battle: "border_skirmish", romans and gauls playable),
+// give it two armies and end it, and that write small pack archives into the
+// working folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/battle/core/battle.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
 #include "game/util/faction_set.h"
@@ -27,6 +29,28 @@ inline void start_fixture_battle() {
   GAME_SETUP_SLOT::reset_all(slots, used, human);
   slots[1].set_alliance(1);
   ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
+}
+
+// Copies the fixture's data folder into folder (its files replace those there).
+inline void copy_fixture_battle_data(const std::filesystem::path& folder) {
+  std::filesystem::copy(
+      std::filesystem::path(__FILE__).parent_path() / "fixtures" / "replay_battle", folder,
+      std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+// Gives the started battle two armies of two units of four, in alliances 0 and 1.
+inline void add_fixture_armies() {
+  BATTLE* battle = get_battle();
+  battle->add_army(0, 2, 4, 0, 0);
+  battle->add_army(1, 2, 4, 0, 20000);
+}
+
+// Leaves no living soldier in the battle's army index.
+inline void kill_fixture_army(uint32_t index) {
+  ARMY* army = get_battle()->get_army(index);
+  for (uint32_t u = 0; u < army->unit_count; ++u) {
+    for (uint32_t s = 0; s < army->units[u].soldier_count; ++s) army->units[u].soldiers[s].alive = 0;
+  }
 }
 
 // Writes data/<name> holding one entry named after the pack.

@@ -9,6 +9,8 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
+#include "game/db/campaign/animal_db.h"
+#include "game/db/campaign/faction_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/display/campaign_map/terrain_stand_in.h"
@@ -20,10 +22,13 @@
 #include "game/display/render_core/render_system_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
 #include "game/display/vegetation/campaign_sprite_store_stand_in.h"
+#include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
+#include "game/shell/game_battle_handler.h"
 #include "game/shell/game_map_view_handler.h"
+#include "game/shell/game_start.h"
 #include "game/shell/loading_screen_handler.h"
 #include "game/shell/main_loop.h"
 #include "game/shell/static_blocks.h"
@@ -33,6 +38,7 @@
 #include "game/util/step_trace.h"
 #include "game/util/text/data_error.h"
 #include "game/util/time_server.h"
+#include "game/shell/tests/fixture_battle.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "platform/sys/tests/test_folder.h"
 #include "platform/win/win_events.h"
@@ -463,6 +469,94 @@ TEST_F(ModeCycle, CampaignToMapViewAndBackThroughTheLoadingScreen) {
   }
   main_loop_end();
   EXPECT_EQ(handler->open_state, 0);
+}
+
+// The whole cycle through the main loop: the front end starts the fixture
+// battle by name, the battle ends itself, the campaign map runs and hands
+// over to the map view and back. Whenever the loading screen runs, the
+// handler before it is closed and the next not yet opened: the tracked
+// allocations are then always as many. What lives across modes is made
+// before the first count: the shader matrix cache, and the animal database
+// the program reads at start.
+TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) {
+  copy_fixture_battle_data(folder.path);
+  static const char* const ids[] = {"romans", "gauls", "carthage"};
+  faction_db().set_faction_ids(ids, 3);
+  front_end_flags_reset();
+  struct GAME_GUARD {
+    ~GAME_GUARD() {
+      main_loop_end();
+      end_current_game();
+      faction_db().unload();
+      front_end_flags_reset();
+    }
+  } guard;
+  render_system().create_shader_matrix_cache();
+  animal_db();
+  HANDLER* front_end = get_front_end_handler();
+  HANDLER* loading = get_loading_screen_handler();
+  GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
+  HANDLER* campaign = get_strategy_handler();
+  GAME_MAP_VIEW_HANDLER* view = get_map_view_handler();
+  set_pending_handler(front_end);
+  main_loop_begin();
+  ASSERT_TRUE(run_until_current(front_end));
+
+  ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
+  add_fixture_armies();
+  ASSERT_TRUE(run_until_current(loading));
+  const uint32_t blocks = memory_live_block_count();
+  ASSERT_TRUE(run_until_current(battle_handler));
+  EXPECT_EQ(battle_handler->battle_flag, 1);
+  EXPECT_EQ(get_battle()->started, 1);
+  EXPECT_EQ(dev_console().command_mode, 1);
+  EXPECT_FALSE(main_loop_state.quit_requested);
+  EXPECT_GT(memory_live_block_count(), blocks);
+  // The second alliance falls: the battle ends itself and leaves for the
+  // campaign map through the loading screen.
+  get_battle()->type = 0;
+  kill_fixture_army(1);
+  ASSERT_TRUE(run_until_current(loading));
+  EXPECT_EQ(loading_screen_target(loading), campaign);
+  EXPECT_EQ(dev_console().command_mode, 0);
+  EXPECT_EQ(memory_live_block_count(), blocks);
+
+  WORLD* world = get_world();
+  world->speed_up = 1;
+  ASSERT_TRUE(run_until_current(campaign));
+  EXPECT_EQ(handler->open_state, 1);
+  EXPECT_TRUE(handler->display_is_open());
+  EXPECT_EQ(dev_console().command_mode, 2);
+  const uint32_t steps = world->campaign_steps;
+  const uint8_t speed = player_preferences.campaign_map_game_speed;
+  run_passes(20, 50);
+  EXPECT_GT(world->campaign_steps, steps);
+  EXPECT_GT(player_preferences.campaign_map_game_speed, speed);
+  const uint8_t fast = player_preferences.campaign_map_game_speed;
+  run_passes(3, 200);
+  EXPECT_LT(player_preferences.campaign_map_game_speed, fast);
+
+  handler->request_halt(1);
+  ASSERT_TRUE(run_until_current(loading));
+  EXPECT_EQ(loading_screen_target(loading), view);
+  EXPECT_EQ(handler->open_state, 0);
+  EXPECT_EQ(memory_live_block_count(), blocks);
+  ASSERT_TRUE(run_until_current(view));
+  EXPECT_EQ(view->view_only, 1);
+  EXPECT_EQ(get_front_end_block()->ui_manager.root, BATTLE_VIEW_PANEL);
+  run_passes(10, 20);
+  EXPECT_GT(world->view_only_steps, 0u);
+
+  view->request_halt(0);
+  ASSERT_TRUE(run_until_current(loading));
+  EXPECT_EQ(loading_screen_target(loading), campaign);
+  EXPECT_EQ(living_breathing_manager, nullptr);
+  EXPECT_EQ(memory_live_block_count(), blocks);
+  ASSERT_TRUE(run_until_current(campaign));
+  EXPECT_TRUE(handler->display_is_open());
+  EXPECT_EQ(dev_console().command_mode, 2);
+  EXPECT_FALSE(main_loop_state.quit_requested);
+  EXPECT_FALSE(data_error_reported()) << data_error_text();
 }
 
 }  // namespace
