@@ -28,7 +28,7 @@ struct FIXTURES {
   FIXTURES() {
     std::string folder(__FILE__);
     folder = folder.substr(0, folder.rfind('/')) + "/../platform/gfx/tests/fixtures/";
-    for (const char* name : {"ffp.vsh", "ffp_addlight1_specular.vsh", "fleximesh0.vsh", "fleximesh1.vsh",
+    for (const char* name : {"ffp.vsh", "ffp_addlight1_highlight.vsh", "fleximesh0.vsh", "fleximesh1.vsh",
                              "fleximesh0_shadow.vsh", "tree_shadow_shader.vsh", "mesh_fire.vsh", "numeric_rules.vsh"}) {
       std::ifstream in(folder + name, std::ios::binary);
       std::stringstream text;

@@ -27,7 +27,7 @@
 #include "hfm/loader/hfm_bezier_data.h"
 #include "hfm/loader/hfm_curve_data.h"
 #include "hfm/loader/hfm_flexi_data.h"
-#include "hfm/loader/hfm_model_piece.h"
+#include "hfm/loader/hfm_model_part.h"
 #include "hfm/loader/hfm_rigid_data.h"
 #include "hfm/loader/hfm_selection_set.h"
 #include "hfm/loader/hfm_weighted_data.h"

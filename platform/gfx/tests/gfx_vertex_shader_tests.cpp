@@ -364,7 +364,7 @@ TEST_F(VertexShaderGl, EveryFixtureMatchesTheInterpreterThroughTransformFeedback
     float c0[4];
   } fixtures[] = {
       {"ffp.vsh", &RIGID, {1.0f, 0.7f, 0.0f, 765.01f}},
-      {"ffp_addlight1_specular.vsh", &RIGID, {1.0f, 0.7f, 0.0f, 765.01f}},
+      {"ffp_addlight1_highlight.vsh", &RIGID, {1.0f, 0.7f, 0.0f, 765.01f}},
       {"fleximesh0.vsh", &SKINNED_ONE, {1.0f, 0.5f, 0.0f, 765.01f}},
       {"fleximesh1.vsh", &SKINNED_TWO, {1.0f, 0.5f, 0.0f, 765.01f}},
       {"fleximesh0_shadow.vsh", &SKINNED_ONE, {1.0f, 0.6f, 0.0f, 765.01f}},

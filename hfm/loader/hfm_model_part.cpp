@@ -1,4 +1,4 @@
-#include "hfm/loader/hfm_model_piece.h"
+#include "hfm/loader/hfm_model_part.h"
 
 #include "hfm/loader/hfm_anim_data.h"
 #include "hfm/loader/hfm_payload_io.h"

@@ -6,7 +6,7 @@
 
 #include "hfm/loader/hfm_anim_data.h"
 #include "hfm/loader/hfm_material_group.h"
-#include "hfm/loader/hfm_model_piece.h"
+#include "hfm/loader/hfm_model_part.h"
 #include "hfm/loader/tests/hfm_test_bytes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // HFM_MODEL_PIECE: the geometry kind of chunk type 12, a mesh that follows one
 // animated object, with one position table and one colour table for the
 // whole piece, face groups whose triangles index those tables, and named
-// tables kept for the tools. The parts are in hfm_piece_parts.h.
+// tables kept for the tools. The parts are in hfm_part_tables.h.
 //
 // Fields, in order:
 //   node               object index, group ids, name and text
@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "hfm/loader/hfm_matrix.h"
-#include "hfm/loader/hfm_piece_parts.h"
+#include "hfm/loader/hfm_part_tables.h"
 
 class INPUT_STREAM;
 class HFM_ANIM_DATA;

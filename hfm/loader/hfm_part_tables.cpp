@@ -1,4 +1,4 @@
-#include "hfm/loader/hfm_piece_parts.h"
+#include "hfm/loader/hfm_part_tables.h"
 
 #include "hfm/loader/hfm_material_group.h"
 #include "hfm/loader/hfm_payload_io.h"
