@@ -15,6 +15,7 @@
 #include "game/shell/static_blocks.h"
 #include "game/util/text/version_registry.h"
 #include "platform/sys/sys_file.h"
+#include "platform/sys/sys_path.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/input_file.h"
@@ -86,6 +87,19 @@ bool fail_load(const char* reason) {
   return false;
 }
 
+// The world's automatic saves go through the menu's save of the running
+// game (no quick-save form exists yet, so the flag changes nothing).
+int32_t save_running_game(const UNISTRING& path, bool quick_save) {
+  (void)quick_save;
+  MENU_GAME_SETUP* menu = get_menu_game_setup();
+  if (menu == nullptr) return SAVE_GAME_NOT_POSSIBLE;
+  return menu->save_game(sys_utf16_to_utf8(path.chars()).c_str(), false);
+}
+
+struct WORLD_SAVE_HOOKS {
+  WORLD_SAVE_HOOKS() { set_world_save_services({saves_file_path, save_running_game}); }
+} world_save_hooks;
+
 }  // namespace
 
 UNISTRING saves_file_path(const char* name) { return user_file_path("saves", name); }
@@ -148,7 +162,7 @@ void recover_save_file(const char* file_name) {
 int32_t MENU_GAME_SETUP::save_game(const char* file_name, bool reload) {
   WORLD* world = get_world();
   if (world != nullptr && world->saving_lock != 0) return SAVE_GAME_LOCKED;
-  if (world == nullptr || file_name == nullptr || setup.is_battle_game() || !world->can_save()) {
+  if (world == nullptr || file_name == nullptr || setup.is_battle_game() || !world->may_save()) {
     return SAVE_GAME_NOT_POSSIBLE;
   }
   campaign_load_step("ADVISOR::write_history");

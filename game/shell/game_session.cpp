@@ -21,7 +21,7 @@ float play_game_speed() {
 }
 
 bool play_is_paused() {
-  if (WORLD* world = get_world()) return world->is_game_paused();
+  if (WORLD* world = get_world()) return world->is_paused();
   if (BATTLE::is_running()) return get_battle()->paused != 0;
   return false;
 }

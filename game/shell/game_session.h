@@ -65,7 +65,7 @@ class GAME_SESSION {
 uint32_t scale_milliseconds(uint32_t milliseconds, float factor);
 
 // Speed and pause of local and network play: WORLD::game_speed and
-// WORLD::is_game_paused (the battle's time scale and pause byte while a
+// WORLD::is_paused (the battle's time scale and pause byte while a
 // battle runs); with no world, the running battle's or 1.0 and not paused.
 float play_game_speed();
 bool play_is_paused();

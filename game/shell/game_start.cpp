@@ -95,10 +95,12 @@ static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETU
 WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   WORLD_SETUP world_setup;
   world_setup.playable_factions = setup.playable_factions;
+  world_setup.is_battle = setup.is_battle;
   world_setup.is_network_battle = setup.is_network_battle;
   world_setup.seed = setup.seed;
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
-    world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction};
+    world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction,
+                            static_cast<int32_t>(slots[i].slot_value_a), static_cast<int32_t>(slots[i].slot_value_b)};
   }
   return world_setup;
 }
@@ -196,7 +198,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   WORLD* world = get_world();
   players->setup(slots, local_slot);
   if (second_flag != 0) players->set_second_flag();
-  if (!world->setup_from_game(world_setup_of(setup, slots))) {
+  if (!world->build(world_setup_of(setup, slots))) {
     menu->end_current();
     release_game_blocks();
     return false;
@@ -285,7 +287,7 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
   menu->set_current(recorded.setup, recorded.options, recorded.slots, settings, recorded.campaign_options);
   get_player_table()->setup(recorded.slots, local);
   WORLD* world = get_world();
-  if (!world->setup_from_game(world_setup_of(recorded.setup, recorded.slots))) {
+  if (!world->build(world_setup_of(recorded.setup, recorded.slots))) {
     menu->end_current();
     session->close_replay();
     release_game_blocks();

@@ -305,7 +305,7 @@ void GAME_STRAT_HANDLER::advance_time(uint32_t milliseconds) {
   tick_remainder += milliseconds;
   while (tick_remainder >= CAMPAIGN_STEP_MS) {
     tick_remainder -= CAMPAIGN_STEP_MS;
-    if (world != nullptr) world->campaign_step();
+    if (world != nullptr) world->update();
     online_service_think(0);
   }
 }

@@ -2,9 +2,36 @@
 // empty DIPLOMATIC_ATTITUDE_LIST that notes its construction and destruction
 // in the block trace (game/util/block_trace.h). The growable array of
 // DIPLOMATIC_ATTITUDE entries (empty, capacity 8) replaces it here when
-// diplomacy is built. Main thread only.
+// diplomacy is built.
+//
+// FACTION_DIPLOMACY, the world's table of stances in its least form: 21 x 21
+// entries of 29 words (116 bytes), row the faction, column the other; the
+// stance lies in the second word (byte 4): 0 allied, 200 neutral, 600 war.
+// Every entry starts neutral; no negotiation is ever open; the campaign-turn
+// update is counted. The diplomacy code replaces it here, under that name.
+// Main thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "game/util/block_trace.h"
 
 BLOCK_MEMBER_STAND_IN(DIPLOMATIC_ATTITUDE_LIST);
+
+constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
+constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
+constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
+constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
+
+class FACTION_DIPLOMACY {
+ public:
+  FACTION_DIPLOMACY();
+  // Indices 0..20; anything else answers neutral (and is not stored).
+  int32_t stance(int32_t faction, int32_t other) const;
+  void set_stance(int32_t faction, int32_t other, int32_t value);
+  bool negotiation_open() const { return false; }
+  void campaign_turn_update() { ++campaign_turn_updates; }
+
+  uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
+  uint32_t campaign_turn_updates = 0;
+};

@@ -17,6 +17,11 @@
 // registered with the display. Its placement test answers 12 (a settlement
 // may stand) except on the tiles tests refuse with refuse_tile.
 //
+// The turn state the world reads is idle in the least form (nothing busy,
+// pending or moving; tests set the fields): the world records the turn phase
+// (3 a faction's turn, 4 its end, 5 the end of a campaign turn) and the
+// turn-end notices; the movement-extent cache's clears are counted.
+//
 // SETTLEMENT_CAPTURE_DECISION settles a captured settlement once the player
 // (or the AI) has chosen. Fields, in order:
 //   settlement  the captured settlement
@@ -142,6 +147,19 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // The display mode word (2 while the campaign map shows) and the tile of
   // the battle a battle command leaves for (-1 none).
   int32_t display_mode = 0;
+  // The turn state (above).
+  bool is_busy() const { return busy != 0; }
+  bool character_moving() const { return moving_characters != 0; }
+  bool has_pending_engagement() const { return pending_engagement != 0; }
+  void notify_turn_end() { ++turn_end_notices; }
+  void clear_extents() { ++extents_clears; }
+  uint8_t busy = 0;
+  int32_t pending_actions = 0;
+  uint8_t pending_engagement = 0;
+  int32_t moving_characters = 0;
+  int32_t phase = 0;
+  uint32_t turn_end_notices = 0;
+  uint32_t extents_clears = 0;
   int32_t battle_x = -1;
   int32_t battle_y = -1;
 };

@@ -3,17 +3,38 @@
 #include <utility>
 
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
-
-namespace {
-
-std::unique_ptr<FACTION> factions[FACTION_COUNT_MAXIMUM];
-
-}  // namespace
+#include "zi_dudi/core/core_memory.h"
 
 void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
   treasury -= amount;
   if (category >= 0 && category < FACTION_EXPENSE_CATEGORIES) expenses[category] += amount;
+}
+
+FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
+
+FACTION::~FACTION() { HF_DELETE(win_condition); }
+
+void FACTION::set_win_condition(WIN_CONDITION* condition) {
+  if (condition == win_condition) return;
+  HF_DELETE(win_condition);
+  win_condition = condition;
+}
+
+CHARACTER* FACTION::find_character(const char* name) const {
+  for (CHARACTER* character : characters) {
+    if (character->record != nullptr && character->record->forename.equals_text(name)) return character;
+  }
+  return nullptr;
+}
+
+CHARACTER_RECORD* FACTION::find_record_by_name(const char* name) const {
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) {
+    if (record->forename.equals_text(name)) return record.get();
+  }
+  return nullptr;
 }
 
 CHARACTER_RECORD* FACTION::new_record() {
@@ -25,18 +46,9 @@ CHARACTER_RECORD* FACTION::new_record() {
 }
 
 FACTION* get_faction(int32_t index) {
-  if (index < 0 || index >= FACTION_COUNT_MAXIMUM) return nullptr;
-  return factions[index].get();
-}
-
-void set_up_factions(int32_t count) {
-  for (int32_t i = 0; i < FACTION_COUNT_MAXIMUM; ++i) {
-    factions[i].reset();
-    if (i >= count) continue;
-    factions[i] = std::make_unique<FACTION>();
-    factions[i]->index = i;
-    factions[i]->culture = faction_db().culture_of(i);
-  }
+  const WORLD* world = get_world();
+  if (world == nullptr || index < 0 || index >= FACTION_COUNT_MAXIMUM) return nullptr;
+  return world->faction_at(index);
 }
 
 SETTLEMENT_LIST::SETTLEMENT_LIST(SETTLEMENT_LIST&& other) noexcept : items(std::move(other.items)) {

@@ -1,17 +1,28 @@
-// The campaign factions, in the least form the character factory, the
-// mercenary pools and the settlement reader use: a faction's index and
-// culture, its treasury and expenses, the character records it owns, its
-// armies and its capital. The campaign world model replaces them here, under
-// the same names.
+// The campaign factions, in the least form the world's turn cycle, the
+// character factory, the mercenary pools and the settlement reader use. The
+// faction object of the campaign world model replaces them here, under the
+// same names. Made by FACTION_DB::create_faction and owned by the world.
 //
 // FACTION fields, in order:
 //   index      faction index 0..20
+//   descriptor its FACTION_DESCRIPTOR in the faction database (not owned)
 //   culture    culture index, 7 none
+//   state      0 alive, 1 being destroyed, 2 destroyed, 3 dormant
+//   controlled_by_player  1 player-controlled, 0 computer-controlled
+//   win_condition  its WIN_CONDITION (owned), null none
+//   leader, heir   character records of the faction (not owned), null none
+//   superfaction   faction index of its superfaction, 21 none
+//   subfactions    FACTION_SET of its members when it is a superfaction
+//   horde          1 while the faction is a horde
+//   reformed       1 once the reform applied
 //   economics  FACTION_ECONOMICS below
 //   records    character records taken from the faction (owned)
 //   armies     armies handed to the faction (not owned)
 //   characters characters handed to the faction (not owned)
+//   settlements  settlements the faction holds (not owned)
 //   capital    its capital settlement (not owned), null none
+//   turn_starts .. neighbour_updates  calls of the turn hooks (the least
+//              form only records them)
 // FACTION_ECONOMICS fields:
 //   treasury   money, signed
 //   expenses   this turn's expenses by category 0..15 (5: mercenaries)
@@ -29,6 +40,8 @@
 
 class ARMY;
 class SETTLEMENT;
+class WIN_CONDITION;
+struct FACTION_DESCRIPTOR;
 
 constexpr int32_t FACTION_EXPENSE_CATEGORIES = 16;
 constexpr int32_t FACTION_EXPENSE_MERCENARIES = 5;
@@ -45,6 +58,46 @@ class FACTION_ECONOMICS {
 
 class FACTION {
  public:
+  // Index and culture (from the faction database); lists empty.
+  explicit FACTION(int32_t faction_index);
+  FACTION(const FACTION&) = delete;
+  FACTION& operator=(const FACTION&) = delete;
+  ~FACTION();
+
+  // One campaign tick; false while work remains (the least form has none).
+  bool update() { return true; }
+  // Whether the faction's turn may end; always true here.
+  bool may_end_turn(bool campaign_turn_complete) const {
+    (void)campaign_turn_complete;
+    return true;
+  }
+  // Every character idle; always true here.
+  bool characters_idle() const { return true; }
+  void start_turn() { ++turn_starts; }
+  void end_turn() { ++turn_ends; }
+  void start_cycle() { ++cycle_starts; }
+  void end_cycle() { ++cycle_ends; }
+  // The two start-of-campaign preparations, in this order.
+  void begin_campaign() { ++campaign_begins; }
+  void update_neighbours() { ++neighbour_updates; }
+  // kind 1: played by a player; 0: by the computer.
+  void set_player_control(int32_t kind) { controlled_by_player = static_cast<uint8_t>(kind == 1 ? 1 : 0); }
+  // Starts the removal: state 1.
+  void on_defeated() { state = 1; }
+  // Leaves play once no characters remain: state 2.
+  void finish_destruction() { state = 2; }
+  // Whether the faction may become a horde; the least form has no horde
+  // settings applied and answers false.
+  bool can_form_horde() const { return false; }
+  void set_horde_mode(bool on) { horde = on ? 1 : 0; }
+  // The reform condition; never met in the least form.
+  bool meets_reform_condition() const { return false; }
+  void apply_reform() { reformed = 1; }
+  // Replaces (destroys) the previous condition; owned from now on.
+  void set_win_condition(WIN_CONDITION* condition);
+  // The first character whose forename is name; null when none.
+  CHARACTER* find_character(const char* name) const;
+  CHARACTER_RECORD* find_record_by_name(const char* name) const;
   // A new record of this faction (alive, male), owned by it.
   CHARACTER_RECORD* new_record();
   void add_army(ARMY* army) { armies.push_back(army); }
@@ -54,20 +107,34 @@ class FACTION {
   SETTLEMENT* get_capital() const { return capital; }
 
   int32_t index = 21;
+  const FACTION_DESCRIPTOR* descriptor = nullptr;
   int32_t culture = 7;
+  int32_t state = 0;
+  uint8_t controlled_by_player = 0;
+  WIN_CONDITION* win_condition = nullptr;
+  CHARACTER_RECORD* leader = nullptr;
+  CHARACTER_RECORD* heir = nullptr;
+  int32_t superfaction = 21;
+  uint32_t subfactions = 0;
+  uint8_t horde = 0;
+  uint8_t reformed = 0;
   FACTION_ECONOMICS economics;
   std::vector<std::unique_ptr<CHARACTER_RECORD>> records;
   std::vector<ARMY*> armies;
   std::vector<CHARACTER*> characters;
+  std::vector<SETTLEMENT*> settlements;
   SETTLEMENT* capital = nullptr;
+  uint32_t turn_starts = 0;
+  uint32_t turn_ends = 0;
+  uint32_t cycle_starts = 0;
+  uint32_t cycle_ends = 0;
+  uint32_t campaign_begins = 0;
+  uint32_t neighbour_updates = 0;
 };
 
-// The world's faction of an index; null outside 0..20 or while the factions
-// are not set up.
+// The world's faction of an index; null outside 0..20, without a world or
+// for an empty slot.
 FACTION* get_faction(int32_t index);
-// Sets up factions 0..count-1 (index and culture from the faction database);
-// the rest stay absent. count 0 empties the table (the world's clear).
-void set_up_factions(int32_t count);
 
 class SETTLEMENT_LIST {
  public:

@@ -1,93 +1,317 @@
-// WORLD: the campaign world, as far as the shell's determinism checks, check
-// log, game start and saves use it.
-//
-// Least form until the campaign world model is built: the campaign random
-// generator, the weather and the calendar with their checksums and dump, and
-// the game's part (world_game.cpp): set-up from a game, preparing a battle or
-// campaign, the saving lock, game speed and pause, clear and a small record
-// in a save. Factions and the rest come with the world model.
+// WORLD: the one campaign world of a running game. It owns the calendar, the
+// weather, the campaign random generator, the 21 faction slots with their
+// turn order, the diplomacy table, the settlements and the map objects'
+// lists, and the campaign-wide switches of the campaign description; it
+// drives the campaign clock (world_update.cpp) and writes the automatic
+// saves. It lives in the campaign block; get_world answers null while no
+// world exists. Faction index 0..20, 21 none. Main thread only.
 //
 // WORLD fields, in order:
-//   random    the campaign RANDOM_GENERATOR; its state is the checkers' rand
-//   weather   WEATHER: the battle's weather (weather.h), never saved
-//   calendar  CALENDER: dates and a battle's time of day (calendar.h)
-//   mercenary_pools  MERCENARY_POOL_LIST of the campaign (mercenary_pools.h)
-//   saving_lock .. action_queue_updates: the game part's switches and counts
-//             (commented at their declarations)
-//   settlements      the campaign's settlements, owned (SETTLEMENT_LIST)
-//   special_cities   the designated cities "Kesh" (0) and "Constantinople"
-//                    (1), each set once; null until set
-//
-// The world lives in the campaign block; get_world answers null while no
-// world exists (the block is not built). Main thread only.
+//   campaign_started     set by the first tick once its start pass has run
+//   turn_start_pending   set after a load; the next tick refreshes the turn
+//   world_kind           2 reading a campaign description, 3 a battle one or
+//                        a battle world, 1 fixing up a load, else 0
+//   built                set by a complete build; cleared by clear
+//   game_factions        FACTION_SET of the playable factions (the used slots)
+//   human_players        21 x (flags, faction index); an empty entry is (0, 21)
+//   human_player_count   used entries of human_players
+//   human_factions       FACTION_SET of the human players' factions
+//   campaign_difficulty, battle_difficulty  21 each, per faction index
+//   turn_order           21 FACTIONs in turn order; the first faction_count used
+//   faction_by_index     the FACTION of each index, null for an empty slot
+//   faction_count        factions in the game
+//   game_faction_set     FACTION_SET of every faction in the game
+//   senate               the senate faction's AI object (not owned), null none
+//   ranking_leaders      faction leading each of the four rankings, 21 none
+//   current_faction      the FACTION whose turn it is
+//   current_turn_index   its position in turn_order
+//   campaign_title       path of the description being read
+//   fog_of_war           fog-of-war switch (fog_of_war_enabled)
+//   speed_up_active      set while a computer faction moves and the preference
+//                        CAMPAIGN_MAP_CAMERA is 1
+//   normal_speed_forced  when set the game speed is 1.0
+//   paused               campaign pause switch
+//   tick_count           campaign ticks run (100 ms each)
+//   elapsed_ms           100 per tick
+//   elapsed_seconds      elapsed_ms x 0.001
+//   turn_number          campaign turns started
+//   end_turn_requested   the current faction has asked to end its turn
+//   campaign_turn_complete  the last faction of the campaign turn has ended
+//   kesh_city, constantinople_city  the settlements "Kesh" and
+//                        "Constantinople" (not owned), null until recorded
+//   battle_setup_read    1 once a battle description's set-up section starts
+//   battle_date_pending  a battle date is stored and waits to be applied
+//   battle_hour, battle_day_of_year (0..364), battle_latitude  the battle date
+//   battle_day_type, battle_weather_event  the battle weather's ids
+//   saved_year, saved_season  the campaign date put aside during a battle
+//                        date; season 4 after construction
+//   volcanoes            (x, z) points of the battle set-up
+//   fords                (start x, z, end x, z, width) of the battle set-up
+//   water_boundary_height_adjust  of the battle set-up; 0 after construction
+//   loading_screen_image, victory_screen_image, defeat_screen_image,
+//   unlock_file          picture and unlock paths of a battle description
+//   unlock_earned        1 once the battle handed back a result of value 1
+//   world_script         the campaign script being run (owned), null none
+//   script_monitors      running monitors in order (owned nodes)
+//   prologue_declared, prologue_active  the prologue switches; while active
+//                        no automatic saves and no elimination checks
+//   marian_reforms_activated, marian_reforms_disabled, rebelling_characters_active,
+//   gladiator_uprising_disabled, night_battles_enabled  description switches
+//   brigand_spawn_value, pirate_spawn_value  10.0 after construction and clear
+//   keshano_british_uprising_done  the uprising has happened
+//   show_date_as_turns_remaining   description switch
+//   superfactions        (superfaction index, FACTION_SET bits of its members)
+//   slave_faction        faction index of the rebels, 21 none
+//   harvests             entries of "descr_harvests.txt"
+//   calendar, weather, random  CALENDER, WEATHER, the campaign generator
+//   diplomacy            FACTION_DIPLOMACY, 21 x 21 entries
+//   settlements          the campaign's settlements (owned)
+//   forts, ports, watchtowers  the map objects' lists (not owned here)
+//   mercenary_pools      the campaign's mercenary pools
+//   map_folder           MAP_IDENTITY of the campaign's map
+//   autosave             the autosave options taken from the set-up, with
+//                        the launch and save counters of numbered saves
+//   saving_lock .. aerial_map_rebuild: the game part's switches and counts
+//                        (commented at their declarations)
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <vector>
 
+#include "game/campaign/character/diplomacy_stand_in.h"
+#include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/world/calendar.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/weather.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
+#include "game/util/text/hashed_string.h"
 #include "zi_dudi/core/random_generator.h"
+#include "zi_dudi/core/unistring.h"
 
+class AI_SENATE_FACTION;
+class FORT;
 class OUTPUT_FILE;
 class INPUT_STREAM;
+class PORT;
+class SCRIPT;
+class SCRIPT_MONITOR;
+class SCRIPT_MONITOR_OWNER;
 class VERSION_REGISTRY;
+class WATCHTOWER;
+class WIN_CONDITION;
+struct MAP_REGION;
+struct TRIGGER_EVENT;
+
+constexpr int32_t WORLD_FACTION_SLOTS = 21;
+constexpr int32_t WORLD_NO_FACTION = 21;
 
 // What the world takes from the game's set-up; the game start fills it from
 // its set-up and slots, so the world needs nothing of the shell's records.
-//   playable_factions  the factions a player may take
+//   playable_factions  the allowed factions (the set-up's playable set)
+//   is_battle          a battle set-up (built as a battle world)
 //   is_network_battle  1 in network battles
 //   seed               the campaign generator's seed
-//   slots              per set-up slot (21): used, human, faction (21 none)
+//   start_year, start_season, end_year, end_season  the campaign's dates
+//                      until the description script gives them
+//   slots              per set-up slot (21): used, human, faction (21 none),
+//                      campaign and battle difficulty
+//   autosave           the game options' autosave settings (below)
 struct WORLD_SETUP_SLOT {
   uint8_t used = 0;
   uint8_t human = 0;
-  int32_t faction = 21;
+  int32_t faction = WORLD_NO_FACTION;
+  int32_t campaign_difficulty = 1;
+  int32_t battle_difficulty = 1;
 };
+// The autosave options: end-of-turn saves, numbered saves with their keep
+// count (0 keeps counting), the quick-save form, and the win-check switch
+// that stops every win-condition test.
+struct WORLD_AUTOSAVE {
+  uint8_t end_of_turn_saves = 1;
+  uint8_t numbered_saves = 0;
+  uint32_t keep_count = 0;
+  uint8_t quick_saves = 0;
+  uint8_t win_checks_off = 0;
+};
+// The counters of numbered saves, kept for the program's run: the run's
+// number from "session_log" (0 until the run's first numbered save) and the
+// save within the run.
+struct WORLD_AUTOSAVE_COUNTERS {
+  uint32_t launch_counter = 0;
+  uint32_t save_counter = 0;
+};
+extern WORLD_AUTOSAVE_COUNTERS world_autosave_counters;
 struct WORLD_SETUP {
   FACTION_SET playable_factions;
+  uint8_t is_battle = 0;
   uint8_t is_network_battle = 0;
   uint32_t seed = 0;
-  WORLD_SETUP_SLOT slots[21];
+  int32_t start_year = -2;
+  int32_t start_season = 2;
+  int32_t end_year = 48;
+  int32_t end_season = 0;
+  WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS];
+  WORLD_AUTOSAVE autosave;
 };
+
+struct HUMAN_PLAYER {
+  uint32_t flags = 0;
+  int32_t faction = WORLD_NO_FACTION;
+};
+
+struct VOLCANO_POINT {
+  int32_t x = 0;
+  int32_t z = 0;
+};
+
+struct FORD {
+  float start_x = 0.0f, start_z = 0.0f, end_x = 0.0f, end_z = 0.0f, width = 0.0f;
+};
+
+struct SUPERFACTION_ENTRY {
+  int32_t superfaction = WORLD_NO_FACTION;
+  uint32_t members = 0;  // FACTION_SET bits
+};
+
+// One record of "descr_harvests.txt".
+//   year     as read
+//   faction  the named faction, empty when the record names none
+//   region   region index, -1 when the record names none (or an unknown one)
+struct HARVEST_ENTRY {
+  // Whether the entry concerns the region (index region_index, owner
+  // owner_faction, 21 none): false for another named region; true without a
+  // named faction; else true when the named faction owns the region, so a
+  // region without owner never matches a named faction.
+  bool applies_to(int32_t region_index, int32_t owner_faction) const;
+
+  uint32_t year = 0;
+  HASHED_STRING faction;
+  int32_t region = -1;
+};
+
+struct SCRIPT_MONITOR_NODE {
+  SCRIPT_MONITOR* monitor = nullptr;
+  SCRIPT_MONITOR_OWNER* owner = nullptr;
+};
+
+// The shell's services the automatic saves use; the shell installs them.
+//   saves_file_path    a file's path in the saves folder
+//   save_game_to_file  saves the running game (path, quick-save flag); 5 saved
+struct WORLD_SAVE_SERVICES {
+  UNISTRING (*saves_file_path)(const char* name) = nullptr;
+  int32_t (*save_game_to_file)(const UNISTRING& path, bool quick_save) = nullptr;
+};
+void set_world_save_services(const WORLD_SAVE_SERVICES& services);
 
 class WORLD {
  public:
+  WORLD();
+  ~WORLD();
+  WORLD(const WORLD&) = delete;
+  WORLD& operator=(const WORLD&) = delete;
 
-  RANDOM_GENERATOR random;
-  WEATHER weather;
-  CALENDER calendar;
-  MERCENARY_POOL_LIST mercenary_pools;  // the campaign's mercenary pools
-
-  // The game's part of the world (world_game.cpp), in its least form until
-  // the world model is built.
-  // Unless the front end's campaign mode is 1: false when a human slot's
-  // faction is not playable, or (not in network battles) a playable faction
-  // has no used slot. Then seeds random with the set-up's seed and notes the
-  // factions that take part, and puts every portrait list back at its start.
-  bool setup_from_game(const WORLD_SETUP& setup);
+  // Builds a game: the unit id counter := 1; unless the front end's campaign
+  // mode is 1, false when a human slot's faction is not allowed or (for a
+  // campaign) an allowed faction has no used slot; seeds random with the
+  // set-up's seed, reshuffles the names and the portraits, clears the
+  // prologue; then reads the description (world_description_stand_in.cpp).
+  bool build(const WORLD_SETUP& setup);
+  // Human players, faction sets and difficulties from the used slots.
+  void apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
+  // Until the description script is read: clear, the slots applied, one
+  // FACTION per used slot in slot order plus the slave faction, the
+  // set-up's dates, the humans under player control; false without factions.
+  bool read_description(const WORLD_SETUP& setup);
+  // Empties the world for the next game (factions, script, lists, switches
+  // of the description); the calendar, weather and generator stay.
+  void clear();
+  // Appends a FACTION (made for index by the faction database) to the turn
+  // order; the faction already there when the slot is taken.
+  FACTION* add_faction(int32_t index);
+  // Each faction in turn order gets its default win condition.
+  void assign_win_conditions();
   void prepare_battle();
   void prepare_campaign();
-  // Ends the game: back to the state after construction (no settlements,
-  // factions or mercenary pools, an empty legion registry), counts the clear.
-  void clear();
   // The world releases the game when it ends.
   void release_game();
-  // False while saving_refused is set.
-  bool can_save() const { return saving_refused == 0; }
-  // The battle's time scale while one runs; else 1.0, or the preference
-  // CAMPAIGN_MAP_GAME_SPEED while speed_up is set, speed_limited clear and
-  // the battle's mode is not 4.
+
+  // The campaign clock (world_update.cpp).
+  bool update();
+  void request_end_turn();
+  void end_faction_turn();
+  void begin_next_campaign_turn();
+  // The turn steps (world_turn_steps_stand_in.cpp): the start of a campaign
+  // turn (turn_number + 1, time limits, current faction, speed-up flag, the
+  // calendar, the factions' cycle start), of a faction's turn, the rankings.
+  void start_new_cycle();
+  void start_faction_turn();
+  void update_standings();
+  int32_t factions_at_war_with_superfaction(FACTION* out[WORLD_FACTION_SLOTS]) const;
+  bool autosave(bool end_of_turn);
+  void update_speed_up_flag();
+  bool faction_eliminated(FACTION& faction);
+
+  // Script monitors.
+  SCRIPT_MONITOR_NODE* add_script_monitor(SCRIPT_MONITOR* monitor, SCRIPT_MONITOR_OWNER* owner);
+  void offer_event_to_monitors(const TRIGGER_EVENT& event);
+  // Runs the head monitor without an event: its answer, 0 without one.
+  int32_t step_first_monitor();
+  bool has_script_monitors() const { return !script_monitors.empty(); }
+
+  // Harvests: "descr_harvests.txt" of the campaign folder (a missing file
+  // adds nothing), and the entries of the calendar's current year.
+  void read_harvests(const UNISTRING& campaign_folder);
+  uint32_t harvests_this_year(std::vector<const HARVEST_ENTRY*>& out) const;
+
+  // Accessors.
+  FACTION* faction_at(int32_t index) const { return faction_by_index[index]; }
+  bool faction_exists(int32_t index) const { return index != WORLD_NO_FACTION && faction_by_index[index] != nullptr; }
+  bool faction_is_alive(int32_t index) const {
+    return faction_exists(index) && faction_by_index[index]->state == 0;
+  }
+  int32_t alive_faction_count() const;
+  int32_t next_faction_index(int32_t index) const;
+  WIN_CONDITION* faction_win_condition(int32_t index) const;
+  int32_t campaign_difficulty_of(int32_t index) const { return campaign_difficulty[index]; }
+  int32_t battle_difficulty_of(int32_t index) const { return battle_difficulty[index]; }
+  int32_t human_player_faction(int32_t n) const;
+  CHARACTER* find_character(const char* name) const;
+  CHARACTER_RECORD* find_character_record(const char* name) const;
+  bool fog_of_war_enabled() const { return fog_of_war != 0; }
+  void set_fog_of_war(bool on) { fog_of_war = on ? 1 : 0; }
+  void clear_fog_of_war() { fog_of_war = 0; }
+  SETTLEMENT* kesh_settlement() const { return kesh_city; }
+  void set_kesh_settlement(SETTLEMENT* settlement) { kesh_city = settlement; }
+  SETTLEMENT* constantinople_settlement() const { return constantinople_city; }
+  void set_constantinople_settlement(SETTLEMENT* settlement) { constantinople_city = settlement; }
+  void set_paused(bool value) { paused = value ? 1 : 0; }
+  // A battle exists and reports its own time control (it runs).
+  bool battle_time_applies() const;
+  // The battle's pause byte while its time applies; false for battle mode
+  // 4; else paused.
+  bool is_paused() const;
+  // The battle's time scale while its time applies; 1.0 for battle mode 4;
+  // the preference CAMPAIGN_MAP_GAME_SPEED while speed_up_active is set and
+  // normal_speed_forced clear; else 1.0.
   float game_speed() const;
-  // The battle's pause byte while one runs; else the world's pause byte
-  // (false when the battle's mode is 4).
-  bool is_game_paused() const;
+  bool player_manages_all_settlements() const;
+  // False when the first faction of the turn order is not alive, a
+  // negotiation is open, the strategy map holds more than one pending
+  // action or an engagement, a script runs, or the saving lock refuses.
+  bool may_save() const;
+  bool no_script_running() const { return world_script == nullptr; }
+  bool may_end_turn() const;
+  int32_t count_superfaction_war_members(FACTION* out[WORLD_FACTION_SLOTS]) const {
+    return factions_at_war_with_superfaction(out);
+  }
+  void add_superfaction_member(int32_t faction, int32_t superfaction);
+
   // The world record: position marker, random state, the calendar record
-  // (calendar.h, read by its saved "CALENDER" version), turns, factions
-  // taking part, the religion tally
+  // (calendar.h, read by its saved "CALENDER" version), turn number, the
+  // game's factions, the names database's draw state, the religion tally
   // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
   // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
   // relinked to the map's regions once read) and the legions
@@ -106,15 +330,94 @@ class WORLD {
   void battle_step(bool view_only);
   void run_battle_update();
   void end_battle();
+  // The campaign map's display hooks, in their least form: each notes
+  // itself in the step trace and counts.
+  void start_display();
+  void end_display();
+  void display_pass();
+  // The seven per-frame display passes, then the last one.
+  void frame_passes();
+  void last_display_pass();
+
+  uint8_t campaign_started = 0;
+  uint8_t turn_start_pending = 0;
+  int32_t world_kind = 0;
+  uint8_t built = 0;
+  FACTION_SET game_factions;
+  HUMAN_PLAYER human_players[WORLD_FACTION_SLOTS];
+  int32_t human_player_count = 0;
+  FACTION_SET human_factions;
+  int32_t campaign_difficulty[WORLD_FACTION_SLOTS];
+  int32_t battle_difficulty[WORLD_FACTION_SLOTS];
+  FACTION* turn_order[WORLD_FACTION_SLOTS] = {};
+  FACTION* faction_by_index[WORLD_FACTION_SLOTS] = {};
+  int32_t faction_count = 0;
+  FACTION_SET game_faction_set;
+  AI_SENATE_FACTION* senate = nullptr;
+  int32_t ranking_leaders[4];
+  FACTION* current_faction = nullptr;
+  int32_t current_turn_index = 0;
+  UNISTRING campaign_title;
+  uint8_t fog_of_war = 0;
+  uint8_t speed_up_active = 0;
+  uint8_t normal_speed_forced = 0;
+  uint8_t paused = 0;
+  uint32_t tick_count = 0;
+  uint32_t elapsed_ms = 0;
+  float elapsed_seconds = 0.0f;
+  uint32_t turn_number = 0;
+  uint8_t end_turn_requested = 0;
+  uint8_t campaign_turn_complete = 0;
+  SETTLEMENT* kesh_city = nullptr;
+  SETTLEMENT* constantinople_city = nullptr;
+  uint8_t battle_setup_read = 0;
+  uint8_t battle_date_pending = 0;
+  float battle_hour = 0.0f;
+  int32_t battle_day_of_year = 0;
+  float battle_latitude = 0.0f;
+  HASHED_STRING battle_day_type;
+  HASHED_STRING battle_weather_event;
+  int32_t saved_year = 0;
+  int32_t saved_season = 4;
+  std::vector<VOLCANO_POINT> volcanoes;
+  std::vector<FORD> fords;
+  float water_boundary_height_adjust = 0.0f;
+  UNISTRING loading_screen_image;
+  UNISTRING victory_screen_image;
+  UNISTRING defeat_screen_image;
+  UNISTRING unlock_file;
+  uint8_t unlock_earned = 0;
+  SCRIPT* world_script = nullptr;
+  std::list<SCRIPT_MONITOR_NODE> script_monitors;
+  uint8_t prologue_declared = 0;
+  uint8_t prologue_active = 0;
+  uint8_t marian_reforms_activated = 0;
+  uint8_t marian_reforms_disabled = 0;
+  uint8_t rebelling_characters_active = 0;
+  uint8_t gladiator_uprising_disabled = 0;
+  uint8_t night_battles_enabled = 0;
+  float brigand_spawn_value = 10.0f;
+  float pirate_spawn_value = 10.0f;
+  uint8_t keshano_british_uprising_done = 0;
+  uint8_t show_date_as_turns_remaining = 0;
+  std::vector<SUPERFACTION_ENTRY> superfactions;
+  int32_t slave_faction = WORLD_NO_FACTION;
+  std::vector<HARVEST_ENTRY> harvests;
+  CALENDER calendar;
+  WEATHER weather;
+  RANDOM_GENERATOR random;
+  FACTION_DIPLOMACY diplomacy;
+  SETTLEMENT_LIST settlements;
+  std::vector<FORT*> forts;
+  std::vector<PORT*> ports;
+  std::vector<WATCHTOWER*> watchtowers;
+  MERCENARY_POOL_LIST mercenary_pools;
+  MAP_IDENTITY map_folder;
+  WORLD_AUTOSAVE autosave_options;
 
   uint8_t saving_lock = 0;     // save_game answers 1 while set
-  uint8_t saving_refused = 0;  // can_save is false while set
-  uint8_t paused = 0;          // the campaign's pause byte
-  uint8_t speed_up = 0;        // campaign speed-up switch
-  uint8_t speed_limited = 0;   // the second speed switch
+  uint8_t saving_refused = 0;  // may_save is false while set
   uint8_t prepared = 0;        // 0 none, 1 battle, 2 campaign
-  uint32_t turns = 0;          // campaign turns started
-  uint32_t factions = 0;       // FACTION_SET bits of the factions taking part
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
@@ -123,17 +426,6 @@ class WORLD {
   uint32_t view_only_steps = 0;       // of which with view_only
   uint32_t battle_updates = 0;        // run_battle_update calls
   uint32_t battle_ends = 0;           // end_battle calls
-  // The campaign map's hooks, in their least form: each notes itself in the
-  // step trace and counts. campaign_step is the world's 100 ms step.
-  void campaign_step();
-  void start_display();
-  void end_display();
-  void display_pass();
-  // The seven per-frame display passes, then the last one.
-  void frame_passes();
-  void last_display_pass();
-  bool fog_of_war_enabled() const { return fog_of_war != 0; }
-  uint32_t campaign_steps = 0;        // campaign_step calls
   uint32_t display_starts = 0;        // start_display calls
   uint32_t display_ends = 0;          // end_display calls
   uint32_t display_passes = 0;        // display_pass calls
@@ -141,13 +433,21 @@ class WORLD {
   uint8_t first_switch = 1;           // cleared once the campaign map first opens
   uint8_t limited_speed = 0;          // the campaign speed is bounded to 5 (with CAMPAIGN_MAP_CAMERA 0)
   uint8_t aerial_map_rebuild = 0;     // 1: the next frame rebuilds the aerial map
-  uint8_t fog_of_war = 0;             // fog of war shown on the campaign map
+  // The program-clock second and tick count of the last turn hand-over and
+  // of the start of the player's turn (read by the interface).
+  uint32_t turn_time_second = 0, turn_time_tick = 0;
+  uint32_t turn_start_second = 0, turn_start_tick = 0;
+  uint8_t turn_time_stamped = 0;  // the first tick has set the stamps
 
-  SETTLEMENT_LIST settlements;
-  SETTLEMENT* special_cities[2] = {};
+ private:
+  void destroy_factions();
+  void finish_monitor(std::list<SCRIPT_MONITOR_NODE>::iterator node);
+  void run_start_of_campaign();
+  void run_turn_start_refresh();
+  void marian_reform_check();
 };
 
-// The world's record keys (the calendar's among them).
+// The world's record keys ("WORLD" 27, the calendar's among them).
 void world_register_versions(VERSION_REGISTRY& registry);
 
 // The world of the game in progress, null while none exists.

@@ -1,41 +1,14 @@
 #include "game/db/campaign/religion.h"
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
+#include "game/db/campaign/names_db.h"
 #include "game/campaign/world/world.h"
 #include "game/util/step_trace.h"
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
-#include "game/front_end/front_end_flags_stand_in.h"
-#include "game/front_end/preferences_stand_in.h"
 #include "game/util/text/version_registry.h"
 #include "game/util/text/byte_form.h"
-
-bool WORLD::setup_from_game(const WORLD_SETUP& setup) {
-  constexpr int32_t SLOT_COUNT = 21;
-  FACTION_SET used;
-  for (const WORLD_SETUP_SLOT& slot : setup.slots) {
-    if (slot.used != 0) used.add(slot.faction);
-  }
-  if (front_end_flags.campaign_mode != 1) {
-    for (const WORLD_SETUP_SLOT& slot : setup.slots) {
-      if (slot.used != 0 && slot.human != 0 && !setup.playable_factions.contains(slot.faction)) return false;
-    }
-    if (setup.is_network_battle == 0) {
-      // Every playable faction needs a used slot.
-      for (int32_t faction = 0; faction < SLOT_COUNT; ++faction) {
-        if (setup.playable_factions.contains(faction) && !used.contains(faction)) return false;
-      }
-    }
-  }
-  random.seed(setup.seed);
-  factions = used.bits;
-  // A new game hands out the portraits from the start of each shuffled list.
-  reset_portrait_lists();
-  return true;
-}
-
-void WORLD::prepare_battle() { prepared = 1; }
 
 void WORLD::start_battle() {
   step_trace_note("WORLD::start_battle");
@@ -57,11 +30,6 @@ void WORLD::run_battle_update() {
 void WORLD::end_battle() {
   step_trace_note("WORLD::end_battle");
   ++battle_ends;
-}
-
-void WORLD::campaign_step() {
-  step_trace_note("WORLD::campaign_step");
-  ++campaign_steps;
 }
 
 void WORLD::start_display() {
@@ -86,44 +54,13 @@ void WORLD::frame_passes() {
 
 void WORLD::last_display_pass() { step_trace_note("WORLD::last_display_pass"); }
 
-void WORLD::prepare_campaign() { prepared = 2; }
-
-void WORLD::clear() {
-  const uint32_t cleared = clears + 1;
-  const uint32_t loads = after_loads;
-  mercenary_pools.clear();
-  legion_registry_clear();
-  set_up_factions(0);
-  *this = WORLD();
-  clears = cleared;
-  after_loads = loads;
-}
-
-void WORLD::release_game() { prepared = 0; }
-
-float WORLD::game_speed() const {
-  const BATTLE* battle = get_battle();
-  if (BATTLE::is_running()) return battle->time_scale;
-  const bool mode_4 = battle != nullptr && battle->mode == 4;
-  if (!mode_4 && speed_up != 0 && speed_limited == 0) {
-    return static_cast<float>(player_preferences.campaign_map_game_speed);
-  }
-  return 1.0f;
-}
-
-bool WORLD::is_game_paused() const {
-  const BATTLE* battle = get_battle();
-  if (BATTLE::is_running()) return battle->paused != 0;
-  if (battle != nullptr && battle->mode == 4) return false;
-  return paused != 0;
-}
-
 bool WORLD::write(OUTPUT_FILE& file) const {
   save_write_position_marker(file);
   write_u32(file, random.state);
   calendar.write(file);
-  write_u32(file, turns);
-  write_u32(file, factions);
+  write_u32(file, turn_number);
+  write_u32(file, game_factions.bits);
+  names_db().write(file);
   religion_tally_write(file);
   write_portrait_sets(file);
   mercenary_pools.write(file);
@@ -137,7 +74,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (!save_check_position_marker(stream)) return false;
   const VERSION_REGISTRY& versions = VERSION_REGISTRY::instance();
   if (!(read_u32(stream, random.state) && calendar.read(stream, versions.saved_version("CALENDER")) &&
-        read_u32(stream, turns) && read_u32(stream, factions))) {
+        read_u32(stream, turn_number) && read_u32(stream, game_factions.bits) && names_db().read(stream))) {
     return false;
   }
   if (!religion_tally_read(stream, versions.saved_version("RELIGION_VERSION"))) return false;

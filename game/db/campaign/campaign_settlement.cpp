@@ -312,8 +312,13 @@ SETTLEMENT* build_settlement(WORLD& world, STRATEGY_MAP& strategy, int32_t ownin
 void register_special_city(SCRIPT_READER& reader, WORLD& world, SETTLEMENT* settlement) {
   for (int32_t i = 0; i < 2; ++i) {
     if (!settlement->name.equals_text(SPECIAL_CITIES[i])) continue;
-    if (world.special_cities[i]) report_data_file_error(reader, SPECIAL_CITY_ERRORS[i]);
-    world.special_cities[i] = settlement;
+    SETTLEMENT* recorded = i == 0 ? world.kesh_settlement() : world.constantinople_settlement();
+    if (recorded != nullptr) report_data_file_error(reader, SPECIAL_CITY_ERRORS[i]);
+    if (i == 0) {
+      world.set_kesh_settlement(settlement);
+    } else {
+      world.set_constantinople_settlement(settlement);
+    }
   }
 }
 

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/campaign/world/faction_stand_in.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/display/database/model_db_stand_in.h"
 #include "game/front_end/shared_text.h"
 #include "game/shell/data_paths.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
+#include "zi_dudi/core/core_memory.h"
 
 namespace {
 
@@ -99,6 +101,12 @@ int32_t FACTION_DB::index_of(const HASHED_STRING& id) const {
 int32_t FACTION_DB::index_of(const char* id) const {
   HASHED_STRING wanted(id);
   return index_of(wanted);
+}
+
+FACTION* FACTION_DB::create_faction(int32_t index) const {
+  FACTION* faction = HF_NEW(FACTION, index);
+  if (index >= 0 && static_cast<uint32_t>(index) < descriptor_count) faction->descriptor = &descriptors[index];
+  return faction;
 }
 
 int32_t FACTION_DB::culture_of(int32_t index) const {

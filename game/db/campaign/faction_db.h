@@ -61,6 +61,8 @@ class MODEL;
 class SCRIPT_READER;
 struct CULTURE;
 
+class FACTION;
+
 constexpr int32_t FACTION_COUNT_MAXIMUM = 21;
 // The faction index that means "no faction", the not-found answer of every lookup.
 constexpr int32_t FACTION_NONE = 21;
@@ -120,6 +122,9 @@ class FACTION_DB {
   bool is_loaded() const { return loaded; }
   int32_t get_slave_index() const { return slave_index; }
   // Descriptor i, without a range test: callers test i against count() first.
+  // A new FACTION for index (0..20) with its descriptor set, from the
+  // tracked allocator; the caller (the world) owns it.
+  FACTION* create_faction(int32_t index) const;
   FACTION_DESCRIPTOR* descriptor(int32_t index) { return &descriptors[index]; }
   const FACTION_DESCRIPTOR* descriptor(int32_t index) const { return &descriptors[index]; }
   // The descriptor with this id; null when none.

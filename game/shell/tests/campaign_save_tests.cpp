@@ -56,7 +56,7 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     world->random.state = 0xDEADBEEF;
     world->calendar.current_date.season = 3;
     world->calendar.current_date.year = -264;
-    world->turns = 41;
+    world->turn_number = 41;
     world->calendar.current_time = {33, 7.5f};
     world->calendar.latitude = 0.5f;
     world->weather.precipitation_strength = 2;
@@ -115,7 +115,8 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   religion_tally() = RELIGION_TALLY{};
   ASSERT_TRUE(load_saved_game("one.sav", program_check_log_settings));
   EXPECT_EQ(game_running, 1);
-  EXPECT_EQ(get_world()->random.state, 0u);
+  // The world is read when the campaign handler opens, not before.
+  EXPECT_EQ(get_world()->turn_number, 0u);
   ASSERT_NE(get_strategy_handler(), nullptr);
   static_block_trace().clear();
   get_strategy_handler()->open();  // the campaign handler reads the rest
@@ -127,7 +128,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(world->random.state, 0xDEADBEEFu);
   EXPECT_EQ(world->calendar.current_date.season, 3);
   EXPECT_EQ(world->calendar.current_date.year, -264);
-  EXPECT_EQ(world->turns, 41u);
+  EXPECT_EQ(world->turn_number, 41u);
   EXPECT_EQ(world->calendar.current_time.day, 33);
   EXPECT_EQ(world->calendar.current_time.hour, 7.5f);
   EXPECT_EQ(world->calendar.latitude, 0.5f);
@@ -147,7 +148,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
 TEST_F(CAMPAIGN_SAVE_TEST, FailedSaveKeepsThePreviousSave) {
   ASSERT_EQ(menu()->save_game("keep.sav", false), SAVE_GAME_SAVED);
   const std::vector<uint8_t> before = bytes("keep.sav");
-  get_world()->turns = 99;
+  get_world()->turn_number = 99;
   menu()->setup.valid = 0;  // the set-up part cannot be written
   EXPECT_EQ(menu()->save_game("keep.sav", false), SAVE_GAME_SETUP_FAILED);
   EXPECT_EQ(bytes("keep.sav"), before);
@@ -172,11 +173,11 @@ TEST_F(CAMPAIGN_SAVE_TEST, KilledBetweenAnyTwoStepsTheSaveIsWholeOldOrNew) {
     if (!load_saved_game(name, program_check_log_settings)) return 0;
     GAME_STRAT_HANDLER& handler = get_campaign_block()->strat_handler;
     handler.open();
-    return handler.load_ok != 0 ? get_world()->turns : 0;
+    return handler.load_ok != 0 ? get_world()->turn_number : 0;
   };
   // Saves with turns in a child process killed at step; true when it was.
   auto killed_saving = [](uint32_t turns, SAVE_STEP step) {
-    get_world()->turns = turns;
+    get_world()->turn_number = turns;
     kill_at = step;
     const pid_t child = fork();
     if (child == 0) {
@@ -196,7 +197,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, KilledBetweenAnyTwoStepsTheSaveIsWholeOldOrNew) {
                {SAVE_STEP_CLOSED, 41},
                {SAVE_STEP_REPLACED, 99}};
   for (const auto& c : cases) {
-    get_world()->turns = 41;
+    get_world()->turn_number = 41;
     ASSERT_EQ(menu()->save_game("kill.sav", false), SAVE_GAME_SAVED);
     ASSERT_TRUE(killed_saving(99, c.step)) << c.step;
     EXPECT_EQ(loaded_turns("kill.sav"), c.found) << c.step;
@@ -204,7 +205,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, KilledBetweenAnyTwoStepsTheSaveIsWholeOldOrNew) {
   }
 
   // The previous save that an earlier build set aside as ".old" comes back.
-  get_world()->turns = 41;
+  get_world()->turn_number = 41;
   ASSERT_EQ(menu()->save_game("kill.sav", false), SAVE_GAME_SAVED);
   std::filesystem::rename(folder.file("kill.sav"), folder.file("kill.sav.old"));
   EXPECT_EQ(loaded_turns("kill.sav"), 41u);
@@ -293,13 +294,13 @@ TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
   for (CASE& c : cases) {
     folder.write("bad.sav",
                  std::vector<uint8_t>(c.bytes.begin() + static_cast<long>(container), c.bytes.end()));
-    get_world()->turns = 5;
+    get_world()->built = 1;
     const uint32_t clears = get_world()->clears;
     ASSERT_TRUE(input.open(UNISTRING("bad.sav"), false));
     EXPECT_FALSE(load_campaign_save(input)) << c.what;
     input.close();
     EXPECT_EQ(get_world()->clears, clears + 1) << c.what;
-    EXPECT_EQ(get_world()->turns, 0u) << c.what;
+    EXPECT_EQ(get_world()->built, 0) << c.what;
     EXPECT_FALSE(SAVE_POINTER_MAP::exists());
   }
 }

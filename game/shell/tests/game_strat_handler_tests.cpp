@@ -119,7 +119,7 @@ TEST_F(StratHandler, AdvanceTimeAdaptsTheSpeedThenStepsTheWorld) {
   for (int32_t i = 0; i < 3; ++i) handler->advance_time(0);
   EXPECT_EQ(speed, 15);
   // Fast campaign speed: slow frames bring it down to 10 and no lower.
-  world->speed_up = 1;
+  world->speed_up_active = 1;
   ASSERT_GT(world->game_speed(), 1.0001f);
   for (int32_t i = 0; i < 20; ++i) handler->advance_time(0);
   EXPECT_EQ(speed, 10);
@@ -143,16 +143,16 @@ TEST_F(StratHandler, AdvanceTimeAdaptsTheSpeedThenStepsTheWorld) {
 
   // 350 ms from a remainder of 80: four world steps, each with one think of
   // the online service, 30 left.
-  EXPECT_EQ(world->campaign_steps, 0u);
+  EXPECT_EQ(world->tick_count, 0u);
   handler->tick_remainder = 80;
   handler->advance_time(350);
-  EXPECT_EQ(world->campaign_steps, 4u);
+  EXPECT_EQ(world->tick_count, 4u);
   EXPECT_EQ(online_service_thinks(), 4u);
   EXPECT_EQ(handler->tick_remainder, 30u);
   handler->advance_time(69);
-  EXPECT_EQ(world->campaign_steps, 4u);
+  EXPECT_EQ(world->tick_count, 4u);
   handler->advance_time(1);
-  EXPECT_EQ(world->campaign_steps, 5u);
+  EXPECT_EQ(world->tick_count, 5u);
   EXPECT_EQ(handler->tick_remainder, 0u);
 }
 
@@ -431,7 +431,7 @@ TEST_F(ModeCycle, CampaignToMapViewAndBackThroughTheLoadingScreen) {
   HANDLER* campaign = get_strategy_handler();
   GAME_MAP_VIEW_HANDLER* view = get_map_view_handler();
   WORLD* world = get_world();
-  world->speed_up = 1;
+  world->speed_up_active = 1;
   get_battle()->type = 0;
   goto_loading_screen(campaign, nullptr, 21);
   main_loop_begin();
@@ -440,10 +440,10 @@ TEST_F(ModeCycle, CampaignToMapViewAndBackThroughTheLoadingScreen) {
     EXPECT_EQ(dev_console().command_mode, 2);
     EXPECT_TRUE(handler->display_is_open());
     // Fast frames: world steps run and the speed rises.
-    const uint32_t steps = world->campaign_steps;
+    const uint32_t steps = world->tick_count;
     const uint8_t speed = player_preferences.campaign_map_game_speed;
     run_passes(20, 50);
-    EXPECT_GT(world->campaign_steps, steps);
+    EXPECT_GT(world->tick_count, steps);
     EXPECT_GT(player_preferences.campaign_map_game_speed, speed);
     // Slow frames bring it down.
     const uint8_t fast = player_preferences.campaign_map_game_speed;
@@ -521,16 +521,18 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   EXPECT_EQ(dev_console().command_mode, 0);
   EXPECT_EQ(memory_live_block_count(), blocks);
 
+  // A computer faction's turn that does not end while a character moves.
   WORLD* world = get_world();
-  world->speed_up = 1;
+  world->speed_up_active = 1;
+  get_strategy_map()->moving_characters = 1;
   ASSERT_TRUE(run_until_current(campaign));
   EXPECT_EQ(handler->open_state, 1);
   EXPECT_TRUE(handler->display_is_open());
   EXPECT_EQ(dev_console().command_mode, 2);
-  const uint32_t steps = world->campaign_steps;
+  const uint32_t steps = world->tick_count;
   const uint8_t speed = player_preferences.campaign_map_game_speed;
   run_passes(20, 50);
-  EXPECT_GT(world->campaign_steps, steps);
+  EXPECT_GT(world->tick_count, steps);
   EXPECT_GT(player_preferences.campaign_map_game_speed, speed);
   const uint8_t fast = player_preferences.campaign_map_game_speed;
   run_passes(3, 200);

@@ -28,3 +28,10 @@ void UI_MESSAGE_BUILDER::set_body(const UNISTRING& text, int32_t faction_index) 
   body = text;
   faction = faction_index;
 }
+
+void post_campaign_message(const CAMPAIGN_MESSAGE_NOTE& note) { posted_campaign_messages().push_back(note); }
+
+std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages() {
+  static std::vector<CAMPAIGN_MESSAGE_NOTE> notes;
+  return notes;
+}

@@ -44,3 +44,23 @@ class UI_MESSAGE_BUILDER {
   std::vector<HASHED_STRING> objects;
   UNISTRING body;
 };
+
+// The campaign messages the world posts, recorded in order for tests (no
+// message is shown yet): kind and faction, and for an event message its two
+// campaign texts and picture key.
+enum CAMPAIGN_MESSAGE_KIND : int32_t {
+  CAMPAIGN_MESSAGE_TURN_START = 0,
+  CAMPAIGN_MESSAGE_TURN_END = 1,
+  CAMPAIGN_MESSAGE_NEW_TURN = 2,
+  CAMPAIGN_MESSAGE_HORDE = 3,
+  CAMPAIGN_MESSAGE_EVENT = 4,
+};
+struct CAMPAIGN_MESSAGE_NOTE {
+  int32_t kind = 0;
+  int32_t faction = 21;
+  int32_t title_text = -1;
+  int32_t body_text = -1;
+  const char* picture = nullptr;
+};
+void post_campaign_message(const CAMPAIGN_MESSAGE_NOTE& note);
+std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages();

@@ -12,3 +12,21 @@ UI_NOTIFY_ARMY_RECORD& ui_notify_army_record() {
   static UI_NOTIFY_ARMY_RECORD record;
   return record;
 }
+
+UI_NOTIFY_WORLD_RECORD& ui_notify_world_record() {
+  static UI_NOTIFY_WORLD_RECORD record;
+  return record;
+}
+
+void ui_notify_world_cleared() { ++ui_notify_world_record().worlds_cleared; }
+
+void ui_notify_refresh() { ++ui_notify_world_record().refreshes; }
+
+void ui_notify_select_faction(int32_t faction) { ui_notify_world_record().selected_faction = faction; }
+
+void ui_notify_allow_campaign_messages() { ++ui_notify_world_record().messages_allowed; }
+
+void ui_notify_faction_destroyed(int32_t faction) {
+  (void)faction;
+  ++ui_notify_world_record().factions_destroyed;
+}

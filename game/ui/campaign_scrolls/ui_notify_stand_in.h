@@ -21,3 +21,20 @@ struct UI_NOTIFY_ARMY_RECORD {
 };
 UI_NOTIFY_ARMY_RECORD& ui_notify_army_record();
 
+
+// What the world tells the interface, recorded for tests: the world cleared,
+// refreshes, the selected faction (21 none), campaign messages allowed and
+// factions being destroyed.
+struct UI_NOTIFY_WORLD_RECORD {
+  int32_t worlds_cleared = 0;
+  int32_t refreshes = 0;
+  int32_t selected_faction = 21;
+  int32_t messages_allowed = 0;
+  int32_t factions_destroyed = 0;
+};
+UI_NOTIFY_WORLD_RECORD& ui_notify_world_record();
+void ui_notify_world_cleared();
+void ui_notify_refresh();
+void ui_notify_select_faction(int32_t faction);
+void ui_notify_allow_campaign_messages();
+void ui_notify_faction_destroyed(int32_t faction);

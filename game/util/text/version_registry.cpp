@@ -38,7 +38,6 @@ const RECORD_VERSION program_record_versions[] = {
     {"TAKE_KESH", 2},
     {"OUTLIVE_FACTIONS", 1},
     {"WIN_CONDITION", 3},
-    {"WORLD", 27},
     {"FACTION", 23},
     {"FACTION_ECONOMICS", 1},
     {"ECONOMICS_DATA", 3},

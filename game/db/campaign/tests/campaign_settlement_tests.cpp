@@ -85,8 +85,8 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   EXPECT_EQ(strategy.placed.front(), kesh);
   EXPECT_TRUE(strategy.occupied.empty());
   EXPECT_EQ(get_faction(faction("red_house"))->get_capital(), kesh);
-  EXPECT_EQ(world.special_cities[0], kesh);
-  EXPECT_EQ(world.special_cities[1], nullptr);
+  EXPECT_EQ(world.kesh_settlement(), kesh);
+  EXPECT_EQ(world.constantinople_settlement(), nullptr);
 
   ASSERT_EQ(kesh->building_count(), 3u);
   EXPECT_TRUE(kesh->get_at(0)->is_core());
@@ -123,7 +123,7 @@ TEST_F(CampaignSettlement, RebelSettlementTakesTheRegionsRebelsAndSecondKeshIsRe
   EXPECT_NE(std::string(data_error_text()).find("at line 7, column 1.\n\nwe already have assigned kesh!"),
             std::string::npos)
       << data_error_text();
-  EXPECT_EQ(world.special_cities[0], second);
+  EXPECT_EQ(world.kesh_settlement(), second);
   EXPECT_EQ(second->fortification[0], -1);  // no fortification line: -1, 2, 2, 0
   EXPECT_EQ(second->fortification[1], 2);
 }

@@ -27,16 +27,17 @@ class CHARACTER_TYPES : public ::testing::Test {
  protected:
   void SetUp() override {
     data_error_reset();
+    set_world(&world);
     folder.copy_sample_data();
     ASSERT_TRUE(load_cultures());
     ASSERT_TRUE(load_factions());
     get_campaign_random().seed(1234);
     ASSERT_TRUE(load_character_types());
-    set_up_factions(static_cast<int32_t>(faction_db().count()));
+    for (uint32_t i = 0; i < faction_db().count(); ++i) world.add_faction(static_cast<int32_t>(i));
   }
   void TearDown() override {
     for (CHARACTER* character : made) HF_DELETE(character);
-    set_up_factions(0);
+    set_world(nullptr);
     unload_character_types();
     unload_factions();
     unload_cultures();
@@ -56,6 +57,7 @@ class CHARACTER_TYPES : public ::testing::Test {
   }
 
   SHELL_TEST_FOLDER folder;
+  WORLD world;
   std::vector<CHARACTER*> made;
 };
 
@@ -319,15 +321,13 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
   EXPECT_NE(std::string(green->record->card_path.text()).find("data/ui/keshan/"), std::string::npos);
   // A new game starts every list again.
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 1);
-  WORLD world;
-  ASSERT_TRUE(world.setup_from_game(WORLD_SETUP()));
+  WORLD other;
+  ASSERT_TRUE(other.build(WORLD_SETUP()));
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 0);
 }
 
 TEST_F(CHARACTER_TYPES, RecordsAndRecruitsDrawExactly) {
-  WORLD world;
   world.calendar.current_date.year = -250;
-  set_world(&world);
   world.random.seed(5);
   CHARACTER_RECORD* record = create_character_record(1, "a", "b", 14, true, true, true);
   ASSERT_NE(record, nullptr);
@@ -352,7 +352,6 @@ TEST_F(CHARACTER_TYPES, RecordsAndRecruitsDrawExactly) {
   EXPECT_EQ(create_recruited_character(CHARACTER_TYPE_DIPLOMAT, 9, 21), nullptr);
   expected.next();
   EXPECT_EQ(world.random.state, expected.state);
-  set_world(nullptr);
 }
 
 TEST_F(CHARACTER_TYPES, TypeChangesAndRecordCharacters) {

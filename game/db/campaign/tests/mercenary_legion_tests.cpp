@@ -37,15 +37,14 @@ class MERCENARIES : public ::testing::Test {
     set_world_map(&map);
     const char* units[] = {"merc_spearmen", "merc_archers", "merc_slingers"};
     set_unit_type_ids(units, 3);
-    set_up_factions(4);
     set_world(&world);
+    for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
     world.random.seed(42);
     raised_events().clear();
   }
   void TearDown() override {
     world.clear();
     set_world(nullptr);
-    set_up_factions(0);
     set_world_map(nullptr);
     set_unit_type_ids(nullptr, 0);
     faction_db().unload();

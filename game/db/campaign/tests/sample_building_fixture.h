@@ -53,7 +53,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     SAMPLE_BUILDING_FIXTURE::SetUp();
     ASSERT_TRUE(building_db().load()) << data_error_text();
     set_world(&world);
-    set_up_factions(static_cast<int32_t>(faction_db().count()));
+    for (uint32_t i = 0; i < faction_db().count(); ++i) world.add_faction(static_cast<int32_t>(i));
     set_world_map(&map);
     set_strategy_map(&strategy);
     map.set_size(40, 40, 3);
@@ -76,8 +76,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     set_unit_type_ids(units, 2);
   }
   void TearDown() override {
-    world.settlements.clear();
-    set_up_factions(0);
+    world.clear();
     set_world(nullptr);
     set_world_map(nullptr);
     set_strategy_map(nullptr);

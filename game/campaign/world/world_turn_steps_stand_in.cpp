@@ -1,0 +1,47 @@
+// The world's turn steps in their least form: the steps of the factions and
+// the calendar that exist are run in their order; the regions, resources,
+// rankings records, campaign AI, events and senate are not built yet.
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/world.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
+
+void WORLD::start_new_cycle() {
+  ++turn_number;
+  if (autosave_options.win_checks_off == 0) {
+    for (int32_t i = 0; i < faction_count; ++i) {
+      if (turn_order[i]->win_condition != nullptr) turn_order[i]->win_condition->check_time_limit();
+    }
+  }
+  current_faction = faction_count > 0 ? turn_order[current_turn_index] : nullptr;
+  update_speed_up_flag();
+  calendar.advance_date();
+  for (int32_t i = 0; i < faction_count; ++i) {
+    turn_order[i]->start_cycle();
+    turn_order[i]->update_neighbours();
+  }
+  update_standings();
+}
+
+void WORLD::start_faction_turn() {
+  current_faction = faction_count > 0 ? turn_order[current_turn_index] : nullptr;
+  if (STRATEGY_MAP* map = get_strategy_map()) map->phase = 3;
+  if (current_faction == nullptr) return;
+  if (current_faction->state == 0) current_faction->start_turn();
+  post_campaign_message({CAMPAIGN_MESSAGE_TURN_START, current_faction->index});
+}
+
+void WORLD::update_standings() {
+  // No faction keeps ranking records yet: every category is led by none.
+  for (int32_t& leader : ranking_leaders) leader = WORLD_NO_FACTION;
+}
+
+int32_t WORLD::factions_at_war_with_superfaction(FACTION* out[WORLD_FACTION_SLOTS]) const {
+  int32_t count = 0;
+  for (int32_t i = 0; i < faction_count; ++i) {
+    FACTION* faction = turn_order[i];
+    if (faction->superfaction == WORLD_NO_FACTION) continue;
+    if (diplomacy.stance(i, faction->superfaction) == DIPLOMACY_STANCE_WAR) out[count++] = faction;
+  }
+  return count;
+}
