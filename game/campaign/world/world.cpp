@@ -179,6 +179,7 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
       }
     }
   }
+  if (setup.is_battle == 0) read_harvests(world_maps_path(map_folder));
   world_kind = 0;
   if (faction_count == 0) return false;
   current_turn_index = 0;
@@ -388,6 +389,10 @@ void WORLD::read_harvests(const UNISTRING& campaign_folder) {
   UNISTRING path = campaign_folder;
   path.append_text("/descr_harvests.txt");
   SCRIPT_READER reader(path);
+  read_harvests(reader);
+}
+
+void WORLD::read_harvests(SCRIPT_READER& reader) {
   if (reader.data() == nullptr) return;
   WORLD_MAP* map = get_world_map();
   bool more = reader.cursor() < reader.end();

@@ -98,6 +98,7 @@ class INPUT_STREAM;
 class PORT;
 class SCRIPT;
 class SCRIPT_MONITOR;
+class SCRIPT_READER;
 class SCRIPT_MONITOR_OWNER;
 class VERSION_REGISTRY;
 class WATCHTOWER;
@@ -223,7 +224,8 @@ class WORLD {
   void apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
   // Until the description script is read: clear, the slots applied, one
   // FACTION per used slot in slot order plus the slave faction, the
-  // set-up's dates, the humans under player control; false without factions.
+  // set-up's dates, the humans under player control, a campaign's harvests
+  // from its map folder; false without factions.
   bool read_description(const WORLD_SETUP& setup);
   // Empties the world for the next game (factions, script, lists, switches
   // of the description); the calendar, weather and generator stay.
@@ -264,6 +266,8 @@ class WORLD {
   // Harvests: "descr_harvests.txt" of the campaign folder (a missing file
   // adds nothing), and the entries of the calendar's current year.
   void read_harvests(const UNISTRING& campaign_folder);
+  // The records of an open harvests file, appended to harvests.
+  void read_harvests(SCRIPT_READER& reader);
   uint32_t harvests_this_year(std::vector<const HARVEST_ENTRY*>& out) const;
 
   // Accessors.

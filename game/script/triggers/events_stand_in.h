@@ -1,6 +1,7 @@
 // The events the game raises for the triggers, in their least form: an event
 // is a name and its character record, and raise_event keeps each one in a
-// list that tests read (no trigger runs yet). The trigger system replaces
+// list that tests read (no trigger runs yet); the world's script monitors
+// are offered each event first. The trigger system replaces
 // them here, under the same names. Main thread only.
 #pragma once
 

@@ -171,6 +171,8 @@ TEST_F(WORLD_GAME, BuildAppliesSlotsAndPutsPlayersFirst) {
   EXPECT_EQ(world.next_faction_index(3), 0);
   EXPECT_EQ(world.alive_faction_count(), 4);
   EXPECT_EQ(world.faction_at(1)->controlled_by_player, 1);
+  // The sample campaign's harvests file: three records.
+  EXPECT_EQ(world.harvests.size(), 3u);
   // A human on a faction that is not allowed refuses the build.
   setup.playable_factions.remove(2);
   EXPECT_FALSE(world.build(setup));
