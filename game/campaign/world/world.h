@@ -448,6 +448,8 @@ class WORLD {
   void finish_monitor(std::list<SCRIPT_MONITOR_NODE>::iterator node);
   void run_start_of_campaign();
   void run_turn_start_refresh();
+  // Unless the win checks are off, every win condition's time limit.
+  void check_time_limits();
   void marian_reform_check();
 };
 

@@ -8,11 +8,7 @@
 
 void WORLD::start_new_cycle() {
   ++turn_number;
-  if (autosave_options.win_checks_off == 0) {
-    for (int32_t i = 0; i < faction_count; ++i) {
-      if (turn_order[i]->win_condition != nullptr) turn_order[i]->win_condition->check_time_limit();
-    }
-  }
+  check_time_limits();
   current_faction = faction_count > 0 ? turn_order[current_turn_index] : nullptr;
   update_speed_up_flag();
   calendar.advance_date();

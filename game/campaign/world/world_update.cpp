@@ -71,16 +71,20 @@ void WORLD::run_start_of_campaign() {
   campaign_started = 1;
 }
 
-void WORLD::run_turn_start_refresh() {
-  if (current_faction != nullptr) {
-    post_campaign_message({CAMPAIGN_MESSAGE_TURN_START, current_faction->index});
-    ui_notify_select_faction(current_faction->index);
-  }
+void WORLD::check_time_limits() {
   if (autosave_options.win_checks_off == 0) {
     for (int32_t i = 0; i < faction_count; ++i) {
       if (turn_order[i]->win_condition != nullptr) turn_order[i]->win_condition->check_time_limit();
     }
   }
+}
+
+void WORLD::run_turn_start_refresh() {
+  if (current_faction != nullptr) {
+    post_campaign_message({CAMPAIGN_MESSAGE_TURN_START, current_faction->index});
+    ui_notify_select_faction(current_faction->index);
+  }
+  check_time_limits();
   turn_start_pending = 0;
 }
 

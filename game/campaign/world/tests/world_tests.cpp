@@ -14,12 +14,12 @@
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/names_db.h"
+#include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/db/units/unit_id_counter.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/front_end/shared_text.h"
 #include "game/script/commands/script_monitor_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
-#include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
 #include "platform/sys/sys_path.h"
 #include "zi_dudi/core/core_memory.h"
@@ -51,16 +51,12 @@ uint32_t session_log_value() {
   return file.gcount() == 4 ? bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24 : 0;
 }
 
-// The sample's cultures, factions (red_house 0, blue_house 1, green_house 2,
-// slave 3), names and string tables; the world is the game's world.
-class WORLD_GAME : public ::testing::Test {
+// The sample's tables (factions red_house 0, blue_house 1, green_house 2,
+// slave 3) and names; the world is the game's world.
+class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
  protected:
   void SetUp() override {
-    data_error_reset();
-    folder.copy_sample_data();
-    load_string_tables();
-    ASSERT_TRUE(load_cultures());
-    ASSERT_TRUE(load_factions());
+    SAMPLE_BUILDING_FIXTURE::SetUp();
     ASSERT_TRUE(load_names());
     set_world_save_services({test_saves_path, record_save});
     saved_names.clear();
@@ -73,10 +69,7 @@ class WORLD_GAME : public ::testing::Test {
     player_preferences.auto_save = 0;
     world_autosave_counters = WORLD_AUTOSAVE_COUNTERS();
     names_db().unload();
-    unload_factions();
-    unload_cultures();
-    release_string_tables();
-    data_error_reset();
+    SAMPLE_BUILDING_FIXTURE::TearDown();
   }
 
   // Slots of red, blue (human) and green; numbered autosaves keeping 3.
@@ -119,7 +112,6 @@ class WORLD_GAME : public ::testing::Test {
     }
   }
 
-  SHELL_TEST_FOLDER folder;
   WORLD world;
 };
 
