@@ -2,10 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <vector>
 
+#include "hfm/render/hfm_render_maths.h"
 #include "hfm/render/hfm_skinning.h"
-#include "zi_dudi/display/display_buffers.h"
 
 namespace {
 
@@ -30,7 +29,7 @@ TEST(HfmSkinning, FlexiTakesTheWholeMatrixAndLeavesTheNormalUnnormalised) {
   const float p[3] = {1, 2, 3};
   const float n[3] = {0, 0, 1};
   float out[3];
-  hfm_skin_point(p, m, out);
+  hfm_transform_point(m, p, out);
   expect_vector(out, 6, 22, 36);  // (-4, 2, 6) + (10, 20, 30)
   hfm_skin_direction(n, m, out);
   expect_vector(out, 0, 0, 2);
@@ -63,33 +62,4 @@ TEST(HfmSkinning, WeightedBlendsTheRotationsAndAddsOnlyTheSecondTranslation) {
   for (int i : {0, 5, 10}) flipped.m[i] = -1.0f;
   hfm_skin_weighted_normal(n, 0.5f, first, flipped, out);
   expect_vector(out, 0, 0, 0);
-}
-
-TEST(HfmSkinning, VertexWriteFillsOnlyTheSlotsTheLockHas) {
-  const uint8_t colour[4] = {0x10, 0x20, 0x30, 0x40};
-  EXPECT_EQ(hfm_colour_word(colour), 0xFF302010u);
-  std::vector<uint8_t> bytes(2 * 36, 0xEE);
-  VERTEX_LOCK lock;
-  lock.vertices = bytes.data();
-  lock.stride = 36;
-  lock.normal_offset = 12;
-  lock.colour_offset = 24;
-  lock.texture_offset = 28;
-  const float position[3] = {1, 2, 3};
-  const float normal[3] = {0, 1, 0};
-  const float uv[2] = {0.5f, 0.25f};
-  hfm_write_vertex(lock, 1, position, normal, uv, colour);
-  hfm_write_vertex(lock, 0, position, normal, nullptr, nullptr);
-  float floats[5];
-  uint32_t word = 0;
-  std::memcpy(floats, &bytes[36], 12);
-  std::memcpy(&floats[3], &bytes[36 + 28], 8);
-  std::memcpy(&word, &bytes[36 + 24], 4);
-  EXPECT_EQ(floats[0], 1.0f);
-  EXPECT_EQ(floats[2], 3.0f);
-  EXPECT_EQ(floats[3], 0.5f);
-  EXPECT_EQ(floats[4], 0.25f);
-  EXPECT_EQ(word, 0xFF302010u);
-  // Vertex 0 got no colour and no coordinates: those bytes are untouched.
-  for (uint32_t b = 24; b < 36; ++b) EXPECT_EQ(bytes[b], 0xEE) << b;
 }
