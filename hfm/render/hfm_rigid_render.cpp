@@ -81,7 +81,7 @@ void HFM_RIGID_RENDERER::set_world_matrix() const {
 
 bool HFM_RIGID_RENDERER::draw_buffers(uint32_t level) {
   (void)level;
-  if (index_buffer == nullptr || !vertex_buffer->draw_indexed_all(index_buffer, 0)) return false;
+  if (!vertex_buffer->draw_indexed_all(index_buffer, 0)) return false;
   drawn_vertices = static_cast<uint16_t>(vertex_buffer->get_count());
   drawn_triangles = static_cast<uint16_t>(index_buffer->get_count() / 3);
   return true;
@@ -89,7 +89,7 @@ bool HFM_RIGID_RENDERER::draw_buffers(uint32_t level) {
 
 bool HFM_RIGID_RENDERER::draw(const HFM_MATRIX& parent) {
   last_parent = parent;
-  if (vertex_buffer == nullptr) return true;
+  if (vertex_buffer == nullptr || index_buffer == nullptr) return true;
   hfm_bind_material_texture(material);
   hfm_set_display_material(material);
   set_world_matrix();
@@ -98,7 +98,7 @@ bool HFM_RIGID_RENDERER::draw(const HFM_MATRIX& parent) {
 
 bool HFM_RIGID_RENDERER::draw_with_state(const HFM_MATRIX& parent, uint32_t state_word, bool exclude_lights,
                                          float lod_fraction, bool keep_device_state, bool no_material) {
-  if (vertex_buffer == nullptr) return true;
+  if (vertex_buffer == nullptr || index_buffer == nullptr) return true;
   uint32_t word = state_word | state_bits;
   if (exclude_lights) word = hfm_exclude_lights(word, excluded_lights);
   if (!keep_device_state) {
