@@ -1,6 +1,8 @@
 #include "hfm/render/hfm_rigid_render.h"
 
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "hfm/loader/hfm_anim_data.h"
 #include "hfm/loader/hfm_read.h"
@@ -8,8 +10,39 @@
 #include "hfm/render/hfm_render_material.h"
 #include "hfm/render/hfm_render_maths.h"
 #include "zi_dudi/display/display_buffers.h"
+#include "zi_dudi/display/display_lod.h"
 #include "zi_dudi/display/display_state.h"
 #include "zi_dudi/display/display_transforms.h"
+
+namespace {
+
+// The LOD level of a fraction of the levels, rounded toward zero; a fraction
+// of 1 or more draws the last level, below 0 the first.
+uint16_t level_for_fraction(uint16_t levels, float fraction) {
+  if (levels == 0 || !(fraction > 0.0f)) return 0;
+  if (fraction >= 1.0f) return static_cast<uint16_t>(levels - 1);
+  return static_cast<uint16_t>(static_cast<float>(levels) * fraction);
+}
+
+// The progressive mesh of the record's vertices (colours with alpha 255, as
+// the vertex buffer has them) and triangles, with one level per removal.
+DISPLAY_LOD_MESH* make_lod_mesh(const HFM_RIGID_DATA& record, bool has_colours, bool has_uv, uint16_t levels) {
+  std::vector<HFM_RIGID_VERTEX> vertices(record.vertex_list());
+  for (HFM_RIGID_VERTEX& v : vertices) v.colour[3] = 255;
+  std::vector<uint16_t> indices;
+  indices.reserve(size_t{record.triangle_count()} * 3);
+  for (const HFM_TRIANGLE& t : record.triangle_list()) indices.insert(indices.end(), t.corner, t.corner + 3);
+  LOD_VERTEX_SOURCE source;
+  source.data = reinterpret_cast<const uint8_t*>(vertices.data());
+  source.stride = sizeof(HFM_RIGID_VERTEX);
+  source.normal_offset = offsetof(HFM_RIGID_VERTEX, normal);
+  source.colour_offset = has_colours ? offsetof(HFM_RIGID_VERTEX, colour) : 0;
+  source.uv_offset = has_uv ? offsetof(HFM_RIGID_VERTEX, uv) : 0;
+  return display_lod_create_mesh(source, static_cast<uint32_t>(vertices.size()), indices.data(),
+                                 static_cast<uint32_t>(indices.size()), levels, false, true, nullptr);
+}
+
+}  // namespace
 
 HFM_RIGID_RENDERER::HFM_RIGID_RENDERER() {
   glyph_material.diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
@@ -52,8 +85,10 @@ bool HFM_RIGID_RENDERER::create(const HFM_RIGID_DATA& record, bool build_lod, ui
   if (vertex_count > 0) {
     local_box.set_from_points(record.vertex(0), vertex_count, sizeof(HFM_RIGID_VERTEX));
   }
-  (void)build_lod;
-  (void)minimum_vertices;
+  if (build_lod && lod_mesh == nullptr && vertex_count != minimum_vertices) {
+    lod_mesh = make_lod_mesh(record, has_colours, has_uv, static_cast<uint16_t>(vertex_count - minimum_vertices));
+    return lod_mesh != nullptr;
+  }
   return vertex_buffer != nullptr && index_buffer != nullptr;
 }
 
@@ -67,6 +102,8 @@ void HFM_RIGID_RENDERER::release() {
   if (vertex_buffer) destroy_vertex_buffer(vertex_buffer);
   if (glyph_index_buffer) destroy_index_buffer(glyph_index_buffer);
   if (glyph_vertex_buffer) destroy_vertex_buffer(glyph_vertex_buffer);
+  display_lod_destroy_mesh(lod_mesh);
+  lod_mesh = nullptr;
   index_buffer = nullptr;
   vertex_buffer = nullptr;
   glyph_index_buffer = nullptr;
@@ -79,11 +116,12 @@ void HFM_RIGID_RENDERER::set_world_matrix() const {
   display_set_world_matrix(hfm_to_gfx_matrix(hfm_affine_product(object_matrix, last_parent)));
 }
 
-bool HFM_RIGID_RENDERER::draw_buffers(uint32_t level) {
-  (void)level;
-  if (!vertex_buffer->draw_indexed_all(index_buffer, 0)) return false;
-  drawn_vertices = static_cast<uint16_t>(vertex_buffer->get_count());
-  drawn_triangles = static_cast<uint16_t>(index_buffer->get_count() / 3);
+bool HFM_RIGID_RENDERER::draw_buffers(uint16_t level) {
+  if (lod_mesh != nullptr ? !display_lod_draw(lod_mesh, level) : !vertex_buffer->draw_indexed_all(index_buffer, 0)) {
+    return false;
+  }
+  drawn_vertices = static_cast<uint16_t>(vertex_buffer->get_count() - level);
+  drawn_triangles = static_cast<uint16_t>(index_buffer->get_count() / 3 - 2u * level);
   return true;
 }
 
@@ -107,8 +145,7 @@ bool HFM_RIGID_RENDERER::draw_with_state(const HFM_MATRIX& parent, uint32_t stat
     hfm_set_display_material(no_material ? nullptr : material);
   }
   display_set_world_matrix(hfm_to_gfx_matrix(hfm_affine_product(object_matrix, parent)));
-  (void)lod_fraction;
-  return draw_buffers(0);
+  return draw_buffers(lod_mesh != nullptr ? level_for_fraction(lod_level_count(), lod_fraction) : 0);
 }
 
 bool HFM_RIGID_RENDERER::draw_normals(const HFM_MATRIX& parent, uint32_t state_word) {
@@ -137,7 +174,7 @@ float HFM_RIGID_RENDERER::advance_material_animation(float step) {
   return material ? material->advance_animation(step) : 0.0f;
 }
 
-uint16_t HFM_RIGID_RENDERER::lod_level_count() const { return 0; }
+uint16_t HFM_RIGID_RENDERER::lod_level_count() const { return display_lod_get_level_count(lod_mesh); }
 
 HFM_BOUNDING_BOX HFM_RIGID_RENDERER::bounding_box() {
   const HFM_MATRIX world = hfm_affine_product(object_matrix, last_parent);

@@ -10,7 +10,10 @@
 //   state_bits        own render-state bits (hfm_renderer_state_bits)
 //   vertex_buffer     position, normal, [diffuse], [one uv set]; or none
 //   index_buffer      three 16-bit indices per triangle; or none
-//   lod_mesh          the display library's progressive mesh, on request
+//   lod_mesh          the display library's progressive mesh, on request;
+//                     draw_with_state's fraction picks level levels x
+//                     fraction rounded toward zero (1 or more: the last,
+//                     below 0: the first)
 //   drawn_vertices, drawn_triangles  u16, of the last successful draw
 //   glyph_vertex_buffer, glyph_index_buffer  normal glyphs (position, normal)
 //   material          owned HFM_RENDER_MATERIAL copy, or none
@@ -83,7 +86,8 @@ class HFM_RIGID_RENDERER : public HFM_GEOMETRY_RENDERER {
 
  private:
   void set_world_matrix() const;
-  bool draw_buffers(uint32_t level);
+  // The whole mesh, or LOD level `level`; counts set on success.
+  bool draw_buffers(uint16_t level);
 };
 
 // The rigid part of a bezier record; nothing of its own.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "hfm/render/hfm_render_maths.h"
 #include "hfm/render/hfm_rigid_render.h"
 #include "hfm/render/tests/hfm_render_fixture.h"
@@ -203,6 +206,65 @@ TEST_F(HfmRigidRender, DistanceReportsANegativeObject) {
   renderer.object_index = -1;
   item.set_distance_from(1.0f, 0.0f, 0.0f);
   EXPECT_EQ(box_texts(), std::vector<std::string>{"Error - Shouldn't be in here - See Tools Department"});
+}
+
+}  // namespace
+
+namespace {
+
+// A closed sphere of `bands` latitude bands and `segments` meridians (poles
+// shared), so every vertex may collapse.
+void sphere(HFM_RIGID_DATA& record, uint16_t bands, uint16_t segments) {
+  auto add = [&](float theta, float phi) {
+    HFM_RIGID_VERTEX v;
+    v.position[0] = std::sin(theta) * std::cos(phi);
+    v.position[1] = std::cos(theta);
+    v.position[2] = std::sin(theta) * std::sin(phi);
+    std::memcpy(v.normal, v.position, sizeof v.normal);
+    record.vertex_list().push_back(v);
+  };
+  add(0.0f, 0.0f);
+  for (uint16_t b = 1; b < bands; ++b) {
+    for (uint16_t s = 0; s < segments; ++s) add(3.14159265f * b / bands, 6.2831853f * s / segments);
+  }
+  add(3.14159265f, 0.0f);
+  const uint16_t south = static_cast<uint16_t>(record.vertex_list().size() - 1);
+  auto ring = [&](uint16_t b, uint16_t s) { return static_cast<uint16_t>(1 + (b - 1) * segments + s % segments); };
+  for (uint16_t s = 0; s < segments; ++s) {
+    record.triangle_list().push_back({{0, ring(1, s + 1), ring(1, s)}});
+    for (uint16_t b = 1; b + 1 < bands; ++b) {
+      record.triangle_list().push_back({{ring(b, s), ring(b, s + 1), ring(b + 1, s)}});
+      record.triangle_list().push_back({{ring(b, s + 1), ring(b + 1, s + 1), ring(b + 1, s)}});
+    }
+    record.triangle_list().push_back({{south, ring(bands - 1, s), ring(bands - 1, s + 1)}});
+  }
+}
+
+TEST_F(HfmRigidRender, LodFractionPicksTheLevelRoundedDown) {
+  HFM_RIGID_DATA record;
+  sphere(record, 6, 8);
+  const uint32_t vertices = record.vertex_count(), triangles = record.triangle_count();
+  link(record);
+  HFM_RIGID_RENDERER renderer;
+  ASSERT_TRUE(renderer.create(record, true, static_cast<uint16_t>(vertices - 10)));
+  ASSERT_EQ(renderer.lod_level_count(), 10);
+  struct CASE {
+    float fraction;
+    uint32_t level;
+  } cases[] = {{0.55f, 5}, {0.0f, 0}, {0.999f, 9}, {1.0f, 9}, {-0.5f, 0}};
+  for (const CASE& c : cases) {
+    gfx_recording_clear_log();
+    ASSERT_TRUE(renderer.draw_with_state(hfm_identity_matrix(), 0, false, c.fraction, true, false));
+    EXPECT_EQ(renderer.drawn_vertex_count(), vertices - c.level) << c.fraction;
+    EXPECT_EQ(renderer.drawn_triangle_count(), triangles - 2 * c.level) << c.fraction;
+    const std::vector<std::string> draws = calls("draw_indexed_primitive");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NE(draws[0].find(" 0 " + std::to_string(vertices - c.level) + " "), std::string::npos) << draws[0];
+  }
+  ASSERT_TRUE(renderer.draw(hfm_identity_matrix()));
+  EXPECT_EQ(renderer.drawn_triangle_count(), triangles);
+  renderer.release();
+  EXPECT_EQ(renderer.lod_level_count(), 0);
 }
 
 }  // namespace
