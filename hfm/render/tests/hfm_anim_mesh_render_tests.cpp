@@ -24,21 +24,7 @@ void make_morph_grid(HFM_ANIM_MESH_DATA& record, uint16_t k) {
   for (uint16_t y = 0; y < k; ++y) {
     for (uint16_t x = 0; x < k; ++x) record.vertex_list().push_back(keyed(x, y, x, y + 1.0f));
   }
-  for (uint16_t y = 0; y + 1 < k; ++y) {
-    for (uint16_t x = 0; x + 1 < k; ++x) {
-      const uint16_t a = static_cast<uint16_t>(y * k + x);
-      HFM_TRIANGLE t1;
-      HFM_TRIANGLE t2;
-      t1.corner[0] = a;
-      t1.corner[1] = static_cast<uint16_t>(a + k);
-      t1.corner[2] = static_cast<uint16_t>(a + 1);
-      t2.corner[0] = static_cast<uint16_t>(a + 1);
-      t2.corner[1] = static_cast<uint16_t>(a + k);
-      t2.corner[2] = static_cast<uint16_t>(a + k + 1);
-      record.triangle_list().push_back(t1);
-      record.triangle_list().push_back(t2);
-    }
-  }
+  hfm_test_grid_triangles(k, record.triangle_list());
   record.apply_key();
 }
 

@@ -35,3 +35,23 @@ inline HFM_MATRIX hfm_test_turned_matrix() {
   std::memcpy(m.m, rows, sizeof rows);
   return m;
 }
+
+// The triangles of a flat k x k vertex grid (vertex y k + x), two per cell,
+// wound alike; its inner vertices can collapse.
+inline void hfm_test_grid_triangles(uint16_t k, std::vector<HFM_TRIANGLE>& out) {
+  for (uint16_t y = 0; y + 1 < k; ++y) {
+    for (uint16_t x = 0; x + 1 < k; ++x) {
+      const auto a = static_cast<uint16_t>(y * k + x);
+      HFM_TRIANGLE t1;
+      HFM_TRIANGLE t2;
+      t1.corner[0] = a;
+      t1.corner[1] = static_cast<uint16_t>(a + k);
+      t1.corner[2] = static_cast<uint16_t>(a + 1);
+      t2.corner[0] = static_cast<uint16_t>(a + 1);
+      t2.corner[1] = static_cast<uint16_t>(a + k);
+      t2.corner[2] = static_cast<uint16_t>(a + k + 1);
+      out.push_back(t1);
+      out.push_back(t2);
+    }
+  }
+}
