@@ -388,7 +388,7 @@ bool LOD_SIMPLIFIER::collapse(uint16_t u, uint16_t t) {
 
 bool LOD_SIMPLIFIER::run(const uint16_t* indices) {
   // 1. The active triangles.
-  std::memcpy(s_.active, indices, size_t{triangle_count_} * 6);
+  if (triangle_count_ > 0) std::memcpy(s_.active, indices, size_t{triangle_count_} * 6);
   active_count_ = triangle_count_;
   // 2. Neighbours, duplicates included.
   for (uint32_t i = 0; i < vertex_count_; ++i) {

@@ -314,6 +314,8 @@ TEST(DisplayLod, RefusalsAndFailuresCallNoBuilder) {
   extra_triangle.triangle(a, b, c);
   TEST_MESH edge = grid(8, 8);
   edge.indices[5] = static_cast<uint16_t>(edge.vertices.size());
+  TEST_MESH bare;
+  bare.add(1, 2, 3);
   const std::vector<float> top_only = {1, 0, 0, 0, 0, 0, 0};
   const std::vector<float> none(DISPLAY_LOD_MAX_VERTICES + 1, 0.0f);
   struct CASE {
@@ -327,6 +329,7 @@ TEST(DisplayLod, RefusalsAndFailuresCallNoBuilder) {
       {"8,192 vertices", extra_vertex, none.data(), false},
       {"16,379 triangles", extra_triangle, none.data(), false},
       {"an index at the vertex count", edge, nullptr, false},
+      {"a vertex and no triangle: one empty level", bare, nullptr, true},
       {"a vertex of 47 triangles (94 entries)", fan(47), nullptr, true},
       {"a vertex of 48 triangles (96 entries)", fan(48), nullptr, false},
       {"a collapse that removes one triangle", octahedron_with_degenerate_triangle(), top_only.data(), false},
