@@ -9,6 +9,17 @@ namespace {
 // The curves' sampling angle in radians.
 const float CURVE_ANGLE = 0.006f;
 
+// One renderer per record, in list order; failures leave the renderer in place.
+template <class RENDERER, class RECORD>
+void add_renderers(CHUNKED_ARRAY<RENDERER>& pool, const HFM_ARRAY<RECORD>& records, bool build_lod,
+                   bool build_normals) {
+  for (const RECORD& record : records) {
+    RENDERER* renderer = pool.append();
+    renderer->create(record, build_lod, 0);
+    if (build_normals) renderer->build_normal_geometry(record);
+  }
+}
+
 }  // namespace
 
 void HFM_MODEL_RENDERER::clear() {
@@ -25,31 +36,11 @@ void HFM_MODEL_RENDERER::clear() {
 
 void HFM_MODEL_RENDERER::build(const HFM_MODEL_DATA& model, bool build_lod, bool build_normals) {
   clear();
-  for (const HFM_RIGID_DATA& record : model.rigid_records) {
-    HFM_RIGID_RENDERER* renderer = rigid.append();
-    renderer->create(record, build_lod, 0);
-    if (build_normals) renderer->build_normal_geometry(record);
-  }
-  for (const HFM_BEZIER_DATA& record : model.bezier_records) {
-    HFM_BEZIER_RENDERER* renderer = bezier.append();
-    renderer->create(record, build_lod, 0);
-    if (build_normals) renderer->build_normal_geometry(record);
-  }
-  for (const HFM_FLEXI_DATA& record : model.flexi_records) {
-    HFM_FLEXI_RENDERER* renderer = flexi.append();
-    renderer->create(record, build_lod, 0);
-    if (build_normals) renderer->build_normal_geometry(record);
-  }
-  for (const HFM_WEIGHTED_DATA& record : model.weighted_records) {
-    HFM_WEIGHTED_RENDERER* renderer = weighted.append();
-    renderer->create(record, build_lod, 0);
-    if (build_normals) renderer->build_normal_geometry(record);
-  }
-  for (const HFM_ANIM_MESH_DATA& record : model.anim_mesh_records) {
-    HFM_ANIM_MESH_RENDERER* renderer = anim_mesh.append();
-    renderer->create(record, build_lod, 0);
-    if (build_normals) renderer->build_normal_geometry(record);
-  }
+  add_renderers(rigid, model.rigid_records, build_lod, build_normals);
+  add_renderers(bezier, model.bezier_records, build_lod, build_normals);
+  add_renderers(flexi, model.flexi_records, build_lod, build_normals);
+  add_renderers(weighted, model.weighted_records, build_lod, build_normals);
+  add_renderers(anim_mesh, model.anim_mesh_records, build_lod, build_normals);
   for (const HFM_CURVE_DATA& curve : model.curves) curves.append()->create(curve, CURVE_ANGLE);
   for (const HFM_MODEL_PIECE& source : model.pieces) {
     HFM_PIECE_RENDERER* piece = HF_NEW(HFM_PIECE_RENDERER);

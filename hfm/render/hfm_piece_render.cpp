@@ -1,6 +1,8 @@
 #include "hfm/render/hfm_piece_render.h"
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "hfm/loader/hfm_model_part.h"
 #include "hfm/render/hfm_render_material.h"
@@ -25,14 +27,6 @@ uint32_t piece_colour_word(const HFM_PIECE_COLOUR& colour) {
 }
 
 }  // namespace
-
-HFM_PIECE_RENDERER::HFM_PIECE_RENDERER() {
-  glyph_material.diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
-  glyph_material.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
-  glyph_material.specular = {0.0f, 0.0f, 0.0f, 0.0f};
-  glyph_material.emissive = {0.5f, 0.5f, 0.5f, 0.0f};
-  glyph_material.power = 0.0f;
-}
 
 void HFM_PIECE_RENDERER::create(const HFM_MODEL_PIECE& source) {
   release();
@@ -100,9 +94,44 @@ uint32_t HFM_PIECE_RENDERER::corner_count() const {
   return corners;
 }
 
-bool HFM_PIECE_RENDERER::build_normal_geometry() { return false; }
-bool HFM_PIECE_RENDERER::fill_glyph_vertices() { return false; }
-bool HFM_PIECE_RENDERER::fill_glyph_indices() { return false; }
+bool HFM_PIECE_RENDERER::build_normal_geometry() {
+  if (!glyphs.create_buffers(HFM_GLYPH_PIECE, corner_count(), true)) return false;
+  if (fill_glyph_vertices()) return true;
+  glyphs.release();
+  return false;
+}
+
+bool HFM_PIECE_RENDERER::fill_glyph_vertices() {
+  if (piece == nullptr || !glyphs.exists()) return false;
+  const VERTEX_LOCK& lock = glyphs.glyph_vertex_buffer->lock_discard();
+  if (lock.vertices == nullptr) return false;
+  uint32_t m = 0;
+  for (const HFM_PIECE_FACE_GROUP& group : piece->face_groups) {
+    const uint32_t triangles = static_cast<uint32_t>(group.triangles.size());
+    if (!has_normals(group) || group.positions == nullptr) {
+      m += 3 * triangles;
+      continue;
+    }
+    const std::vector<HFM_PIECE_POSITION>& positions = *group.positions;
+    for (uint32_t t = 0; t < triangles; ++t) {
+      float p[3][3] = {};
+      for (int k = 0; k < 3; ++k) {
+        const uint16_t index = group.triangles[t].corner[k];
+        if (index < positions.size()) std::memcpy(p[k], positions[index].xyz, sizeof p[k]);
+      }
+      auto edge = [&](int a, int b) {
+        const float dx = p[b][0] - p[a][0], dy = p[b][1] - p[a][1], dz = p[b][2] - p[a][2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+      };
+      const float size = (edge(0, 1) + edge(1, 2) + edge(2, 0)) * 0.3333f * 0.05f;
+      for (int k = 0; k < 3; ++k, ++m) {
+        static const float no_normal[3] = {0.0f, 0.0f, 0.0f};
+        hfm_glyph_place(lock, m, p[k], t < group.normals.size() ? group.normals[t].corner[k] : no_normal, size);
+      }
+    }
+  }
+  return glyphs.glyph_vertex_buffer->unlock();
+}
 
 void HFM_PIECE_RENDERER::release() {
   for (uint32_t g = 0; g < group_count; ++g) {
@@ -114,9 +143,6 @@ void HFM_PIECE_RENDERER::release() {
   group_vertex_buffers = nullptr;
   group_materials = nullptr;
   group_count = 0;
-  if (glyph_vertex_buffer) destroy_vertex_buffer(glyph_vertex_buffer);
-  if (glyph_index_buffer) destroy_index_buffer(glyph_index_buffer);
-  glyph_vertex_buffer = nullptr;
-  glyph_index_buffer = nullptr;
+  glyphs.release();
   piece = nullptr;
 }

@@ -11,8 +11,9 @@
 //                         not be made (or locked) or that has no triangles
 //   group_materials       owned HFM_RENDER_MATERIAL per group, none without
 //   group_count           entries of both arrays (8 for a piece without groups)
-//   glyph_vertex_buffer, glyph_index_buffer  the corners' normal glyphs
-//   glyph_material        diffuse (0.5, 0.5, 0.5, 1), emissive (0.5, 0.5, 0.5, 0)
+//   glyphs                the corners' normal glyphs (hfm_normal_glyph.h):
+//                         corner m over all groups owns slot m; a group
+//                         without corner normals keeps its slots unwritten
 //
 // Colour words: table colour C written as bytes (C2, C1, C0, 255 - C3),
 // byte 0 the least significant. Glyph size per triangle: perimeter x 0.3333
@@ -23,16 +24,15 @@
 
 #include <cstdint>
 
-#include "zi_dudi/display/display_lighting.h"
+#include "hfm/render/hfm_normal_glyph.h"
 
 class HFM_MODEL_PIECE;
 class HFM_RENDER_MATERIAL;
-class INDEX_BUFFER;
 class VERTEX_BUFFER;
 
 class HFM_PIECE_RENDERER {
  public:
-  HFM_PIECE_RENDERER();
+  HFM_PIECE_RENDERER() = default;
   HFM_PIECE_RENDERER(const HFM_PIECE_RENDERER&) = delete;
   HFM_PIECE_RENDERER& operator=(const HFM_PIECE_RENDERER&) = delete;
   ~HFM_PIECE_RENDERER() { release(); }
@@ -40,18 +40,18 @@ class HFM_PIECE_RENDERER {
   void create(const HFM_MODEL_PIECE& source);
   // Writes group g's corners; false when its buffer is missing or will not lock.
   bool fill_group(uint32_t g);
+  // Glyph buffers for every corner (refused with a report beyond 16383
+  // corners), then fill_glyph_vertices; false when refused or a buffer fails.
   bool build_normal_geometry();
   // 3 x the triangles of every group.
   uint32_t corner_count() const;
+  // Places each corner's glyph; false without glyph buffers or a lock.
   bool fill_glyph_vertices();
-  bool fill_glyph_indices();
   void release();
 
   const HFM_MODEL_PIECE* piece = nullptr;
   VERTEX_BUFFER** group_vertex_buffers = nullptr;
   HFM_RENDER_MATERIAL** group_materials = nullptr;
   uint32_t group_count = 0;
-  VERTEX_BUFFER* glyph_vertex_buffer = nullptr;
-  INDEX_BUFFER* glyph_index_buffer = nullptr;
-  MATERIAL glyph_material;
+  HFM_NORMAL_GLYPHS glyphs;
 };

@@ -8,6 +8,7 @@
 #include "hfm/loader/hfm_read.h"
 #include "hfm/loader/hfm_rigid_data.h"
 #include "hfm/render/hfm_render_material.h"
+#include "hfm/render/hfm_render_lod.h"
 #include "hfm/render/hfm_render_maths.h"
 #include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_lod.h"
@@ -15,14 +16,6 @@
 #include "zi_dudi/display/display_transforms.h"
 
 namespace {
-
-// The LOD level of a fraction of the levels, rounded toward zero; a fraction
-// of 1 or more draws the last level, below 0 the first.
-uint16_t level_for_fraction(uint16_t levels, float fraction) {
-  if (levels == 0 || !(fraction > 0.0f)) return 0;
-  if (fraction >= 1.0f) return static_cast<uint16_t>(levels - 1);
-  return static_cast<uint16_t>(static_cast<float>(levels) * fraction);
-}
 
 // The progressive mesh of the record's vertices (colours with alpha 255, as
 // the vertex buffer has them) and triangles, with one level per removal.
@@ -43,14 +36,6 @@ DISPLAY_LOD_MESH* make_lod_mesh(const HFM_RIGID_DATA& record, bool has_colours, 
 }
 
 }  // namespace
-
-HFM_RIGID_RENDERER::HFM_RIGID_RENDERER() {
-  glyph_material.diffuse = {0.5f, 0.5f, 0.5f, 1.0f};
-  glyph_material.ambient = {0.0f, 0.0f, 0.0f, 0.0f};
-  glyph_material.specular = {0.0f, 0.0f, 0.0f, 0.0f};
-  glyph_material.emissive = {0.5f, 0.5f, 0.5f, 0.0f};
-  glyph_material.power = 0.0f;
-}
 
 HFM_RIGID_RENDERER::~HFM_RIGID_RENDERER() { HFM_RIGID_RENDERER::release(); }
 
@@ -93,21 +78,17 @@ bool HFM_RIGID_RENDERER::create(const HFM_RIGID_DATA& record, bool build_lod, ui
 }
 
 bool HFM_RIGID_RENDERER::build_normal_geometry(const HFM_RIGID_DATA& record) {
-  (void)record;
-  return false;
+  return glyphs.build(HFM_GLYPH_RIGID, record, nullptr, 0);
 }
 
 void HFM_RIGID_RENDERER::release() {
   if (index_buffer) destroy_index_buffer(index_buffer);
   if (vertex_buffer) destroy_vertex_buffer(vertex_buffer);
-  if (glyph_index_buffer) destroy_index_buffer(glyph_index_buffer);
-  if (glyph_vertex_buffer) destroy_vertex_buffer(glyph_vertex_buffer);
   display_lod_destroy_mesh(lod_mesh);
   lod_mesh = nullptr;
   index_buffer = nullptr;
   vertex_buffer = nullptr;
-  glyph_index_buffer = nullptr;
-  glyph_vertex_buffer = nullptr;
+  glyphs.release();
   hfm_render_material_destroy(material);
   material = nullptr;
 }
@@ -145,17 +126,16 @@ bool HFM_RIGID_RENDERER::draw_with_state(const HFM_MATRIX& parent, uint32_t stat
     hfm_set_display_material(no_material ? nullptr : material);
   }
   display_set_world_matrix(hfm_to_gfx_matrix(hfm_affine_product(object_matrix, parent)));
-  return draw_buffers(lod_mesh != nullptr ? level_for_fraction(lod_level_count(), lod_fraction) : 0);
+  return draw_buffers(lod_mesh != nullptr ? hfm_lod_level_for_fraction(lod_level_count(), lod_fraction) : 0);
 }
 
 bool HFM_RIGID_RENDERER::draw_normals(const HFM_MATRIX& parent, uint32_t state_word) {
-  if (glyph_vertex_buffer == nullptr || glyph_index_buffer == nullptr) return true;
+  if (!glyphs.exists()) return true;
   const uint32_t word = state_word | state_bits;
   display_set_render_state_word(&word);
-  display_set_texture(nullptr, 0);
-  display_set_material(&glyph_material);
+  glyphs.set_device_state();
   display_set_world_matrix(hfm_to_gfx_matrix(hfm_affine_product(object_matrix, parent)));
-  return glyph_vertex_buffer->draw_indexed_all(glyph_index_buffer, 0);
+  return glyphs.draw();
 }
 
 void HFM_RIGID_RENDERER::update_from_animation(const HFM_ANIM_DATA& animation) {

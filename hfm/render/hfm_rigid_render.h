@@ -15,9 +15,8 @@
 //                     fraction rounded toward zero (1 or more: the last,
 //                     below 0: the first)
 //   drawn_vertices, drawn_triangles  u16, of the last successful draw
-//   glyph_vertex_buffer, glyph_index_buffer  normal glyphs (position, normal)
 //   material          owned HFM_RENDER_MATERIAL copy, or none
-//   glyph_material    diffuse (0.5, 0.5, 0.5, 1), emissive (0.5, 0.5, 0.5, 0)
+//   glyphs            normal glyph buffers and material (hfm_normal_glyph.h)
 //   world_box         result of bounding_box
 //   local_box         box of the vertex positions in the record's space
 //   last_parent       parent matrix of the last draw; identity when new
@@ -33,7 +32,7 @@
 
 #include "hfm/loader/hfm_geometry_data.h"
 #include "hfm/render/hfm_geometry_renderer.h"
-#include "zi_dudi/display/display_lighting.h"
+#include "hfm/render/hfm_normal_glyph.h"
 
 class DISPLAY_LOD_MESH;
 class HFM_RENDER_MATERIAL;
@@ -43,7 +42,7 @@ class VERTEX_BUFFER;
 
 class HFM_RIGID_RENDERER : public HFM_GEOMETRY_RENDERER {
  public:
-  HFM_RIGID_RENDERER();
+  HFM_RIGID_RENDERER() = default;
   ~HFM_RIGID_RENDERER() override;
 
   // Copies what it draws from the record (releasing first). True when the
@@ -76,10 +75,8 @@ class HFM_RIGID_RENDERER : public HFM_GEOMETRY_RENDERER {
   DISPLAY_LOD_MESH* lod_mesh = nullptr;
   uint16_t drawn_vertices = 0;
   uint16_t drawn_triangles = 0;
-  VERTEX_BUFFER* glyph_vertex_buffer = nullptr;
-  INDEX_BUFFER* glyph_index_buffer = nullptr;
   HFM_RENDER_MATERIAL* material = nullptr;
-  MATERIAL glyph_material;
+  HFM_NORMAL_GLYPHS glyphs;
   HFM_BOUNDING_BOX world_box;
   HFM_BOUNDING_BOX local_box;
   HFM_MATRIX last_parent;

@@ -149,3 +149,32 @@ TEST_F(HfmCurvePieceRender, PieceGroupsBecomeUnindexedCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HfmCurvePieceRender, PieceGlyphsSizeByPerimeterAndKeepSlotsOfGroupsWithoutNormals) {
+  HFM_MODEL_PIECE piece;
+  piece.working_positions = {{{0, 0, 0}}, {{3, 0, 0}}, {{3, 4, 0}}};
+  HFM_PIECE_FACE_GROUP& bare = piece.face_groups.emplace_back();
+  bare.triangles = {{{0, 1, 2}}};
+  HFM_PIECE_FACE_GROUP& normals = piece.face_groups.emplace_back();
+  normals.triangles = {{{0, 1, 2}}};
+  normals.normals.resize(1);
+  for (int k = 0; k < 3; ++k) normals.normals[0].corner[k][1] = 1.0f;
+  for (HFM_PIECE_FACE_GROUP& group : piece.face_groups) group.positions = &piece.working_positions;
+
+  HFM_PIECE_RENDERER renderer;
+  renderer.create(piece);
+  ASSERT_TRUE(renderer.build_normal_geometry());
+  EXPECT_EQ(renderer.glyphs.glyph_index_buffer->get_count(), 6u * 12u);
+  const std::vector<float> glyphs = read_back(renderer.glyphs.glyph_vertex_buffer);
+  ASSERT_EQ(glyphs.size(), 24u * 6u);
+  // Corner 3 (the second group's first) has its apex 6 x 0.19998 above (0, 0, 0):
+  // sides 3, 4 and 5 make 12 x 0.3333 x 0.05.
+  const float* apex = &glyphs[(4 * 3 + 3) * 6];
+  EXPECT_NEAR(apex[1], 6.0f * 0.19998f, 1e-5f);
+  // The first group's slots stay unwritten.
+  for (size_t i = 0; i < 12u * 6u; ++i) EXPECT_EQ(glyphs[i], 0.0f);
+}
+
+}  // namespace

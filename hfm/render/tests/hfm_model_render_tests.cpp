@@ -117,12 +117,12 @@ TEST_F(HfmModelRender, AnimatedMeshListsBindPairwise) {
   EXPECT_TRUE(empty.alpha.draw(hfm_identity_matrix()));
 }
 
-TEST_F(HfmModelRender, SampleFigureAndSceneBuildFromTheirFiles) {
+TEST_F(HfmModelRender, SampleFigureAndSceneBuildWithLodAndGlyphsFromTheirFiles) {
   for (const char* name : {"data/models/sample_figure.hfm", "data/models/sample_scene.hfm"}) {
     const std::string path = std::string(VALDREC_SOURCE_DIR) + "/" + name;
     HFM_FILE file;
     ASSERT_TRUE(file.load(path.c_str(), true)) << name;
-    renderer.build(file.model_data, false, false);
+    renderer.build(file.model_data, true, true);
     HFM_ANIM_DATA animation(UNISTRING{});
     animation.assign(file.animation);
     file.clear();
@@ -137,6 +137,9 @@ TEST_F(HfmModelRender, SampleFigureAndSceneBuildFromTheirFiles) {
   EXPECT_EQ(renderer.pieces.count(), 1u);
   EXPECT_NE(renderer.curves[0].vertex_buffer, nullptr);
   EXPECT_NE(renderer.pieces[0]->group_vertex_buffers[0], nullptr);
+  EXPECT_TRUE(renderer.pieces[0]->glyphs.exists());
+  ASSERT_EQ(renderer.bezier.count(), 1u);
+  EXPECT_TRUE(renderer.bezier[0].glyphs.exists());
 }
 
 }  // namespace

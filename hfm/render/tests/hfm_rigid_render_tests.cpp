@@ -268,3 +268,38 @@ TEST_F(HfmRigidRender, LodFractionPicksTheLevelRoundedDown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HfmRigidRender, NormalGlyphsUpToTheIndexLimit) {
+  const std::string limit_text =
+      "Error - There are too many verticies in the normal geometry.\nNo normal geometries will be generated.\n\n";
+  HFM_RIGID_DATA large;
+  hfm_test_fan(large, 5462, 0.0f, 0, -1);
+  link(large);
+  HFM_RIGID_RENDERER renderer;
+  ASSERT_TRUE(renderer.create(large, false, 0));
+  EXPECT_FALSE(renderer.build_normal_geometry(large));
+  EXPECT_EQ(box_texts(), std::vector<std::string>{limit_text});
+  EXPECT_TRUE(renderer.draw_normals(hfm_identity_matrix(), 0));
+
+  win_recorded_message_boxes_clear();
+  large.vertex_list().pop_back();
+  large.triangle_list().pop_back();
+  ASSERT_TRUE(renderer.create(large, false, 0));
+  ASSERT_TRUE(renderer.build_normal_geometry(large));
+  EXPECT_EQ(renderer.glyphs.glyph_index_buffer->get_count(), 65532u);
+  EXPECT_FALSE(renderer.build_normal_geometry(large));  // glyphs exist: no second build, no report
+  EXPECT_TRUE(box_texts().empty());
+
+  gfx_recording_clear_log();
+  ASSERT_TRUE(renderer.draw_normals(hfm_identity_matrix(), 1u << 20));
+  EXPECT_EQ(display_get_render_state_word(), (1u << 20) | renderer.state_bits);
+  EXPECT_EQ(calls("set_texture 0 "), std::vector<std::string>{"set_texture 0 null"});
+  EXPECT_EQ(calls("draw_indexed_primitive"), std::vector<std::string>{"draw_indexed_primitive 4 0 21844 0 21844"});
+  EXPECT_EQ(renderer.drawn_triangle_count(), 0);  // glyph draws leave the counts
+  renderer.release();
+  EXPECT_FALSE(renderer.glyphs.exists());
+}
+
+}  // namespace
