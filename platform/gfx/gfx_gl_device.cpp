@@ -1313,12 +1313,16 @@ class OGL_DEVICE : public GFX_DEVICE {
     for (GLuint i = 0; i < 16; ++i) glDisableVertexAttribArray(i);
     size_t offset = 0;
     const uint32_t position = fvf_ & 0x00E;
-    if (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) return false;
+    if (position == 0) return false;
     const GLint components = position == GFX_FVF_XYZRHW ? 4 : 3;
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
     if (components == 3) glVertexAttrib4f(0, 0, 0, 0, 1);
     offset += size_t(components) * 4;
+    // XYZB1 (6) to XYZB5 (14): the blend weights follow the position. The
+    // fixed-function path does no vertex blending (one world matrix, as
+    // with blending off), so they are stepped over.
+    if (position >= 6) offset += size_t((position - 4) / 2) * 4;
     if ((fvf_ & GFX_FVF_NORMAL) != 0) {
       glEnableVertexAttribArray(1);
       glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));

@@ -7,6 +7,10 @@
 // the array; a further chunk is made when an append finds the last one full,
 // with either the same capacity or twice the capacity of the chunk before it.
 //
+// Emptying comes in two kinds: clear frees every chunk but the first, empty
+// keeps every chunk for reuse (the model renderers' pools refill the same
+// chunks on every build, and appends walk into the kept chunks in order).
+//
 // Chunk storage comes from the language heap: the array is used by the string
 // pool before any other object of the program exists.
 #pragma once
@@ -42,6 +46,7 @@ class CHUNKED_ARRAY {
   // Constructs a new last element from the arguments; returns its stable address.
   template <class... ARGS>
   T* append(ARGS&&... args) {
+    while (last_->count == last_->capacity && last_->next) last_ = last_->next;
     if (last_->count == last_->capacity) {
       CHUNK* chunk = make_chunk(doubling_ ? last_->capacity * 2 : last_->capacity);
       last_->next = chunk;
@@ -61,6 +66,7 @@ class CHUNKED_ARRAY {
     --chunk->count;
     chunk->data[chunk->count].~T();
     --count_;
+    last_ = chunk;
   }
 
   uint32_t count() const { return count_; }
@@ -94,6 +100,17 @@ class CHUNKED_ARRAY {
     for (CHUNK* c = first_; c; c = c->next) {
       for (uint32_t i = 0; i < c->count; ++i) visit(c->data[i]);
     }
+  }
+
+  // Destroys every element (each chunk's from its last to its first); every
+  // chunk and its storage stay for the next appends.
+  void empty() {
+    for (CHUNK* chunk = first_; chunk; chunk = chunk->next) {
+      for (uint32_t i = chunk->count; i > 0; --i) chunk->data[i - 1].~T();
+      chunk->count = 0;
+    }
+    last_ = first_;
+    count_ = 0;
   }
 
   // Destroys every element and every chunk but the first.

@@ -27,6 +27,13 @@ TEST(ChunkedArray, ChunksGrowAndElementsStayPut) {
     array.remove_last();
     EXPECT_EQ(array.count(), 24u);
     EXPECT_EQ(array.append("x"), addresses[24]);
+    // Emptying keeps every chunk: a refill lands on the same addresses.
+    const uint32_t room = array.capacity();
+    array.empty();
+    EXPECT_EQ(array.count(), 0u);
+    EXPECT_EQ(array.capacity(), room);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(array.append(std::to_string(i)), addresses[i]);
+    EXPECT_EQ(array.capacity(), room);
     array.clear();
     EXPECT_EQ(array.count(), 0u);
     EXPECT_EQ(array.capacity(), 4u);
