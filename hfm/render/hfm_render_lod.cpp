@@ -35,10 +35,7 @@ bool HFM_RENDER_LOD::receive(const LOD_VERTEX_SOURCE& source, const uint32_t* ve
   // 2-3.
   const uint16_t levels = lod_levels;
   release();
-  const VERTEX_FORMAT_CODE code{{static_cast<uint8_t>((source.normal_offset != 0 ? 0x01 : 0) |
-                                                      (source.colour_offset != 0 ? 0x04 : 0) |
-                                                      (source.uv_offset != 0 ? 0x10 : 0)),
-                                 0, 0}};
+  const VERTEX_FORMAT_CODE code = display_lod_vertex_code(source, false);
   VERTEX_BUFFER* vertices = create_vertex_buffer(code, vertex_count, dynamic, 3, write_only, false, dynamic ? 0 : 1);
   if (vertices == nullptr) return false;
   // 4.
@@ -54,14 +51,7 @@ bool HFM_RENDER_LOD::receive(const LOD_VERTEX_SOURCE& source, const uint32_t* ve
     return false;
   }
   // 5-6.
-  for (uint32_t i = 0; i < vertex_count; ++i) {
-    const uint8_t* from = source.data + size_t{vertex_map[i]} * source.stride;
-    uint8_t* to = lock.vertices + size_t{i} * lock.stride;
-    std::memcpy(to, from, 12);
-    if (source.normal_offset != 0) std::memcpy(to + lock.normal_offset, from + source.normal_offset, 12);
-    if (source.colour_offset != 0) std::memcpy(to + lock.colour_offset, from + source.colour_offset, 4);
-    if (source.uv_offset != 0) std::memcpy(to + lock.texture_offset, from + source.uv_offset, 8);
-  }
+  display_lod_copy_vertices(source, vertex_map, vertex_count, lock);
   vertices->unlock();
   std::memcpy(written, indices, size_t{used} * 2);
   index_buffer->unlock();

@@ -461,6 +461,26 @@ void copy_attribute(uint8_t* to, uint32_t to_offset, const uint8_t* from, uint32
 
 }  // namespace
 
+VERTEX_FORMAT_CODE display_lod_vertex_code(const LOD_VERTEX_SOURCE& source, bool with_weight) {
+  return VERTEX_FORMAT_CODE{{static_cast<uint8_t>((source.normal_offset != 0 ? 0x01 : 0) |
+                                                  (source.colour_offset != 0 ? 0x04 : 0) |
+                                                  (source.uv_offset != 0 ? 0x10 : 0)),
+                             static_cast<uint8_t>(with_weight && source.blend_weight_offset != 0 ? 0x22 : 0x00), 0}};
+}
+
+void display_lod_copy_vertices(const LOD_VERTEX_SOURCE& source, const uint32_t* map, uint32_t count,
+                               const VERTEX_LOCK& lock) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint8_t* from = source.data + size_t{map[i]} * source.stride;
+    uint8_t* to = lock.vertices + size_t{i} * lock.stride;
+    std::memcpy(to, from, 12);
+    copy_attribute(to, lock.weights_offset, from, source.blend_weight_offset, 4);
+    copy_attribute(to, lock.normal_offset, from, source.normal_offset, 12);
+    copy_attribute(to, lock.colour_offset, from, source.colour_offset, 4);
+    copy_attribute(to, lock.texture_offset, from, source.uv_offset, 8);
+  }
+}
+
 bool display_lod_build(const LOD_VERTEX_SOURCE& source, uint32_t vertex_count, const uint16_t* indices,
                        uint32_t index_count, DISPLAY_LOD_BUILDER builder, void* result, bool flag_a, bool flag_b,
                        const float* weights) {
@@ -496,10 +516,7 @@ bool display_lod_create_buffers(const LOD_VERTEX_SOURCE& source, const uint32_t*
     kept = std::min<uint32_t>(index_count, (level_starts[wanted - 1] + 2 + triangle_count) * 3 - 6u * wanted);
   }
   // 2-3. The vertices in their new order.
-  const VERTEX_FORMAT_CODE code{{static_cast<uint8_t>((source.normal_offset != 0 ? 0x01 : 0) |
-                                                      (source.colour_offset != 0 ? 0x04 : 0) |
-                                                      (source.uv_offset != 0 ? 0x10 : 0)),
-                                 static_cast<uint8_t>(source.blend_weight_offset != 0 ? 0x22 : 0x00), 0}};
+  const VERTEX_FORMAT_CODE code = display_lod_vertex_code(source, true);
   VERTEX_BUFFER* vertices = create_vertex_buffer(code, vertex_count, flag_a, 3, flag_b, false, flag_a ? 0 : 1);
   if (vertices == nullptr) return false;
   const VERTEX_LOCK& lock = vertices->lock_discard();
@@ -507,15 +524,7 @@ bool display_lod_create_buffers(const LOD_VERTEX_SOURCE& source, const uint32_t*
     destroy_vertex_buffer(vertices);
     return false;
   }
-  for (uint32_t i = 0; i < vertex_count; ++i) {
-    const uint8_t* from = source.data + size_t{input_index[i]} * source.stride;
-    uint8_t* to = lock.vertices + size_t{i} * lock.stride;
-    std::memcpy(to, from, 12);
-    copy_attribute(to, lock.weights_offset, from, source.blend_weight_offset, 4);
-    copy_attribute(to, lock.normal_offset, from, source.normal_offset, 12);
-    copy_attribute(to, lock.colour_offset, from, source.colour_offset, 4);
-    copy_attribute(to, lock.texture_offset, from, source.uv_offset, 8);
-  }
+  display_lod_copy_vertices(source, input_index, vertex_count, lock);
   vertices->unlock();
   // 4. The kept indices and the level starts in indices.
   INDEX_BUFFER* index_buffer = create_index_buffer(kept, flag_a, flag_b, 2);

@@ -39,8 +39,7 @@
 
 #include <cstdint>
 
-class INDEX_BUFFER;
-class VERTEX_BUFFER;
+#include "zi_dudi/display/display_buffers.h"
 
 constexpr uint32_t DISPLAY_LOD_MAX_VERTICES = 8191;
 constexpr uint32_t DISPLAY_LOD_MAX_TRIANGLES = 16378;
@@ -101,6 +100,14 @@ bool display_lod_draw(DISPLAY_LOD_MESH* mesh, uint16_t level);
 uint16_t display_lod_get_level_count(const DISPLAY_LOD_MESH* mesh);
 // Frees the level table, destroys both buffers and frees the mesh; nothing for null.
 void display_lod_destroy_mesh(DISPLAY_LOD_MESH* mesh);
+
+// The layout of a buffer holding what the source has: position, a blend
+// weight when with_weight and the source has one, normal, colour, one uv pair.
+VERTEX_FORMAT_CODE display_lod_vertex_code(const LOD_VERTEX_SOURCE& source, bool with_weight);
+// Writes count vertices into a locked buffer: vertex i copies source vertex
+// map[i], the position and every attribute both have.
+void display_lod_copy_vertices(const LOD_VERTEX_SOURCE& source, const uint32_t* map, uint32_t count,
+                               const VERTEX_LOCK& lock);
 
 // Attributes compared by display_lod_find_matching_vertex besides the
 // position; the variant number is 1 + the bits.

@@ -98,13 +98,6 @@ TEST(HfmGlyphTexts, EachKindsLimitAndMessage) {
 
 using HfmNormalGlyphs = DisplayRecording;
 
-std::vector<uint16_t> read_indices(INDEX_BUFFER* buffer) {
-  uint16_t*& at = buffer->lock_range(0, buffer->get_count());
-  std::vector<uint16_t> out(at, at + buffer->get_count());
-  buffer->unlock();
-  return out;
-}
-
 std::string without_name(std::string line) { return line.substr(0, line.rfind(' ')); }
 
 TEST_F(HfmNormalGlyphs, BuildPlacesASpikeAtEveryVertex) {
@@ -121,7 +114,7 @@ TEST_F(HfmNormalGlyphs, BuildPlacesASpikeAtEveryVertex) {
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(without_name(made[0]), "create_vertex_buffer 672 8 12 1");
   EXPECT_EQ(without_name(made[1]), "create_index_buffer 168 8 101 2");
-  const std::vector<uint16_t> indices = read_indices(glyphs.glyph_index_buffer);
+  const std::vector<uint16_t> indices = indices_of(glyphs.glyph_index_buffer);
   const std::vector<uint16_t> first = {1, 3, 0, 0, 3, 2, 2, 3, 1, 2, 1, 0};
   EXPECT_EQ(std::vector<uint16_t>(indices.begin(), indices.begin() + 12), first);
   for (uint32_t i = 0; i < indices.size(); ++i) ASSERT_EQ(indices[i], first[i % 12] + 4 * (i / 12)) << i;

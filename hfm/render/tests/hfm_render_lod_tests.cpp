@@ -35,13 +35,6 @@ LOD_VERTEX_SOURCE source_of(const std::vector<HFM_RIGID_VERTEX>& v, bool colours
   return s;
 }
 
-std::vector<uint16_t> read_indices(INDEX_BUFFER* buffer) {
-  uint16_t*& at = buffer->lock_range(0, buffer->get_count());
-  std::vector<uint16_t> out(at, at + buffer->get_count());
-  buffer->unlock();
-  return out;
-}
-
 // A builder's hand-over of 8 triangles (C) in 4 levels starting at
 // triangles 0, 3, 7 and 12 of a list of 14 triangles; the vertex map
 // reverses the ten vertices.
@@ -81,7 +74,7 @@ TEST_F(HfmRenderLod, ReceiveKeepsTheLevelsAskedForAndCutsTheSurplus) {
     EXPECT_EQ(lod.lod_levels, c.levels);
     EXPECT_EQ(lod.lod_index_count, 24u);
     EXPECT_EQ(lod.lod_vertex_count, 10);
-    EXPECT_EQ(read_indices(lod.lod_index_buffer),
+    EXPECT_EQ(indices_of(lod.lod_index_buffer),
               std::vector<uint16_t>(hand.indices.begin(), hand.indices.begin() + c.indices));
     for (uint32_t k = 0; k < c.levels; ++k) EXPECT_EQ(lod.lod_level_starts[k], 3 * hand.starts[k]);
     VERTEX_LOCK& lock = lod.lod_vertex_buffer->lock();

@@ -364,13 +364,6 @@ TEST(DisplayLod, WeightOfZeroKeepsAVertex) {
 
 using DisplayLodMesh = DisplayRecording;
 
-std::vector<uint16_t> read_indices(INDEX_BUFFER* buffer) {
-  uint16_t*& at = buffer->lock_range(0, buffer->get_count());
-  std::vector<uint16_t> out(at, at + buffer->get_count());
-  buffer->unlock();
-  return out;
-}
-
 TEST_F(DisplayLodMesh, BuffersHoldTheReorderedVerticesAndEveryLevelDrawsItsRange) {
   open_first_mode();
   const TEST_MESH m = sphere(8, 10, false);
@@ -396,7 +389,7 @@ TEST_F(DisplayLodMesh, BuffersHoldTheReorderedVerticesAndEveryLevelDrawsItsRange
   EXPECT_EQ(display_lod_get_level_count(mesh), c.level_starts.size());
   EXPECT_EQ(mesh->vertex_count, n);
   EXPECT_EQ(mesh->full_index_count, m.indices.size());
-  EXPECT_EQ(read_indices(mesh->index_buffer), c.indices);
+  EXPECT_EQ(indices_of(mesh->index_buffer), c.indices);
   VERTEX_LOCK& lock = mesh->vertex_buffer->lock();
   ASSERT_NE(lock.vertices, nullptr);
   for (uint32_t i = 0; i < n; ++i) {
@@ -447,7 +440,7 @@ TEST_F(DisplayLodMesh, LevelsWantedCutTheIndicesAfterTheLastKeptLevel) {
     EXPECT_EQ(display_lod_get_level_count(mesh), k.levels);
     const uint32_t kept = k.levels == total ? static_cast<uint32_t>(c.indices.size())
                                             : 3 * (c.level_starts[k.levels - 1] + c.triangle_count - 2 * (k.levels - 1));
-    const std::vector<uint16_t> indices = read_indices(mesh->index_buffer);
+    const std::vector<uint16_t> indices = indices_of(mesh->index_buffer);
     EXPECT_EQ(indices, std::vector<uint16_t>(c.indices.begin(), c.indices.begin() + kept));
     EXPECT_TRUE(display_lod_draw(mesh, k.levels - 1));
     display_lod_destroy_mesh(mesh);

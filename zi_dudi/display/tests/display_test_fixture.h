@@ -12,6 +12,7 @@
 #include "platform/gfx/gfx_recording.h"
 #include "platform/win/win_events.h"
 #include "zi_dudi/core/core_options.h"
+#include "zi_dudi/display/display_buffers.h"
 #include "zi_dudi/display/display_device.h"
 #include "zi_dudi/display/display_window.h"
 
@@ -47,6 +48,13 @@ class DisplayRecording : public ::testing::Test {
     ASSERT_TRUE(display_create(acquire, release, false));
     ASSERT_TRUE(display_open_mode(0, DEPTH_FORMAT_D24S8, false, true, 0, 2, false));
     gfx_recording_clear_log();
+  }
+  // Every index of a buffer, read back through a lock.
+  static std::vector<uint16_t> indices_of(INDEX_BUFFER* buffer) {
+    uint16_t*& at = buffer->lock_range(0, buffer->get_count());
+    std::vector<uint16_t> out(at, at + buffer->get_count());
+    buffer->unlock();
+    return out;
   }
   // The log lines that start with prefix.
   static std::vector<std::string> calls(const std::string& prefix) {
