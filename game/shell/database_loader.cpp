@@ -24,6 +24,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
 #include "game/db/campaign/names_db.h"
+#include "game/db/campaign/projectile_db.h"
 #include "game/db/campaign/trait_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
@@ -267,7 +268,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, [] { return read_triumph_settings(); }, nullptr, {}},
-    {22, "projectiles", true, load_projectiles, nullptr, {"projectiles"}},
+    {22, "projectiles", true, load_projectiles, nullptr, {}},
     {23, "animals", true, load_animal_database, nullptr, {}},
     {24, "grass", true, load_grass, nullptr, {"grass"}},
     {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, {"engine skeleton outlines"}},

@@ -4,14 +4,6 @@
 
 #include "game/util/step_trace.h"
 
-bool load_projectiles() {
-  return true;
-}
-
-void unload_projectiles() {
-  // Nothing was loaded.
-}
-
 bool load_mounts() {
   return true;
 }

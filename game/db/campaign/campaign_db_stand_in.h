@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-// "descr_projectile_new.txt"
-bool load_projectiles();
-void unload_projectiles();
 // "descr_mount.txt"
 bool load_mounts();
 void unload_mounts();
