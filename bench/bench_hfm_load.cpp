@@ -62,23 +62,25 @@ BENCH_MODEL& bench_model() {
 }
 
 void BM_LoadModel(benchmark::State& state) {
+  const BENCH_MODEL& model = bench_model();  // made before the clock runs
   HFM_FILE file;
   for (auto _ : state) {
-    if (!file.load(bench_model().path.c_str(), false)) std::abort();
+    if (!file.load(model.path.c_str(), false)) std::abort();
     benchmark::DoNotOptimize(file.model_data.rigid_records.count());
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bench_model().size));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.size));
 }
 
 void BM_ReadWholeFile(benchmark::State& state) {
-  std::vector<char> buffer(bench_model().size);
+  const BENCH_MODEL& model = bench_model();
+  std::vector<char> buffer(model.size);
   for (auto _ : state) {
-    FILE* in = std::fopen(bench_model().path.c_str(), "rb");
+    FILE* in = std::fopen(model.path.c_str(), "rb");
     if (!in || std::fread(buffer.data(), 1, buffer.size(), in) != buffer.size()) std::abort();
     std::fclose(in);
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bench_model().size));
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.size));
 }
 
 BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond);

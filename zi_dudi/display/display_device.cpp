@@ -320,6 +320,9 @@ void display_destroy() {
     win_show_cursor(true);
   }
   display_current_mode = -1;
+  // Nothing is left to re-create: a lost-device wait after this answers at
+  // once instead of re-opening a mode of a system that is gone.
+  state.stored = SETTINGS{};
   display_in_scene.store(false, std::memory_order_release);
   display_clear_mode_tables();
 }

@@ -127,6 +127,14 @@ TEST_F(DisplayLifecycle, LostDeviceWaitsThenResetsAndReacquires) {
   EXPECT_EQ(acquired, 2);
 }
 
+TEST_F(DisplayLifecycle, LostDeviceWaitAfterDestroyHasNothingToRecreate) {
+  open_first_mode();
+  display_destroy();
+  const size_t created = calls("create_device").size();
+  EXPECT_FALSE(display_handle_lost_device());
+  EXPECT_EQ(calls("create_device").size(), created);
+}
+
 TEST_F(DisplayLifecycle, ResetRefusedWhileADefaultPoolResourceLives) {
   open_first_mode();
   GFX_TEXTURE* texture = nullptr;
