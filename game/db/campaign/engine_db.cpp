@@ -20,17 +20,11 @@ namespace {
 
 constexpr uint32_t ALL_CULTURES = 127;
 constexpr int32_t CULTURE_NONE = 7;
-constexpr float DEFAULT_SQUARED_DISTANCE = 1000000.0f;
 
 // Shows an engine reader message in the OK-only box; answers false so that
 // the record fails with it.
 bool box(const char* message) {
   core_fatal_message(true, "%s", message);
-  return false;
-}
-
-bool script_fail(SCRIPT_READER& reader, const char* message) {
-  report_data_file_error(reader, message);
   return false;
 }
 
@@ -47,24 +41,6 @@ bool take_floats(SCRIPT_READER& reader, float* values, int count) {
     if (!take_float(reader, values + i)) return false;
   }
   return true;
-}
-
-// "keyword file [distance]" lines into set (the distance squared; 1000000
-// without one); false when there is none.
-bool level_lines(SCRIPT_READER& reader, const char* keyword, MODEL_LOD_SET& set) {
-  bool any = false;
-  while (take_keyword(reader, keyword)) {
-    const char* file = take_word(reader);
-    float squared = DEFAULT_SQUARED_DISTANCE;
-    if (!at_value_end(reader) && reader.at_number()) {
-      const float distance = static_cast<float>(reader.read_float());
-      squared = distance * distance;
-    }
-    set.add_level(file ? file : "", squared);
-    any = true;
-    reader.next_line();
-  }
-  return any;
 }
 
 int32_t clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
@@ -112,7 +88,7 @@ bool read_model_group(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     }
     reader.next_line();
   }
-  if (!level_lines(reader, "engine_model", group.levels)) {
+  if (!read_level_lines(reader, "engine_model", group.levels)) {
     return box("ERROR in engine database.  Expecting engine model file name.\n");
   }
   if (take_keyword(reader, "engine_platforms")) {
@@ -176,18 +152,18 @@ bool read_attack(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     engine.range_ammo = (engine.range_ammo & ~0xffffu) | range | (ammo << 9);
     const char* word = take_word(reader);
     engine.weapon_type = attack_type_from_name(word ? word : "");
-    if (engine.weapon_type == 5) return script_fail(reader, "Unrecognised weapon type in engine db.");
+    if (engine.weapon_type == 5) return line_error(reader, "Unrecognised weapon type in engine db.");
     word = take_word(reader);
     engine.weapon_tech = weapon_tech_from_name(word ? word : "");
-    if (engine.weapon_tech > 4) return script_fail(reader, "Unrecognised weapon tech type in engine db.");
+    if (engine.weapon_tech > 4) return line_error(reader, "Unrecognised weapon tech type in engine db.");
     word = take_field(reader);
     engine.damage_type = damage_type_from_name(word ? word : "");
-    if (engine.damage_type == 4) return script_fail(reader, "Unrecognised weapon damage type in engine db.");
+    if (engine.damage_type == 4) return line_error(reader, "Unrecognised weapon damage type in engine db.");
   }
   reader.next_line();
 
   if (!take_keyword(reader, "attack_stat_attr")) {
-    return script_fail(reader, "attack_stat_attr statistic missing from engine db.");
+    return line_error(reader, "attack_stat_attr statistic missing from engine db.");
   }
   engine.attack_flags &= static_cast<uint8_t>(~0xf6u);
   engine.attack_flags_2 &= static_cast<uint8_t>(~0x1fu);
@@ -215,10 +191,10 @@ bool read_attack(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
   if (engine.missile_projectile && !(engine.attack_flags & 16)) {
     engine.attack_flags |= 2;
     if (engine.missile_range() < 20) {
-      return script_fail(reader, "Missile range is less than the absolute minimum of 20m on engine db.");
+      return line_error(reader, "Missile range is less than the absolute minimum of 20m on engine db.");
     }
     if (engine.ammunition() < 2) {
-      return script_fail(reader, "Missile ammo amount is less than the absolute minimum of 2 on engine db.");
+      return line_error(reader, "Missile ammo amount is less than the absolute minimum of 2 on engine db.");
     }
   }
   reader.next_line();
@@ -244,7 +220,7 @@ bool read_generators(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
 }
 
 bool read_missile(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
-  if (!level_lines(reader, "missile_model", engine.missile_model)) {
+  if (!read_level_lines(reader, "missile_model", engine.missile_model)) {
     return box("ERROR in engine database.  Expecting missile model file name.\n");
   }
   if (!take_keyword(reader, "missile_pos")) return box("ERROR in engine database.  Expecting engine missile_pos.\n");

@@ -182,6 +182,7 @@ struct ENGINE_TYPE {
 
 class ENGINE_DB : public DATABASE_TABLE<ENGINE_TYPE, ENGINE_MAXIMUM> {
  public:
+  using DATABASE_TABLE::load;
   using DATABASE_TABLE::find;
   // Reads "descr_engines.txt" (data-folder rule) into the emptied table, then
   // builds the outlines; false on the first failure ("Error loading engine

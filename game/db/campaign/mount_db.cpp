@@ -18,38 +18,22 @@ constexpr int32_t HALF_ELLIPSE_SHAPE = 3;
 // A chariot's last level (and a "max" one) switches at this distance.
 constexpr float LAST_LOD_DISTANCE = 10000.0f;
 
-bool fail(SCRIPT_READER& reader, const char* message) {
-  report_data_file_error(reader, message);
-  return false;
-}
-
-// "keyword" followed by count numbers, the reader then on the next line;
-// message for a missing keyword or number.
-bool numbers_line(SCRIPT_READER& reader, const char* keyword, float* values, int count, const char* message) {
-  if (!take_keyword(reader, keyword)) return fail(reader, message);
-  for (int i = 0; i < count; ++i) {
-    if (!take_float(reader, values + i)) return fail(reader, message);
-  }
-  reader.next_line();
-  return true;
-}
-
 bool number_line(SCRIPT_READER& reader, const char* keyword, float* value, const char* message) {
-  return numbers_line(reader, keyword, value, 1, message);
+  return require_numbers_line(reader, keyword, value, 1, message);
 }
 
 // "keyword" with an integer that must lie in low..high.
 bool count_line(SCRIPT_READER& reader, const char* keyword, int32_t low, int32_t high, int32_t* value,
                 const char* missing, const char* out_of_range) {
-  if (!take_keyword(reader, keyword) || !take_int(reader, value)) return fail(reader, missing);
-  if (*value < low || *value > high) return fail(reader, out_of_range);
+  if (!take_keyword(reader, keyword) || !take_int(reader, value)) return line_error(reader, missing);
+  if (*value < low || *value > high) return line_error(reader, out_of_range);
   reader.next_line();
   return true;
 }
 
 bool read_horse_or_camel(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
   return number_line(reader, "root_node_height", &mount.root_node_height, "Expecting horse/camel root node height.") &&
-         numbers_line(reader, "rider_offset", mount.rider_offset, 3, "Expecting horse/camel rider offset.");
+         require_numbers_line(reader, "rider_offset", mount.rider_offset, 3, "Expecting horse/camel rider offset.");
 }
 
 bool read_elephant(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
@@ -63,7 +47,7 @@ bool read_elephant(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     return false;
   }
   for (int32_t i = 0; i < mount.elephant_rider_count; ++i) {
-    if (!numbers_line(reader, "rider_offset", mount.elephant_rider_offsets[i], 3, "Expecting elephant rider offset.")) {
+    if (!require_numbers_line(reader, "rider_offset", mount.elephant_rider_offsets[i], 3, "Expecting elephant rider offset.")) {
       return false;
     }
   }
@@ -77,16 +61,16 @@ bool read_lods(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
   }
   for (int32_t i = 0; i < mount.lod_count; ++i) {
     const char* file = take_keyword(reader, "lod") ? take_field(reader) : nullptr;
-    if (!file) return fail(reader, "Expecting chariot lod model name.");
+    if (!file) return line_error(reader, "Expecting chariot lod model name.");
     mount.lod_models[i].assign(file);
     const char* range = take_word(reader);
-    if (!range) return fail(reader, "Expecting chariot lod range.");
+    if (!range) return line_error(reader, "Expecting chariot lod range.");
     float distance = static_cast<float>(script_text_to_double(range));
     if (i == mount.lod_count - 1 || word_equals(range, "max") || word_equals(range, "MAX")) {
       distance = LAST_LOD_DISTANCE;
     }
     if (i > 0 && distance <= mount.lod_distances[i - 1]) {
-      return fail(reader, "Chariot lods must be in ascending order of distance.");
+      return line_error(reader, "Chariot lods must be in ascending order of distance.");
     }
     mount.lod_distances[i] = distance;
     reader.next_line();
@@ -97,9 +81,9 @@ bool read_lods(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
 bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
   if (!number_line(reader, "axle_width", &mount.axle_width, "Expecting chariot axle width.") ||
       !number_line(reader, "wheel_radius", &mount.wheel_radius, "Expecting chariot wheel radius.") ||
-      !numbers_line(reader, "pivot_offset", mount.pivot_offset, 3, "Expecting chariot pivot offset.") ||
+      !require_numbers_line(reader, "pivot_offset", mount.pivot_offset, 3, "Expecting chariot pivot offset.") ||
       !number_line(reader, "pole_length", &mount.pole_length, "Expecting pole length.") ||
-      !numbers_line(reader, "pole_pivot", mount.pole_pivot, 3, "Expecting chariot pole pivot.") ||
+      !require_numbers_line(reader, "pole_pivot", mount.pole_pivot, 3, "Expecting chariot pole pivot.") ||
       !number_line(reader, "pole_connect", &mount.pole_connect_height, "Expecting pole connect height.") ||
       !number_line(reader, "harness_connect", &mount.harness_connect_height, "Expecting harness connect height.")) {
     return false;
@@ -113,7 +97,7 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     }
   }
   const char* horse = take_keyword(reader, "horse_type") ? take_field(reader) : nullptr;
-  if (!horse) return fail(reader, "Expecting chariot horse type.");
+  if (!horse) return line_error(reader, "Expecting chariot horse type.");
   mount.horse_type.assign(horse);
   reader.next_line();
   if (!count_line(reader, "horses", 1, 2, &mount.horse_count, "Expecting chariot number of horses.",
@@ -121,7 +105,7 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     return false;
   }
   for (int32_t i = 0; i < mount.horse_count; ++i) {
-    if (!numbers_line(reader, "horse_offset", mount.horse_offsets[i], 2, "Expecting chariot horse offset.")) {
+    if (!require_numbers_line(reader, "horse_offset", mount.horse_offsets[i], 2, "Expecting chariot horse offset.")) {
       return false;
     }
   }
@@ -130,20 +114,20 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     return false;
   }
   for (int32_t i = 0; i < mount.chariot_rider_count; ++i) {
-    if (!numbers_line(reader, "rider_offset", mount.chariot_rider_offsets[i], 3, "Expecting chariot rider offset.")) {
+    if (!require_numbers_line(reader, "rider_offset", mount.chariot_rider_offsets[i], 3, "Expecting chariot rider offset.")) {
       return false;
     }
   }
   if (!read_lods(reader, mount)) return false;
   if (mount.mount_class == MOUNT_SCORPION_CART) {
-    if (!numbers_line(reader, "scorpion_offset", mount.scorpion_offset, 3, "Expecting scorpion offset.") ||
+    if (!require_numbers_line(reader, "scorpion_offset", mount.scorpion_offset, 3, "Expecting scorpion offset.") ||
         !number_line(reader, "scorpion_height", &mount.scorpion_height, "Expecting scorpion height.") ||
         !number_line(reader, "scorpion_forward_length", &mount.scorpion_forward_length, "Expecting forward length.")) {
       return false;
     }
     int32_t reload = 0;
     if (!take_keyword(reader, "scorpion_reload_ticks") || !take_int(reader, &reload)) {
-      return fail(reader, "Expecting reload ticks.");
+      return line_error(reader, "Expecting reload ticks.");
     }
     mount.scorpion_reload_ticks = reload;
     reader.next_line();
@@ -162,12 +146,12 @@ bool MOUNT_TYPE::read(SCRIPT_READER& reader) {
   x_radius = -1.0f;
   z_radius = -1.0f;
   const char* text = take_keyword(reader, "type") ? take_field(reader) : nullptr;
-  if (!text) return fail(reader, "Expecting mount type.");
+  if (!text) return line_error(reader, "Expecting mount type.");
   type.assign(text);
   reader.next_line();
 
   const char* word = take_keyword(reader, "class") ? take_word(reader) : nullptr;
-  if (!word) return fail(reader, "Expecting mount class.");
+  if (!word) return line_error(reader, "Expecting mount class.");
   mount_class = mount_type_from_name(word);
   if (mount_class == MOUNT_CLASS_NONE) {
     report_data_file_error_format(reader, "Unrecognised mount class '%s'.", word, nullptr);
@@ -177,7 +161,7 @@ bool MOUNT_TYPE::read(SCRIPT_READER& reader) {
   const bool vehicle = mount_class == MOUNT_CHARIOT || mount_class == MOUNT_SCORPION_CART;
   if (!vehicle) {
     text = take_keyword(reader, "model") ? take_field(reader) : nullptr;
-    if (!text) return fail(reader, "Expecting model name.");
+    if (!text) return line_error(reader, "Expecting model name.");
     model.assign(text);
     reader.next_line();
   }

@@ -127,6 +127,7 @@ struct MOUNT_TYPE {
 
 class MOUNT_DB : public DATABASE_TABLE<MOUNT_TYPE, MOUNT_MAXIMUM> {
  public:
+  using DATABASE_TABLE::load;
   // Reads "descr_mount.txt" (data-folder rule) into the emptied table; a
   // failed read shows "Error loading mount database." and answers false.
   bool load();

@@ -15,27 +15,12 @@ namespace {
 
 constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 constexpr float GRAVITY = -9.81f;
-// Switch distance of a model level whose line gives none: 1000 metres.
-constexpr float DEFAULT_SQUARED_DISTANCE = 1000000.0f;
 constexpr uint32_t SCATTER_SEED = 4617;
-
-bool fail(SCRIPT_READER& reader, const char* message) {
-  report_data_file_error(reader, message);
-  return false;
-}
-
-// "keyword value" with a required number; message for a missing keyword or
-// value.
-bool required_float(SCRIPT_READER& reader, const char* keyword, float* value, const char* message) {
-  if (!take_keyword(reader, keyword) || !take_float(reader, value)) return fail(reader, message);
-  reader.next_line();
-  return true;
-}
 
 // An optional "keyword value" line; message when the value is missing.
 bool optional_float(SCRIPT_READER& reader, const char* keyword, float* value, const char* message) {
   if (!take_keyword(reader, keyword)) return true;
-  if (!take_float(reader, value)) return fail(reader, message);
+  if (!take_float(reader, value)) return line_error(reader, message);
   reader.next_line();
   return true;
 }
@@ -45,37 +30,6 @@ void optional_flag(SCRIPT_READER& reader, const char* keyword, uint8_t* flag) {
   if (!reader.is_keyword(keyword)) return;
   *flag = 1;
   reader.next_line();
-}
-
-// The squared switch distance of a model line: the number that follows,
-// squared, or 1000000.0 when none does (a word that does not begin with a
-// digit, or '-' and a digit, is no number).
-float squared_distance(SCRIPT_READER& reader) {
-  if (at_value_end(reader) || !reader.at_number()) return DEFAULT_SQUARED_DISTANCE;
-  const float distance = static_cast<float>(reader.read_float());
-  reader.next_token();
-  return distance * distance;
-}
-
-// Consecutive "model" file [distance] lines into set; false when there is none.
-bool read_model_lines(SCRIPT_READER& reader, MODEL_LOD_SET& set) {
-  bool any = false;
-  while (take_keyword(reader, "model")) {
-    const char* file = take_word(reader);
-    set.add_level(file ? file : "", squared_distance(reader));
-    any = true;
-    reader.next_line();
-  }
-  return any;
-}
-
-// "keyword u v" into two floats.
-bool read_pair(SCRIPT_READER& reader, const char* keyword, float* pair, const char* message) {
-  if (!take_keyword(reader, keyword) || !take_float(reader, pair) || !take_float(reader, pair + 1)) {
-    return fail(reader, message);
-  }
-  reader.next_line();
-  return true;
 }
 
 struct DISPLAY_WORD {
@@ -90,16 +44,16 @@ const DISPLAY_WORD DISPLAY_WORDS[] = {
 };
 
 bool read_display_line(SCRIPT_READER& reader, PROJECTILE_TYPE& type) {
-  if (!take_keyword(reader, "display")) return fail(reader, "Expected 'display'");
+  if (!take_keyword(reader, "display")) return line_error(reader, "Expected 'display'");
   while (!at_value_end(reader)) {
     const char* word = reader.read_word();
     const DISPLAY_WORD* found = nullptr;
     for (const DISPLAY_WORD& entry : DISPLAY_WORDS) {
       if (std::strcmp(word, entry.word) == 0) found = &entry;
     }
-    if (!found) return fail(reader, "Unrecognised entry");
+    if (!found) return line_error(reader, "Unrecognised entry");
     if (found->flag == &PROJECTILE_TYPE::spin && !type.aimed) {
-      return fail(reader, "'spin' only works in conjuction with 'aimed'");
+      return line_error(reader, "'spin' only works in conjuction with 'aimed'");
     }
     type.*(found->flag) = 1;
     reader.next_token();
@@ -112,24 +66,24 @@ bool read_triangle_form(SCRIPT_READER& reader, PROJECTILE_TYPE& type) {
   type.uses_model = 0;
   reader.next_line();
   const char* texture = take_keyword(reader, "texture") ? take_field(reader) : nullptr;
-  if (!texture) return fail(reader, "Expected 'texture'");
+  if (!texture) return line_error(reader, "Expected 'texture'");
   type.texture_name.assign(texture);
   reader.next_line();
   float tail = 0.0f;
-  if (!required_float(reader, "tail", &tail, "Expected 'tail'")) return false;
+  if (!require_numbers_line(reader, "tail", &tail, 1, "Expected 'tail'")) return false;
   type.tail_half_width = tail * 0.5f;
-  if (!required_float(reader, "length", &type.tail_length, "Expected 'length'")) return false;
+  if (!require_numbers_line(reader, "length", &type.tail_length, 1, "Expected 'length'")) return false;
   for (;;) {
     if (type.frame_count < PROJECTILE_MAX_FRAMES && reader.is_keyword("loop")) {
       type.loop_frame = type.frame_count;
       reader.next_line();
     }
     if (reader.is_keyword("end")) break;
-    if (type.frame_count == PROJECTILE_MAX_FRAMES) return fail(reader, "Expected 'end'");
+    if (type.frame_count == PROJECTILE_MAX_FRAMES) return line_error(reader, "Expected 'end'");
     float* frame = type.frames[type.frame_count];
-    if (!read_pair(reader, "tail_tex0", frame, "Expected 'tail_tex0'") ||
-        !read_pair(reader, "tail_tex1", frame + 2, "Expected 'tail_tex1'") ||
-        !read_pair(reader, "head_tex", frame + 4, "Expected 'head_tex'")) {
+    if (!require_numbers_line(reader, "tail_tex0", frame, 2, "Expected 'tail_tex0'") ||
+        !require_numbers_line(reader, "tail_tex1", frame + 2, 2, "Expected 'tail_tex1'") ||
+        !require_numbers_line(reader, "head_tex", frame + 4, 2, "Expected 'head_tex'")) {
       return false;
     }
     ++type.frame_count;
@@ -142,7 +96,7 @@ bool read_triangle_form(SCRIPT_READER& reader, PROJECTILE_TYPE& type) {
 // One record; the reader stands on its "projectile" line.
 bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE& type) {
   const char* name = take_keyword(reader, "projectile") ? take_field(reader) : nullptr;
-  if (!name) return fail(reader, "Expected 'projectile'");
+  if (!name) return line_error(reader, "Expected 'projectile'");
   type.name.assign(name);
   reader.next_line();
 
@@ -184,11 +138,11 @@ bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE
   }
   if (take_keyword(reader, "damage_to_troops")) {
     int32_t value = 0;
-    if (!take_int(reader, &value)) return fail(reader, "Expected damage vs troops value");
+    if (!take_int(reader, &value)) return line_error(reader, "Expected damage vs troops value");
     type.damage_to_troops = static_cast<uint8_t>(value);
     reader.next_line();
   }
-  if (!required_float(reader, "radius", &type.radius, "Expected 'radius'") ||
+  if (!require_numbers_line(reader, "radius", &type.radius, 1, "Expected 'radius'") ||
       !optional_float(reader, "mass", &type.mass, "Expected mass value") ||
       !optional_float(reader, "area", &type.area, "Expected area value") ||
       !optional_float(reader, "accuracy_vs_units", &type.accuracy_vs_units, "Expected accuracy vs units value") ||
@@ -199,12 +153,12 @@ bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE
   optional_flag(reader, "affected_by_rain", &type.affected_by_rain);
   optional_flag(reader, "fiery", &type.fiery);
   float degrees = 0.0f;
-  if (!required_float(reader, "min_angle", &degrees, "Expected 'min_angle'")) return false;
+  if (!require_numbers_line(reader, "min_angle", &degrees, 1, "Expected 'min_angle'")) return false;
   type.min_angle = degrees * RADIANS_PER_DEGREE;
-  if (!required_float(reader, "max_angle", &degrees, "Expected 'max_angle'")) return false;
+  if (!require_numbers_line(reader, "max_angle", &degrees, 1, "Expected 'max_angle'")) return false;
   type.max_angle = degrees * RADIANS_PER_DEGREE;
   optional_flag(reader, "prefer_high", &type.prefer_high);
-  if (!required_float(reader, "velocity", &type.velocity, "Expected 'velocity'")) return false;
+  if (!require_numbers_line(reader, "velocity", &type.velocity, 1, "Expected 'velocity'")) return false;
   optional_flag(reader, "ground_shatter", &type.ground_shatter);
   if (take_keyword(reader, "bounce")) {
     type.bounce = 1;
@@ -220,12 +174,12 @@ bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE
 
   if (reader.is_keyword("model")) {
     type.uses_model = 1;
-    read_model_lines(reader, type.flight_model);
+    read_level_lines(reader, "model", type.flight_model);
     if (reader.is_keyword("stuck")) {
       type.stuck = 1;
       reader.next_line();
       // A "stuck" line without its models fails the record, no message of its own.
-      if (!read_model_lines(reader, type.stuck_model)) return false;
+      if (!read_level_lines(reader, "model", type.stuck_model)) return false;
     }
   } else if (reader.is_keyword("triangle")) {
     if (!read_triangle_form(reader, type)) return false;
@@ -234,7 +188,7 @@ bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE
     type.display_value = 0;
     reader.next_line();
   } else {
-    return fail(reader, "Expected 'model' or 'triangle'");
+    return line_error(reader, "Expected 'model' or 'triangle'");
   }
   type.derive_values();
   return true;

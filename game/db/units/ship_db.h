@@ -56,6 +56,7 @@ struct SHIP_TYPE {
 
 class SHIP_DB : public DATABASE_TABLE<SHIP_TYPE, SHIP_MAXIMUM> {
  public:
+  using DATABASE_TABLE::load;
   // Reads "descr_ship.txt" (data-folder rule) into the emptied table.
   bool load();
 };

@@ -8,6 +8,7 @@
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/projectile_db.h"
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/hfm_model_ptr.h"
 #include "game/util/text/data_error.h"
@@ -366,9 +367,8 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
     engine_db().clear();
     EXPECT_FALSE(read_text(c.text)) << c.text;
     if (c.box.empty()) {
-      std::string text = data_error_text();
-      EXPECT_EQ(text.substr(text.find("\n\n") + 2), c.data_error) << c.text;
-      EXPECT_EQ(text.rfind("Script Error in engines.txt, at line ", 0), 0u) << text;
+      EXPECT_EQ(data_error_message(), c.data_error) << c.text;
+      EXPECT_EQ(std::string(data_error_text()).rfind("Script Error in engines.txt, at line ", 0), 0u);
     } else {
       EXPECT_EQ(last_box(), c.box) << c.text;
       EXPECT_STREQ(data_error_text(),

@@ -2,11 +2,17 @@
 
 #include <string>
 
+#include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/mount_db.h"
+#include "game/db/campaign/projectile_db.h"
+#include "game/db/campaign/tests/db_test_support.h"
+#include "game/db/units/ship_db.h"
+#include "game/display/database/display_db_stand_in.h"
 #include "game/display/database/model_db_stand_in.h"
+#include "game/shell/data_paths.h"
+#include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
-#include "zi_dudi/maths/maths_trig.h"
 
 namespace {
 
@@ -34,30 +40,19 @@ bool read_text(const std::string& text) {
   return mount_db().read_all(reader);
 }
 
-std::string error_message() {
-  std::string text = data_error_text();
-  size_t at = text.find("\n\n");
-  return at == std::string::npos ? text : text.substr(at + 2);
-}
-
 class MountDb : public ::testing::Test {
  protected:
   void SetUp() override {
     data_error_reset();
-    built_sines = trig_sine_table == nullptr;
-    if (built_sines) {
-      ASSERT_TRUE(trig_tables_build(TRIG_TABLE_SINE));
-    }
     const char* models[] = {"horse_model", "camel_model", "elephant_model"};
     set_battle_model_names(models, 3);
   }
   void TearDown() override {
-    if (built_sines) trig_tables_free();
     unload_mounts();
     set_battle_model_names(nullptr, 0);
     data_error_reset();
   }
-  bool built_sines = false;
+  SINE_TABLE_GUARD sines;
 };
 
 }  // namespace
@@ -191,7 +186,7 @@ TEST_F(MountDb, MalformedRecordsFailWithTheirMessages) {
   for (const CASE& c : cases) {
     data_error_reset();
     EXPECT_FALSE(read_text(c.text)) << c.text;
-    EXPECT_EQ(error_message(), c.message) << c.text;
+    EXPECT_EQ(data_error_message(), c.message) << c.text;
   }
   // The record error is followed by no other text: the first error wins.
   EXPECT_EQ(std::string(data_error_text()).rfind("Script Error in mounts.txt, at line ", 0), 0u);
@@ -204,4 +199,25 @@ TEST_F(MountDb, MalformedRecordsFailWithTheirMessages) {
   EXPECT_STREQ(data_error_text(),
                "Generic Error:\n\nSpecified mount type 'camel' for pulling chariot mount type 'chariot' is not a horse "
                "type, and so cannot pull a chariot.");
+}
+
+// The loader's own calls on a copy of the sample game: each table found
+// through the data folder.
+TEST_F(MountDb, TheLoadersReadTheSampleFilesThroughTheDataFolder) {
+  SHELL_TEST_FOLDER folder;
+  folder.copy_sample_data();
+  ASSERT_TRUE(load_battle_models(resolve_data_file_path("descr_model_battle.txt"))) << data_error_text();
+  ASSERT_TRUE(load_projectiles());
+  ASSERT_TRUE(load_ships());
+  ASSERT_TRUE(load_mounts());
+  ASSERT_TRUE(load_engines());
+  EXPECT_EQ(projectile_db().count(), 4);
+  EXPECT_EQ(ship_db().get_count(), 1);
+  EXPECT_EQ(mount_db().get_count(), 5);
+  EXPECT_EQ(engine_db().get_count(), 0);
+  EXPECT_FALSE(data_error_reported());
+  unload_engines();
+  unload_ships();
+  unload_projectiles();
+  unload_battle_models();
 }

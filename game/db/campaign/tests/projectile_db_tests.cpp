@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/db/campaign/projectile_db.h"
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/display/render_core/render_system_stand_in.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -37,13 +38,6 @@ bool read_text(const std::string& text) {
   SCRIPT_READER reader(UNISTRING("projectiles.txt"), text.data(), static_cast<uint32_t>(text.size()));
   projectile_db().clear();
   return projectile_db().read_all(reader);
-}
-
-// The message after the data error's position frame.
-std::string error_message() {
-  std::string text = data_error_text();
-  size_t at = text.find("\n\n");
-  return at == std::string::npos ? text : text.substr(at + 2);
 }
 
 class ProjectileDb : public ::testing::Test {
@@ -204,7 +198,7 @@ TEST_F(ProjectileDb, MalformedRecordsFailWithTheirMessages) {
   for (const CASE& c : cases) {
     data_error_reset();
     EXPECT_FALSE(read_text(c.text)) << c.text;
-    EXPECT_EQ(error_message(), c.message) << c.text;
+    EXPECT_EQ(data_error_message(), c.message) << c.text;
     EXPECT_EQ(std::string(data_error_text()).rfind("Script Error in projectiles.txt, at line ", 0), 0u);
   }
   // Ten frames and "end" load; a "stuck" line without models fails with no message.
