@@ -82,13 +82,15 @@ void check_projectiles(uint32_t seed) {
     const PROJECTILE_TYPE& type = db.at(i);
     if (type.frame_count < 0 || type.frame_count > PROJECTILE_MAX_FRAMES) std::abort();
     if (type.flaming && !in_projectiles(type.flaming)) std::abort();
-    if (type.flight_model.count() > MODEL_LOD_MAX_LEVELS || type.stuck_model.count() > MODEL_LOD_MAX_LEVELS) std::abort();
+    if (type.flight_model.count() > MODEL_LOD_MAX_LEVELS || type.stuck_model.count() > MODEL_LOD_MAX_LEVELS)
+      std::abort();
     if (type.name.text() && db.find(type.name.text()) == nullptr) std::abort();
   }
   RANDOM_GENERATOR generator;
   generator.seed(seed);
   const float* direction = db.random_direction(generator);
-  if (direction < db.scatter_direction(0) || direction > db.scatter_direction(PROJECTILE_SCATTER_DIRECTIONS - 1)) {
+  if (direction < db.scatter_direction(0) ||
+      direction > db.scatter_direction(PROJECTILE_SCATTER_DIRECTIONS - 1)) {
     std::abort();
   }
   for (int32_t i = 0; i < db.count(); ++i) db.at(i).set_used();
@@ -103,7 +105,8 @@ void check_ships() {
   if (db.get_count() > SHIP_MAXIMUM) std::abort();
   for (int32_t i = 0; i < db.get_count(); ++i) {
     const SHIP_TYPE& ship = db.at(i);
-    if (!(ship.size >= 0.0f && ship.size <= 50.0f) || !(ship.speed >= 0.0f && ship.speed <= 20.0f)) std::abort();
+    if (!(ship.size >= 0.0f && ship.size <= 50.0f) || !(ship.speed >= 0.0f && ship.speed <= 20.0f))
+      std::abort();
     if (ship.carrying_capacity > 20 || ship.durability > 20 || ship.armour > 20) std::abort();
     if (ship.ship_type < 0 || ship.ship_type > 2 || ship.ram > 1) std::abort();
   }
@@ -116,8 +119,8 @@ void check_mounts() {
     const MOUNT_TYPE& mount = db.at(i);
     if (mount.mount_class < 0 || mount.mount_class >= MOUNT_CLASS_NONE) continue;  // the record that failed
     if (mount.elephant_rider_count < 0 || mount.elephant_rider_count > 15 || mount.chariot_rider_count < 0 ||
-        mount.chariot_rider_count > 4 || mount.horse_count < 0 || mount.horse_count > 2 || mount.lod_count < 0 ||
-        mount.lod_count > 5) {
+        mount.chariot_rider_count > 4 || mount.horse_count < 0 || mount.horse_count > 2 ||
+        mount.lod_count < 0 || mount.lod_count > 5) {
       std::abort();
     }
   }
@@ -135,7 +138,8 @@ void check_engines() {
     const ENGINE_TYPE& engine = db.at(i);
     if (engine.group_count < 0 || engine.group_count > ENGINE_MAX_GROUPS ||
         engine.push_point_count > ENGINE_MAX_PUSH_POINTS || engine.station_count > ENGINE_MAX_STATIONS ||
-        engine.generator_count > ENGINE_MAX_GENERATORS || engine.missile_model.count() > MODEL_LOD_MAX_LEVELS) {
+        engine.generator_count > ENGINE_MAX_GENERATORS ||
+        engine.missile_model.count() > MODEL_LOD_MAX_LEVELS) {
       std::abort();
     }
     for (int32_t g = 0; g < engine.group_count; ++g) {

@@ -43,7 +43,9 @@ bool take_floats(SCRIPT_READER& reader, float* values, int count) {
   return true;
 }
 
-int32_t clamp(int32_t value, int32_t low, int32_t high) { return value < low ? low : (value > high ? high : value); }
+int32_t clamp(int32_t value, int32_t low, int32_t high) {
+  return value < low ? low : (value > high ? high : value);
+}
 
 // The next integer word on the line (0 when none).
 int32_t next_int(SCRIPT_READER& reader) {
@@ -53,7 +55,8 @@ int32_t next_int(SCRIPT_READER& reader) {
 }
 
 bool read_model_group(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
-  if (engine.group_count >= ENGINE_MAX_GROUPS) return box("ERROR in engine database.  Too many engine model groups.\n");
+  if (engine.group_count >= ENGINE_MAX_GROUPS)
+    return box("ERROR in engine database.  Too many engine model groups.\n");
   const int32_t index = engine.group_count;
   ENGINE_MODEL_GROUP& group = engine.groups[index];
   reader.next_token();
@@ -142,8 +145,8 @@ bool read_attack(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     if (missile && std::strcmp(missile, "no") != 0) {
       engine.missile_projectile = projectile_db().find(missile);
       if (!engine.missile_projectile) {
-        report_data_file_error_format(reader, "Stat_pri statistic refers to non-existant projectile type '%s'.",
-                                      missile, nullptr);
+        report_data_file_error_format(
+            reader, "Stat_pri statistic refers to non-existant projectile type '%s'.", missile, nullptr);
         return false;
       }
     }
@@ -173,14 +176,15 @@ bool read_attack(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     uint8_t bit;
   };
   static const FLAG_WORD FLAGS[] = {
-      {"spear", false, 4},     {"prec", false, 16},     {"ap", false, 32},     {"bp", false, 64},
+      {"spear", false, 4},     {"prec", false, 16},     {"ap", false, 32},      {"bp", false, 64},
       {"area", false, 128},    {"fire", true, 1},       {"launching", true, 2}, {"thrown", true, 4},
       {"short_pike", true, 8}, {"long_pike", true, 16},
   };
   while (engine.has_attack() && !at_value_end(reader)) {
     const char* word = take_word(reader);
     for (const FLAG_WORD& flag : FLAGS) {
-      if (std::strcmp(word, flag.word) == 0) (flag.second ? engine.attack_flags_2 : engine.attack_flags) |= flag.bit;
+      if (std::strcmp(word, flag.word) == 0)
+        (flag.second ? engine.attack_flags_2 : engine.attack_flags) |= flag.bit;
     }
   }
   if (engine.attack_flags_2 & (8 | 16)) {
@@ -204,11 +208,13 @@ bool read_attack(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
 bool read_generators(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
   while (engine.generator_count < ENGINE_MAX_GENERATORS && take_keyword(reader, "arrow_generator")) {
     ARROW_GENERATOR& generator = engine.generators[engine.generator_count];
-    if (!take_floats(reader, generator.position, 3)) return box("ERROR in engine database.  Expecting 3 floats.\n");
+    if (!take_floats(reader, generator.position, 3))
+      return box("ERROR in engine database.  Expecting 3 floats.\n");
     reader.next_line();
     // A block without its other lines fails with no message of its own.
     if (!take_keyword(reader, "aim_dir")) return false;
-    if (!take_floats(reader, generator.aim, 3)) return box("ERROR in engine database.  Expecting 3 floats.\n");
+    if (!take_floats(reader, generator.aim, 3))
+      return box("ERROR in engine database.  Expecting 3 floats.\n");
     reader.next_line();
     if (!take_keyword(reader, "aim_arc") || !take_float(reader, &generator.arc)) return false;
     reader.next_line();
@@ -223,7 +229,8 @@ bool read_missile(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
   if (!read_level_lines(reader, "missile_model", engine.missile_model)) {
     return box("ERROR in engine database.  Expecting missile model file name.\n");
   }
-  if (!take_keyword(reader, "missile_pos")) return box("ERROR in engine database.  Expecting engine missile_pos.\n");
+  if (!take_keyword(reader, "missile_pos"))
+    return box("ERROR in engine database.  Expecting engine missile_pos.\n");
   if (!take_floats(reader, engine.missile_pos, 3)) {
     box("ERROR in engine database.  Expecting 3 floats.\n");
     return box("ERROR in engine database.  Expecting engine missile_pos.\n");
@@ -233,7 +240,8 @@ bool read_missile(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
                     "ERROR in engine database.  Expecting missile radius.\n") &&
          float_line(reader, "missile_height", &engine.missile_height,
                     "ERROR in engine database.  Expecting missile height.\n") &&
-         float_line(reader, "missile_mass", &engine.missile_mass, "ERROR in engine database.  Expecting missile mass.\n");
+         float_line(reader, "missile_mass", &engine.missile_mass,
+                    "ERROR in engine database.  Expecting missile mass.\n");
 }
 
 // Lines 1 to 5: type, cultures, class, variant, projectile.
@@ -243,7 +251,8 @@ bool read_identity(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
   engine.name.assign(name);
   reader.next_line();
 
-  if (!reader.is_keyword("culture")) return box("ERROR in engine database.  Expecting at least one engine culture.\n");
+  if (!reader.is_keyword("culture"))
+    return box("ERROR in engine database.  Expecting at least one engine culture.\n");
   while (take_keyword(reader, "culture")) {
     const char* culture = take_field(reader);
     if (!culture) return box("ERROR in engine database. Expecting culture name.\n");
@@ -292,12 +301,18 @@ bool read_identity(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
 // Lines 7 to 16: shadow, size, fire, obstacle, push points and stations.
 bool read_body(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
   float ignored = 0.0f;
-  if (!float_line(reader, "engine_shadow", &ignored, "ERROR in engine database.  Expecting engine shadow.\n") ||
-      !float_line(reader, "engine_radius", &engine.radius, "ERROR in engine database.  Expecting engine radius.\n") ||
-      !float_line(reader, "engine_length", &engine.length, "ERROR in engine database.  Expecting engine radius.\n") ||
-      !float_line(reader, "engine_width", &engine.width, "ERROR in engine database.  Expecting engine radius.\n") ||
-      !float_line(reader, "engine_height", &engine.height, "ERROR in engine database.  Expecting engine height.\n") ||
-      !float_line(reader, "engine_mass", &engine.mass, "ERROR in engine database.  Expecting engine mass.\n") ||
+  if (!float_line(reader, "engine_shadow", &ignored,
+                  "ERROR in engine database.  Expecting engine shadow.\n") ||
+      !float_line(reader, "engine_radius", &engine.radius,
+                  "ERROR in engine database.  Expecting engine radius.\n") ||
+      !float_line(reader, "engine_length", &engine.length,
+                  "ERROR in engine database.  Expecting engine radius.\n") ||
+      !float_line(reader, "engine_width", &engine.width,
+                  "ERROR in engine database.  Expecting engine radius.\n") ||
+      !float_line(reader, "engine_height", &engine.height,
+                  "ERROR in engine database.  Expecting engine height.\n") ||
+      !float_line(reader, "engine_mass", &engine.mass,
+                  "ERROR in engine database.  Expecting engine mass.\n") ||
       !float_line(reader, "engine_dock_dist", &engine.dock_distance,
                   "ERROR in engine database.  Expecting engine docking distance.\n") ||
       !float_line(reader, "engine_mob_dist", &engine.mob_distance,
@@ -342,7 +357,8 @@ bool read_body(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     engine.stationary_obstacle = 1;
     if (const char* word = take_word(reader)) {
       if (std::strcmp(word, "physical_obstacle") != 0) {
-        return box("ERROR in engine database.  Expecting stationary pathfinding obstacle physical_obstacle.\n");
+        return box(
+            "ERROR in engine database.  Expecting stationary pathfinding obstacle physical_obstacle.\n");
       }
       engine.physical_obstacle = 1;
     }
@@ -359,7 +375,8 @@ bool read_body(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
     reader.next_line();
   }
   while (take_keyword(reader, "engine_station")) {
-    if (engine.station_count >= ENGINE_MAX_STATIONS) return box("ERROR in engine database.  Too many engine stations.\n");
+    if (engine.station_count >= ENGINE_MAX_STATIONS)
+      return box("ERROR in engine database.  Too many engine stations.\n");
     const char* kind = take_word(reader);
     if (!kind) return box("ERROR in engine database.  Expecting 2 floats after engine_push_point.\n");
     ENGINE_STATION& station = engine.stations[engine.station_count];
@@ -369,7 +386,8 @@ bool read_body(SCRIPT_READER& reader, ENGINE_TYPE& engine) {
       if (std::strcmp(kind, kinds[i]) == 0) station.kind = i;
     }
     if (station.kind == 3) return box("ERROR in engine database.  Engine station type is not recognised.\n");
-    if (!take_floats(reader, station.position, 2)) return box("ERROR in engine database.  Expecting 2 floats.\n");
+    if (!take_floats(reader, station.position, 2))
+      return box("ERROR in engine database.  Expecting 2 floats.\n");
     ++engine.station_count;
     reader.next_line();
   }

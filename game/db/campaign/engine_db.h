@@ -88,7 +88,7 @@ constexpr int32_t ENGINE_CLASS_NONE = 10;
 constexpr float ENGINE_OUTLINE_SPACING = 1.5f;
 
 struct ENGINE_STATION {
-  int32_t kind = 3;      // 0 crank, 1 trigger, 2 captain, 3 unset
+  int32_t kind = 3;        // 0 crank, 1 trigger, 2 captain, 3 unset
   float position[2] = {};  // relative to the engine
 };
 
@@ -100,7 +100,7 @@ struct ARROW_GENERATOR {
 };
 
 struct ENGINE_SPOT_EFFECT {
-  HASHED_STRING name;      // element name cut at its last '_'
+  HASHED_STRING name;  // element name cut at its last '_'
   float transform[16] = {};
 };
 
@@ -113,7 +113,7 @@ struct ENGINE_MODEL_GROUP {
   const ENGINE_SKELETON* skeleton = nullptr;  // null when none
   HASHED_STRING platforms_file;               // walkable platforms, or empty
   COLLISION_OBJECT collision;
-  PERIMETER_SLOTS outline;                    // ground outline
+  PERIMETER_SLOTS outline;  // ground outline
 };
 
 struct ENGINE_TYPE {
@@ -182,8 +182,8 @@ struct ENGINE_TYPE {
 
 class ENGINE_DB : public DATABASE_TABLE<ENGINE_TYPE, ENGINE_MAXIMUM> {
  public:
-  using DATABASE_TABLE::load;
   using DATABASE_TABLE::find;
+  using DATABASE_TABLE::load;
   // Reads "descr_engines.txt" (data-folder rule) into the emptied table, then
   // builds the outlines; false on the first failure ("Error loading engine
   // database.\n" in the box when the read fails).

@@ -32,22 +32,27 @@ bool count_line(SCRIPT_READER& reader, const char* keyword, int32_t low, int32_t
 }
 
 bool read_horse_or_camel(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
-  return number_line(reader, "root_node_height", &mount.root_node_height, "Expecting horse/camel root node height.") &&
-         require_numbers_line(reader, "rider_offset", mount.rider_offset, 3, "Expecting horse/camel rider offset.");
+  return number_line(reader, "root_node_height", &mount.root_node_height,
+                     "Expecting horse/camel root node height.") &&
+         require_numbers_line(reader, "rider_offset", mount.rider_offset, 3,
+                              "Expecting horse/camel rider offset.");
 }
 
 bool read_elephant(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
-  if (!number_line(reader, "root_node_height", &mount.elephant_root_height, "Expecting elephant root node height.") ||
-      !number_line(reader, "attack_delay", &mount.elephant_attack_delay, "Expecting elephant attack delay.") ||
+  if (!number_line(reader, "root_node_height", &mount.elephant_root_height,
+                   "Expecting elephant root node height.") ||
+      !number_line(reader, "attack_delay", &mount.elephant_attack_delay,
+                   "Expecting elephant attack delay.") ||
       !number_line(reader, "dead_radius", &mount.dead_radius, "Expecting elephant dead radius.") ||
       !number_line(reader, "tusk_z", &mount.tusk_z, "Expecting elephant tusk z.") ||
       !number_line(reader, "tusk_radius", &mount.tusk_radius, "Expecting elephant tusk radius.") ||
-      !count_line(reader, "riders", 1, 15, &mount.elephant_rider_count, "Expecting elephant number of riders.",
-                  "Number of elephant riders out of range.")) {
+      !count_line(reader, "riders", 1, 15, &mount.elephant_rider_count,
+                  "Expecting elephant number of riders.", "Number of elephant riders out of range.")) {
     return false;
   }
   for (int32_t i = 0; i < mount.elephant_rider_count; ++i) {
-    if (!require_numbers_line(reader, "rider_offset", mount.elephant_rider_offsets[i], 3, "Expecting elephant rider offset.")) {
+    if (!require_numbers_line(reader, "rider_offset", mount.elephant_rider_offsets[i], 3,
+                              "Expecting elephant rider offset.")) {
       return false;
     }
   }
@@ -81,18 +86,21 @@ bool read_lods(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
 bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
   if (!number_line(reader, "axle_width", &mount.axle_width, "Expecting chariot axle width.") ||
       !number_line(reader, "wheel_radius", &mount.wheel_radius, "Expecting chariot wheel radius.") ||
-      !require_numbers_line(reader, "pivot_offset", mount.pivot_offset, 3, "Expecting chariot pivot offset.") ||
+      !require_numbers_line(reader, "pivot_offset", mount.pivot_offset, 3,
+                            "Expecting chariot pivot offset.") ||
       !number_line(reader, "pole_length", &mount.pole_length, "Expecting pole length.") ||
       !require_numbers_line(reader, "pole_pivot", mount.pole_pivot, 3, "Expecting chariot pole pivot.") ||
       !number_line(reader, "pole_connect", &mount.pole_connect_height, "Expecting pole connect height.") ||
-      !number_line(reader, "harness_connect", &mount.harness_connect_height, "Expecting harness connect height.")) {
+      !number_line(reader, "harness_connect", &mount.harness_connect_height,
+                   "Expecting harness connect height.")) {
     return false;
   }
   if (reader.is_keyword("attack_delay")) {
     mount.has_attack = 1;
     if (!number_line(reader, "attack_delay", &mount.attack_delay, "Expecting chariot attack delay.") ||
         !number_line(reader, "scythe_radius", &mount.scythe_radius, "Expecting chariot scythe radius.") ||
-        !number_line(reader, "revs_per_attack", &mount.revs_per_attack, "Expecting chariot revs per attack.")) {
+        !number_line(reader, "revs_per_attack", &mount.revs_per_attack,
+                     "Expecting chariot revs per attack.")) {
       return false;
     }
   }
@@ -105,7 +113,8 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     return false;
   }
   for (int32_t i = 0; i < mount.horse_count; ++i) {
-    if (!require_numbers_line(reader, "horse_offset", mount.horse_offsets[i], 2, "Expecting chariot horse offset.")) {
+    if (!require_numbers_line(reader, "horse_offset", mount.horse_offsets[i], 2,
+                              "Expecting chariot horse offset.")) {
       return false;
     }
   }
@@ -114,15 +123,18 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     return false;
   }
   for (int32_t i = 0; i < mount.chariot_rider_count; ++i) {
-    if (!require_numbers_line(reader, "rider_offset", mount.chariot_rider_offsets[i], 3, "Expecting chariot rider offset.")) {
+    if (!require_numbers_line(reader, "rider_offset", mount.chariot_rider_offsets[i], 3,
+                              "Expecting chariot rider offset.")) {
       return false;
     }
   }
   if (!read_lods(reader, mount)) return false;
   if (mount.mount_class == MOUNT_SCORPION_CART) {
-    if (!require_numbers_line(reader, "scorpion_offset", mount.scorpion_offset, 3, "Expecting scorpion offset.") ||
+    if (!require_numbers_line(reader, "scorpion_offset", mount.scorpion_offset, 3,
+                              "Expecting scorpion offset.") ||
         !number_line(reader, "scorpion_height", &mount.scorpion_height, "Expecting scorpion height.") ||
-        !number_line(reader, "scorpion_forward_length", &mount.scorpion_forward_length, "Expecting forward length.")) {
+        !number_line(reader, "scorpion_forward_length", &mount.scorpion_forward_length,
+                     "Expecting forward length.")) {
       return false;
     }
     int32_t reload = 0;
@@ -133,7 +145,8 @@ bool read_chariot(SCRIPT_READER& reader, MOUNT_TYPE& mount) {
     reader.next_line();
   }
   if (!mount_db().contains(mount.horse_type.text())) {
-    report_data_file_error_format(reader, "Could not find horse for chariot '%s'.\n", mount.type.text(), nullptr);
+    report_data_file_error_format(reader, "Could not find horse for chariot '%s'.\n", mount.type.text(),
+                                  nullptr);
     return false;
   }
   return true;
@@ -173,7 +186,8 @@ bool MOUNT_TYPE::read(SCRIPT_READER& reader) {
     x_radius = x;
     z_radius = radius;
     radius = x > radius ? x : radius;
-    ellipse_shape = shape_radius_table_index(vehicle ? HALF_ELLIPSE_SHAPE : ELLIPSE_SHAPE, x_radius, z_radius);
+    ellipse_shape =
+        shape_radius_table_index(vehicle ? HALF_ELLIPSE_SHAPE : ELLIPSE_SHAPE, x_radius, z_radius);
   } else {
     x_radius = radius;
     z_radius = radius;
@@ -209,7 +223,8 @@ bool MOUNT_TYPE::read(SCRIPT_READER& reader) {
   if (vehicle) model_name = &mount_db().at(mount_db().index_of(horse_type.text())).model;
   const int32_t index = battle_model_table_index(*model_name);
   if (index < 0) {
-    report_data_file_error_format(reader, "Could not find battle model for mount '%s'.\n", type.text(), nullptr);
+    report_data_file_error_format(reader, "Could not find battle model for mount '%s'.\n", type.text(),
+                                  nullptr);
     return false;
   }
   const float scale = battle_model_table_at(index)->scale;
@@ -247,14 +262,16 @@ bool MOUNT_DB::link_models() {
       const int32_t horse = index_of(mount.horse_type.text());
       if (horse < 0) {
         report_generic_data_error(
-            "Generic Error:\n\nUnable to find mount type '%s', which is listed as the horse type pulling chariot "
+            "Generic Error:\n\nUnable to find mount type '%s', which is listed as the horse type pulling "
+            "chariot "
             "mount type '%s'.",
             mount.horse_type.text_or_empty(), mount.type.text_or_empty());
         return false;
       }
       if (records[horse].mount_class != MOUNT_HORSE) {
         report_generic_data_error(
-            "Generic Error:\n\nSpecified mount type '%s' for pulling chariot mount type '%s' is not a horse type, "
+            "Generic Error:\n\nSpecified mount type '%s' for pulling chariot mount type '%s' is not a horse "
+            "type, "
             "and so cannot pull a chariot.",
             mount.horse_type.text_or_empty(), mount.type.text_or_empty());
         return false;

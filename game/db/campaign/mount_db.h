@@ -85,7 +85,7 @@ struct MOUNT_TYPE {
   float mass = 0.0f;
   float banner_height = 0.0f;
   float buoyancy_offset = 0.0f;
-  int32_t display_slot = 0;                    // -1 until assigned
+  int32_t display_slot = 0;  // -1 until assigned
   float axle_width = 0.0f;
   float wheel_radius = 0.0f;
   float pivot_offset[3] = {};
@@ -93,18 +93,18 @@ struct MOUNT_TYPE {
   float pole_pivot[3] = {};
   float pole_connect_height = 0.0f;
   float harness_connect_height = 0.0f;
-  uint8_t has_attack = 0;                      // scythes
+  uint8_t has_attack = 0;  // scythes
   float attack_delay = 0.0f;
   float scythe_radius = 0.0f;
   float revs_per_attack = 0.0f;
-  HASHED_STRING horse_type;                    // pulls the chariot
-  int32_t horse_count = 0;                     // 1..2
+  HASHED_STRING horse_type;  // pulls the chariot
+  int32_t horse_count = 0;   // 1..2
   float horse_offsets[2][2] = {};
-  int32_t chariot_rider_count = 0;             // 1..4
+  int32_t chariot_rider_count = 0;  // 1..4
   float chariot_rider_offsets[4][3] = {};
   HASHED_STRING lod_models[5];
   float lod_distances[5] = {};
-  int32_t lod_count = 0;                       // 1..5
+  int32_t lod_count = 0;  // 1..5
   float scorpion_offset[3] = {};
   float scorpion_height = 0.0f;
   float scorpion_forward_length = 0.0f;
@@ -114,11 +114,11 @@ struct MOUNT_TYPE {
   float dead_radius = 0.0f;
   float tusk_z = 0.0f;
   float tusk_radius = 0.0f;
-  int32_t elephant_rider_count = 0;            // 1..15
+  int32_t elephant_rider_count = 0;  // 1..15
   float elephant_rider_offsets[15][3] = {};
-  float root_node_height = 0.0f;               // horse and camel
+  float root_node_height = 0.0f;  // horse and camel
   float rider_offset[3] = {};
-  int32_t ellipse_shape = -1;                  // -1 none
+  int32_t ellipse_shape = -1;  // -1 none
   HEAP_STRING water_trail_effect;
 
   bool read(SCRIPT_READER& reader);

@@ -37,10 +37,14 @@ struct DISPLAY_WORD {
   uint8_t PROJECTILE_TYPE::*flag;
 };
 const DISPLAY_WORD DISPLAY_WORDS[] = {
-    {"shatter_dust", &PROJECTILE_TYPE::shatter_dust},     {"particle_trail", &PROJECTILE_TYPE::particle_trail},
-    {"vanish_debris", &PROJECTILE_TYPE::vanish_debris},   {"vanish_dust", &PROJECTILE_TYPE::vanish_dust},
-    {"shatter_debris", &PROJECTILE_TYPE::shatter_debris}, {"aimed", &PROJECTILE_TYPE::aimed},
-    {"invert_model_z", &PROJECTILE_TYPE::invert_model_z}, {"spin", &PROJECTILE_TYPE::spin},
+    {"shatter_dust", &PROJECTILE_TYPE::shatter_dust},
+    {"particle_trail", &PROJECTILE_TYPE::particle_trail},
+    {"vanish_debris", &PROJECTILE_TYPE::vanish_debris},
+    {"vanish_dust", &PROJECTILE_TYPE::vanish_dust},
+    {"shatter_debris", &PROJECTILE_TYPE::shatter_debris},
+    {"aimed", &PROJECTILE_TYPE::aimed},
+    {"invert_model_z", &PROJECTILE_TYPE::invert_model_z},
+    {"spin", &PROJECTILE_TYPE::spin},
 };
 
 bool read_display_line(SCRIPT_READER& reader, PROJECTILE_TYPE& type) {
@@ -145,7 +149,8 @@ bool read_record(SCRIPT_READER& reader, PROJECTILE_DB& database, PROJECTILE_TYPE
   if (!require_numbers_line(reader, "radius", &type.radius, 1, "Expected 'radius'") ||
       !optional_float(reader, "mass", &type.mass, "Expected mass value") ||
       !optional_float(reader, "area", &type.area, "Expected area value") ||
-      !optional_float(reader, "accuracy_vs_units", &type.accuracy_vs_units, "Expected accuracy vs units value") ||
+      !optional_float(reader, "accuracy_vs_units", &type.accuracy_vs_units,
+                      "Expected accuracy vs units value") ||
       !optional_float(reader, "accuracy_vs_buildings", &type.accuracy_vs_buildings,
                       "Expected accuracy vs buildings value")) {
     return false;

@@ -87,10 +87,10 @@ struct PROJECTILE_TYPE {
   // The values derived from the velocity and the angles.
   void derive_values();
 
-  uint8_t used = 0;                  // a battle uses the type
-  HASHED_STRING name;                // record name
+  uint8_t used = 0;                    // a battle uses the type
+  HASHED_STRING name;                  // record name
   PROJECTILE_TYPE* flaming = nullptr;  // flaming version
-  uint8_t shatter_dust = 0;          // display flags
+  uint8_t shatter_dust = 0;            // display flags
   uint8_t shatter_debris = 0;
   uint8_t vanish_dust = 0;
   uint8_t vanish_debris = 0;
@@ -99,17 +99,17 @@ struct PROJECTILE_TYPE {
   uint8_t aimed = 0;
   uint8_t invert_model_z = 0;
   uint8_t spin = 0;
-  void* display_handle = nullptr;    // projectile display's handle
-  float min_angle = 0.0f;            // radians
-  float max_angle = 0.0f;            // radians
-  uint8_t prefer_high = 0;           // high solution first
-  float reference_angle = 0.0f;      // 45 degrees, radians
-  float velocity = 60.0f;            // m/s
-  float working_a = 0.0f;            // 0 at load
-  float max_range = 500.0f;          // metres
-  float radius = 0.5f;               // metres
-  float mass = 0.0f;                 // kg
-  float area = 0.0f;                 // m^2
+  void* display_handle = nullptr;  // projectile display's handle
+  float min_angle = 0.0f;          // radians
+  float max_angle = 0.0f;          // radians
+  uint8_t prefer_high = 0;         // high solution first
+  float reference_angle = 0.0f;    // 45 degrees, radians
+  float velocity = 60.0f;          // m/s
+  float working_a = 0.0f;          // 0 at load
+  float max_range = 500.0f;        // metres
+  float radius = 0.5f;             // metres
+  float mass = 0.0f;               // kg
+  float area = 0.0f;               // m^2
   float accuracy_vs_units = 0.0625f;
   float accuracy_vs_buildings = 0.0625f;
   uint8_t affected_by_rain = 0;
@@ -118,9 +118,9 @@ struct PROJECTILE_TYPE {
   uint8_t bounce = 0;
   float bounce_values[4] = {7200.0f, 120.0f, 0.0f, 0.0f};  // first: (a * velocity)^2
   uint8_t erratic = 0;
-  uint16_t display_value = 100;      // 0 for effect only
-  float destroy_after = 0.0f;        // fraction of the maximum range
-  float destroy_variation = 0.0f;    // fraction
+  uint16_t display_value = 100;    // 0 for effect only
+  float destroy_after = 0.0f;      // fraction of the maximum range
+  float destroy_variation = 0.0f;  // fraction
   float tan_min_angle = 0.0f;
   float tan_max_angle = 0.0f;
   float cos_reference_squared = 0.0f;
@@ -129,24 +129,24 @@ struct PROJECTILE_TYPE {
   float velocity_squared = 0.0f;
   float velocity_fourth = 0.0f;
   float two_g_velocity_squared = 0.0f;
-  int32_t damage = 0;                // hit points
-  HEAP_STRING effect;                // trail effect
-  HEAP_STRING end_effect;            // effect at the end, or none
-  float effect_offset = 0.0f;        // metres
+  int32_t damage = 0;          // hit points
+  HEAP_STRING effect;          // trail effect
+  HEAP_STRING end_effect;      // effect at the end, or none
+  float effect_offset = 0.0f;  // metres
   uint8_t effect_only = 0;
   uint8_t uses_model = 0;
   uint8_t stuck = 0;
-  HASHED_STRING texture_name;        // triangle texture
-  int32_t texture_index = -1;        // display texture table, -1 none
-  float tail_half_width = 0.0f;      // metres
-  float tail_length = 0.0f;          // metres
-  MODEL_LOD_SET flight_model;        // model form
+  HASHED_STRING texture_name;                   // triangle texture
+  int32_t texture_index = -1;                   // display texture table, -1 none
+  float tail_half_width = 0.0f;                 // metres
+  float tail_length = 0.0f;                     // metres
+  MODEL_LOD_SET flight_model;                   // model form
   float frames[PROJECTILE_MAX_FRAMES][6] = {};  // tail 0 u v, tail 1 u v, head u v
-  int32_t frame_count = 0;           // 0..10
-  int32_t loop_frame = 0;            // frame count at the "loop" line
-  int32_t animated = 0;              // 1 with more than one frame
-  MODEL_LOD_SET stuck_model;         // model once stuck
-  uint8_t display_loaded = 0;        // display resources held
+  int32_t frame_count = 0;                      // 0..10
+  int32_t loop_frame = 0;                       // frame count at the "loop" line
+  int32_t animated = 0;                         // 1 with more than one frame
+  MODEL_LOD_SET stuck_model;                    // model once stuck
+  uint8_t display_loaded = 0;                   // display resources held
 };
 
 class PROJECTILE_DB {

@@ -61,7 +61,8 @@ bool SHIP_TYPE::read(SCRIPT_READER& reader) {
   if (std::strcmp(word, "war") == 0) ship_type = 2;
   reader.next_line();
 
-  if (!(word = value_of(reader, "carrying_capacity", "ERROR in ship database.  Expecting carrying capacity.\n"))) {
+  if (!(word = value_of(reader, "carrying_capacity",
+                        "ERROR in ship database.  Expecting carrying capacity.\n"))) {
     return false;
   }
   carrying_capacity = rating(word);
@@ -74,20 +75,25 @@ bool SHIP_TYPE::read(SCRIPT_READER& reader) {
   reader.next_line();
 
   if (!(word = value_of(reader, "power", "ERROR in ship database.  Expecting ship power.\n"))) return false;
-  if ((power = choice(word, "sail", "oars", "ERROR in ship database. Invalid ship power type.\n")) < 0) return false;
+  if ((power = choice(word, "sail", "oars", "ERROR in ship database. Invalid ship power type.\n")) < 0)
+    return false;
   reader.next_line();
-  if (!(word = value_of(reader, "artillery", "ERROR in ship database.  Expecting ship artillery.\n"))) return false;
-  if ((artillery = choice(word, "flame", "rock", "ERROR in ship database. Invalid ship artillery type.\n")) < 0) {
+  if (!(word = value_of(reader, "artillery", "ERROR in ship database.  Expecting ship artillery.\n")))
+    return false;
+  if ((artillery = choice(word, "flame", "rock", "ERROR in ship database. Invalid ship artillery type.\n")) <
+      0) {
     return false;
   }
   reader.next_line();
   if (!(word = value_of(reader, "ram", "ERROR in ship database.  Expecting ship ram.\n"))) return false;
-  const int32_t no_ram = choice(word, "no", "yes", "ERROR in ship database. Expected yes or no for prescence of ram.\n");
+  const int32_t no_ram =
+      choice(word, "no", "yes", "ERROR in ship database. Expected yes or no for prescence of ram.\n");
   if (no_ram < 0) return false;
   ram = static_cast<uint8_t>(no_ram);
   reader.next_line();
 
-  if (!(word = value_of(reader, "durability", "ERROR in ship database. Expecting ship durability.\n"))) return false;
+  if (!(word = value_of(reader, "durability", "ERROR in ship database. Expecting ship durability.\n")))
+    return false;
   durability = rating(word);
   reader.next_line();
   if (!(word = value_of(reader, "armour", "ERROR in ship database. Expecting ship armour.\n"))) return false;

@@ -85,8 +85,10 @@ std::string ballista(const std::string& keyword = "", const std::string& line = 
     std::string base_line(base);
     if (!done && !keyword.empty() && (base_line == keyword || base_line.rfind(keyword + " ", 0) == 0)) {
       done = true;
-      if (insert) text += line + "\n" + base_line + "\n";
-      else if (!line.empty()) text += line + "\n";
+      if (insert)
+        text += line + "\n" + base_line + "\n";
+      else if (!line.empty())
+        text += line + "\n";
       continue;
     }
     text += base_line + "\n";
@@ -96,9 +98,11 @@ std::string ballista(const std::string& keyword = "", const std::string& line = 
 
 // A ram: no missile lines.
 std::string ram(const std::string& name, const std::string& tail = "") {
-  return "type " + name + "\nculture all\nclass ram\nengine_model_group normal\nengine_model ram.hfm\n"
+  return "type " + name +
+         "\nculture all\nclass ram\nengine_model_group normal\nengine_model ram.hfm\n"
          "engine_shadow 1\nengine_radius 1\nengine_length 1\nengine_width 1\nengine_height 1\nengine_mass 1\n"
-         "engine_dock_dist 1\nengine_mob_dist 1\nengine_health 5\n" + tail;
+         "engine_dock_dist 1\nengine_mob_dist 1\nengine_health 5\n" +
+         tail;
 }
 
 // text with its first `from` replaced by `to`.
@@ -227,8 +231,8 @@ TEST_F(EngineDb, EngineLinesAndClasses) {
   struct CLASS_CASE {
     const char* word;
     int32_t engine_class;
-  } classes[] = {{"onager", 0}, {"catapult", 0}, {"heavy_onager", 1}, {"trebuchet", 1}, {"ballista", 2},
-                 {"repeating_ballista", 3}, {"scorpion", 4}, {"tower", 6}};
+  } classes[] = {{"onager", 0},   {"catapult", 0},           {"heavy_onager", 1}, {"trebuchet", 1},
+                 {"ballista", 2}, {"repeating_ballista", 3}, {"scorpion", 4},     {"tower", 6}};
   for (const CLASS_CASE& c : classes) {
     ASSERT_TRUE(read_text(ballista("class", std::string("class ") + c.word))) << c.word << last_box();
     EXPECT_EQ(engine_db().at(0).engine_class, c.engine_class) << c.word;
@@ -286,7 +290,8 @@ TEST_F(EngineDb, EngineLinesAndClasses) {
 TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
   const std::string eight = [] {
     std::string lines;
-    for (int i = 0; i < 8; ++i) lines += "arrow_generator 0 1 0\naim_dir 0 0 1\naim_arc 30\nfire_interval 2\n";
+    for (int i = 0; i < 8; ++i)
+      lines += "arrow_generator 0 1 0\naim_dir 0 0 1\naim_arc 30\nfire_interval 2\n";
     return lines;
   }();
   std::string push_points, stations;
@@ -308,12 +313,14 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
       {ballista("variant", "variant huge"), std::string(E) + "Unrecognised engine variant huge.\n", ""},
       {ballista("engine_model_group", "engine_model_group normal, broken"),
        std::string(E) + "Invalid engine model group type specified.\n", ""},
-      {ballista("engine_collision", "engine_skeleton"), std::string(E) + "Expecting engine skeleton name.\n", ""},
-      {ballista("engine_collision", "engine_collision unknown"), std::string(E) + "Expecting engine collision info.\n",
+      {ballista("engine_collision", "engine_skeleton"), std::string(E) + "Expecting engine skeleton name.\n",
        ""},
+      {ballista("engine_collision", "engine_collision unknown"),
+       std::string(E) + "Expecting engine collision info.\n", ""},
       {ballista("engine_model_group dead", "engine_model_group dead\nengine_platforms p.hfm"),
        std::string(E) + "Expecting engine model file name.\n", ""},
-      {ballista("engine_platforms", "engine_platforms"), std::string(E) + "Expecting engine platform file name.\n", ""},
+      {ballista("engine_platforms", "engine_platforms"),
+       std::string(E) + "Expecting engine platform file name.\n", ""},
       {ballista("engine_shadow", ""), std::string(E) + "Expecting engine shadow.\n", ""},
       {ballista("engine_length", ""), std::string(E) + "Expecting engine radius.\n", ""},
       {ballista("engine_width", "engine_width"), std::string(E) + "Expecting engine radius.\n", ""},
@@ -326,9 +333,10 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
       {ballista("engine_spo", "engine_spo moving"),
        std::string(E) + "Expecting stationary pathfinding obstacle physical_obstacle.\n", ""},
       {ballista("engine_push_point", "engine_push_point 1"), std::string(E) + "Expecting 2 floats.\n", ""},
-      {ballista("engine_station", "engine_station"), std::string(E) + "Expecting 2 floats after engine_push_point.\n", ""},
-      {ballista("engine_station", "engine_station loader 0 1"), std::string(E) + "Engine station type is not recognised.\n",
-       ""},
+      {ballista("engine_station", "engine_station"),
+       std::string(E) + "Expecting 2 floats after engine_push_point.\n", ""},
+      {ballista("engine_station", "engine_station loader 0 1"),
+       std::string(E) + "Engine station type is not recognised.\n", ""},
       {ballista("engine_station", "engine_station crank 1"), std::string(E) + "Expecting 2 floats.\n", ""},
       {ballista("engine_health", ""), std::string(E) + "Expecting engine health.\n", ""},
       {ballista("missile_model", ""), std::string(E) + "Expecting missile model file name.\n", ""},
@@ -337,11 +345,13 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
       {ballista("missile_radius", ""), std::string(E) + "Expecting missile radius.\n", ""},
       {ballista("missile_height", ""), std::string(E) + "Expecting missile height.\n", ""},
       {ballista("missile_mass", ""), std::string(E) + "Expecting missile mass.\n", ""},
-      {ballista("missile_model", "arrow_generator 0 1\n", true), std::string(E) + "Expecting 3 floats.\n", ""},
-      {ballista("missile_model", "arrow_generator 0 1 0\naim_dir 0 1\n", true), std::string(E) + "Expecting 3 floats.\n",
+      {ballista("missile_model", "arrow_generator 0 1\n", true), std::string(E) + "Expecting 3 floats.\n",
        ""},
-      {ballista("engine_model_group dead", "engine_model_group dead\nengine_model d.hfm\nengine_model_group dead\n"
-                                           "engine_model d.hfm\nengine_model_group dead"),
+      {ballista("missile_model", "arrow_generator 0 1 0\naim_dir 0 1\n", true),
+       std::string(E) + "Expecting 3 floats.\n", ""},
+      {ballista("engine_model_group dead",
+                "engine_model_group dead\nengine_model d.hfm\nengine_model_group dead\n"
+                "engine_model d.hfm\nengine_model_group dead"),
        std::string(E) + "Too many engine model groups.\n", ""},
       {ballista("engine_push_point", push_points), std::string(E) + "Too many engine push points.\n", ""},
       {ballista("engine_station", stations), std::string(E) + "Too many engine stations.\n", ""},
@@ -371,14 +381,16 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
       EXPECT_EQ(std::string(data_error_text()).rfind("Script Error in engines.txt, at line ", 0), 0u);
     } else {
       EXPECT_EQ(last_box(), c.box) << c.text;
-      EXPECT_STREQ(data_error_text(),
-                   "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file engines.txt.\n");
+      EXPECT_STREQ(
+          data_error_text(),
+          "Generic Error:\n\nDATABASE_TABLE error found : error reading record from file engines.txt.\n");
     }
   }
   // "prec" keeps a short range legal; eight arrow generators load, a ninth
   // is left unread and fails at the next keyword.
   data_error_reset();
-  EXPECT_TRUE(read_text(swapped(ballista("attack_stat_attr", "attack_stat_attr prec"), "bolt, 300", "bolt, 5")));
+  EXPECT_TRUE(
+      read_text(swapped(ballista("attack_stat_attr", "attack_stat_attr prec"), "bolt, 300", "bolt, 5")));
   EXPECT_TRUE(read_text(ballista("missile_model", eight, true)));
   EXPECT_EQ(engine_db().at(0).generator_count, 8);
   EXPECT_FLOAT_EQ(engine_db().at(0).generators[7].interval, 2.0f);

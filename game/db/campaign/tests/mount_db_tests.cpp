@@ -27,11 +27,13 @@ std::string elephant(const std::string& riders) {
          "root_node_height 2\nattack_delay 1\ndead_radius 2\ntusk_z 1\ntusk_radius 0.5\n" + riders;
 }
 // A chariot pulled by "horse", with the given lines from "lods" on.
-std::string chariot(const std::string& lods = "lods 1\nlod c.cas, max\n", const std::string& horse_type = "horse") {
+std::string chariot(const std::string& lods = "lods 1\nlod c.cas, max\n",
+                    const std::string& horse_type = "horse") {
   return "type chariot\nclass chariot\n" + std::string(COMMON) +
-         "axle_width 1\nwheel_radius 0.5\npivot_offset 0 0 1\npole_length 2\npole_pivot 0 0 1\npole_connect 1\n"
-         "harness_connect 1.5\nhorse_type " + horse_type + "\nhorses 1\nhorse_offset 0 2\nriders 1\nrider_offset 0 1 0\n" +
-         lods;
+         "axle_width 1\nwheel_radius 0.5\npivot_offset 0 0 1\npole_length 2\npole_pivot 0 0 1\npole_connect "
+         "1\n"
+         "harness_connect 1.5\nhorse_type " +
+         horse_type + "\nhorses 1\nhorse_offset 0 2\nriders 1\nrider_offset 0 1 0\n" + lods;
 }
 
 bool read_text(const std::string& text) {
@@ -134,11 +136,12 @@ TEST_F(MountDb, ScaleLodsAndRiderLimits) {
   EXPECT_FLOAT_EQ(mount_db().at(1).lod_distances[0], 50.0f);
   EXPECT_FLOAT_EQ(mount_db().at(1).lod_distances[1], 10000.0f);
   // A chariot ellipse uses the half-ellipse kind, so it differs from a horse's.
-  ASSERT_TRUE(read_text(horse("horse", "radius 0.5\nx_radius 1\nheight 2\nmass 5\nbanner_height 0.5\nbouyancy_offset 1\n") +
-                        "type chariot\nclass chariot\nradius 0.5\nx_radius 1\nheight 2\nmass 5\nbanner_height 0.5\n"
-                        "bouyancy_offset 1\naxle_width 1\nwheel_radius 0.5\npivot_offset 0 0 1\npole_length 2\n"
-                        "pole_pivot 0 0 1\npole_connect 1\nharness_connect 1.5\nhorse_type horse\nhorses 1\n"
-                        "horse_offset 0 2\nriders 1\nrider_offset 0 1 0\nlods 1\nlod c.cas, max\n"));
+  ASSERT_TRUE(read_text(
+      horse("horse", "radius 0.5\nx_radius 1\nheight 2\nmass 5\nbanner_height 0.5\nbouyancy_offset 1\n") +
+      "type chariot\nclass chariot\nradius 0.5\nx_radius 1\nheight 2\nmass 5\nbanner_height 0.5\n"
+      "bouyancy_offset 1\naxle_width 1\nwheel_radius 0.5\npivot_offset 0 0 1\npole_length 2\n"
+      "pole_pivot 0 0 1\npole_connect 1\nharness_connect 1.5\nhorse_type horse\nhorses 1\n"
+      "horse_offset 0 2\nriders 1\nrider_offset 0 1 0\nlods 1\nlod c.cas, max\n"));
   EXPECT_NE(mount_db().at(0).ellipse_shape, mount_db().at(1).ellipse_shape);
 
   std::string fifteen;
@@ -161,14 +164,15 @@ TEST_F(MountDb, MalformedRecordsFailWithTheirMessages) {
       {"type a\nclass horse\nmodel m\nradius 1\nx_radius\n", "Expecting x radius for ellipse."},
       {"type a\nclass horse\nmodel m\nradius 1\nmass 1\n", "Expecting height for collision cylinder."},
       {"type a\nclass horse\nmodel m\nradius 1\nheight 1\n", "Expecting mass for collision object."},
-      {"type a\nclass horse\nmodel m\nradius 1\nheight 1\nmass 1\n", "Expecting height of banners above mounts."},
+      {"type a\nclass horse\nmodel m\nradius 1\nheight 1\nmass 1\n",
+       "Expecting height of banners above mounts."},
       {"type a\nclass horse\nmodel m\nradius 1\nheight 1\nmass 1\nbanner_height 1\n",
        "Expecting bouyancy offset for mount."},
       {"type a\nclass camel\nmodel m\n" + std::string(COMMON), "Expecting horse/camel root node height."},
       {"type a\nclass horse\nmodel m\n" + std::string(COMMON) + "root_node_height 1\nrider_offset 0 1\n",
        "Expecting horse/camel rider offset."},
       {"type a\nclass elephant\nmodel m\n" + std::string(COMMON), "Expecting elephant root node height."},
-      {elephant("") , "Expecting elephant number of riders."},
+      {elephant(""), "Expecting elephant number of riders."},
       {elephant("riders 16\n"), "Number of elephant riders out of range."},
       {elephant("riders 0\n"), "Number of elephant riders out of range."},
       {elephant("riders 2\nrider_offset 0 1 0\n"), "Expecting elephant rider offset."},
@@ -180,7 +184,8 @@ TEST_F(MountDb, MalformedRecordsFailWithTheirMessages) {
       {h + chariot("lods 3\nlod a.cas, 50\nlod b.cas, 20\nlod c.cas, max\n"),
        "Chariot lods must be in ascending order of distance."},
       {chariot() + h, "Could not find horse for chariot 'chariot'.\n"},
-      {"type a\nclass horse\nmodel unknown_model\n" + std::string(COMMON) + "root_node_height 1\nrider_offset 0 1 0\n",
+      {"type a\nclass horse\nmodel unknown_model\n" + std::string(COMMON) +
+           "root_node_height 1\nrider_offset 0 1 0\n",
        "Could not find battle model for mount 'a'.\n"},
   };
   for (const CASE& c : cases) {
@@ -194,10 +199,12 @@ TEST_F(MountDb, MalformedRecordsFailWithTheirMessages) {
   // A chariot pulled by a camel loads, but cannot be linked for a battle.
   data_error_reset();
   ASSERT_TRUE(read_text("type camel\nclass camel\nmodel camel_model\n" + std::string(COMMON) +
-                        "root_node_height 1\nrider_offset 0 1 0\n" + chariot("lods 1\nlod c.cas, max\n", "camel")));
+                        "root_node_height 1\nrider_offset 0 1 0\n" +
+                        chariot("lods 1\nlod c.cas, max\n", "camel")));
   EXPECT_FALSE(mount_db().link_models());
   EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nSpecified mount type 'camel' for pulling chariot mount type 'chariot' is not a horse "
+               "Generic Error:\n\nSpecified mount type 'camel' for pulling chariot mount type 'chariot' is "
+               "not a horse "
                "type, and so cannot pull a chariot.");
 }
 

@@ -25,8 +25,10 @@ std::string record(const std::string& keyword = "", const std::string& line = ""
   for (const char* base : BASE_LINES) {
     std::string base_line(base);
     if (!keyword.empty() && base_line.rfind(keyword, 0) == 0) {
-      if (insert) text += line + "\n" + base_line + "\n";
-      else if (!line.empty()) text += line + "\n";
+      if (insert)
+        text += line + "\n" + base_line + "\n";
+      else if (!line.empty())
+        text += line + "\n";
       continue;
     }
     text += base_line + "\n";
@@ -188,11 +190,14 @@ TEST_F(ProjectileDb, MalformedRecordsFailWithTheirMessages) {
       {record("model", "triangle\ntexture t\nlength 1"), "Expected 'tail'"},
       {record("model", "triangle\ntexture t\ntail 1\nend"), "Expected 'length'"},
       {record("model", "triangle\ntexture t\ntail 1\nlength 1"), "Expected 'tail_tex0'"},
-      {record("model", "triangle\ntexture t\ntail 1\nlength 1\ntail_tex0 0 0\nhead_tex 0 0"), "Expected 'tail_tex1'"},
+      {record("model", "triangle\ntexture t\ntail 1\nlength 1\ntail_tex0 0 0\nhead_tex 0 0"),
+       "Expected 'tail_tex1'"},
       {record("model", "triangle\ntexture t\ntail 1\nlength 1\ntail_tex0 0 0\ntail_tex1 0 0\nhead_tex 0"),
        "Expected 'head_tex'"},
-      {record("model", "triangle\ntexture t\ntail 1\nlength 1\n" + ten_frames + "tail_tex0 0 0"), "Expected 'end'"},
-      {record("model", "triangle\ntexture t\ntail 1\nlength 1\n" + ten_frames + "loop\nend"), "Expected 'end'"},
+      {record("model", "triangle\ntexture t\ntail 1\nlength 1\n" + ten_frames + "tail_tex0 0 0"),
+       "Expected 'end'"},
+      {record("model", "triangle\ntexture t\ntail 1\nlength 1\n" + ten_frames + "loop\nend"),
+       "Expected 'end'"},
       {record("radius", "flaming nothing", true), "Unknown flaming projectile 'nothing'"},
   };
   for (const CASE& c : cases) {

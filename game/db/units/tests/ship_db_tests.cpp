@@ -10,9 +10,9 @@
 
 namespace {
 
-const char* const LINES[] = {"type galley one",  "ship_type war", "carrying_capacity 7", "size 10", "speed 5",
-                             "power oars",       "artillery rock", "ram yes",            "durability 9",
-                             "armour 4",         "depth 1.5",      "beam 3"};
+const char* const LINES[] = {"type galley one", "ship_type war", "carrying_capacity 7", "size 10",
+                             "speed 5",         "power oars",    "artillery rock",      "ram yes",
+                             "durability 9",    "armour 4",      "depth 1.5",           "beam 3"};
 
 // A record with the line beginning with keyword replaced by line (dropped when
 // empty).
@@ -107,7 +107,8 @@ TEST_F(ShipDb, MalformedRecordsShowTheirBoxThenTheTableError) {
   } cases[] = {
       {ship("type", ""), "ERROR in ship database.  Expecting ship id.\n"},
       {ship("ship_type", ""), "ERROR in ship database.  Expecting ship type.\n"},
-      {ship("carrying_capacity", "carrying_capacity"), "ERROR in ship database.  Expecting carrying capacity.\n"},
+      {ship("carrying_capacity", "carrying_capacity"),
+       "ERROR in ship database.  Expecting carrying capacity.\n"},
       {ship("size", ""), "ERROR in ship database.  Expecting ship size.\n"},
       {ship("speed", ""), "ERROR in ship database.  Expecting ship speed.\n"},
       {ship("power", ""), "ERROR in ship database.  Expecting ship power.\n"},
@@ -141,9 +142,10 @@ TEST_F(ShipDb, MalformedRecordsShowTheirBoxThenTheTableError) {
   // The same id twice; a 101st record.
   data_error_reset();
   EXPECT_FALSE(read_text(ship() + ship()));
-  EXPECT_STREQ(data_error_text(),
-               "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry galley one found "
-               "in file ships.txt.\n");
+  EXPECT_STREQ(
+      data_error_text(),
+      "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry galley one found "
+      "in file ships.txt.\n");
   data_error_reset();
   std::string many;
   for (int i = 0; i <= SHIP_MAXIMUM; ++i) many += ship("type", "type s" + std::to_string(i));
