@@ -1,51 +1,54 @@
 #include "tools/hfm_gen/hfm_gen_chunks.h"
 
+#include <algorithm>
 #include <cstring>
 
-void HFM_GEN_BYTES::u32(uint32_t value) {
+HFM_GEN_BYTES& HFM_GEN_BYTES::u32(uint32_t value) {
   for (int i = 0; i < 4; ++i) data.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  return *this;
 }
 
-void HFM_GEN_BYTES::u16(uint16_t value) {
+HFM_GEN_BYTES& HFM_GEN_BYTES::u16(uint16_t value) {
   data.push_back(static_cast<uint8_t>(value));
   data.push_back(static_cast<uint8_t>(value >> 8));
+  return *this;
 }
 
-void HFM_GEN_BYTES::f32(float value) {
+HFM_GEN_BYTES& HFM_GEN_BYTES::f32(float value) {
   uint32_t bits;
   std::memcpy(&bits, &value, 4);
-  u32(bits);
+  return u32(bits);
 }
 
-void HFM_GEN_BYTES::vector(const GFX_VECTOR& v) {
-  f32(v.x);
-  f32(v.y);
-  f32(v.z);
+HFM_GEN_BYTES& HFM_GEN_BYTES::floats(std::initializer_list<float> values) {
+  for (float value : values) f32(value);
+  return *this;
 }
 
-void HFM_GEN_BYTES::quaternion(const HFM_QUATERNION& q) {
-  f32(q.x);
-  f32(q.y);
-  f32(q.z);
-  f32(q.w);
-}
+HFM_GEN_BYTES& HFM_GEN_BYTES::vector(const GFX_VECTOR& v) { return f32(v.x).f32(v.y).f32(v.z); }
 
-void HFM_GEN_BYTES::zero_text(const std::string& text) {
+HFM_GEN_BYTES& HFM_GEN_BYTES::quaternion(const HFM_QUATERNION& q) { return f32(q.x).f32(q.y).f32(q.z).f32(q.w); }
+
+HFM_GEN_BYTES& HFM_GEN_BYTES::raw(const std::string& text) {
   data.insert(data.end(), text.begin(), text.end());
-  data.push_back(0);
+  return *this;
 }
 
-void HFM_GEN_BYTES::counted_text(const std::string& text) {
-  if (text.empty()) {
-    u32(0);
-    return;
-  }
-  sized_name(text);
+HFM_GEN_BYTES& HFM_GEN_BYTES::zero_text(const std::string& text) { return raw(text).byte(0); }
+
+HFM_GEN_BYTES& HFM_GEN_BYTES::fixed(const std::string& text, size_t n) {
+  raw(text.substr(0, n));
+  data.resize(data.size() + (n - std::min(text.size(), n)), 0);
+  return *this;
 }
 
-void HFM_GEN_BYTES::sized_name(const std::string& text) {
-  u32(static_cast<uint32_t>(text.size() + 1));
-  zero_text(text);
+HFM_GEN_BYTES& HFM_GEN_BYTES::counted_text(const std::string& text) {
+  if (text.empty()) return u32(0);
+  return sized_name(text);
+}
+
+HFM_GEN_BYTES& HFM_GEN_BYTES::sized_name(const std::string& text) {
+  return u32(static_cast<uint32_t>(text.size() + 1)).zero_text(text);
 }
 
 void hfm_gen_begin_chunk(HFM_GEN_BYTES& out, float version, uint32_t type) {

@@ -5,7 +5,9 @@
 // model library's own writers into the same builder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,26 +15,39 @@
 #include "hfm/loader/hfm_matrix.h"
 #include "platform/gfx/gfx_types.h"
 
-// Little-endian bytes appended one field after another.
+// Little-endian bytes appended one field after another; every operation
+// answers the builder, so fields chain (b.u32(3).raw("box").byte(0)).
 struct HFM_GEN_BYTES {
   std::vector<uint8_t> data;
 
-  void u32(uint32_t value);
-  void s32(int32_t value) { u32(static_cast<uint32_t>(value)); }
-  void u16(uint16_t value);
-  void byte(uint8_t value) { data.push_back(value); }
-  void f32(float value);
-  void vector(const GFX_VECTOR& v);
-  void quaternion(const HFM_QUATERNION& q);
+  HFM_GEN_BYTES& u32(uint32_t value);
+  HFM_GEN_BYTES& s32(int32_t value) { return u32(static_cast<uint32_t>(value)); }
+  HFM_GEN_BYTES& u16(uint16_t value);
+  HFM_GEN_BYTES& byte(uint8_t value) {
+    data.push_back(value);
+    return *this;
+  }
+  HFM_GEN_BYTES& f32(float value);
+  HFM_GEN_BYTES& floats(std::initializer_list<float> values);
+  HFM_GEN_BYTES& vector(const GFX_VECTOR& v);
+  HFM_GEN_BYTES& quaternion(const HFM_QUATERNION& q);
+  // The characters alone: no length, no zero.
+  HFM_GEN_BYTES& raw(const std::string& text);
   // The characters and a zero byte, without a length.
-  void zero_text(const std::string& text);
+  HFM_GEN_BYTES& zero_text(const std::string& text);
+  // Exactly n bytes: the characters, then zeros (the fixed name fields of
+  // old versions); a longer text is cut at n.
+  HFM_GEN_BYTES& fixed(const std::string& text, size_t n);
   // u32 length counting the zero, then the characters and the zero; an empty
   // text is the length 0 alone.
-  void counted_text(const std::string& text);
+  HFM_GEN_BYTES& counted_text(const std::string& text);
   // u32 length counting the zero, then the characters and the zero (a name
   // field: never the bare 0).
-  void sized_name(const std::string& text);
-  void append(const std::vector<uint8_t>& bytes) { data.insert(data.end(), bytes.begin(), bytes.end()); }
+  HFM_GEN_BYTES& sized_name(const std::string& text);
+  HFM_GEN_BYTES& append(const std::vector<uint8_t>& bytes) {
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
 };
 
 // Chunk types, as the loader dispatches them.

@@ -186,7 +186,7 @@ TEST_F(ProgramEntry, StartUpOnGlShowsTheSplashPicture) {
     if (display_manager().overlay_image == nullptr) return;
     SURFACE_PTR grab;
     grab.grab_screen();
-    splash_frames.push_back(screen_of(grab.get()));
+    splash_frames.push_back(screens_read_surface(grab.get()));
   };
   const int32_t result = run("-util:check -na");
   gfx_select_backend(GFX_BACKEND_AUTOMATIC);

@@ -103,7 +103,7 @@ class DebugLinesGl : public GameDisplayGl {
     EXPECT_TRUE(display_present());
     SURFACE_PTR grab;
     grab.grab_screen();
-    return screen_of(grab.get());
+    return screens_read_surface(grab.get());
   }
   // Whether a pixel within one of (x, y) has the colour's red and green.
   static bool near_colour(const SCREEN& screen, int32_t x, int32_t y, uint32_t rgb) {

@@ -159,7 +159,7 @@ TEST_F(DisplaySurfacesGl, GrabAfterAModeChangeTakesTheNewSize) {
   grab.get()->get_size(&width, &height);
   EXPECT_EQ(width, 1024u);
   EXPECT_EQ(height, 768u);
-  const SCREEN screen = screen_of(grab.get());
+  const SCREEN screen = screens_read_surface(grab.get());
   screens_write_png(test_name(), screen);
   // A block's middle: x 96 (block 1), y 72 (block 1) in virtual units.
   const uint32_t pixel = screen.pixels[72 * 1024 + 96];
@@ -184,8 +184,8 @@ TEST_F(DisplaySurfacesGl, GrabDrawnBackThroughA256TextureReproducesTheFrame) {
   EXPECT_EQ(before.draw_over_screen(texture, 0.0f, 0.0f, 2.0f / 256.0f, 1.0f, COLOUR{255, 255, 255, 255}), 0);
   destroy_texture(texture);
 
-  const SCREEN wanted = screen_of(before.get());
-  const SCREEN got = screen_of(after.get());
+  const SCREEN wanted = screens_read_surface(before.get());
+  const SCREEN got = screens_read_surface(after.get());
   screens_write_png(test_name(), got);
   // Piece edges land within a pixel of the frame's: a seam column or row may differ.
   EXPECT_LE(pixels_off(wanted, got, 6), 800 * 600 / 50);
@@ -250,7 +250,7 @@ TEST_F(DisplaySurfacesGl, TiledPictureCoversTheScreen) {
   ASSERT_TRUE(display_manager().render_frame());
   SURFACE_PTR grab;
   grab.grab_screen();
-  const SCREEN got = screen_of(grab.get());
+  const SCREEN got = screens_read_surface(grab.get());
   screens_write_png(test_name(), got);
   const SCREEN wanted = splash_scaled_to(800, 600);
   EXPECT_LE(pixels_off(wanted, got, 24), 800 * 600 / 50);

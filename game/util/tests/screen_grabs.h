@@ -1,8 +1,8 @@
-// Test helpers for grabbed frames: a fixture with the display library on
-// EGL (llvmpipe) in the display manager's 800 x 600 mode, a surface's pixels
-// as a screen, the pixels two screens disagree on, and the sample's splash
-// picture scaled to a screen size as the reference a grab of it is
-// compared with.
+// Test helpers for grabbed frames (read with screens_read_surface): a fixture
+// with the display library on EGL (llvmpipe) in the display manager's
+// 800 x 600 mode, the pixels two screens disagree on, and the sample's splash
+// picture scaled to a screen size as the reference a grab of it is compared
+// with.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,29 +18,7 @@
 #include "zi_dudi/display/display_window.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/display/display_image.h"
-#include "zi_dudi/display/display_surface.h"
 #include "zi_dudi/display/tests/support/display_screens.h"
-
-// The surface's pixels as a screen (X888 or 8888 surfaces).
-inline SCREEN screen_of(SURFACE* surface) {
-  SCREEN screen;
-  if (surface == nullptr) return screen;
-  uint32_t width = 0;
-  uint32_t height = 0;
-  surface->get_size(&width, &height);
-  const IMAGE_VIEW view = surface->lock_read();
-  if (view.rect == nullptr) return screen;
-  screen.width = static_cast<int32_t>(width);
-  screen.height = static_cast<int32_t>(height);
-  for (uint32_t y = 0; y < height; ++y) {
-    for (uint32_t x = 0; x < width; ++x) {
-      const uint8_t* p = view.pixel(x, y);
-      screen.pixels.push_back(0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);
-    }
-  }
-  surface->unlock();
-  return screen;
-}
 
 // Pixels of `got` whose channels lie outside the range (widened by the
 // tolerance) of the same channel over the 3 x 3 pixels of `wanted` around

@@ -13,9 +13,9 @@ namespace {
 
 // A 2.10 payload: 1024-byte name, object index, n vertices, k keys without
 // offsets; vertex i at key j is at (i, j, 0) with normal (0, 1, 0).
-HFM_BYTES old_mesh(uint32_t n, uint32_t k) {
-  HFM_BYTES b;
-  b.fixed("blob", 1024).s32(3).u16(n).u16(1).u8(0).u8(0).u32(k);
+HFM_GEN_BYTES old_mesh(uint32_t n, uint32_t k) {
+  HFM_GEN_BYTES b;
+  b.fixed("blob", 1024).s32(3).u16(n).u16(1).byte(0).byte(0).u32(k);
   for (uint32_t j = 0; j < k; ++j) b.f32(float(j));
   for (uint32_t i = 0; i < n; ++i)
     for (uint32_t j = 0; j < k; ++j) b.floats({float(i), float(j), 0});
@@ -36,13 +36,13 @@ HFM_ANIM_MESH_VERTEX keyed(std::vector<float> positions, std::vector<float> norm
 }  // namespace
 
 TEST(HfmAnimMeshData, Version210KeyBlockHasNoOffsets) {
-  const HFM_BYTES b = old_mesh(10, 4);
-  EXPECT_EQ(b.size(), 1024u + 4 + 6 + 4 + 16 + 480 + 480 + 6);
+  const HFM_GEN_BYTES b = old_mesh(10, 4);
+  EXPECT_EQ(b.data.size(), 1024u + 4 + 6 + 4 + 16 + 480 + 480 + 6);
   HFM_PAYLOAD_FILE payload;
-  ASSERT_TRUE(payload.open(b.bytes));
+  ASSERT_TRUE(payload.open(b.data));
   HFM_ANIM_MESH_DATA mesh;
   mesh.read(payload.file, 2.10f);
-  EXPECT_EQ(payload.file.position(), b.size());
+  EXPECT_EQ(payload.file.position(), b.data.size());
   EXPECT_STREQ(mesh.name(), "blob");
   EXPECT_EQ(mesh.object_index(), 3);
   EXPECT_EQ(mesh.key_count, 4u);
@@ -156,11 +156,11 @@ TEST(HfmAnimMeshData, RoundTripAndCopyKeepTheKeys) {
 }
 
 TEST(HfmAnimMeshData, KeyCountIsCutToWhatTheFileHolds) {
-  HFM_BYTES b;
-  b.u32(0).u32(0).s32(-1).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(0).u8(0).u8(0).u32(0x7FFFFFFF);
+  HFM_GEN_BYTES b;
+  b.u32(0).u32(0).s32(-1).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(0).byte(0).byte(0).u32(0x7FFFFFFF);
   b.floats({0, 1, 2});  // three key times, then the file ends
   HFM_PAYLOAD_FILE payload;
-  ASSERT_TRUE(payload.open(b.bytes));
+  ASSERT_TRUE(payload.open(b.data));
   HFM_ANIM_MESH_DATA mesh;
   mesh.read(payload.file, 3.23f);
   EXPECT_EQ(mesh.key_count, 1u);  // one key of 4 + 12 + 48 bytes begins before the end

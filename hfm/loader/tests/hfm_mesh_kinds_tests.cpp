@@ -26,15 +26,15 @@ void make_animation(HFM_ANIM_DATA& animation) {
 }  // namespace
 
 TEST(HfmFlexiData, ObjectIndicesFollowTheFlagBytes) {
-  HFM_BYTES b;
-  b.u32(5).raw("body").u8(0).counted("t").floats({0, 0, 0, 1, 0, 0, 0}).u16(3).u16(1).u8(0).u8(0);
+  HFM_GEN_BYTES b;
+  b.u32(5).raw("body").byte(0).sized_name("t").floats({0, 0, 0, 1, 0, 0, 0}).u16(3).u16(1).byte(0).byte(0);
   b.s32(2).s32(0).s32(7);  // 12 bytes of object indices before the first position
   for (int i = 0; i < 3; ++i) b.floats({float(i), 0, 0});
   for (int i = 0; i < 3; ++i) b.floats({0, 1, 0});
   b.u16(0).u16(1).u16(2).s32(-1).s32(0);
   uint32_t consumed = 0;
-  HFM_FLEXI_DATA r = hfm_read_payload<HFM_FLEXI_DATA>(b.bytes, 3.17f, &consumed);
-  EXPECT_EQ(consumed, b.size());
+  HFM_FLEXI_DATA r = hfm_read_payload<HFM_FLEXI_DATA>(b.data, 3.17f, &consumed);
+  EXPECT_EQ(consumed, b.data.size());
   EXPECT_STREQ(r.name(), "body");
   EXPECT_EQ(r.flexi_vertex(0).object_index, 2);
   EXPECT_EQ(r.flexi_vertex(2).object_index, 7);
@@ -89,13 +89,13 @@ TEST(HfmFlexiData, RoundTripKeepsObjectIndicesAndDropsUvWithoutMaterial) {
 }
 
 TEST(HfmWeightedData, ObjectIndexBefore309ComesFromTheRecordAndLinkBlendsWithTheParent) {
-  HFM_BYTES b;
-  b.u32(3).raw("arm").u32(0).s32(2).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(0).u8(0).u8(0);
+  HFM_GEN_BYTES b;
+  b.u32(3).raw("arm").u32(0).s32(2).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(0).byte(0).byte(0);
   b.floats({1, 2, 3, 4, 5, 6}).u32(0x3F000000).f32(1.0f);  // positions, weights (0.5 bit for bit)
-  b.floats({0, 1, 0, 0, 1, 0}).s32(-1).u8(0x01);
+  b.floats({0, 1, 0, 0, 1, 0}).s32(-1).byte(0x01);
   uint32_t consumed = 0;
-  HFM_WEIGHTED_DATA r = hfm_read_payload<HFM_WEIGHTED_DATA>(b.bytes, 3.05f, &consumed);
-  EXPECT_EQ(consumed, b.size());
+  HFM_WEIGHTED_DATA r = hfm_read_payload<HFM_WEIGHTED_DATA>(b.data, 3.05f, &consumed);
+  EXPECT_EQ(consumed, b.data.size());
   EXPECT_EQ(r.object_index(), 2);
   ASSERT_EQ(r.vertex_count(), 2u);
   EXPECT_FLOAT_EQ(r.weighted_vertex(0).weight, 0.5f);
@@ -111,11 +111,11 @@ TEST(HfmWeightedData, ObjectIndexBefore309ComesFromTheRecordAndLinkBlendsWithThe
 }
 
 TEST(HfmWeightedData, From309TheIndicesArePerVertexAndRoundTrip) {
-  HFM_BYTES b;
-  b.u32(0).counted("").floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).u8(0).u8(0).s32(-1).s32(0);
+  HFM_GEN_BYTES b;
+  b.u32(0).sized_name("").floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).byte(0).byte(0).s32(-1).s32(0);
   uint32_t consumed = 0;
-  HFM_WEIGHTED_DATA empty = hfm_read_payload<HFM_WEIGHTED_DATA>(b.bytes, 3.17f, &consumed);
-  EXPECT_EQ(consumed, b.size());
+  HFM_WEIGHTED_DATA empty = hfm_read_payload<HFM_WEIGHTED_DATA>(b.data, 3.17f, &consumed);
+  EXPECT_EQ(consumed, b.data.size());
   EXPECT_EQ(empty.object_index(), -1);
 
   HFM_WEIGHTED_DATA r;

@@ -12,7 +12,7 @@
 namespace {
 
 // Positions and normals of n vertices (vertex i at (i, 2i, 3i), normal (0, 0, 1)).
-void add_vertex_block(HFM_BYTES& b, uint32_t n) {
+void add_vertex_block(HFM_GEN_BYTES& b, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) b.floats({float(i), float(2 * i), float(3 * i)});
   for (uint32_t i = 0; i < n; ++i) b.floats({0, 0, 1});
 }
@@ -26,14 +26,14 @@ std::vector<uint32_t> ids_of(const HFM_GROUP_SET& set) {
 }  // namespace
 
 TEST(HfmRigidData, Version18HasNoNameAndFlipsV) {
-  HFM_BYTES b;
-  b.s32(4).u16(3).u16(1).u8(1).u8(0);
+  HFM_GEN_BYTES b;
+  b.s32(4).u16(3).u16(1).byte(1).byte(0);
   add_vertex_block(b, 3);
   b.u16(0).u16(1).u16(2).s32(0);  // triangle, then the index before the uv
   b.floats({0.25f, 0.25f, 0.5f, 1.0f, 1.0f, 0.0f});
   uint32_t consumed = 0;
-  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 1.8f, &consumed);
-  EXPECT_EQ(consumed, b.size());
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.data, 1.8f, &consumed);
+  EXPECT_EQ(consumed, b.data.size());
   EXPECT_STREQ(r.name(), "");
   EXPECT_EQ(r.object_index(), 4);
   EXPECT_EQ(r.material_index(), 0);
@@ -71,16 +71,16 @@ TEST(HfmRigidData, VersionBoundariesPlaceEveryField) {
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.version);
     const float v = c.version;
-    HFM_BYTES b;
+    HFM_GEN_BYTES b;
     if (v >= 2.13f)
       b.u32(3).raw("box");
     else
       b.fixed("box", 1024);
-    if (v >= 3.03f) b.counted("note");
+    if (v >= 3.03f) b.sized_name("note");
     if (v >= 3.01f) b.u32(3).raw("alt");
     b.s32(1);
     if (v >= 2.24f) b.floats({0, 0, 0, 1, 5, 6, 7});
-    b.u16(2).u16(1).u8(c.has_uv).u8(0);
+    b.u16(2).u16(1).byte(c.has_uv).byte(0);
     add_vertex_block(b, 2);
     b.u16(0).u16(1).u16(1);
     if (v >= 2.22f || c.has_uv) b.s32(2);
@@ -88,10 +88,10 @@ TEST(HfmRigidData, VersionBoundariesPlaceEveryField) {
     if (v >= 3.17f)
       b.s32(3).u32(7).u32(256).u32(0);
     else if (v >= 2.11f)
-      b.u8(0x05);
+      b.byte(0x05);
     uint32_t consumed = 0;
-    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, v, &consumed);
-    EXPECT_EQ(consumed, b.size());
+    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.data, v, &consumed);
+    EXPECT_EQ(consumed, b.data.size());
     EXPECT_STREQ(r.name(), c.expected_name);
     EXPECT_STREQ(r.secondary_name(), v >= 3.01f ? "alt" : "");
     EXPECT_EQ(r.text()->length(), v >= 3.03f ? 4 : 0);
@@ -107,28 +107,28 @@ TEST(HfmRigidData, VersionBoundariesPlaceEveryField) {
 }
 
 TEST(HfmRigidData, EmptyTextAt303HasNoBytes) {
-  HFM_BYTES b;
-  b.u32(1).raw("a").u32(0).u32(0).s32(9).floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).u8(0).u8(0).s32(-1).u8(0);
+  HFM_GEN_BYTES b;
+  b.u32(1).raw("a").u32(0).u32(0).s32(9).floats({0, 0, 0, 1, 0, 0, 0}).u16(0).u16(0).byte(0).byte(0).s32(-1).byte(0);
   uint32_t consumed = 0;
-  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 3.03f, &consumed);
-  EXPECT_EQ(consumed, b.size());
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.data, 3.03f, &consumed);
+  EXPECT_EQ(consumed, b.data.size());
   EXPECT_EQ(r.object_index(), 9);
   EXPECT_EQ(r.text()->length(), 0);
 }
 
 TEST(HfmRigidData, ColoursHaveThreeBytesBefore302AndFourFrom) {
   for (float v : {3.00f, 3.02f}) {
-    HFM_BYTES b;
+    HFM_GEN_BYTES b;
     b.u32(0);  // name
     if (v >= 3.01f) b.u32(0);  // secondary name
-    b.s32(0).floats({0, 0, 0, 1, 0, 0, 0}).u16(1).u16(0).u8(0).u8(1);
+    b.s32(0).floats({0, 0, 0, 1, 0, 0, 0}).u16(1).u16(0).byte(0).byte(1);
     add_vertex_block(b, 1);
-    b.s32(-1).u8(10).u8(20).u8(30);
-    if (v >= 3.02f) b.u8(40);
-    b.u8(0);
+    b.s32(-1).byte(10).byte(20).byte(30);
+    if (v >= 3.02f) b.byte(40);
+    b.byte(0);
     uint32_t consumed = 0;
-    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, v, &consumed);
-    EXPECT_EQ(consumed, b.size());
+    HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.data, v, &consumed);
+    EXPECT_EQ(consumed, b.data.size());
     const uint8_t* colour = r.vertex(0)->colour;
     EXPECT_EQ(colour[2], 10);  // red
     EXPECT_EQ(colour[1], 20);
@@ -230,13 +230,13 @@ TEST(HfmRigidData, LinkBindsTheObjectAndReportsAnIndexBeyondTheGroups) {
 TEST(HfmRigidData, DamagedInputIsBoundedOrRepaired) {
   // A name longer than its field, a corner beyond the vertices, and a file
   // that ends inside the colours.
-  HFM_BYTES b;
+  HFM_GEN_BYTES b;
   b.u32(1500).raw(std::string(1500, 'n'));
-  b.u32(0).u32(0).s32(0).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(2).u8(0).u8(1);
+  b.u32(0).u32(0).s32(0).floats({0, 0, 0, 1, 0, 0, 0}).u16(2).u16(2).byte(0).byte(1);
   add_vertex_block(b, 2);
-  b.u16(0).u16(1).u16(7).u16(1).u16(0).u16(1).s32(-1).u8(1).u8(2).u8(3).u8(4).u8(5);
+  b.u16(0).u16(1).u16(7).u16(1).u16(0).u16(1).s32(-1).byte(1).byte(2).byte(3).byte(4).byte(5);
   testing::internal::CaptureStderr();
-  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.bytes, 3.17f);
+  HFM_RIGID_DATA r = hfm_read_payload<HFM_RIGID_DATA>(b.data, 3.17f);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::strlen(r.name()), 1023u);
   EXPECT_FLOAT_EQ(r.vertex(1)->position[0], 1.0f);  // read on after the long name

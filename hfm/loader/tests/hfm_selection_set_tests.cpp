@@ -13,11 +13,11 @@ TEST(HfmSelectionSet, ReadsNameAndEntriesInFileOrder) {
   };
   for (CASE c : {CASE{0, 0, 8}, CASE{9, 9, 16}, CASE{3, 1, 8}}) {
     SCOPED_TRACE(c.stored);
-    HFM_BYTES b;
+    HFM_GEN_BYTES b;
     b.u32(4).raw("legs").u16(c.stored);
     for (uint32_t i = 0; i < c.present; ++i) b.u32(i).u32(100 + i);
     HFM_PAYLOAD_FILE payload;
-    ASSERT_TRUE(payload.open(b.bytes));
+    ASSERT_TRUE(payload.open(b.data));
     HFM_SELECTION_SET set;
     EXPECT_TRUE(set.read(payload.file));
     EXPECT_STREQ(set.name, "legs");

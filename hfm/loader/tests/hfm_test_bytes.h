@@ -1,53 +1,18 @@
-// Test support for the geometry payloads: HFM_BYTES builds a payload field by
-// field (little-endian, as the format stores it), and HFM_PAYLOAD_FILE puts
-// bytes into a file of a fresh test folder and opens it as the INPUT_FILE the
-// readers take, or writes a record through its writer and reads the bytes
-// back.
+// Test support for the geometry payloads, built field by field with the model
+// writer's HFM_GEN_BYTES: HFM_PAYLOAD_FILE puts bytes into a file of a fresh
+// test folder and opens it as the INPUT_FILE the readers take, or writes a
+// record through its writer and reads the bytes back.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "platform/sys/tests/test_folder.h"
+#include "tools/hfm_gen/hfm_gen_chunks.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
-
-struct HFM_BYTES {
-  std::vector<uint8_t> bytes;
-
-  HFM_BYTES& u8(uint32_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    return *this;
-  }
-  HFM_BYTES& u16(uint32_t v) { return u8(v).u8(v >> 8); }
-  HFM_BYTES& u32(uint32_t v) { return u16(v).u16(v >> 16); }
-  HFM_BYTES& s32(int32_t v) { return u32(static_cast<uint32_t>(v)); }
-  HFM_BYTES& f32(float v) {
-    uint32_t bits = 0;
-    std::memcpy(&bits, &v, 4);
-    return u32(bits);
-  }
-  HFM_BYTES& floats(std::initializer_list<float> values) {
-    for (float v : values) f32(v);
-    return *this;
-  }
-  HFM_BYTES& raw(const std::string& text) {
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return *this;
-  }
-  // u32 length counting the zero, then the text and its zero.
-  HFM_BYTES& counted(const std::string& text) { return u32(static_cast<uint32_t>(text.size() + 1)).raw(text).u8(0); }
-  // Exactly n bytes: the text, then zeros.
-  HFM_BYTES& fixed(const std::string& text, size_t n) {
-    raw(text);
-    bytes.resize(bytes.size() + (n - text.size()), 0);
-    return *this;
-  }
-  size_t size() const { return bytes.size(); }
-};
 
 class HFM_PAYLOAD_FILE {
  public:

@@ -142,6 +142,10 @@ SCREEN screens_read_surface(GFX_SURFACE* surface) {
   return screen;
 }
 
+SCREEN screens_read_surface(SURFACE* surface) {
+  return screens_read_surface(surface != nullptr ? surface->device_surface() : nullptr);
+}
+
 ::testing::AssertionResult screens_match_golden(const std::string& name, const SCREEN& screen,
                                                 const std::string& golden_path, int32_t channel_tolerance,
                                                 int32_t pixels_allowed_off) {

@@ -27,6 +27,7 @@
 #include <vector>
 
 class GFX_SURFACE;
+class SURFACE;
 
 struct SCREEN {
   int32_t width = 0;               // pixels
@@ -47,7 +48,11 @@ bool screens_read_png_file(const std::string& path, SCREEN* out);
 // The pixels of a device surface in X8R8G8B8 or A8R8G8B8, read through a
 // read-only lock (a render target's pixels come back from the device);
 // an empty screen for other formats or a failed lock.
+// Alpha is 0xFF for X8R8G8B8 and as stored for A8R8G8B8.
 SCREEN screens_read_surface(GFX_SURFACE* surface);
+// The same for a display-library surface (a grab, a render surface); an
+// empty screen for null.
+SCREEN screens_read_surface(SURFACE* surface);
 
 // The picture last presented (display_grab_front_buffer) at the current
 // mode's size; an empty screen when there is no mode or the grab fails.
