@@ -79,21 +79,7 @@ const char* const BALLISTA[] = {
 };
 
 std::string ballista(const std::string& keyword = "", const std::string& line = "", bool insert = false) {
-  std::string text;
-  bool done = false;
-  for (const char* base : BALLISTA) {
-    std::string base_line(base);
-    if (!done && !keyword.empty() && (base_line == keyword || base_line.rfind(keyword + " ", 0) == 0)) {
-      done = true;
-      if (insert)
-        text += line + "\n" + base_line + "\n";
-      else if (!line.empty())
-        text += line + "\n";
-      continue;
-    }
-    text += base_line + "\n";
-  }
-  return text;
+  return edited_record(BALLISTA, keyword, line, insert);
 }
 
 // A ram: no missile lines.

@@ -17,23 +17,9 @@ const char* const BASE_LINES[] = {
     "projectile test", "radius 0.2", "min_angle -10", "max_angle 50", "velocity 60", "display", "model m.cas",
 };
 
-// The base record with the line starting with `keyword` replaced by
-// `line` (dropped when line is empty), or with `line` inserted before
-// `keyword` when insert is set.
+// The base record with keyword's line replaced, dropped or preceded by line.
 std::string record(const std::string& keyword = "", const std::string& line = "", bool insert = false) {
-  std::string text;
-  for (const char* base : BASE_LINES) {
-    std::string base_line(base);
-    if (!keyword.empty() && base_line.rfind(keyword, 0) == 0) {
-      if (insert)
-        text += line + "\n" + base_line + "\n";
-      else if (!line.empty())
-        text += line + "\n";
-      continue;
-    }
-    text += base_line + "\n";
-  }
-  return text;
+  return edited_record(BASE_LINES, keyword, line, insert);
 }
 
 bool read_text(const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/db/units/ship_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -14,19 +15,9 @@ const char* const LINES[] = {"type galley one", "ship_type war", "carrying_capac
                              "speed 5",         "power oars",    "artillery rock",      "ram yes",
                              "durability 9",    "armour 4",      "depth 1.5",           "beam 3"};
 
-// A record with the line beginning with keyword replaced by line (dropped when
-// empty).
+// A record with keyword's line replaced by line (dropped when empty).
 std::string ship(const std::string& keyword = "", const std::string& line = "") {
-  std::string text;
-  for (const char* base : LINES) {
-    std::string base_line(base);
-    if (!keyword.empty() && base_line.rfind(keyword + " ", 0) == 0) {
-      if (!line.empty()) text += line + "\n";
-    } else {
-      text += base_line + "\n";
-    }
-  }
-  return text;
+  return edited_record(LINES, keyword, line);
 }
 
 bool read_text(const std::string& text) {
