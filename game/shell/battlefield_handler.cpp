@@ -12,6 +12,7 @@
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/character_db.h"
+#include "game/db/campaign/mount_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/battle/battle_display_stand_in.h"
 #include "game/display/campaign_map/terrain_stand_in.h"

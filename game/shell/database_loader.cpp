@@ -20,11 +20,15 @@
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/daytype_db.h"
+#include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/mount_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
 #include "game/db/campaign/names_db.h"
+#include "game/db/campaign/projectile_db.h"
 #include "game/db/campaign/trait_db.h"
+#include "game/db/units/ship_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
@@ -170,6 +174,7 @@ bool unit_texts_release() {
   release_unit_texts();
   return true;
 }
+bool battle_models() { return load_battle_models(resolve_data_file_path("descr_model_battle.txt")); }
 bool formations() { return load_formations("descr_formations.txt"); }
 bool ai_formations() { return load_formations("descr_formations_ai.txt"); }
 bool buildings() { return building_db().load(); }
@@ -267,17 +272,17 @@ const LOAD_PART LOAD_PARTS[] = {
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, [] { return read_triumph_settings(); }, nullptr, {}},
-    {22, "projectiles", true, load_projectiles, nullptr, {"projectiles"}},
+    {22, "projectiles", true, load_projectiles, nullptr, {}},
     {23, "animals", true, load_animal_database, nullptr, {}},
     {24, "grass", true, load_grass, nullptr, {"grass"}},
     {25, "engine skeleton outlines", true, load_engine_skeleton_outlines, nullptr, {"engine skeleton outlines"}},
-    {26, "ships", true, load_ships, nullptr, {"ships"}},
+    {26, "ships", true, load_ships, nullptr, {}},
     {27, "event pictures", true, load_event_images, nullptr, {}},
     {28, "animation packs", true, animation_packs, nullptr, {"animation packs"}},
-    {29, "battle models", true, load_battle_models, nullptr, {"battle models"}},
-    {30, "mounts", true, load_mounts, nullptr, {"mounts"}},
+    {29, "battle models", true, battle_models, nullptr, {}},
+    {30, "mounts", true, load_mounts, nullptr, {}},
     {31, "engine skeletons", true, load_engine_skeletons, nullptr, {"engine skeletons"}},
-    {32, "engines", true, load_engines, nullptr, {"engines"}},
+    {32, "engines", true, load_engines, nullptr, {}},
     {33, "factions", false, load_factions, faction_count, {}},
     {34, "unit texts", false, load_unit_texts, nullptr, {"unit texts"}},
     {34, "units", true, units, nullptr, {"units"}},

@@ -4,6 +4,14 @@
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/wide_string.h"
 
+namespace {
+
+HFM_MODEL_READER installed_reader = nullptr;
+
+}  // namespace
+
+void HFM_MODEL_PTR::set_reader(HFM_MODEL_READER reader) { installed_reader = reader; }
+
 HFM_MODEL_PTR& HFM_MODEL_PTR::operator=(HFM_MODEL_PTR&& other) noexcept {
   if (this != &other) {
     release();
@@ -17,7 +25,8 @@ bool HFM_MODEL_PTR::load(const char* file_name) {
   release();
   file = HF_NEW(HFM_FILE);
   if (!file) return false;
-  return file->load(file_name ? file_name : "", false);
+  const char* name = file_name ? file_name : "";
+  return installed_reader ? installed_reader(*file, name) : file->load(name, false);
 }
 
 bool HFM_MODEL_PTR::load_n(const char* text, int32_t length) {

@@ -15,30 +15,18 @@ namespace {
 // Kind 0 of the shared collision shapes: the ellipse.
 constexpr int32_t ELLIPSE_SHAPE = 0;
 
-bool fail(SCRIPT_READER& reader, const char* message) {
-  report_data_file_error(reader, message);
-  return false;
-}
-
-// One keyword line holding a number; the reader moves to the next line.
-bool read_number_line(SCRIPT_READER& reader, const char* keyword, float* value, const char* missing) {
-  if (!take_keyword(reader, keyword) || !take_float(reader, value)) return fail(reader, missing);
-  reader.next_line();
-  return true;
-}
-
 }  // namespace
 
 bool ANIMAL_RECORD::read(SCRIPT_READER& reader) {
   model_entry = nullptr;
   skip_opening_blank_line(reader);
   const char* text = take_keyword(reader, "type") ? take_field(reader) : nullptr;
-  if (!text) return fail(reader, "Expecting animal type.");
+  if (!text) return line_error(reader, "Expecting animal type.");
   type.assign(text);
   reader.next_line();
 
   const char* word = take_keyword(reader, "class") ? take_word(reader) : nullptr;
-  if (!word) return fail(reader, "Expecting mount class.");
+  if (!word) return line_error(reader, "Expecting mount class.");
   if (std::strcmp(word, "wardog") == 0) {
     animal_class = 0;
   } else if (std::strcmp(word, "pig") == 0) {
@@ -51,14 +39,14 @@ bool ANIMAL_RECORD::read(SCRIPT_READER& reader) {
   reader.next_line();
 
   text = take_keyword(reader, "model") ? take_field(reader) : nullptr;
-  if (!text) return fail(reader, "Expecting model name.");
+  if (!text) return line_error(reader, "Expecting model name.");
   model.assign(text);
   reader.next_line();
 
-  if (!read_number_line(reader, "radius", &radius, "Expecting radius for collision cylinder.")) return false;
+  if (!require_numbers_line(reader, "radius", &radius, 1, "Expecting radius for collision cylinder.")) return false;
   if (reader.is_keyword("x_radius")) {
     float x = 0.0f;
-    if (!read_number_line(reader, "x_radius", &x, "Expecting x radius for ellipse.")) return false;
+    if (!require_numbers_line(reader, "x_radius", &x, 1, "Expecting x radius for ellipse.")) return false;
     const float r = radius;
     x_radius = x;
     y_radius = r;
@@ -68,8 +56,8 @@ bool ANIMAL_RECORD::read(SCRIPT_READER& reader) {
     x_radius = radius;
     y_radius = radius;
   }
-  if (!read_number_line(reader, "height", &height, "Expecting height for collision cylinder.")) return false;
-  return read_number_line(reader, "mass", &mass, "Expecting mass for collision object.");
+  if (!require_numbers_line(reader, "height", &height, 1, "Expecting height for collision cylinder.")) return false;
+  return require_numbers_line(reader, "mass", &mass, 1, "Expecting mass for collision object.");
 }
 
 bool ANIMAL_DB::bind_models() {

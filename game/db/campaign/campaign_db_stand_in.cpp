@@ -4,30 +4,6 @@
 
 #include "game/util/step_trace.h"
 
-bool load_projectiles() {
-  return true;
-}
-
-void unload_projectiles() {
-  // Nothing was loaded.
-}
-
-bool load_mounts() {
-  return true;
-}
-
-void unload_mounts() {
-  // Nothing was loaded.
-}
-
-bool load_engines() {
-  return true;
-}
-
-void unload_engines() {
-  // Nothing was loaded.
-}
-
 bool load_horde_settings() {
   return true;
 }
@@ -92,10 +68,5 @@ void BATTLE_SIDE_DB::reset_battle_entries() {
 
 BATTLE_SIDE_DB& siege_engine_db() {
   static BATTLE_SIDE_DB db("SIEGE_ENGINE_DB");
-  return db;
-}
-
-BATTLE_SIDE_DB& mount_db() {
-  static BATTLE_SIDE_DB db("MOUNT_DB");
   return db;
 }

@@ -11,15 +11,6 @@
 
 #include <cstdint>
 
-// "descr_projectile_new.txt"
-bool load_projectiles();
-void unload_projectiles();
-// "descr_mount.txt"
-bool load_mounts();
-void unload_mounts();
-// "descr_engines.txt"
-bool load_engines();
-void unload_engines();
 // The factions' horde settings.
 bool load_horde_settings();
 bool load_rebel_factions();
@@ -29,7 +20,7 @@ void unload_landmarks();
 bool load_resources();
 void unload_resources();
 
-// The battle side of the siege-engine and mount databases (nothing is read
+// The battle side of the siege-engine database (its models are not made
 // yet): the battle switch set while a battlefield is open, the model links
 // made while its display is acquired, and the resets of the battle entries
 // at close. The siege engines' link answers true unless refuse_link is set
@@ -52,4 +43,3 @@ struct BATTLE_SIDE_DB {
 };
 
 BATTLE_SIDE_DB& siege_engine_db();
-BATTLE_SIDE_DB& mount_db();

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class MODEL_LOD_SET;
 class SCRIPT_READER;
 
 // Nothing more on the current line: a line end, a comment or the end of the data.
@@ -23,6 +24,15 @@ const char* take_word(SCRIPT_READER& reader);
 const char* take_field(SCRIPT_READER& reader);
 bool take_float(SCRIPT_READER& reader, float* value);
 bool take_int(SCRIPT_READER& reader, int32_t* value);
+// Reports message as a data-file error at the reader's position; false.
+bool line_error(SCRIPT_READER& reader, const char* message);
+// "keyword" followed by count numbers; the reader then moves to the next
+// line. A missing keyword or number reports message (line_error): false.
+bool require_numbers_line(SCRIPT_READER& reader, const char* keyword, float* values, int count, const char* message);
+// Consecutive "keyword file [distance]" lines, each a level of set: the
+// distance squared, or 1000000.0 (1000 metres) when no number follows (a
+// word beginning with '.' is no number). False when there is none.
+bool read_level_lines(SCRIPT_READER& reader, const char* keyword, MODEL_LOD_SET& set);
 // A file may open with an empty line, on whose end the reader then stands:
 // moves on to the first line with a word.
 void skip_opening_blank_line(SCRIPT_READER& reader);

@@ -25,14 +25,6 @@ void unload_units() {
   // Nothing was loaded.
 }
 
-bool load_ships() {
-  return true;
-}
-
-void unload_ships() {
-  // Nothing was loaded.
-}
-
 bool load_strat_sundries() {
   return true;
 }

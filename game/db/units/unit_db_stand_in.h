@@ -1,4 +1,4 @@
-// The unit, ship, strategic-sundry and settlement-plan databases' loading and
+// The unit, strategic-sundry and settlement-plan databases' loading and
 // unloading, as the database loader calls them, in their least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
@@ -19,9 +19,6 @@ bool load_units(const char* file_name);
 void release_unit_texts();
 // Units and unit texts.
 void unload_units();
-// "descr_ship.txt"
-bool load_ships();
-void unload_ships();
 bool load_strat_sundries();
 // The strategic sundries' second step (their models).
 bool load_strat_sundry_models();

@@ -1,5 +1,7 @@
 #include "game/display/battle/battle_display_stand_in.h"
 
+#include <cstdint>
+
 OFFMAP_MODEL_SET* offmap_model_set = nullptr;
 SIEGE_SAP_DISPLAY* siege_sap_display = nullptr;
 UNIT_RENDER_SCRATCH* unit_render_scratch = nullptr;
@@ -16,4 +18,10 @@ bool UNIT_SHADOWS::open_display() {
 bool UNIT_SHADOWS::release_display() {
   release();
   return !refuse_release;
+}
+
+void* projectile_display_register_type(const void* projectile_type) {
+  // Distinct non-null handles: a running count, never dereferenced.
+  static uintptr_t registered = 0;
+  return projectile_type ? reinterpret_cast<void*>(++registered) : nullptr;
 }

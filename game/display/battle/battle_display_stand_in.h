@@ -13,6 +13,8 @@
 //   UNIT_RENDER_SCRATCH   the unit renderer's per-frame scratch allocator
 //   UNIT_SHADOWS          the unit-shadow renderer; open_display and release
 //                         answer true unless refuse_open / refuse_release
+// projectile_display_register_type: the projectile display's handle of a
+// projectile type, a distinct dummy per call here.
 // Main thread only.
 #pragma once
 
@@ -33,6 +35,8 @@ struct UNIT_SHADOWS : BATTLEFIELD_OBJECT {
   static bool refuse_open;
   static bool refuse_release;
 };
+
+void* projectile_display_register_type(const void* projectile_type);
 
 extern OFFMAP_MODEL_SET* offmap_model_set;
 extern SIEGE_SAP_DISPLAY* siege_sap_display;

@@ -1,5 +1,9 @@
 #include "game/display/database/display_db_stand_in.h"
 
+#include "game/display/database/model_db_stand_in.h"
+#include "game/util/text/data_error.h"
+#include "game/util/text/script_reader.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,13 +31,20 @@ void unload_animation_packs() {
   // Nothing was loaded.
 }
 
-bool load_battle_models() { return true; }
-
-void unload_battle_models() {
-  // Nothing was loaded.
+bool load_battle_models(const char* file_name) {
+  SCRIPT_READER reader{UNISTRING(file_name)};
+  if (!reader.data()) {
+    report_generic_data_error("Generic Error:\n\n%s", "MODEL_DB failed to open battle database\n");
+    return false;
+  }
+  return read_battle_model_table(reader);
 }
 
+void unload_battle_models() { set_battle_model_names(nullptr, 0); }
+
 bool load_engine_skeletons() { return true; }
+
+const ENGINE_SKELETON* engine_skeleton_find(const char*) { return nullptr; }
 
 void unload_engine_skeletons() {
   // Nothing was loaded.

@@ -20,11 +20,16 @@ void unload_engine_skeleton_outlines();
 // build: also build the packs (not for the animdb utility).
 bool load_animation_packs(bool build);
 void unload_animation_packs();
-// "descr_model_battle.txt"
-bool load_battle_models();
+// file_name: "descr_model_battle.txt", resolved by the loader; read into the
+// battle model table (model_db_stand_in.h). A missing file fails with
+// "Generic Error:\n\nMODEL_DB failed to open battle database\n".
+bool load_battle_models(const char* file_name);
 void unload_battle_models();
 // "descr_engine_skeleton.txt"
 bool load_engine_skeletons();
+// The engine skeleton of that name (exact); none is read yet, so always null.
+struct ENGINE_SKELETON;
+const ENGINE_SKELETON* engine_skeleton_find(const char* name);
 void unload_engine_skeletons();
 // "descr_particle.txt"
 bool load_particles();

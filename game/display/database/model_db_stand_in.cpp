@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/util/text/data_error.h"
+#include "game/util/text/script_reader.h"
 
 namespace {
 
@@ -106,4 +107,78 @@ const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name) {
 void set_battle_model_names(const char* const* names, uint32_t count) {
   battle_models().clear();
   for (uint32_t i = 0; i < count; ++i) battle_models().emplace_back().name.assign(names[i]);
+}
+
+int32_t battle_model_table_index(const HASHED_STRING& name) {
+  for (std::size_t i = 0; i < battle_models().size(); ++i) {
+    if (battle_models()[i].name.equals(name)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+BATTLE_MODEL_RECORD* battle_model_table_at(int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= battle_models().size()) return nullptr;
+  return &battle_models()[static_cast<std::size_t>(index)];
+}
+
+namespace {
+
+// The current word, or null at the end of the line; the cursor moves past it.
+const char* next_word(SCRIPT_READER& reader) {
+  if (reader.cursor() >= reader.end() || reader.at_line_end() || *reader.cursor() == 0) return nullptr;
+  return reader.read_word_and_advance();
+}
+
+bool read_battle_model(SCRIPT_READER& reader, BATTLE_MODEL_RECORD& record) {
+  const char* id = nullptr;
+  if (reader.is_keyword("type") && reader.next_token()) id = reader.read_field();
+  if (!id || !*id) {
+    report_data_file_error(reader, "Expecting model type.");
+    return false;
+  }
+  record.name.assign(id);
+  reader.next_line();
+  const char* skeleton = nullptr;
+  if (reader.is_keyword("skeleton") && reader.next_token()) skeleton = next_word(reader);
+  if (!skeleton) {
+    report_data_file_error(reader, "Expecting skeletons.");
+    return false;
+  }
+  record.skeleton.assign(skeleton);
+  if (const char* secondary = next_word(reader)) record.secondary_skeleton.assign(secondary);
+  reader.next_line();
+  while (reader.starts_with("skeleton_")) reader.next_line();
+  if (reader.is_keyword("scale")) {
+    reader.next_token();
+    const char* value = next_word(reader);
+    if (!value) {
+      report_generic_data_error("Generic Error:\n\nExpected scale value in battle model '%s'\n", record.name.text());
+      return false;
+    }
+    record.scale = static_cast<float>(script_text_to_double(value));
+    reader.next_line();
+  }
+  while (reader.cursor() < reader.end() && *reader.cursor() != 0 && !reader.is_keyword("type")) {
+    if (!reader.next_line()) break;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool read_battle_model_table(SCRIPT_READER& reader) {
+  battle_models().clear();
+  if (reader.cursor() < reader.end() && reader.at_line_end()) reader.next_line();
+  while (reader.cursor() < reader.end() && *reader.cursor() != 0) {
+    BATTLE_MODEL_RECORD& record = battle_models().emplace_back();
+    if (!read_battle_model(reader, record)) return false;
+    for (std::size_t i = 0; i + 1 < battle_models().size(); ++i) {
+      if (!battle_models()[i].name.equals(record.name)) continue;
+      report_generic_data_error(
+          "Generic Error:\n\nDATABASE_TABLE error found : ids must be unique, non-unique entry %s found in file %s.\n",
+          record.name.text(), reader.file_name_text());
+      return false;
+    }
+  }
+  return true;
 }

@@ -16,10 +16,21 @@
 // of the load requests, the battle sprites and the particle instances, each
 // noted in the step trace (game/util/step_trace.h).
 //
+// The battle model table: the "type" blocks of "descr_model_battle.txt"
+// (load_battle_models, read only as far as each block's "type", "skeleton"
+// and "scale" lines; the rest of a block is passed over up to the next
+// "type" line). Skeletons are kept by name: the skeleton database is not
+// read yet.
+//
 // MODEL_DB_ENTRY fields:
 //   name   the model's name (HASHED_STRING, compared by hash and text)
 // BATTLE_MODEL_RECORD fields:
-//   name   the record id of "descr_model_battle.txt"
+//   name                the record id of "descr_model_battle.txt"
+//   skeleton            the primary skeleton's name
+//   secondary_skeleton  the second name of the "skeleton" line, or empty
+//   skeleton_speed, secondary_speed  speed values of the two skeletons (0
+//                       until set)
+//   scale               1.0 unless a "scale" line gives another
 // MODEL fields, in order: file_name (as given), options (the five values of
 // the option set), settlement_flag (set by callers on settlement, wall,
 // siege and watchtower models).
@@ -35,7 +46,12 @@ struct MODEL_DB_ENTRY {
 };
 
 struct BATTLE_MODEL_RECORD {
-  HASHED_STRING name;  // the record id
+  HASHED_STRING name;                // the record id
+  HASHED_STRING skeleton;            // primary skeleton
+  HASHED_STRING secondary_skeleton;  // empty when none
+  float skeleton_speed = 0.0f;       // primary skeleton's speed value
+  float secondary_speed = 0.0f;      // secondary skeleton's speed value
+  float scale = 1.0f;                // model scale
 };
 
 // Index of the entry named name (hash and text equal), -1 when none.
@@ -76,5 +92,16 @@ bool battle_model_table_contains(const HASHED_STRING& name);
 // DATABASE_TABLE error found : unrecognised record id %s requested.\n" and
 // the first record (null with an empty table).
 const BATTLE_MODEL_RECORD* battle_model_table_get(const HASHED_STRING& name);
-// Replaces the record ids (tests).
+// Replaces the record ids (tests); every scale 1.0.
 void set_battle_model_names(const char* const* names, uint32_t count);
+// Index of the record of that id, -1 when none; the record at an index (null
+// outside the table).
+int32_t battle_model_table_index(const HASHED_STRING& name);
+BATTLE_MODEL_RECORD* battle_model_table_at(int32_t index);
+// Reads the table from an opened file (the loader's "battle models" step
+// through load_battle_models, tests); false with a data error for a block
+// without its "type" ("Expecting model type.") or "skeleton" line
+// ("Expecting skeletons."), a "scale" line without a value ("Generic Error:\n\n
+// Expected scale value in battle model '%s'\n"), or a repeated id.
+class SCRIPT_READER;
+bool read_battle_model_table(SCRIPT_READER& reader);

@@ -54,6 +54,11 @@ void DISPLAY_TEXTURE_TABLE::release_all() {
 
 void DISPLAY_TEXTURE_TABLE::advance_streaming() { ++streaming_steps; }
 
+int32_t DISPLAY_TEXTURE_TABLE::add_texture(const char* name, int32_t, int32_t) {
+  if (name == nullptr || name[0] == 0) return -1;
+  return textures_added++;
+}
+
 ARROWS_DISPLAY* arrows_display = nullptr;
 PLAZA_PROPS* plaza_props = nullptr;
 SPLASH_DISPLAY* splash_display = nullptr;

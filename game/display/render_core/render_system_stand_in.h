@@ -12,7 +12,7 @@
 //   refuse_buffer_manager, refuse_vertex_shaders  test switches
 //
 // DISPLAY_TEXTURE_TABLE fields: loaded, streaming steps so far, the test
-// switch refuse_load.
+// switch refuse_load, textures added (add_texture answers the running index).
 //
 // The battlefield's displays (arrows, plaza props, splash display, the two
 // border displays) are BATTLEFIELD_OBJECTs here (game/util/battlefield_object.h).
@@ -54,10 +54,14 @@ struct DISPLAY_TEXTURE_TABLE {
   void release_all();
   // One step of the texture streaming.
   void advance_streaming();
+  // The table index of a texture (name, load flags, mip kind): here the
+  // running count of textures added; -1 for no name.
+  int32_t add_texture(const char* name, int32_t flags, int32_t kind);
 
   bool loaded = false;
   int32_t streaming_steps = 0;
   bool refuse_load = false;
+  int32_t textures_added = 0;
 };
 
 BATTLEFIELD_OBJECT_STAND_IN(ARROWS_DISPLAY);

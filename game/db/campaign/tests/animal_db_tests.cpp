@@ -4,12 +4,12 @@
 #include <string>
 
 #include "game/db/campaign/animal_db.h"
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/display/database/model_db_stand_in.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/geometry/shape_radius.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
-#include "zi_dudi/maths/maths_trig.h"
 
 namespace {
 
@@ -24,21 +24,13 @@ std::string animal(const std::string& type, const std::string& radii) {
 
 class AnimalDb : public ::testing::Test {
  protected:
-  // Ellipse tables read the engine's sine table, which the shell builds at start-up.
-  void SetUp() override {
-    data_error_reset();
-    built_sines = trig_sine_table == nullptr;
-    if (built_sines) {
-      ASSERT_TRUE(trig_tables_build(TRIG_TABLE_SINE));
-    }
-  }
+  void SetUp() override { data_error_reset(); }
   void TearDown() override {
-    if (built_sines) trig_tables_free();
     unload_animal_database();
     set_model_db_names(nullptr, 0);
     data_error_reset();
   }
-  bool built_sines = false;
+  SINE_TABLE_GUARD sines;  // ellipse tables read it
 };
 
 }  // namespace
