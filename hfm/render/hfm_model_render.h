@@ -29,7 +29,7 @@
 #include "hfm/render/hfm_anim_mesh_render.h"
 #include "hfm/render/hfm_curve_render.h"
 #include "hfm/render/hfm_flexi_render.h"
-#include "hfm/render/hfm_piece_render.h"
+#include "hfm/render/hfm_part_render.h"
 #include "hfm/render/hfm_rigid_render.h"
 #include "zi_dudi/hf_include/chunked_array.h"
 

@@ -1,4 +1,4 @@
-#include "hfm/render/hfm_piece_render.h"
+#include "hfm/render/hfm_part_render.h"
 
 #include <cmath>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "hfm/loader/hfm_curve_data.h"
 #include "hfm/loader/hfm_model_part.h"
 #include "hfm/render/hfm_curve_render.h"
-#include "hfm/render/hfm_piece_render.h"
+#include "hfm/render/hfm_part_render.h"
 #include "hfm/render/tests/hfm_render_fixture.h"
 #include "zi_dudi/display/display_buffers.h"
 
