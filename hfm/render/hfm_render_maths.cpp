@@ -2,18 +2,13 @@
 
 #include <cstring>
 
+#include "hfm/loader/hfm_anim_data.h"
 #include "hfm/render/hfm_render_material.h"
 
 HFM_MATRIX hfm_affine_product(const HFM_MATRIX& a, const HFM_MATRIX& b) {
   HFM_MATRIX out;
-  for (int row = 0; row < 4; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      float sum = a.at(row, 0) * b.at(0, column) + a.at(row, 1) * b.at(1, column) + a.at(row, 2) * b.at(2, column);
-      if (row == 3) sum += b.at(3, column);
-      out.at(row, column) = sum;
-    }
-    out.at(row, 3) = row == 3 ? 1.0f : 0.0f;
-  }
+  hfm_affine_multiply(out, a, b);
+  for (int row = 0; row < 4; ++row) out.at(row, 3) = row == 3 ? 1.0f : 0.0f;
   return out;
 }
 

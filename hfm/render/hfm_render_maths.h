@@ -12,7 +12,8 @@
 #include "platform/gfx/gfx_types.h"
 #include "zi_dudi/display/display_buffers.h"
 
-// a x b as affine transforms: a applied first.
+// a x b as affine transforms, a applied first (hfm_affine_multiply), with
+// the fourth column set to 0, 0, 0, 1.
 HFM_MATRIX hfm_affine_product(const HFM_MATRIX& a, const HFM_MATRIX& b);
 GFX_MATRIX hfm_to_gfx_matrix(const HFM_MATRIX& matrix);
 // point x matrix with the translation.
