@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/db/units/unit_db.h"
+
 // The unit texts, held while the units are read.
 bool load_unit_texts();
 // file_name: "export_descr_unit.txt", resolved by the loader.
@@ -37,27 +39,6 @@ void set_unit_type_ids(const char* const* ids, uint32_t id_count);
 uint32_t unit_type_count();
 // The id of a unit type; null outside the table.
 const char* unit_type_id(int32_t index);
-
-class HASHED_STRING;
-class UNISTRING;
-class UNIT;
-struct MAP_REGION;
-
-// The unit database's services for garrisons and recruitment, in their
-// least form.
-class UNIT_DB {
- public:
-  // The card picture of a unit type: "data/ui/units/#<id>.tga" here (flag unused).
-  static void card_image_path(int32_t type, int32_t flag, HASHED_STRING& result);
-  // The display text of a unit type: its id here.
-  static UNISTRING display_name(int32_t type);
-  // A new unit (HF_NEW) of the type for the region and faction with the
-  // experience; null for a type outside the table. The stand-in records the
-  // type, faction and experience; a soldier count below 0 takes the type's
-  // count; soldiers are not made yet.
-  static UNIT* create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
-                                      uint32_t experience, int32_t soldiers);
-};
 
 // A settlement plan set of "descr_settlement_plan.txt", by name. The
 // stand-in table holds only the names tests give (set_settlement_plan_names).
