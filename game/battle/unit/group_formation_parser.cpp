@@ -52,17 +52,20 @@ constexpr const char* BLOCK_FORMATIONS[] = {"square", "column", "line"};
 bool GROUP_FORMATION_PARSER::open(const char* file_name) {
   close();
   reader = HF_NEW(SCRIPT_READER, UNISTRING(file_name), 0);
-  if (reader && reader->data() && reader->cursor() < reader->end() && reader->at_line_end())
-    reader->next_line();
-  return reader && reader->data();
+  return start();
 }
 
 bool GROUP_FORMATION_PARSER::open(const char* file_name, const void* bytes, uint32_t size) {
   close();
   reader = HF_NEW(SCRIPT_READER, UNISTRING(file_name), bytes, size, 0);
-  if (reader && reader->data() && reader->cursor() < reader->end() && reader->at_line_end())
-    reader->next_line();
-  return reader && reader->data();
+  return start();
+}
+
+bool GROUP_FORMATION_PARSER::start() {
+  if (!reader || !reader->data()) return false;
+  // A file that begins with an empty line.
+  if (reader->cursor() < reader->end() && reader->at_line_end()) reader->next_line();
+  return true;
 }
 
 void GROUP_FORMATION_PARSER::close() {

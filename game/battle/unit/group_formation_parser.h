@@ -65,6 +65,8 @@ class GROUP_FORMATION_PARSER {
   void close();
 
  private:
+  // Steps over a first empty line; false when the reader has no text.
+  bool start();
   bool read_header(GROUP_FORMATION_DEFINITION& definition);
   void read_preference(GROUP_FORMATION_BLOCK& work);
   bool read_position(GROUP_FORMATION_BLOCK& work, int32_t& mode);
