@@ -30,6 +30,7 @@
 #include "game/db/campaign/trait_db.h"
 #include "game/db/units/ship_db.h"
 #include "game/db/units/unit_db.h"
+#include "game/db/units/unit_group_formation_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
@@ -175,8 +176,8 @@ bool unit_texts_release() {
   return true;
 }
 bool battle_models() { return load_battle_models(resolve_data_file_path("descr_model_battle.txt")); }
-bool formations() { return load_formations("descr_formations.txt"); }
-bool ai_formations() { return load_formations("descr_formations_ai.txt"); }
+bool formations() { return player_group_formations().load("descr_formations.txt"); }
+bool ai_formations() { return ai_group_formations().load("descr_formations_ai.txt"); }
 bool buildings() { return building_db().load(); }
 bool soldier_layouts() { return load_soldier_layout_tables(); }
 bool day_types() { return daytype_db().load(); }
@@ -290,8 +291,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {35, "horde settings", false, load_horde_settings, nullptr, {"horde settings"}},
     {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
     {36, "particles", true, load_particles, nullptr, {"particles"}},
-    {37, "formations", true, formations, nullptr, {"formations"}},
-    {37, "AI formations", true, ai_formations, nullptr, {"AI formations"}},
+    {37, "formations", true, formations, nullptr, {}},
+    {37, "AI formations", true, ai_formations, nullptr, {}},
     {38, "buildings", true, buildings, nullptr, {"item database", "walls database"}},
     {39, "character types", false, load_character_types, character_type_count, {}},
     {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
@@ -450,7 +451,8 @@ void unload_all_databases() {
   HF_DELETE(vegetation_db);
   vegetation_db = nullptr;
   unload_terrain_generation();
-  unload_formations();
+  player_group_formations().free_all();
+  ai_group_formations().free_all();
   building_db().unload();
   unload_settlement_plans();
   unload_factions();

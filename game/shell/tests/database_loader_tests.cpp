@@ -12,6 +12,7 @@
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/names_db.h"
+#include "game/db/units/unit_group_formation_db.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/database_loader.h"
@@ -95,7 +96,7 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   for (int32_t i = 0; i < database_load_trace_count(); ++i) {
     const std::string name = database_load_trace(i)->name;
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
-        name == "event pictures" || name == "names") {
+        name == "event pictures" || name == "names" || name == "formations" || name == "AI formations") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
@@ -104,6 +105,8 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 3u) << "green_house's names, shared with slave";
   EXPECT_EQ(event_images_db().get_count(), 4);
   EXPECT_EQ(triumph_settings.triumph_boundary_3, 60);
+  EXPECT_EQ(player_group_formations().count(), 1u);
+  EXPECT_EQ(ai_group_formations().count(), 2u);
   for (const char* name : {"buildings", "sound database"}) {
     bool found = false;
     for (int32_t i = 0; i < database_load_trace_count(); ++i) {
@@ -129,6 +132,7 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   unload_all_databases();
   EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 0u);
   EXPECT_EQ(event_images_db().get_count(), 0);
+  EXPECT_EQ(ai_group_formations().count(), 0u);
   EXPECT_FALSE(faction_db().is_loaded());
   EXPECT_EQ(get_front_end_handler(), nullptr);
   EXPECT_EQ(front_end_objects_exist, 0);
