@@ -32,8 +32,6 @@
 //   rebel_type        name of the region's rebel type, empty none
 // The map's own:
 //   is_sea            the sea region
-//   climate           climate index of the region's tiles
-//   tiles             the region's tiles as y * width + x, row by row
 //   farming_level, famine_threat  set by the campaign description
 //   hostile_strength  updates so far (update_hostile_strength)
 //   harvests          harvest records applied to the region so far
@@ -79,8 +77,6 @@ struct MAP_REGION {
   UNISTRING rebel_description;
   HASHED_STRING rebel_type;
   bool is_sea = false;
-  int32_t climate = 0;
-  std::vector<int32_t> tiles;
   int32_t farming_level = 0;
   int32_t famine_threat = 0;
   int32_t hostile_strength = 0;

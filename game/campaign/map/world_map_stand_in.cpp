@@ -20,7 +20,8 @@ void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_c
   width = map_width > 0 ? map_width : 0;
   height = map_height > 0 ? map_height : 0;
   tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  tile_grounds.assign(tile_regions.size(), 0);
+  tile_ground.assign(tile_regions.size(), 0);
+  tile_climate.assign(tile_regions.size(), 0);
   regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
   for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
 }
@@ -40,31 +41,39 @@ int32_t WORLD_MAP::region_index_at(int32_t x, int32_t y) const {
 
 MAP_REGION* WORLD_MAP::region_at(int32_t x, int32_t y) { return region(region_index_at(x, y)); }
 
-int32_t WORLD_MAP::region_index(const char* name) const {
-  if (!name) return -1;
-  for (const MAP_REGION& record : regions) {
-    if (record.name.equals_text(name)) return record.index;
-  }
-  return -1;
+int32_t WORLD_MAP::region_index(const char* name) {
+  const MAP_REGION* record = find_region(name);
+  return record != nullptr ? record->index : -1;
 }
 
 bool WORLD_MAP::is_sea_region(int32_t index) const {
   return index >= 0 && index < region_count() && regions[static_cast<size_t>(index)].is_sea;
 }
 
-int32_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return -1;
-  return tile_grounds[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+uint8_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return 0;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_ground.size() ? tile_ground[index] : 0;
 }
 
 bool WORLD_MAP::is_sea_tile(int32_t x, int32_t y) const {
-  const int32_t ground = ground_at(x, y);
+  const uint8_t ground = ground_at(x, y);
   return ground == SGT_OCEAN || ground == SGT_SEA_DEEP || ground == SGT_SEA_SHALLOW;
 }
 
 int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
-  const int32_t index = region_index_at(x, y);
-  return index >= 0 && index < region_count() ? regions[static_cast<size_t>(index)].climate : -1;
+  if (!tile_inside(x, y)) return -1;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_climate.size() ? tile_climate[index] : 0;
+}
+
+std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
+  std::vector<int32_t> tiles;
+  if (region_number < 0 || region_number >= region_count()) return tiles;
+  for (size_t i = 0; i < tile_regions.size(); ++i) {
+    if (tile_regions[i] == region_number) tiles.push_back(static_cast<int32_t>(i));
+  }
+  return tiles;
 }
 
 void WORLD_MAP::set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement) {
@@ -80,17 +89,13 @@ void WORLD_MAP::apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries)
   }
 }
 
-void WORLD_MAP::region_damage(MAP_REGION* region, DISASTER_REPORT* report) {
-  if (region) damage_reports.push_back({region->index, report});
-}
-
 void WORLD_MAP::clear() {
   width = 0;
   height = 0;
   tile_regions.clear();
-  tile_grounds.clear();
+  tile_ground.clear();
+  tile_climate.clear();
   regions.clear();
-  damage_reports.clear();
 }
 
 int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : 21; }
@@ -161,8 +166,7 @@ bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
       const int32_t index = sea ? land : x / BLOCK_MAP_BLOCK;
       const size_t tile = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
       world_map->tile_regions[tile] = index;
-      world_map->tile_grounds[tile] = static_cast<uint8_t>(sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW);
-      world_map->regions[static_cast<size_t>(index)].tiles.push_back(static_cast<int32_t>(tile));
+      world_map->tile_ground[tile] = static_cast<uint8_t>(sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW);
     }
   }
   for (int32_t i = 0; i < land; ++i) {

@@ -12,11 +12,10 @@
 // sea_shallow), whose index is the land region count. Land tiles are ground 0
 // (fertile_low); every tile has climate 0; there are no ports or volcanoes.
 //
-// WORLD_MAP fields: width and height in tiles, the region number per tile
-// and the ground type per tile (row by row), the regions (their addresses
-// hold until the next set_size, set_regions or build), the disaster reports
-// region_damage was given. get_world_map answers null while no campaign block
-// exists. Main thread only.
+// WORLD_MAP fields: width and height in tiles, the region number per tile,
+// the regions (their addresses hold until the next set_size, set_regions or
+// build), the ground type and climate per tile (row by row). get_world_map
+// answers null while no campaign block exists. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,6 @@
 class ARMY;
 class SETTLEMENT;
 class UNISTRING;
-struct DISASTER_REPORT;
 struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
 
@@ -51,40 +49,36 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   MAP_REGION* region(int32_t index);
   // The region whose name equals the text (exact); null when none.
   MAP_REGION* find_region(const char* name);
-  // The index of the region of that name; -1 when none.
-  int32_t region_index(const char* name) const;
+  // The index of the named region, -1 when none.
+  int32_t region_index(const char* name);
   bool is_sea_region(int32_t index) const;
-  // Ground type of a tile (STRATEGY_GROUND_TYPE); -1 outside the map.
-  int32_t ground_at(int32_t x, int32_t y) const;
-  // Ground 10, 11 or 12 (ocean, sea_deep, sea_shallow).
+  // Tiles: ground type (strategy ground types 0..13; 10, 11 and 12 are
+  // sea, 12 shallow sea) and climate index, both 0 for every tile after
+  // set_size; tests set them.
+  uint8_t ground_at(int32_t x, int32_t y) const;
   bool is_sea_tile(int32_t x, int32_t y) const;
-  // Climate index of a tile: 0 on the block map; -1 outside.
   int32_t climate_at(int32_t x, int32_t y) const;
+  // The region's tiles as y x width + x, in row order; empty for an index
+  // outside the regions.
+  std::vector<int32_t> region_tiles(int32_t region) const;
   void set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement);
   // Places the army in the region: its region index and the region's armies.
   void add_army_to_region(ARMY* army, MAP_REGION* region);
   // Every land region to which one of the entries applies (its index and
   // owner) counts one more harvest per entry; the sea is skipped.
   void apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries);
-  // Records the report for the region (the damage itself comes with the
-  // real map).
-  void region_damage(MAP_REGION* region, DISASTER_REPORT* report);
-  // Empties the map: no tiles, no regions, no reports.
+  // Empties the map: no tiles, no regions.
   void clear();
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
 
-  struct DAMAGE_NOTE {
-    int32_t region;
-    DISASTER_REPORT* report;
-  };
   int32_t width = 0;
   int32_t height = 0;
   std::vector<int32_t> tile_regions;
-  std::vector<uint8_t> tile_grounds;
   std::vector<MAP_REGION> regions;
-  std::vector<DAMAGE_NOTE> damage_reports;
+  std::vector<uint8_t> tile_ground;
+  std::vector<uint8_t> tile_climate;
 };
 
 // Side of a land block of the block map, in tiles.

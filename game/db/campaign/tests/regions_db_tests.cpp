@@ -4,6 +4,7 @@
 
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/legions.h"
@@ -77,8 +78,8 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
     EXPECT_EQ(map.region_at(8 * i + 7, 7), region);
     EXPECT_EQ(region->settlement_x, 8 * i + 4);
     EXPECT_EQ(region->settlement_y, 4);
-    EXPECT_EQ(region->tiles.size(), 64u);
-    EXPECT_EQ(region->tiles.front(), 8 * i);
+    EXPECT_EQ(map.region_tiles(i).size(), 64u);
+    EXPECT_EQ(map.region_tiles(i).front(), 8 * i);
     EXPECT_FALSE(map.is_sea_region(i));
     EXPECT_FALSE(map.is_sea_tile(8 * i, 7));
     EXPECT_EQ(map.climate_at(8 * i, 0), 0);
@@ -86,7 +87,8 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_TRUE(map.is_sea_region(5));
   EXPECT_EQ(map.region_at(0, 8)->index, 5);
   EXPECT_EQ(map.region_at(39, 9)->index, 5);
-  EXPECT_EQ(map.region(5)->tiles.size(), 80u);
+  EXPECT_EQ(map.region_tiles(5).size(), 80u);
+  EXPECT_EQ(map.region_tiles(5).back(), 9 * 40 + 39);
   EXPECT_TRUE(map.is_sea_tile(17, 9));
   EXPECT_EQ(map.ground_at(17, 9), SGT_SEA_SHALLOW);
   EXPECT_EQ(map.region_at(40, 0), nullptr);
@@ -115,6 +117,15 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_EQ(fen.dominant_belief.belief, 1);
   EXPECT_EQ(map.regions[3].resources, 0u);
   EXPECT_EQ(regions_db().region(1)->region_value, 2u);
+  // Harvests: an entry naming region 1, one naming a faction (no region has
+  // an owner yet) and one for every region; the sea is skipped.
+  HARVEST_ENTRY one_region, one_faction, every_region;
+  one_region.region = 1;
+  one_faction.faction.assign("red_house");
+  map.apply_harvests({&one_region, &one_faction, &every_region});
+  EXPECT_EQ(map.regions[0].harvests, 1);
+  EXPECT_EQ(map.regions[1].harvests, 2);
+  EXPECT_EQ(map.regions[5].harvests, 0);
   // The builder releases the name table.
   EXPECT_EQ(regions_db().localised_text(HASHED_STRING("Red_Hills")), nullptr);
   EXPECT_EQ(regions_db().region(0)->localised_name, nullptr);
