@@ -22,6 +22,7 @@
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/util/block_trace.h"
+#include "zi_dudi/core/core_memory.h"
 
 struct LANDMARK_DESCRIPTION;
 struct RESOURCE_DESCRIPTION;
@@ -48,28 +49,32 @@ class RESOURCE : public STRATEGY_MAP_OBJECT {
   const RESOURCE_DESCRIPTION* description = nullptr;
 };
 
-inline constexpr char LANDMARK_MANAGER_TRACE_NAME[] = "LANDMARK_MANAGER";
-class LANDMARK_MANAGER : public TRACED_BLOCK_MEMBER<LANDMARK_MANAGER_TRACE_NAME> {
+// A list that owns its objects, traced under NAME.
+template <class OBJECT, const char* NAME>
+class OWNED_MAP_OBJECT_LIST : public TRACED_BLOCK_MEMBER<NAME> {
  public:
-  ~LANDMARK_MANAGER() { clear(); }
-  // Takes the landmark (null is ignored).
-  void add(LANDMARK* landmark);
-  void clear();
-  const std::vector<LANDMARK*>& landmarks() const { return list; }
+  ~OWNED_MAP_OBJECT_LIST() { clear(); }
+  // Takes the object (null is ignored).
+  void add(OBJECT* object) {
+    if (object) list.push_back(object);
+  }
+  void clear() {
+    for (OBJECT* object : list) HF_DELETE(object);
+    list.clear();
+  }
 
- private:
-  std::vector<LANDMARK*> list;
+ protected:
+  std::vector<OBJECT*> list;
+};
+
+inline constexpr char LANDMARK_MANAGER_TRACE_NAME[] = "LANDMARK_MANAGER";
+class LANDMARK_MANAGER : public OWNED_MAP_OBJECT_LIST<LANDMARK, LANDMARK_MANAGER_TRACE_NAME> {
+ public:
+  const std::vector<LANDMARK*>& landmarks() const { return list; }
 };
 
 inline constexpr char RESOURCE_MANAGER_TRACE_NAME[] = "RESOURCE_MANAGER";
-class RESOURCE_MANAGER : public TRACED_BLOCK_MEMBER<RESOURCE_MANAGER_TRACE_NAME> {
+class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER_TRACE_NAME> {
  public:
-  ~RESOURCE_MANAGER() { clear(); }
-  // Takes the resource (null is ignored).
-  void add(RESOURCE* resource);
-  void clear();
   const std::vector<RESOURCE*>& resources() const { return list; }
-
- private:
-  std::vector<RESOURCE*> list;
 };

@@ -33,6 +33,8 @@ class RegionsDb : public SAMPLE_BUILDING_FIXTURE {
   void TearDown() override {
     regions_db().release_name_table();
     regions_db().clear();
+    legion_registry_clear();  // filling a region registers its legion
+    religion_tally_reset();
     SAMPLE_BUILDING_FIXTURE::TearDown();
   }
 
