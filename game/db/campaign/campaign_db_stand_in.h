@@ -11,10 +11,6 @@
 
 #include <cstdint>
 
-// The factions' horde settings.
-bool load_horde_settings();
-bool load_rebel_factions();
-void unload_rebel_factions();
 bool load_landmarks();
 void unload_landmarks();
 bool load_resources();

@@ -95,7 +95,7 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   for (int32_t i = 0; i < database_load_trace_count(); ++i) {
     const std::string name = database_load_trace(i)->name;
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
-        name == "event pictures" || name == "names") {
+        name == "event pictures" || name == "names" || name == "horde settings" || name == "rebel factions") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
