@@ -42,11 +42,16 @@ class UNIT_DB : public DATABASE_TABLE<UNIT_TYPE, UNIT_TYPE_MAXIMUM> {
   // emptied table; on success the cost bounds and the checksum, then the
   // second soldier-model check. False at the first error.
   bool load(const char* file_name) override;
+  // The same over a reader already open (tests, fuzzing).
+  bool load_from(SCRIPT_READER& reader);
   // The table's record loop over an open reader (tests, fuzzing); records
   // are numbered from a running counter.
   bool read_records(SCRIPT_READER& reader);
   // Every record's texts freed, count 0, the index emptied, bounds and checksum reset.
   void clear() override;
+
+  // The running record counter: the number of the record being read.
+  static int32_t take_record_index();
 
   // Index of the first record whose id has the same hash and text; -1 when none.
   int32_t find_index(const HASHED_STRING& name) const;
@@ -106,6 +111,9 @@ UNIT_DB& unit_db();
 // The unit text table: made before UNIT_DB::load, its keys freed after it
 // (the looked-up texts stay), destroyed at shut-down.
 bool load_unit_texts();
+// The text of key in the unit text table; the shared "Unlocalised placement
+// text" when the table or the key is absent.
+const UNISTRING* unit_text(const char* key);
 void release_unit_text_keys();
 void unload_unit_texts();
 // The loader's steps: UNIT_DB::load of "export_descr_unit.txt" through the

@@ -144,7 +144,12 @@ enum : int32_t {
 };
 
 // Training ("stat_mental" third value); 3 any other word.
-enum : int32_t { UNIT_TRAINING_UNTRAINED = 0, UNIT_TRAINING_TRAINED = 1, UNIT_TRAINING_HIGHLY_TRAINED = 2, UNIT_TRAINING_NONE = 3 };
+enum : int32_t {
+  UNIT_TRAINING_UNTRAINED = 0,
+  UNIT_TRAINING_TRAINED = 1,
+  UNIT_TRAINING_HIGHLY_TRAINED = 2,
+  UNIT_TRAINING_NONE = 3
+};
 // Discipline ("stat_mental" second value); 5 any other word.
 enum : int32_t {
   UNIT_DISCIPLINE_BERSERKER = 0,
@@ -259,9 +264,13 @@ struct UNIT_WEAPON {
   void set_flags_b(uint8_t v) { word0 = (word0 & ~0xFF00u) | (static_cast<uint32_t>(v) << 8); }
   void set_flags_c(uint8_t v) { word0 = (word0 & ~0x30000u) | (static_cast<uint32_t>(v & 3u) << 16); }
   void set_attack(int32_t v) { word0 = (word0 & ~(63u << 18)) | ((static_cast<uint32_t>(v) & 63u) << 18); }
-  void set_charge_bonus(int32_t v) { word0 = (word0 & ~(63u << 24)) | ((static_cast<uint32_t>(v) & 63u) << 24); }
+  void set_charge_bonus(int32_t v) {
+    word0 = (word0 & ~(63u << 24)) | ((static_cast<uint32_t>(v) & 63u) << 24);
+  }
   void set_range(int32_t v) { word1 = (word1 & ~511u) | (static_cast<uint32_t>(v) & 511u); }
-  void set_ammunition(int32_t v) { word1 = (word1 & ~(127u << 9)) | ((static_cast<uint32_t>(v) & 127u) << 9); }
+  void set_ammunition(int32_t v) {
+    word1 = (word1 & ~(127u << 9)) | ((static_cast<uint32_t>(v) & 127u) << 9);
+  }
   // Back to the cleared state of a new record.
   void reset() { *this = UNIT_WEAPON(); }
 };
@@ -277,20 +286,21 @@ struct UNIT_ARMOUR {
   int32_t shield() const { return static_cast<int32_t>((word >> 13) & 31u); }
   void set(int32_t armour_value, int32_t defence_value, int32_t shield_value) {
     word = (defence_value > 0 ? 1u : 0u) | ((static_cast<uint32_t>(armour_value) & 63u) << 1) |
-           ((static_cast<uint32_t>(defence_value) & 63u) << 7) | ((static_cast<uint32_t>(shield_value) & 31u) << 13);
+           ((static_cast<uint32_t>(defence_value) & 63u) << 7) |
+           ((static_cast<uint32_t>(shield_value) & 31u) << 13);
   }
 };
 
 struct UNIT_MOUNT_EFFECT {
-  int32_t mount_type = 5;        // MOUNT_HORSE..MOUNT_SCORPION_CART, 5 specific
-  int32_t specific_mount = -1;   // mount database index, -1 unless specific
-  int32_t bonus = 0;             // signed
+  int32_t mount_type = 5;       // MOUNT_HORSE..MOUNT_SCORPION_CART, 5 specific
+  int32_t specific_mount = -1;  // mount database index, -1 unless specific
+  int32_t bonus = 0;            // signed
 };
 
 struct UNIT_OFFICER {
-  HASHED_STRING model;                           // model name
-  int32_t model_index = -1;                      // display model index in a battle
-  MODEL_DB_ENTRY* model_entry = nullptr;         // null outside a battle
+  HASHED_STRING model;                    // model name
+  int32_t model_index = -1;               // display model index in a battle
+  MODEL_DB_ENTRY* model_entry = nullptr;  // null outside a battle
   const BATTLE_MODEL_RECORD* battle_model = nullptr;
 };
 
@@ -366,6 +376,13 @@ struct UNIT_TYPE {
   // The DATABASE_TABLE record interface.
   bool read(SCRIPT_READER& reader);
   const char* id_text() const { return id.text(); }
+  // The checks and values at the end of a record: strength, then the soldier,
+  // officer, mount and animal battle models (each missing one a data error).
+  bool finish_record();
+  // Under the option report_missing_images: the card and info picture paths
+  // of every owning faction (every faction for a mercenary_unit) are built,
+  // which logs each missing picture.
+  void report_missing_pictures() const;
 
   bool has_ability(int32_t ability) const { return (abilities[ability >> 3] >> (ability & 7)) & 1u; }
   bool has_formation(int32_t formation) const { return formations[formation] != 0; }
