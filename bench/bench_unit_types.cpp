@@ -91,14 +91,7 @@ uint64_t walk_words(const std::string& file) {
 
 // Seconds of the word walk, best of 10.
 double words_seconds(const std::string& file) {
-  double best = 0.0;
-  for (int i = 0; i < 10; ++i) {
-    const double begin = bench_thread_seconds();
-    benchmark::DoNotOptimize(walk_words(file));
-    const double seconds = bench_thread_seconds() - begin;
-    if (i == 0 || seconds < best) best = seconds;
-  }
-  return best;
+  return bench_best_seconds(10, [&file] { benchmark::DoNotOptimize(walk_words(file)); });
 }
 
 void words(benchmark::State& state) {

@@ -44,14 +44,18 @@ bool weapon_in_bounds(const UNIT_WEAPON& weapon) {
          (!weapon.is_missile() || (weapon.range() >= 20 && weapon.ammunition() >= 2));
 }
 
+// Whether the last load read the whole file; when not, its last record is
+// the one that failed (or repeated an id) and is left out of the checks.
+bool loaded = false;
+
 // The unit table's records keep every limit the reader promises; every
 // record links only into its own tables.
 void check_unit_types() {
   UNIT_DB& db = unit_db();
   if (db.get_count() < 0 || db.get_count() > UNIT_TYPE_MAXIMUM) std::abort();
-  for (int32_t i = 0; i < db.get_count(); ++i) {
+  const int32_t complete = loaded ? db.get_count() : db.get_count() - 1;
+  for (int32_t i = 0; i < complete; ++i) {
     const UNIT_TYPE& type = db.at(i);
-    if (type.id.is_empty()) continue;  // the record that failed
     if (type.index != i || db.find_index(type.id) != i) std::abort();
     const int32_t soldiers = type.soldier_count;
     if (soldiers < 1 || soldiers > 300 || type.extras < 0 || type.extras > UNIT_EXTRAS_MAXIMUM) std::abort();
@@ -94,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set_up_once();
   data_error_reset();
   SCRIPT_READER reader(UNISTRING("export_descr_unit.txt"), data, static_cast<uint32_t>(size));
-  unit_db().load_from(reader);
+  loaded = unit_db().load_from(reader);
   for (PASS pass : PASSES) pass();
   unit_db().clear();
   data_error_reset();
