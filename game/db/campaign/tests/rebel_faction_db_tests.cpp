@@ -8,6 +8,7 @@
 #include "game/db/campaign/tests/db_test_support.h"
 #include "game/db/campaign/tests/unit_type_fixture.h"
 #include "game/front_end/shared_text.h"
+#include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
@@ -193,4 +194,24 @@ TEST_F(RebelFactionDatabase, FaultsAndTheirMessages) {
     EXPECT_STREQ(at(0).name.text(), "brigands");
     test.check(at(0));
   }
+}
+
+TEST_F(RebelFactionDatabase, LoadReadsTheSampleFileWithItsTexts) {
+  SHELL_TEST_FOLDER folder;
+  ASSERT_TRUE(load_unit_type_fixture({{"rebel brigands", "infantry", "slave"}}));
+  EXPECT_FALSE(rebel_faction_db().load()) << "no data folder";
+  EXPECT_FALSE(data_error_reported());
+
+  folder.copy_sample_data();
+  ASSERT_TRUE(rebel_faction_db().load());
+  EXPECT_FALSE(data_error_reported());
+  ASSERT_EQ(rebel_faction_db().count(), 1u);
+  const REBEL_FACTION_TYPE& brigands = at(0);
+  EXPECT_STREQ(brigands.name.text(), "brigands");
+  ASSERT_NE(brigands.description, nullptr);
+  EXPECT_TRUE(brigands.description->equals(
+      UNISTRING("Brigands: robbers and deserters who prey on the roads and on undefended villages.")));
+  EXPECT_EQ(brigands.groups[UNIT_CATEGORY_INFANTRY].count, 2);
+  EXPECT_EQ(brigands.groups[UNIT_CATEGORY_INFANTRY].units[0].soldiers, 40);
+  EXPECT_EQ(brigands.groups[UNIT_CATEGORY_INFANTRY].units[1].soldiers, -1);
 }

@@ -84,7 +84,7 @@ inline constexpr char UNIT_FIXTURE_MOUNTS[] =
     "type chariot\nclass chariot\nradius 1.4\nheight 1.5\nmass 12\nbanner_height 1\nbouyancy_offset 1.2\n"
     "axle_width 1.6\nwheel_radius 0.6\npivot_offset 0, 0, 1\npole_length 2.2\npole_pivot 0, 0.5, 0.8\n"
     "pole_connect 1\nharness_connect 1.2\nhorse_type horse\nhorses 1\nhorse_offset 0, 2.4\nriders 1\n"
-    "rider_offset 0, 0.7, 0\nlods 1\nlod chariot.cas max\n";
+    "rider_offset 0, 0.7, 0\nlods 1\nlod chariot.cas, max\n";
 
 inline constexpr char UNIT_FIXTURE_ANIMALS[] =
     "type wardog\nclass wardog\nmodel wardog_model\nradius 0.4\nheight 1\nmass 0.5\n"
