@@ -22,7 +22,6 @@
 #include "game/db/units/unit_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
-#include "zi_dudi/maths/maths_trig.h"
 
 namespace {
 
@@ -72,7 +71,7 @@ std::string make_unit_file() {
 const std::string& unit_file() {
   static std::string file;
   if (!file.empty()) return file;
-  if (!trig_tables_build(TRIG_TABLE_SINE) || !load_unit_fixture_tables()) std::abort();
+  if (!load_unit_fixture_tables()) std::abort();
   file = make_unit_file();
   return file;
 }

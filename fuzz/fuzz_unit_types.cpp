@@ -24,7 +24,6 @@
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "platform/win/win_events.h"
-#include "zi_dudi/maths/maths_trig.h"
 
 namespace {
 
@@ -39,7 +38,6 @@ void set_up_once() {
   if (done) return;
   done = true;
   win_use_recording_backend(true);
-  trig_tables_build(TRIG_TABLE_SINE);
   if (!load_unit_fixture_tables()) std::abort();
   KEYED_STRING_TABLE* descriptions = create_empty_keyed_string_table();
   descriptions->insert(UNISTRING("brigands_descr"), UNISTRING("Brigands"));
