@@ -1,17 +1,23 @@
-// Fuzz target: the unit file "export_descr_unit.txt" over small fixed tables.
+// Fuzz target: the unit file "export_descr_unit.txt" over small fixed tables,
+// then the factions' horde pass and the rebel types, which name unit types.
 //
 // The tables a unit file names are read once (load_unit_fixture_tables:
 // four factions in two cultures, two projectiles, a ship, four mounts, two
-// animals and the battle models of the sample game's soldiers). The whole
-// input is the unit file; the unit table is then handed to every pass of
-// PASSES in order (the checks of the table first; later passes read what
-// the table gives them). Any read outside the buffer, undefined behaviour or
-// leak is a finding.
+// animals and the battle models of the sample game's soldiers). The input is
+// the unit file, then, after a form feed, the faction file the horde pass
+// reads, then, after a second form feed, the rebel faction file (a part
+// missing is empty). The unit table is handed to every pass of PASSES in
+// order (the checks of the table first; later passes read what the table
+// gives them). Any read outside the buffer, undefined behaviour or leak is a
+// finding.
 #include <cstdint>
 #include <cstdlib>
 
 #include "game/db/campaign/animal_db.h"
+#include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/mount_db.h"
+#include "game/db/campaign/rebel_faction_db.h"
+#include "game/front_end/shared_text.h"
 #include "game/db/units/ship_db.h"
 #include "game/db/units/tests/support/unit_fixture.h"
 #include "game/db/units/unit_db.h"
@@ -21,12 +27,31 @@
 
 namespace {
 
+// The faction file and the rebel faction file of the current input.
+const uint8_t* horde_text = nullptr;
+uint32_t horde_size = 0;
+const uint8_t* rebel_text = nullptr;
+uint32_t rebel_size = 0;
+
 void set_up_once() {
   static bool done = false;
   if (done) return;
   done = true;
   win_use_recording_backend(true);
   if (!load_unit_fixture_tables()) std::abort();
+  KEYED_STRING_TABLE* descriptions = create_empty_keyed_string_table();
+  descriptions->insert(UNISTRING("brigands_descr"), UNISTRING("Brigands"));
+  rebel_faction_db().set_description_table(descriptions);
+}
+
+// The bytes from *at up to the next form feed (or the end); *at moves past
+// the form feed.
+uint32_t next_part(const uint8_t** at, const uint8_t* end) {
+  const uint8_t* start = *at;
+  const uint8_t* stop = start;
+  while (stop < end && *stop != '\f') ++stop;
+  *at = stop < end ? stop + 1 : end;
+  return static_cast<uint32_t>(stop - start);
 }
 
 bool within(const void* pointer, const void* first, int32_t count, size_t size) {
@@ -86,8 +111,56 @@ void check_unit_types() {
   }
 }
 
+// The horde pass over the fixed factions: every horde unit it keeps is a
+// unit type of the table, and only the four factions' descriptors change.
+void check_horde_settings() {
+  const char* factions[] = {"red_house", "blue_house", "green_house", "slave"};
+  FACTION_DB& factions_db = faction_db();
+  factions_db.set_faction_ids(factions, 4);
+  SCRIPT_READER reader(UNISTRING("descr_sm_factions.txt"), horde_text, horde_size);
+  factions_db.read_horde_settings(reader);
+  for (int32_t i = 0; i < FACTION_COUNT_MAXIMUM; ++i) {
+    const FACTION_DESCRIPTOR& descriptor = *factions_db.descriptor(i);
+    if (i >= 4 && (!descriptor.horde_units.empty() || !descriptor.horde_disband_percents.empty())) std::abort();
+    for (const HASHED_STRING& unit : descriptor.horde_units) {
+      if (unit_db().find_index(unit) < 0) std::abort();
+    }
+  }
+}
+
+// The rebel types: every unit in the group of its category, a unit type of
+// that category the slave faction owns, at most 20 a type, soldiers -1 or
+// 0..300; every name finds a record at or before its own.
+void check_rebel_types() {
+  REBEL_FACTION_DB& rebels = rebel_faction_db();
+  SCRIPT_READER reader(UNISTRING("descr_rebel_factions.txt"), rebel_text, rebel_size);
+  rebels.read(reader);
+  const int32_t slave = faction_db().get_slave_index();
+  for (uint32_t i = 0; i < rebels.count(); ++i) {
+    const REBEL_FACTION_TYPE& type = rebels.type(i);
+    if (type.index != static_cast<int32_t>(i) || type.category < 0 || type.category > 4) std::abort();
+    if (type.unit_count < 0 || type.unit_count > REBEL_UNIT_MAXIMUM) std::abort();
+    const REBEL_FACTION_TYPE* found = rebels.find(type.name);
+    if (!type.name.is_empty() && (!found || found->index > type.index)) std::abort();
+    int32_t units = 0;
+    for (int32_t category = 0; category < UNIT_CATEGORY_COUNT; ++category) {
+      const REBEL_UNIT_GROUP& group = type.groups[category];
+      units += group.count;
+      for (int32_t u = 0; u < group.count; ++u) {
+        const REBEL_UNIT& unit = group.units[u];
+        const int32_t index = unit_db().find_index(unit.name);
+        if (unit.category != category || index < 0) std::abort();
+        const UNIT_TYPE& unit_type = unit_db().at(index);
+        if (unit_type.category != category || !unit_type.ownership.contains(slave)) std::abort();
+        if (unit.soldiers < -1 || unit.soldiers > REBEL_SOLDIERS_MAXIMUM) std::abort();
+      }
+    }
+    if (units != type.unit_count) std::abort();
+  }
+}
+
 using PASS = void (*)();
-const PASS PASSES[] = {check_unit_types};
+const PASS PASSES[] = {check_unit_types, check_horde_settings, check_rebel_types};
 
 }  // namespace
 
@@ -95,7 +168,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   set_up_once();
   data_error_reset();
-  SCRIPT_READER reader(UNISTRING("export_descr_unit.txt"), data, static_cast<uint32_t>(size));
+  const uint8_t* at = data;
+  const uint8_t* end = data + size;
+  const uint8_t* units = at;
+  const uint32_t unit_size = next_part(&at, end);
+  horde_text = at;
+  horde_size = next_part(&at, end);
+  rebel_text = at;
+  rebel_size = next_part(&at, end);
+  SCRIPT_READER reader(UNISTRING("export_descr_unit.txt"), units, unit_size);
   loaded = unit_db().load_from(reader);
   for (PASS pass : PASSES) pass();
   unit_db().clear();

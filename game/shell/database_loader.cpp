@@ -24,6 +24,7 @@
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/landmark_db.h"
+#include "game/db/campaign/rebel_faction_db.h"
 #include "game/db/campaign/mount_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
 #include "game/db/campaign/names_db.h"
@@ -290,8 +291,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {34, "unit texts", false, load_unit_texts, nullptr, {}},
     {34, "units", true, load_unit_types, nullptr, {}},
     {34, "unit texts release", false, unit_texts_release, nullptr, {}},
-    {35, "horde settings", false, load_horde_settings, nullptr, {"horde settings"}},
-    {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
+    {35, "horde settings", false, [] { return faction_db().load_horde_settings(); }, nullptr, {}},
+    {35, "rebel factions", false, [] { return rebel_faction_db().load(); }, nullptr, {}},
     {36, "particles", true, load_particles, nullptr, {"particles"}},
     {37, "formations", true, formations, nullptr, {}},
     {37, "AI formations", true, ai_formations, nullptr, {}},
@@ -424,7 +425,7 @@ void unload_all_databases() {
   unload_landscape_features();
   unload_water();
   unload_unit_types();
-  unload_rebel_factions();
+  rebel_faction_db().unload();
   unload_mounts();
   unload_ships();
   unload_event_images();

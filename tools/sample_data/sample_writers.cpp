@@ -31,6 +31,7 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/landmarks.txt", "tools/sample_data/strings/landmarks.txt", 0, 0, 0, 0, 0},
     {"data/text/imperial_campaign_regions_and_settlement_names.txt",
      "tools/sample_data/strings/imperial_campaign_regions_and_settlement_names.txt", 0, 0, 0, 0, 0},
+    {"data/text/rebel_faction_descr.txt", "tools/sample_data/strings/rebel_faction_descr.txt", 0, 0, 0, 0, 0},
     {"data/ui/generic/eventpics/settlement_captured.tga", nullptr, 8, 8, 60, 60, 140},
     {"data/ui/resources/resource_gold.tga", nullptr, 8, 8, 40, 200, 220},
     {"data/ui/resources/resource_grain.tga", nullptr, 8, 8, 60, 180, 200},

@@ -4,18 +4,6 @@
 
 #include "game/util/step_trace.h"
 
-bool load_horde_settings() {
-  return true;
-}
-
-bool load_rebel_factions() {
-  return true;
-}
-
-void unload_rebel_factions() {
-  // Nothing was loaded.
-}
-
 namespace {
 
 void note(const char* db_name, const char* operation) {

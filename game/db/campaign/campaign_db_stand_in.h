@@ -1,23 +1,12 @@
-// The campaign databases' loading and unloading, as the database loader
-// calls them, in their least form.
-//
-// Each load below is a stand-in until its reader is built: it reads
-// nothing and answers true (the database loader's step table names it a
-// stand-in); each unload has nothing to free. A reader that is built replaces its
-// stand-in here, under the same name.
+// The battle side of the siege-engine database, in its least form until
+// the engines' battle models are built.
 //
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 
-// The factions' horde settings.
-bool load_horde_settings();
-bool load_rebel_factions();
-void unload_rebel_factions();
-
-// The battle side of the siege-engine database (its models are not made
-// yet): the battle switch set while a battlefield is open, the model links
+// The battle switch set while a battlefield is open, the model links
 // made while its display is acquired, and the resets of the battle entries
 // at close. The siege engines' link answers true unless refuse_link is set
 // (then "Engine DB failed to link models."). Each operation notes itself in

@@ -3,9 +3,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/db/campaign/culture_db.h"
+#include "game/db/units/unit_db.h"
 #include "game/display/database/model_db_stand_in.h"
 #include "game/front_end/shared_text.h"
 #include "game/shell/data_paths.h"
@@ -342,6 +344,100 @@ void FACTION_DB::unload() {
   slave_index = FACTION_NONE;
   loaded = false;
   attitudes.clear();
+}
+
+namespace {
+
+// The file the horde messages name, whatever path the reader was opened on.
+constexpr char HORDE_FILE[] = "descr_sm_factions.txt";
+constexpr char HORDE_ERROR_PREFIX[] = "Script Error in %s, at line %i, column %i.\n\nfile: \"%s\": ";
+
+// The unsigned number after a horde keyword; a report when the test fails.
+struct HORDE_NUMBER {
+  const char* keyword;
+  uint32_t FACTION_DESCRIPTOR::*field;
+  uint32_t lowest;
+  uint32_t highest;
+  const char* complaint;  // the message after "file: \"descr_sm_factions.txt\": "
+};
+
+constexpr HORDE_NUMBER HORDE_NUMBERS[] = {
+    {"horde_min_units", &FACTION_DESCRIPTOR::horde_min_units, 1, UINT32_MAX, "horde_min_units should be nonzero!"},
+    {"horde_max_units", &FACTION_DESCRIPTOR::horde_max_units, 1, UINT32_MAX, "horde_max_units should be nonzero!"},
+    {"horde_max_units_reduction_every_horde", &FACTION_DESCRIPTOR::horde_max_units_reduction_every_horde, 1,
+     UINT32_MAX, "m_horde_max_units_reduction_every_horde should be nonzero!"},
+    {"horde_unit_per_settlement_population", &FACTION_DESCRIPTOR::horde_unit_per_settlement_population, 1,
+     UINT32_MAX, "horde_unit_per_settlement_population should be nonzero!"},
+    {"horde_min_named_characters", &FACTION_DESCRIPTOR::horde_min_named_characters, 1, UINT32_MAX,
+     "horde_min_named_characters should be nonzero!"},
+    // 0 is refused too, whatever the message says.
+    {"horde_max_percent_army_stack", &FACTION_DESCRIPTOR::horde_max_percent_army_stack, 1, 100,
+     "m_horde_max_percent_army_stack should be in the range 0-100!"},
+};
+
+void report_horde_error(const SCRIPT_READER& reader, const char* complaint) {
+  std::string format(HORDE_ERROR_PREFIX);
+  format += complaint;
+  report_script_error(reader, format.c_str(), HORDE_FILE);
+}
+
+bool unit_type_known(const char* name) { return unit_db().find_index(HASHED_STRING(name)) >= 0; }
+
+// The number after the keyword at the cursor.
+uint32_t horde_value(SCRIPT_READER& reader) {
+  reader.next_token();
+  return reader.read_card32();
+}
+
+}  // namespace
+
+bool FACTION_DB::read_horde_settings(SCRIPT_READER& reader) {
+  if (!reader.data()) return false;
+  while (reader.cursor() < reader.end() && !reader.is_keyword("faction")) {
+    if (!reader.next_line()) break;
+  }
+  int32_t record = -1;
+  while (reader.cursor() < reader.end()) {
+    if (reader.is_keyword("faction")) {
+      ++record;
+    } else if (record >= 0 && static_cast<uint32_t>(record) < descriptor_count) {
+      // Records from the 22nd on have no descriptor; their lines are ignored.
+      FACTION_DESCRIPTOR& descriptor = descriptors[record];
+      if (reader.is_keyword("horde_unit")) {
+        reader.next_token();
+        const char* name = reader.read_field();
+        if (!unit_type_known(name)) {
+          const std::string unit(name);
+          report_script_error(reader, "Script Error in %s, at line %i, column %i.\n\nfile: \"%s\": horde unit type "
+                              "'%s' not found in unit_db",
+                              HORDE_FILE, unit.c_str());
+          return false;
+        }
+        descriptor.horde_units.emplace_back(name);
+      } else if (reader.is_keyword("horde_disband_percent_on_settlement_capture")) {
+        const uint32_t percent = horde_value(reader);
+        if (percent > 100) {
+          report_horde_error(reader, "horde_disband_percent_on_settlement_capture should be in the range 0-100!");
+        }
+        descriptor.horde_disband_percents.push_back(percent);
+      } else {
+        for (const HORDE_NUMBER& number : HORDE_NUMBERS) {
+          if (!reader.is_keyword(number.keyword)) continue;
+          const uint32_t value = horde_value(reader);
+          if (value < number.lowest || value > number.highest) report_horde_error(reader, number.complaint);
+          descriptor.*number.field = value;
+          break;
+        }
+      }
+    }
+    if (!reader.next_line()) break;
+  }
+  return true;
+}
+
+bool FACTION_DB::load_horde_settings() {
+  SCRIPT_READER reader(UNISTRING(resolve_data_file_path(HORDE_FILE)));
+  return read_horde_settings(reader);
 }
 
 bool load_factions() {

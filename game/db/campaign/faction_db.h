@@ -33,7 +33,7 @@
 //   intro/victory/defeat/death_movie  data paths, empty when not given
 //   keshan/barbarian/eastern_culture  the culture id is exactly that word
 //   slave                 the id is exactly "slave"
-//   horde_*               the horde settings (horde pass; zero here)
+//   horde_*               the horde settings, zero until the horde pass
 //   custom_battle_availability, can_sap, prefers_naval_invasions  switches
 // FACTION_DB fields, in order:
 //   descriptors  room for 21; the first count are in use
@@ -153,6 +153,18 @@ class FACTION_DB {
   // The descriptor pass over reader; false when the reader has no data or
   // after a data error.
   bool load(SCRIPT_READER& reader);
+  // The horde pass over the data path of "descr_sm_factions.txt", run after
+  // the unit types are loaded; see read_horde_settings.
+  bool load_horde_settings();
+  // The horde pass over reader: from the first "faction" line on, every
+  // "faction" line starts the next record and the horde lines of record n
+  // apply to descriptor n (horde_unit, then the six numbers, then the
+  // disband percent). Records from the 21st on, and records beyond the
+  // table, are ignored. A horde_unit naming no unit type ends the pass with
+  // false at once; a zero or out-of-range number is reported, kept, and the
+  // pass goes on (the data-error flag ends the run later). False also when
+  // the reader has no data.
+  bool read_horde_settings(SCRIPT_READER& reader);
   // Symbol and rebel symbol models of every descriptor from the model
   // database (options 2332, 2, 0, 1, 1; the symbol model's flag set); true.
   bool load_symbol_models();

@@ -13,6 +13,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/names_db.h"
 #include "game/db/units/unit_group_formation_db.h"
+#include "game/db/campaign/rebel_faction_db.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/database_loader.h"
@@ -96,12 +97,26 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   for (int32_t i = 0; i < database_load_trace_count(); ++i) {
     const std::string name = database_load_trace(i)->name;
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
-        name == "event pictures" || name == "names" || name == "formations" || name == "AI formations") {
+        name == "event pictures" || name == "names" || name == "horde settings" || name == "rebel factions" ||
+        name == "formations" || name == "AI formations") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
   EXPECT_TRUE(faction_db().is_loaded());
   EXPECT_EQ(faction_db().get_slave_index(), 3);
+  // Step 35: green_house's horde lines, read after the unit types, and the
+  // brigands with their description text and units.
+  const FACTION_DESCRIPTOR& green = *faction_db().descriptor(2);
+  ASSERT_EQ(green.horde_units.size(), 2u);
+  EXPECT_STREQ(green.horde_units[1].text(), "war dogs");
+  EXPECT_EQ(green.horde_max_percent_army_stack, 60u);
+  EXPECT_EQ(green.horde_disband_percents.size(), 2u);
+  EXPECT_TRUE(faction_db().descriptor(0)->horde_units.empty());
+  const REBEL_FACTION_TYPE* brigands = rebel_faction_db().find(HASHED_STRING("brigands"));
+  ASSERT_NE(brigands, nullptr);
+  ASSERT_NE(brigands->description, nullptr);
+  EXPECT_EQ(brigands->groups[UNIT_CATEGORY_INFANTRY].count, 2);
+  EXPECT_EQ(brigands->groups[UNIT_CATEGORY_INFANTRY].units[0].soldiers, 40);
   EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 3u) << "green_house's names, shared with slave";
   EXPECT_EQ(event_images_db().get_count(), 4);
   EXPECT_EQ(triumph_settings.triumph_boundary_3, 60);
