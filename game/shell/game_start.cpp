@@ -98,6 +98,7 @@ WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   world_setup.is_battle = setup.is_battle;
   world_setup.is_network_battle = setup.is_network_battle;
   world_setup.seed = setup.seed;
+  world_setup.unit_scale = setup.options.unit_scale;
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction,
                             static_cast<int32_t>(slots[i].slot_value_a), static_cast<int32_t>(slots[i].slot_value_b)};

@@ -173,8 +173,8 @@ TEST_F(MERCENARIES, ReplenishDrawsOncePerEntryAndHiresCheckFiveConditions) {
   const int32_t refreshes = STRATEGY_SELECTION::refreshes();
   ASSERT_TRUE(spearmen.hire(army));
   EXPECT_EQ(army.unit_count, 20u);
-  EXPECT_EQ(army.units[19].hired_mercenary, 1);
-  EXPECT_EQ(army.units[19].experience, 1u);
+  EXPECT_EQ(army.units[19]->hired_mercenary, 1);
+  EXPECT_EQ(army.units[19]->experience, 1u);
   EXPECT_EQ(red->economics.treasury, 0);
   EXPECT_EQ(red->economics.expenses[FACTION_EXPENSE_MERCENARIES], 100);
   EXPECT_FLOAT_EQ(spearmen.pool_size, 0.4f);
