@@ -85,14 +85,7 @@ size_t memchr_lines(const std::string& text) {
 
 // Seconds of the memchr scan of text, best of 10.
 double memchr_seconds(const std::string& text) {
-  double best = 0.0;
-  for (int i = 0; i < 10; ++i) {
-    const double begin = bench_thread_seconds();
-    benchmark::DoNotOptimize(memchr_lines(text));
-    const double seconds = (bench_thread_seconds() - begin);
-    if (i == 0 || seconds < best) best = seconds;
-  }
-  return best;
+  return bench_best_seconds(10, [&text] { benchmark::DoNotOptimize(memchr_lines(text)); });
 }
 
 // Times the loop of a reader benchmark around body and sets vs_memchr.

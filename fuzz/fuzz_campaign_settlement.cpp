@@ -22,6 +22,7 @@
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/campaign_settlement.h"
 #include "game/db/campaign/tests/building_game_folder.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -53,8 +54,7 @@ bool make_game_folder() {
   const char* plans[] = {"plan"};
   set_settlement_plan_names(plans, 1);
   const char* units[] = {"spearmen", "archers"};
-  set_unit_type_ids(units, 2);
-  return true;
+  return load_unit_fixture(units, 2);
 }
 
 void make_map(WORLD_MAP& map) {

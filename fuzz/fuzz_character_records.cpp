@@ -17,7 +17,7 @@
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/mercenary_pools.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/util/text/data_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map->set_regions(regions, 3);
     set_world_map(map);
     const char* units[] = {"merc_spearmen", "merc_archers"};
-    set_unit_type_ids(units, 2);
+    if (!load_unit_fixture(units, 2)) std::abort();
     return true;
   }();
   (void)ready;

@@ -17,7 +17,7 @@
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/mercenary_pools.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     map->set_regions(regions, 4);
     set_world_map(map);
     const char* units[] = {"merc_spearmen", "merc_archers", "merc_slingers"};
-    set_unit_type_ids(units, 3);
+    if (!load_unit_fixture(units, 3)) std::abort();
     return true;
   }();
   (void)ready;

@@ -29,6 +29,7 @@
 #include "game/db/campaign/projectile_db.h"
 #include "game/db/campaign/trait_db.h"
 #include "game/db/units/ship_db.h"
+#include "game/db/units/unit_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
@@ -169,9 +170,8 @@ bool landscape_object() {
 bool ambient_settlements_first() { return load_ambient_settlements(1); }
 bool ambient_settlements_second() { return load_ambient_settlements(2); }
 bool animation_packs() { return load_animation_packs(!util_animdb); }
-bool units() { return load_units(resolve_data_file_path("export_descr_unit.txt")); }
 bool unit_texts_release() {
-  release_unit_texts();
+  release_unit_text_keys();
   return true;
 }
 bool battle_models() { return load_battle_models(resolve_data_file_path("descr_model_battle.txt")); }
@@ -284,8 +284,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {31, "engine skeletons", true, load_engine_skeletons, nullptr, {"engine skeletons"}},
     {32, "engines", true, load_engines, nullptr, {}},
     {33, "factions", false, load_factions, faction_count, {}},
-    {34, "unit texts", false, load_unit_texts, nullptr, {"unit texts"}},
-    {34, "units", true, units, nullptr, {"units"}},
+    {34, "unit texts", false, load_unit_texts, nullptr, {}},
+    {34, "units", true, load_unit_types, nullptr, {}},
     {34, "unit texts release", false, unit_texts_release, nullptr, {}},
     {35, "horde settings", false, load_horde_settings, nullptr, {"horde settings"}},
     {35, "rebel factions", false, load_rebel_factions, nullptr, {"rebel factions"}},
@@ -420,7 +420,7 @@ void unload_all_databases() {
   geography_table = nullptr;
   unload_landscape_features();
   unload_water();
-  unload_units();
+  unload_unit_types();
   unload_rebel_factions();
   unload_mounts();
   unload_ships();

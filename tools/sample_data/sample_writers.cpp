@@ -23,6 +23,7 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/building_battle.txt", "tools/sample_data/strings/building_battle.txt", 0, 0, 0, 0, 0},
     {"data/text/export_VnVs.txt", "tools/sample_data/strings/export_VnVs.txt", 0, 0, 0, 0, 0},
     {"data/text/export_ancillaries.txt", "tools/sample_data/strings/export_ancillaries.txt", 0, 0, 0, 0, 0},
+    {"data/text/export_units.txt", "tools/sample_data/strings/export_units.txt", 0, 0, 0, 0, 0},
     {"data/text/climates.txt", "tools/sample_data/strings/climates.txt", 0, 0, 0, 0, 0},
     {"data/text/names.txt", "tools/sample_data/strings/names.txt", 0, 0, 0, 0, 0},
     {"data/text/event_titles.txt", "tools/sample_data/strings/event_titles.txt", 0, 0, 0, 0, 0},

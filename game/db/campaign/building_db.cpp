@@ -11,7 +11,7 @@
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/religion.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/unit_db.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/front_end/keyed_string_table.h"
 #include "game/shell/data_paths.h"
@@ -606,7 +606,7 @@ bool BUILDING_DB::read_capabilities(SCRIPT_READER& reader, BUILDING_LEVEL& level
         unit = reader.read_word();
         reader.next_token();
       }
-      entry.subject = unit_type_index(unit.c_str());
+      entry.subject = unit_db().index_of(unit.c_str());
       if (entry.subject < 0) {
         building_report(reader, "Unknown unit type specified: %s", unit.c_str());
         return false;

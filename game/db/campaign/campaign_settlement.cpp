@@ -13,6 +13,7 @@
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/expect_keyword.h"
+#include "game/db/units/unit_db.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/data_error.h"
@@ -331,7 +332,7 @@ bool read_garrison(SCRIPT_READER& reader, WORLD_MAP& map, SETTLEMENT* settlement
   map.add_army_to_region(army, map.region(settlement->get_region()));
   while (keyword_line(reader, "unit")) {
     const char* type_name = reader.read_field();
-    UNIT* unit = UNIT_DB::create_unit_for_region(map.region(settlement->get_region()), unit_type_index(type_name),
+    UNIT* unit = UNIT_DB::create_unit_for_region(map.region(settlement->get_region()), unit_db().index_of(type_name),
                                                  settlement->get_owner(), 0, -1);
     if (!unit) {
       report_data_file_error_format(reader, "Unknown unit type %s in the garrison army of %s", type_name,

@@ -9,7 +9,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/unit_db.h"
 #include "game/script/commands/ui_shells_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
@@ -66,7 +66,7 @@ void clear_region_pools() {
 bool read_unit_line(SCRIPT_READER& reader, MERCENARY_POOL& pool, uint16_t pool_index) {
   reader.next_token();
   const char* id = reader.read_field();
-  const int32_t type = unit_type_index(id);
+  const int32_t type = unit_db().index_of(id);
   if (type < 0) {
     report_script_error(reader, "Script Error in %s, at line %i, column %i.\n\nUnrecognised unit name found: '%s'\n",
                         id);
@@ -195,7 +195,8 @@ bool MERCENARY_POOL::read(SCRIPT_READER& reader, uint16_t index) {
 bool MERCENARY_POOL::write(OUTPUT_FILE& file) const {
   if (!(name.write(file) && write_u32(file, static_cast<uint32_t>(entries.size())))) return false;
   for (const auto& entry : entries) {
-    HASHED_STRING id(unit_type_id(entry->unit_type));
+    const bool known = entry->unit_type >= 0 && entry->unit_type < unit_db().get_count();
+    HASHED_STRING id(known ? unit_db().at(entry->unit_type).id.text() : nullptr);
     if (!(id.write(file) && write_u32(file, entry->experience) && write_u32(file, entry->cost) &&
           write_f32(file, entry->replenish_minimum) && write_f32(file, entry->replenish_maximum) &&
           write_u32(file, entry->maximum) && write_f32(file, entry->pool_size) &&
@@ -227,7 +228,7 @@ bool MERCENARY_POOL::read_saved(INPUT_STREAM& stream, int32_t version) {
     } else {
       HASHED_STRING id;
       if (!id.read(stream)) return false;
-      entry->unit_type = unit_type_index(id.text_or_empty());
+      entry->unit_type = unit_db().index_of(id.text_or_empty());
       known = entry->unit_type >= 0;
     }
     uint32_t factions = 0;
@@ -244,7 +245,7 @@ bool MERCENARY_POOL::read_saved(INPUT_STREAM& stream, int32_t version) {
       entry->factions.set_all();
     }
     if (version <= 0) {
-      if (unit_index >= unit_type_count()) {
+      if (unit_index >= static_cast<uint32_t>(unit_db().get_count())) {
         report_generic_data_error(
             "Generic Error:\n\nError reading mercenary description, unit index %d is not valid\n",
             static_cast<int32_t>(unit_index));

@@ -4,26 +4,9 @@
 #include <vector>
 
 #include "game/battle/core/battle.h"
+#include "game/db/units/unit_db.h"
 #include "game/util/text/hashed_string.h"
 #include "zi_dudi/core/core_memory.h"
-#include "zi_dudi/core/unistring.h"
-
-bool load_unit_texts() {
-  return true;
-}
-
-bool load_units(const char* file_name) {
-  (void)file_name;
-  return true;
-}
-
-void release_unit_texts() {
-  // Nothing was loaded.
-}
-
-void unload_units() {
-  // Nothing was loaded.
-}
 
 bool load_strat_sundries() {
   return true;
@@ -47,45 +30,31 @@ void unload_settlement_plans() {
 
 namespace {
 
-std::vector<std::string>& unit_type_ids() {
-  static std::vector<std::string> ids;
-  return ids;
+const UNIT_TYPE* type_at(int32_t type) {
+  return type >= 0 && type < unit_db().get_count() ? &unit_db().at(type) : nullptr;
 }
 
 }  // namespace
 
-int32_t unit_type_index(const char* id) {
-  const std::vector<std::string>& ids = unit_type_ids();
-  for (size_t i = 0; i < ids.size(); ++i) {
-    if (ids[i] == id) return static_cast<int32_t>(i);
-  }
-  return -1;
-}
-
-void set_unit_type_ids(const char* const* ids, uint32_t id_count) {
-  unit_type_ids().assign(ids, ids + id_count);
-}
-
-uint32_t unit_type_count() { return static_cast<uint32_t>(unit_type_ids().size()); }
-
-const char* unit_type_id(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= unit_type_ids().size()) return nullptr;
-  return unit_type_ids()[static_cast<size_t>(index)].c_str();
-}
-
-void UNIT_DB::card_image_path(int32_t type, int32_t flag, HASHED_STRING& result) {
-  (void)flag;
-  const std::string path = std::string("data/ui/units/#") + (unit_type_id(type) ? unit_type_id(type) : "") + ".tga";
+void UNIT_DB::card_image_path(int32_t type, int32_t faction, HASHED_STRING& result) {
+  (void)faction;
+  const UNIT_TYPE* record = type_at(type);
+  const std::string path = std::string("data/ui/units/#") + (record ? record->id.text_or_empty() : "") + ".tga";
   result.assign(path.c_str());
 }
 
-UNISTRING UNIT_DB::display_name(int32_t type) { return UNISTRING(unit_type_id(type) ? unit_type_id(type) : ""); }
+void UNIT_DB::info_image_path(int32_t type, int32_t faction, HASHED_STRING& result) {
+  (void)faction;
+  const UNIT_TYPE* record = type_at(type);
+  const std::string path = std::string("data/ui/unit_info/") + (record ? record->id.text_or_empty() : "") + "_info.tga";
+  result.assign(path.c_str());
+}
 
 UNIT* UNIT_DB::create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
                                       uint32_t experience, int32_t soldiers) {
   (void)region;
   (void)soldiers;
-  if (!unit_type_id(type)) return nullptr;
+  if (!type_at(type)) return nullptr;
   UNIT* unit = HF_NEW(UNIT);
   if (!unit) return nullptr;
   unit->type_index = type;

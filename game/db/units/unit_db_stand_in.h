@@ -1,5 +1,7 @@
-// The unit, strategic-sundry and settlement-plan databases' loading and
-// unloading, as the database loader calls them, in their least form.
+// The strategic-sundry and settlement-plan databases' loading and unloading,
+// as the database loader calls them, in their least form. The unit
+// database's creation for a region and its picture paths (unit_db.h) have
+// their least forms in unit_db_stand_in.cpp too.
 //
 // Each load below is a stand-in until its reader is built: it reads
 // nothing and answers true (the database loader's step table names it a
@@ -11,53 +13,12 @@
 #include <cstdint>
 #include <string>
 
-// The unit texts, held while the units are read.
-bool load_unit_texts();
-// file_name: "export_descr_unit.txt", resolved by the loader.
-bool load_units(const char* file_name);
-// Drops the unit texts after the units are read.
-void release_unit_texts();
-// Units and unit texts.
-void unload_units();
 bool load_strat_sundries();
 // The strategic sundries' second step (their models).
 bool load_strat_sundry_models();
 void unload_strat_sundries();
 bool load_settlement_plans();
 void unload_settlement_plans();
-
-// The unit type index of an id (exact text); -1 when none. No unit is loaded
-// in a real run yet, so the table holds only what set_unit_type_ids gave it
-// (test fixtures of other areas).
-int32_t unit_type_index(const char* id);
-// Replaces the unit type ids by the given ones, in order.
-void set_unit_type_ids(const char* const* ids, uint32_t id_count);
-
-// Unit type ids loaded (those set_unit_type_ids gave).
-uint32_t unit_type_count();
-// The id of a unit type; null outside the table.
-const char* unit_type_id(int32_t index);
-
-class HASHED_STRING;
-class UNISTRING;
-class UNIT;
-struct MAP_REGION;
-
-// The unit database's services for garrisons and recruitment, in their
-// least form.
-class UNIT_DB {
- public:
-  // The card picture of a unit type: "data/ui/units/#<id>.tga" here (flag unused).
-  static void card_image_path(int32_t type, int32_t flag, HASHED_STRING& result);
-  // The display text of a unit type: its id here.
-  static UNISTRING display_name(int32_t type);
-  // A new unit (HF_NEW) of the type for the region and faction with the
-  // experience; null for a type outside the table. The stand-in records the
-  // type, faction and experience; a soldier count below 0 takes the type's
-  // count; soldiers are not made yet.
-  static UNIT* create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
-                                      uint32_t experience, int32_t soldiers);
-};
 
 // A settlement plan set of "descr_settlement_plan.txt", by name. The
 // stand-in table holds only the names tests give (set_settlement_plan_names).

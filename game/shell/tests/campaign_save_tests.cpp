@@ -15,7 +15,7 @@
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/db/campaign/religion.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/byte_form.h"
 #include "game/display/render_core/display_manager_stand_in.h"
@@ -343,7 +343,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   get_world_map()->region(0)->legion->next_number();
   get_world_map()->region(2)->legion->next_number();
   const char* units[] = {"merc_spearmen", "merc_archers"};
-  set_unit_type_ids(units, 2);
+  ASSERT_TRUE(load_unit_fixture(units, 2));
   const std::string text =
       "pool hills\nregions Red_Hills Fen_Marsh\n"
       "unit merc_archers, exp 2 cost 90 replenish 0.25 - 0.5 max 3 initial 1 restrict red_house\n";
@@ -385,7 +385,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   EXPECT_EQ(legion_registry_count(), 0u);
   EXPECT_EQ(get_world_map()->region(2)->mercenary_pool, nullptr);
   clear_portrait_sets();
-  set_unit_type_ids(nullptr, 0);
+  load_unit_fixture(nullptr, 0);
   faction_db().unload();
 }
 

@@ -138,8 +138,6 @@ const RECORD_VERSION program_record_versions[] = {
     {"RELIGION_VERSION", 1},
     {"CHARACTER_PATHS", 1},
     {"CHARACTER_DB", 1},
-    // Unit and settlement-plan databases.
-    {"UNIT_DB", 1},
     // Game utilities ("POSITION" and "RESOURCE_ID") register in stream_utils.
 };
 

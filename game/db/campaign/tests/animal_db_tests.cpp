@@ -40,7 +40,7 @@ TEST_F(AnimalDb, SampleAnimalsReadAndBindTheirModels) {
   folder.copy_sample_data();
   ASSERT_TRUE(load_animal_database()) << data_error_text();
   ANIMAL_DB& db = animal_db();
-  ASSERT_EQ(db.get_count(), 2);
+  ASSERT_EQ(db.get_count(), 3);  // "wardog" is the record the war-dog units take
   const ANIMAL_RECORD& dog = db.find("war dog");
   EXPECT_EQ(dog.animal_class, 0);
   EXPECT_STREQ(dog.model.text(), "wardog_model");

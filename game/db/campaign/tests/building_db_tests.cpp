@@ -9,7 +9,7 @@
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/front_end/shared_text.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/util/text/data_error.h"
@@ -271,7 +271,7 @@ struct ERROR_ROW {
 
 TEST_F(BuildingDatabase, FirstErrorOfEachKindWithLineAndColumn) {
   const char* units[] = {"kesh_spearmen"};
-  set_unit_type_ids(units, 1);
+  ASSERT_TRUE(load_unit_fixture(units, 1));
   const std::string ten = "l1 l2 l3 l4 l5 l6 l7 l8 l9 l10";
   const std::string hall_manor = "hall manor";
   auto one = [](const std::string& header, const std::string& caps = "law_bonus 1\n") {

@@ -13,7 +13,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/mercenary_pools.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
@@ -36,7 +36,7 @@ class MERCENARIES : public ::testing::Test {
     map.set_regions(regions, 4);
     set_world_map(&map);
     const char* units[] = {"merc_spearmen", "merc_archers", "merc_slingers"};
-    set_unit_type_ids(units, 3);
+    ASSERT_TRUE(load_unit_fixture(units, 3));
     set_world(&world);
     for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
     world.random.seed(42);
@@ -46,7 +46,7 @@ class MERCENARIES : public ::testing::Test {
     world.clear();
     set_world(nullptr);
     set_world_map(nullptr);
-    set_unit_type_ids(nullptr, 0);
+    load_unit_fixture(nullptr, 0);
     faction_db().unload();
     data_error_reset();
   }

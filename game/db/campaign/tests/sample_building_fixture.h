@@ -15,6 +15,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/belief_db.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/db/units/unit_db_stand_in.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
@@ -73,7 +74,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     const char* plans[] = {"plan_a"};
     set_settlement_plan_names(plans, 1);
     const char* units[] = {"kesh spearmen", "kesh archers"};
-    set_unit_type_ids(units, 2);
+    ASSERT_TRUE(load_unit_fixture(units, 2));
   }
   void TearDown() override {
     world.clear();
@@ -81,7 +82,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     set_world_map(nullptr);
     set_strategy_map(nullptr);
     set_settlement_plan_names(nullptr, 0);
-    set_unit_type_ids(nullptr, 0);
+    load_unit_fixture(nullptr, 0);
     SAMPLE_BUILDING_FIXTURE::TearDown();
   }
 
