@@ -1,5 +1,6 @@
 #include "game/battle/unit/unit.h"
 
+#include "game/db/units/unit_type.h"
 #include "game/util/sync_check.h"
 #include "game/util/sync_checksum.h"
 #include "game/util/text/byte_form.h"
@@ -9,6 +10,21 @@ UNIT::UNIT(const UNIT_CREATION_RECORD& record)
     : type(record.type), faction(record.faction), experience(record.experience), extras(record.extras) {
   const int32_t count = record.soldiers < 0 ? 0 : record.soldiers;
   set_soldier_count(static_cast<uint32_t>(count));
+}
+
+int32_t UNIT::get_type_index() const { return type ? type->index : -1; }
+
+int32_t UNIT::get_category() const { return type ? type->category : UNIT_CATEGORY_NONE; }
+
+int32_t UNIT::get_class() const { return type ? type->unit_class : UNIT_CLASS_NONE; }
+
+int32_t UNIT::get_special_ability() const {
+  if (!type) return UNIT_SPECIAL_NONE;
+  if (type->has_formation(UNIT_FORMATION_PHALANX)) return UNIT_SPECIAL_PHALANX;
+  if (type->has_formation(UNIT_FORMATION_SHIELD_WALL)) return UNIT_SPECIAL_SHIELD_WALL;
+  if (type->has_ability(UNIT_ABILITY_DRUID)) return UNIT_SPECIAL_CHANTING_DRUID;
+  if (type->has_ability(UNIT_ABILITY_SCREECHING_WOMEN)) return UNIT_SPECIAL_CHANTING_WOMEN;
+  return UNIT_SPECIAL_NONE;
 }
 
 uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {

@@ -20,7 +20,6 @@
 //   soldiers            the soldiers, at most 300
 //   target_x, target_z  movement target (cm), has_target set once given
 //   type                the unit type record, null for the battle's plain units
-//   type_index          index of the type in the unit database, -1 none
 //   faction             faction index, 21 none
 //   experience          0..9
 //   armour_level, weapon_level  upgrade levels (1..3 from unit creation,
@@ -76,7 +75,6 @@ enum UNIT_OBJECT_KIND : int32_t {
 
 struct UNIT_CREATION_RECORD {
   const UNIT_TYPE* type = nullptr;
-  int32_t type_index = -1;
   int32_t faction = 21;
   uint32_t experience = 0;
   int32_t soldiers = 0;
@@ -118,6 +116,14 @@ class UNIT {
 
   int32_t get_faction() const { return faction; }
   const UNIT_TYPE* get_type() const { return type; }
+  // The type's index in the unit database; -1 without a type.
+  int32_t get_type_index() const;
+  // The type's UNIT_CATEGORY and UNIT_CLASS (6 and 5 without a type).
+  int32_t get_category() const;
+  int32_t get_class() const;
+  // From the type: 2 phalanx formation, 7 druid chanting, 8 screeching
+  // women, 14 shield wall; -1 none.
+  int32_t get_special_ability() const;
 
   // The own record (see above); read answers false and keeps the unit as it
   // was when the record is refused.

@@ -462,10 +462,6 @@ void world_register_versions(VERSION_REGISTRY& registry);
 
 // The world of the game in progress, null while none exists.
 WORLD* get_world();
-// The unit-size factor of the game options (soldiers per unit against each
-// unit type's standard count): the options of the game set-up, 1.0 while
-// the front end holds none.
-float get_unit_scale();
 // Makes world the game's world (null: none). The campaign block does this
 // when it is built and torn down; tests do it directly.
 void set_world(WORLD* world);

@@ -85,7 +85,8 @@ TEST_F(MERCENARIES, SampleFileReadsItsPools) {
   EXPECT_EQ(hills->entries[1]->factions.bits, 0x3u);
   EXPECT_EQ(pools.pool_at(1)->units_available_for_faction(2), 2);
   EXPECT_EQ(pools.pool_at(1)->units_available_for_faction(0), 0);
-  EXPECT_STREQ(spearmen.card_image_path(), "data/ui/units/#merc_spearmen.tga");
+  // The fixture's types are no mercenary types and have no pictures.
+  EXPECT_STREQ(spearmen.card_image_path(), "data/ui/generic/generic_unit_card.tga");
   // Ids: pool in the low half, entry in the high half.
   EXPECT_EQ(pools.entry_by_id(1u << 16), hills->entries[1].get());
   EXPECT_EQ(pools.entry_by_id(2u << 16), nullptr);
