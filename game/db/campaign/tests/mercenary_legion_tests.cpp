@@ -17,6 +17,7 @@
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -212,17 +213,6 @@ TEST_F(MERCENARIES, LegionsAreSharedNumberedAndGrowTheirRoom) {
   EXPECT_EQ(legion_registry_count(), 0u);
   EXPECT_EQ(legion_registry_capacity(), 16u);
   EXPECT_EQ(map.region(0)->legion, nullptr);
-}
-
-// Little-endian helpers for the golden records.
-void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-void put_text(std::vector<uint8_t>& bytes, const char* text) {
-  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
-  bytes.push_back(static_cast<uint8_t>(n));
-  bytes.push_back(static_cast<uint8_t>(n >> 8));
-  bytes.insert(bytes.end(), text, text + n);
 }
 
 TEST_F(MERCENARIES, PoolRecordGoldenBytesOldVersionsAndDamage) {
