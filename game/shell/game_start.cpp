@@ -90,7 +90,8 @@ UNISTRING wide_path(const char* path) { return UNISTRING(path); }
 
 HANDLER* front_end_target() { return get_front_end_handler(); }
 
-// What the world takes of the set-up and its slots.
+}  // namespace
+
 static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETUP_SLOT_COUNT);
 WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   WORLD_SETUP world_setup;
@@ -105,8 +106,6 @@ WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   }
   return world_setup;
 }
-
-}  // namespace
 
 UNISTRING loading_text(uint32_t season, int32_t year) {
   if (strcasecmp(get_mod_folder(), "ostmere") == 0) return UNISTRING();

@@ -18,6 +18,7 @@
 #include "game/db/units/unit_id_counter.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/shell/database_loader.h"
+#include "game/shell/game_start.h"
 #include "game/shell/shell_options.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
@@ -57,15 +58,18 @@ class UnitCreation : public ::testing::Test {
     data_error_reset();
   }
 
+  // The game start's way: the game options' unit scale reaches the world
+  // through its set-up record.
   void build_world(float unit_scale) {
-    WORLD_SETUP setup;
+    GAME_SETUP setup;
     setup.seed = 7;
-    setup.unit_scale = unit_scale;
+    setup.options.unit_scale = unit_scale;
+    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
     for (int32_t faction = 0; faction < 3; ++faction) {
       setup.playable_factions.add(faction);
-      setup.slots[faction] = {1, 0, faction, 1, 1};
+      slots[faction].set_faction(faction);
     }
-    ASSERT_TRUE(world.build(setup));
+    ASSERT_TRUE(world.build(world_setup_of(setup, slots)));
   }
 
   static int32_t index_of(const char* id) { return unit_db().index_of(id); }
@@ -451,4 +455,75 @@ TEST_F(UnitCreation, PicturesFallBackAndLogOnlyUnderTheOption) {
                                 "Missing unit image data/ui/unit_info/blue_house/keshan_legionaries_info.tga\n"
                               : "");
   }
+}
+
+// Every way of making a unit, on the sample game after the database loader
+// and a world build, at unit scales 0.5 and 2.5.
+TEST_F(UnitCreation, DemoEveryPathAtTwoUnitScales) {
+  struct SCALE {
+    float scale;
+    uint32_t legionaries, elephants, elephant_mounts, handlers, dogs, carts_soldiers, carts, bodyguard;
+  };
+  const SCALE scales[] = {
+      {0.5f, 20, 6, 3, 5, 15, 6, 3, 13},
+      {2.5f, 100, 30, 15, 25, 75, 30, 15, 65},
+  };
+  CHARACTER_RECORD record;
+  record.faction = 0;
+  record.flags = CHARACTER_RECORD_LEADER;
+  CHARACTER general(&record, nullptr);
+  for (const SCALE& s : scales) {
+    unit_id_counter = 99;
+    build_world(s.scale);
+    ASSERT_EQ(unit_id_counter, 1u);
+    EXPECT_EQ(get_unit_scale(), s.scale);
+    const int32_t created_before = unit_db().at(index_of("war elephants")).created_count;
+    // Every build starts the legions afresh.
+    LEGION_DESCRIPTION* legion = LEGION_DESCRIPTION::find_or_create_with_text("gemina", UNISTRING("Gemina"));
+    settled()->legion = legion;
+    legion->count = 13;
+
+    UNIT_PTR legionaries(UNIT_DB::create_unit(settled(), "keshan legionaries", 0, 1, -1, 1, 1));
+    UNIT_PTR phalanx(UNIT_DB::create_default_unit(nullptr, "keshan phalanx", 1, 0));
+    UNIT_PTR elephants(UNIT_DB::raise_unit(nullptr, index_of("war elephants"), 0, 0, -1));
+    UNIT_PTR dogs(UNIT_DB::raise_unit(nullptr, index_of("war dogs"), 2, 0, -1));
+    UNIT_PTR carts(UNIT_DB::create_unit_with_levels(nullptr, index_of("scorpion carts"), 0, 0, -1, 2, 2));
+    UNIT_PTR bodyguard(UNIT_DB::create_general_unit(&general, 0, 0, 0, nullptr));
+    ASSERT_TRUE(legionaries && phalanx && elephants && dogs && carts && bodyguard);
+    EXPECT_EQ(legionaries->soldier_count(), s.legionaries);
+    EXPECT_EQ(narrow(legionaries->name), "Legio XIV Gemina");
+    EXPECT_EQ(phalanx->soldier_count(), s.legionaries);
+    EXPECT_EQ(elephants->soldier_count(), s.elephants);
+    EXPECT_EQ(elephants->extras, static_cast<int32_t>(s.elephant_mounts));
+    EXPECT_EQ(dogs->soldier_count(), s.handlers);
+    EXPECT_EQ(dogs->extras, static_cast<int32_t>(s.dogs));
+    EXPECT_EQ(carts->soldier_count(), s.carts_soldiers);
+    EXPECT_EQ(carts->extras, static_cast<int32_t>(s.carts));
+    EXPECT_EQ(bodyguard->soldier_count(), s.bodyguard);  // 26 x the scale
+    const UNIT* made[] = {legionaries.get(), phalanx.get(), elephants.get(), dogs.get(), carts.get(), bodyguard.get()};
+    for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(made[i]->id, i + 1);
+    EXPECT_EQ(unit_db().at(index_of("war elephants")).created_count, created_before + 1);
+
+    // Past the bounds (13..160 for 40 soldiers) only with "toggle_pr".
+    UNIT_PTR small(UNIT_DB::create_unit(nullptr, "keshan legionaries", 0, 0, 5, 0, 0));
+    UNIT_PTR large(UNIT_DB::raise_unit(nullptr, index_of("keshan legionaries"), 0, 0, 250));
+    EXPECT_EQ(small->soldier_count(), 13u);
+    EXPECT_EQ(large->soldier_count(), 160u);
+    dev_console().toggle_pr();
+    UNIT_PTR small_free(UNIT_DB::create_unit(nullptr, "keshan legionaries", 0, 0, 5, 0, 0));
+    UNIT_PTR large_free(UNIT_DB::raise_unit(nullptr, index_of("keshan legionaries"), 0, 0, 250));
+    EXPECT_EQ(small_free->soldier_count(), 5u);
+    EXPECT_EQ(large_free->soldier_count(), 250u);
+    dev_console().toggle_pr();
+
+    // A saved unit comes back as it went.
+    envelope_bytes(legionaries.get(), "unit.bin");
+    UNIT_PTR loaded(read_envelope("unit.bin", 1));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->soldier_count(), s.legionaries);
+    EXPECT_EQ(loaded->id, 1u);
+    EXPECT_EQ(narrow(loaded->name), "Legio XIV Gemina");
+    EXPECT_EQ(unit_id_counter, 12u);  // eleven units made, the loaded one included
+  }
+  EXPECT_FALSE(data_error_reported()) << data_error_text();
 }
