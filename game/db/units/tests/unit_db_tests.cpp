@@ -11,6 +11,7 @@
 #include "game/db/campaign/projectile_db.h"
 #include "game/db/campaign/tests/db_test_support.h"
 #include "game/db/units/ship_db.h"
+#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/db/units/unit_db.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/display/database/model_db_stand_in.h"
@@ -577,4 +578,24 @@ TEST_F(UnitDb, SecondaryLinesGoWhereTheCategoryKeepsThem) {
   ASSERT_TRUE(read_units(of_category("cavalry", "soldier keshan_rider, 12, 6", "mount elephant")));
   EXPECT_FALSE(unit_db().at(0).mount_weapon.exists());
   EXPECT_EQ(unit_db().at(0).mount_weapon.flags_a(), 0);
+}
+
+// The fixed tables of the fuzz target and the benchmark read, and carry the
+// whole sample unit file.
+TEST(UnitFixtureTables, ReadAndCarryTheSampleUnitFile) {
+  data_error_reset();
+  SINE_TABLE_GUARD sines;
+  ASSERT_TRUE(load_unit_fixture_tables()) << data_error_text();
+  SCRIPT_READER reader(UNISTRING(VALDREC_SOURCE_DIR "/data/export_descr_unit.txt"));
+  EXPECT_TRUE(unit_db().load_from(reader)) << data_error_text();
+  EXPECT_EQ(unit_db().get_count(), 15);
+  unload_unit_types();
+  unload_mounts();
+  unload_animal_database();
+  unload_ships();
+  unload_projectiles();
+  faction_db().unload();
+  culture_db().unload();
+  set_battle_model_names(nullptr, 0);
+  data_error_reset();
 }

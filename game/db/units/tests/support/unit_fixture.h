@@ -66,6 +66,7 @@ inline bool load_unit_fixture(const char* const* ids, uint32_t count) {
 
 inline constexpr char UNIT_FIXTURE_PROJECTILES[] =
     "projectile arrow\nradius 0.1\nmin_angle -10\nmax_angle 60\nvelocity 70\ndisplay\neffect_only\n"
+    "projectile bolt\nradius 0.1\nmin_angle -10\nmax_angle 60\nvelocity 90\ndisplay\neffect_only\n"
     "projectile stone\nradius 0.1\nmin_angle -10\nmax_angle 60\nvelocity 50\ndisplay\neffect_only\n";
 
 inline constexpr char UNIT_FIXTURE_SHIPS[] =
@@ -84,7 +85,12 @@ inline constexpr char UNIT_FIXTURE_MOUNTS[] =
     "type chariot\nclass chariot\nradius 1.4\nheight 1.5\nmass 12\nbanner_height 1\nbouyancy_offset 1.2\n"
     "axle_width 1.6\nwheel_radius 0.6\npivot_offset 0, 0, 1\npole_length 2.2\npole_pivot 0, 0.5, 0.8\n"
     "pole_connect 1\nharness_connect 1.2\nhorse_type horse\nhorses 1\nhorse_offset 0, 2.4\nriders 1\n"
-    "rider_offset 0, 0.7, 0\nlods 1\nlod chariot.cas max\n";
+    "rider_offset 0, 0.7, 0\nlods 1\nlod chariot.cas, max\n"
+    "type scorpion_cart\nclass scorpion_cart\nradius 1.2\nheight 1.4\nmass 10\nbanner_height 1\n"
+    "bouyancy_offset 1\naxle_width 1.4\nwheel_radius 0.5\npivot_offset 0, 0, 0.8\npole_length 2\n"
+    "pole_pivot 0, 0.5, 0.7\npole_connect 1\nharness_connect 1.1\nhorse_type horse\nhorses 1\n"
+    "horse_offset 0, 2.2\nriders 1\nrider_offset 0, 0.8, 0\nlods 1\nlod cart.cas, max\n"
+    "scorpion_offset 0, 1, 0.2\nscorpion_height 1.3\nscorpion_forward_length 1\nscorpion_reload_ticks 40\n";
 
 inline constexpr char UNIT_FIXTURE_ANIMALS[] =
     "type wardog\nclass wardog\nmodel wardog_model\nradius 0.4\nheight 1\nmass 0.5\n"
@@ -99,9 +105,9 @@ bool read_unit_fixture_table(TABLE& table, const char* name, const char* text, u
 
 // The tables a unit file names, made once for a fuzz target or benchmark:
 // factions red_house, blue_house, green_house and slave in the cultures
-// keshan and fenlander; the projectiles "arrow" and "stone"; the ship
-// "trireme"; the mounts horse, camel, elephant (one rider) and a chariot
-// drawn by the horse; the animals "wardog" and "pig"; a battle model table
+// keshan and fenlander; the projectiles "arrow", "bolt" and "stone"; the
+// ship "trireme"; the mounts horse, camel, elephant (one rider), a chariot
+// and a scorpion cart drawn by the horse; the animals "wardog" and "pig"; a battle model table
 // of the mounts', the animals' and the sample game's soldier models. The
 // mounts need the engine's sine table built first. False when one of the
 // texts does not read.
