@@ -24,6 +24,9 @@
 //                    console command toggles it)
 //   replay_camera  - the replay camera is on (as the option movie_cam)
 //   camera_switch  - the console's camera switch (off at start)
+//   unit_size_bounds_off - flipped by the console command "toggle_pr": unit
+//                    creation then skips the 0.33 / 4.0 soldier-count bounds
+//                    of a unit's type (off at start)
 //
 // MOVIE_MODEL_STORE: the real-time movies' models in a battle: resets,
 // display set-ups and releases, frames and closes so far, and the time the
@@ -119,11 +122,14 @@ RTM_HANDLER& rtm_handler();
 
 struct DEV_CONSOLE {
   void toggle_battle_clock() { battle_clock = !battle_clock; }
+  // The console command "toggle_pr".
+  void toggle_pr() { unit_size_bounds_off = !unit_size_bounds_off; }
 
   int32_t command_mode = 0;
   bool battle_clock = true;
   bool replay_camera = false;
   bool camera_switch = false;
+  bool unit_size_bounds_off = false;
 };
 
 DEV_CONSOLE& dev_console();

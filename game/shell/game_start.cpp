@@ -90,7 +90,8 @@ UNISTRING wide_path(const char* path) { return UNISTRING(path); }
 
 HANDLER* front_end_target() { return get_front_end_handler(); }
 
-// What the world takes of the set-up and its slots.
+}  // namespace
+
 static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETUP_SLOT_COUNT);
 WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   WORLD_SETUP world_setup;
@@ -98,14 +99,13 @@ WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   world_setup.is_battle = setup.is_battle;
   world_setup.is_network_battle = setup.is_network_battle;
   world_setup.seed = setup.seed;
+  world_setup.unit_scale = setup.options.unit_scale;
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction,
                             static_cast<int32_t>(slots[i].slot_value_a), static_cast<int32_t>(slots[i].slot_value_b)};
   }
   return world_setup;
 }
-
-}  // namespace
 
 UNISTRING loading_text(uint32_t season, int32_t year) {
   if (strcasecmp(get_mod_folder(), "ostmere") == 0) return UNISTRING();

@@ -28,6 +28,8 @@
 #include "game/shell/main_loop.h"
 #include "zi_dudi/core/output_file.h"
 
+struct WORLD_SETUP;
+
 // The replay every battle records when no other name is given.
 constexpr char DEFAULT_REPLAY_PATH[] = "temp/battle.rpy";
 // The prologue campaign and its introduction movie.
@@ -40,6 +42,10 @@ extern OUTPUT_FILE check_file;
 extern const char* recording_path;
 extern uint8_t recording_is_battle;
 extern int32_t games_started;
+
+// What the world takes of the set-up and its slots (WORLD::build's record):
+// the playable factions, battle switches, seed, unit scale and the slots.
+WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]);
 
 bool start_new_game(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT],
                     int32_t local_slot, const CHECK_LOG_SETTINGS& settings, int32_t second_flag,

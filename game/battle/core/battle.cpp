@@ -7,6 +7,7 @@
 #include "game/campaign/world/world.h"
 #include "game/util/step_trace.h"
 #include "game/util/sync_checksum.h"
+#include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/output_file.h"
 
 namespace {
@@ -39,8 +40,8 @@ void write_line(OUTPUT_FILE& file, const char* format, ...) {
 
 // The first living soldier of a unit, or null.
 const SOLDIER* first_living(const UNIT& unit) {
-  for (uint32_t s = 0; s < unit.soldier_count; ++s) {
-    if (unit.soldiers[s].alive) return &unit.soldiers[s];
+  for (const SOLDIER& soldier : unit.soldiers) {
+    if (soldier.alive) return &soldier;
   }
   return nullptr;
 }
@@ -53,60 +54,10 @@ int32_t step_towards(int32_t from, int32_t to) {
 
 }  // namespace
 
-void SOLDIER::sync_values(uint32_t out[5]) const {
-  out[0] = heading;
-  out[1] = sync_checksum_mix2(0, static_cast<uint32_t>(x), static_cast<uint32_t>(z));
-  out[2] = alive;
-  out[3] = action;
-  out[4] = fatigue;
-}
-
-void SOLDIER::add_sync_groups(SOLDIER_CHECKER& checker) const {
-  checker.display_position = sync_checksum_mix_int(checker.display_position, x);
-  checker.display_rotation = sync_checksum_mix(checker.display_rotation, heading);
-  checker.loco_position = sync_checksum_mix_int(checker.loco_position, z);
-  checker.loco_state_id = sync_checksum_mix(checker.loco_state_id, action);
-  checker.state_words[0] = sync_checksum_mix(checker.state_words[0], alive);
-}
-
-void SOLDIER::dump(OUTPUT_FILE& file, uint32_t) const {
-  write_line(file, "SOLDIER pos %d %d heading %d action %d fatigue %d alive %d\n", x, z,
-             static_cast<int>(heading), static_cast<int>(action), static_cast<int>(fatigue), alive);
-}
-
-uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {
-  uint32_t sum =
-      sync_checksum_mix3(0, static_cast<uint32_t>(target_x), static_cast<uint32_t>(target_z), has_target);
-  sum = sync_checksum_mix(sum, soldier_count);
-  for (uint32_t i = 0; i < soldier_count; ++i) {
-    const SOLDIER& soldier = soldiers[i];
-    if (mask & CHECK_UNIT_SOLDIERS_BASIC) {
-      uint32_t values[5];
-      soldier.sync_values(values);
-      for (uint32_t value : values) sum = sync_checksum_mix(sum, value);
-    }
-    if (mask & CHECK_UNIT_SOLDIERS_EXTENSIVE) sum = sync_checksum_mix2(sum, soldier.heading, soldier.action);
-    if (checker) soldier.add_to_checker(*checker, mask);
-  }
-  return sum;
-}
-
-void UNIT::set_target(int32_t x, int32_t z) {
-  target_x = x;
-  target_z = z;
-  has_target = 1;
-}
-
-uint32_t UNIT::living_soldiers() const {
-  uint32_t living = 0;
-  for (uint32_t i = 0; i < soldier_count; ++i) living += soldiers[i].alive;
-  return living;
-}
-
 uint32_t ARMY::checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
   uint32_t sum = 0;
   for (uint32_t i = 0; i < unit_count; ++i)
-    sum = sync_checksum_mix(sum, units[i].compute_sync_sum(mask, checker));
+    sum = sync_checksum_mix(sum, units[i]->compute_sync_sum(mask, checker));
   return sum;
 }
 
@@ -114,8 +65,8 @@ void ARMY::dump(OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& checker) cons
   write_line(file, "ARMY units %d\n", static_cast<int>(unit_count));
   for (uint32_t i = 0; i < unit_count; ++i) {
     write_line(file, "UNIT %d sum %d living %d\n", static_cast<int>(i),
-               static_cast<int>(units[i].compute_sync_sum(mask, &checker)),
-               static_cast<int>(units[i].living_soldiers()));
+               static_cast<int>(units[i]->compute_sync_sum(mask, &checker)),
+               static_cast<int>(units[i]->living_soldiers()));
   }
 }
 
@@ -143,11 +94,13 @@ ARMY* BATTLE::add_army(uint32_t alliance, uint32_t units, uint32_t soldiers_per_
   if (soldiers_per_unit > UNIT_MAX_SOLDIERS) soldiers_per_unit = UNIT_MAX_SOLDIERS;
   while (alliance_count <= alliance) alliances[alliance_count++] = BATTLE_ALLIANCE();
   ARMY& army = armies[army_count++];
-  army = ARMY();
-  army.unit_count = units;
+  army.reset();
   for (uint32_t u = 0; u < units; ++u) {
-    UNIT& unit = army.units[u];
-    unit.soldier_count = soldiers_per_unit;
+    UNIT* made = HF_NEW(UNIT);
+    if (!made) break;
+    army.add_unit(made, 0);
+    UNIT& unit = *made;
+    unit.set_soldier_count(soldiers_per_unit);
     for (uint32_t s = 0; s < soldiers_per_unit; ++s) {
       unit.soldiers[s].x = x + static_cast<int32_t>(s) * SOLDIER_SPACING;
       unit.soldiers[s].z = z + static_cast<int32_t>(u) * SOLDIER_SPACING * 4;
@@ -201,7 +154,7 @@ void BATTLE::check_end() {
     uint32_t living = 0;
     for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
       const ARMY& army = *alliances[a].armies[i];
-      for (uint32_t u = 0; u < army.unit_count; ++u) living += army.units[u].living_soldiers();
+      for (uint32_t u = 0; u < army.unit_count; ++u) living += army.units[u]->living_soldiers();
     }
     if (living == 0) {
       phase = 9;
@@ -215,7 +168,9 @@ bool BATTLE::get_army_deployment_zone(uint32_t index, float zone[4]) const {
   if (index >= army_count || armies[index].unit_count == 0) return false;
   // The zone spans the army's row of units: from its first soldier to 50 m
   // in front of it (positions are kept in cm).
-  const SOLDIER& first = armies[index].units[0].soldiers[0];
+  const UNIT& unit = *armies[index].units[0];
+  if (unit.soldiers.empty()) return false;
+  const SOLDIER& first = unit.soldiers[0];
   zone[0] = static_cast<float>(first.x) * 0.01f;
   zone[1] = static_cast<float>(first.z) * 0.01f;
   zone[2] = zone[0];
@@ -253,9 +208,9 @@ void BATTLE::update() {
     for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
       ARMY& army = *alliances[a].armies[i];
       for (uint32_t u = 0; u < army.unit_count; ++u) {
-        UNIT& unit = army.units[u];
+        UNIT& unit = *army.units[u];
         if (!unit.has_target) continue;
-        for (uint32_t s = 0; s < unit.soldier_count; ++s) {
+        for (uint32_t s = 0; s < unit.soldier_count(); ++s) {
           SOLDIER& soldier = unit.soldiers[s];
           if (!soldier.alive) continue;
           int32_t goal_x = unit.target_x + static_cast<int32_t>(s) * SOLDIER_SPACING;
@@ -289,7 +244,7 @@ void BATTLE::update() {
             if (own_alliance) continue;
             uint32_t target = 0;
             for (; target < enemy.unit_count; ++target) {
-              const SOLDIER* aim = first_living(enemy.units[target]);
+              const SOLDIER* aim = first_living(*enemy.units[target]);
               if (aim && aim->z - shooter->z < VOLLEY_RANGE && shooter->z - aim->z < VOLLEY_RANGE) break;
             }
             if (target == enemy.unit_count) continue;
@@ -313,9 +268,8 @@ void BATTLE::update() {
     }
     grid.add_object(GRID_TYPE_PROJECTILE, -1);
     ++map.counters[2];
-    UNIT& unit = armies[projectile.target_army].units[projectile.target_unit];
-    for (uint32_t s = 0; s < unit.soldier_count; ++s) {
-      SOLDIER& soldier = unit.soldiers[s];
+    UNIT& unit = *armies[projectile.target_army].units[projectile.target_unit];
+    for (SOLDIER& soldier : unit.soldiers) {
       if (!soldier.alive) continue;
       soldier.alive = 0;
       soldier.action = 0;
@@ -356,16 +310,6 @@ uint32_t BATTLE::units_checksum(uint32_t mask, SOLDIER_CHECKER* checker) const {
 
 BATTLE* get_battle() { return current_battle; }
 void set_battle(BATTLE* battle) { current_battle = battle; }
-
-void SOLDIER::add_to_checker(SOLDIER_CHECKER& checker, uint32_t flags) const {
-  ++checker.soldier_count;
-  if (flags & CHECK_UNIT_SOLDIERS_BASIC) {
-    uint32_t values[5];
-    sync_values(values);
-    checker.add_basic_values(values);
-  }
-  if (flags & CHECK_UNIT_SOLDIERS_EXTENSIVE) add_sync_groups(checker);
-}
 
 // ---------------------------------------------------------------------------
 // What the determinism checks ask of the battle and its parts.
@@ -433,10 +377,10 @@ void BATTLE::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask,
         for (uint32_t i = 0; i < alliances[a].army_count; ++i) {
           const ARMY& army = *alliances[a].armies[i];
           for (uint32_t u = 0; u < army.unit_count; ++u) {
-            const UNIT& unit = army.units[u];
+            const UNIT& unit = *army.units[u];
             write_line(file, "UNIT %d, sum %d:\n", static_cast<int>(u),
                        static_cast<int>(unit.compute_sync_sum(mask, nullptr)));
-            for (uint32_t s = 0; s < unit.soldier_count; ++s) unit.soldiers[s].dump(file, mask);
+            for (const SOLDIER& soldier : unit.soldiers) soldier.dump(file, mask);
           }
         }
       }

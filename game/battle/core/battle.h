@@ -56,6 +56,7 @@
 #include "game/battle/fortification/building_battle_manager.h"
 #include "game/battle/map/battle_map.h"
 #include "game/battle/projectile/projectile_manager.h"
+#include "game/battle/unit/unit.h"
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
@@ -63,69 +64,27 @@ class CHARACTER;
 class FACTION;
 class SETTLEMENT;
 
+// Soldiers the small battle places in each unit at most.
 constexpr uint32_t UNIT_MAX_SOLDIERS = 16;
 constexpr uint32_t ARMY_MAX_UNITS = 20;
 constexpr uint32_t BATTLE_MAX_ARMIES = 8;
 constexpr uint32_t BATTLE_MAX_ALLIANCES = 4;
 constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 
-// SOLDIER: one soldier (position in cm on the ground plane, 16-bit heading).
-class SOLDIER {
- public:
-  // animation, physics, misc, action, fatigue.
-  void sync_values(uint32_t out[5]) const;
-  // Folds its display, impact, locomotion and state groups into the checker.
-  void add_sync_groups(SOLDIER_CHECKER& checker) const;
-  // Counts itself in the checker; flags 0x10 folds its five basic values,
-  // 0x20 adds its display, impact, locomotion and state groups.
-  void add_to_checker(SOLDIER_CHECKER& checker, uint32_t flags) const;
-  void dump(OUTPUT_FILE& file, uint32_t mask) const;
-
-  int32_t x = 0;
-  int32_t z = 0;
-  uint32_t heading = 0;  // 0..65535
-  uint32_t action = 0;   // 0 standing, 1 moving, 2 shooting
-  uint32_t fatigue = 0;  // ticks spent moving
-  uint8_t alive = 1;
-};
-
-// UNIT: a group of soldiers with one movement target.
-class UNIT {
- public:
-  // The unit's checksum; with mask 0x10 or 0x20 and a checker, every soldier
-  // is also added to the checker with the mask as flags.
-  uint32_t compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const;
-  // Sets the target every soldier walks to.
-  void set_target(int32_t x, int32_t z);
-  uint32_t living_soldiers() const;
-
-  // The campaign recalculations after soldiers change: experience (capped
-  // at 9), armour and weapon levels (capped at 3); soldiers carry no levels
-  // of their own yet, so each keeps the unit's value within its cap.
-  void recalculate_experience();
-  void update_armour_from_soldiers();
-  void update_weapon_from_soldiers();
-
-  SOLDIER soldiers[UNIT_MAX_SOLDIERS];
-  uint32_t soldier_count = 0;
-  int32_t target_x = 0;
-  int32_t target_z = 0;
-  uint8_t has_target = 0;
-  int32_t type_index = -1;       // unit type (UNIT_DB), -1 none
-  int32_t faction = 21;          // faction index, 21 none
-  uint32_t experience = 0;       // 0..9
-  uint32_t armour_level = 0;     // 0..3
-  uint32_t weapon_level = 0;     // 0..3
-  uint8_t hired_mercenary = 0;   // 1: hired from a mercenary pool
-};
-
+// ARMY: up to 20 units, each owned by the army (tracked allocation).
 class ARMY {
  public:
+  ARMY() = default;
+  ARMY(const ARMY&) = delete;
+  ARMY& operator=(const ARMY&) = delete;
+  // Frees its units.
+  ~ARMY();
+
   uint32_t checksum(uint32_t mask, SOLDIER_CHECKER* checker) const;
   // Writes its units' sums; adds their soldiers into checker.
   void dump(OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER& checker) const;
-  UNIT* get_unit(uint32_t index) { return index < unit_count ? &units[index] : nullptr; }
-  const UNIT* get_unit(uint32_t index) const { return index < unit_count ? &units[index] : nullptr; }
+  UNIT* get_unit(uint32_t index) { return index < unit_count ? units[index] : nullptr; }
+  const UNIT* get_unit(uint32_t index) const { return index < unit_count ? units[index] : nullptr; }
 
   // Campaign side of the army.
   FACTION* get_faction() const { return faction; }
@@ -133,8 +92,9 @@ class ARMY {
   CHARACTER* get_general() const { return general; }
   // Room for n more units within 20.
   bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
-  // Moves unit (made with HF_NEW) to the end of the army (position 0: the
-  // end) and frees it; false, unit kept by the caller, when the army is full.
+  // Takes unit (made with HF_NEW, any kind) at the end of the army
+  // (position 0: the end); false, unit kept by the caller, when the army is
+  // full.
   bool add_unit(UNIT* unit, int32_t position);
   // The settlement it garrisons (null none) and its region.
   void set_location_info(SETTLEMENT* place, int32_t region) {
@@ -143,8 +103,10 @@ class ARMY {
   }
   // Ends the army: its units go, it is marked disbanded.
   void disband();
+  // Frees its units and returns every field to its value at construction.
+  void reset();
 
-  UNIT units[ARMY_MAX_UNITS];
+  UNIT* units[ARMY_MAX_UNITS] = {};  // owned; the first unit_count in use
   uint32_t unit_count = 0;
   int32_t region_index = -1;         // campaign map region, -1 none
   FACTION* faction = nullptr;        // owning faction, null none
@@ -153,16 +115,15 @@ class ARMY {
   uint8_t is_fleet = 0;              // 1 at sea
   uint8_t paused = 0;                // the army's copy of the battle's pause byte
   uint8_t disbanded = 0;             // 1 once disbanded
+
+ private:
+  void free_units();
 };
 
 struct BATTLE_ALLIANCE {
   ARMY* armies[BATTLE_MAX_ARMIES] = {};  // the alliance's armies
   uint32_t army_count = 0;
 };
-
-
-
-
 
 // Checks: dead_people (mask 0x60000); part DEAD_PEOPLE, its dump.
 class DEAD_SOLDIER_SET : public SYNC_CHECKED {

@@ -4,8 +4,8 @@
 // moves, traits) replace them here, under the same names.
 //
 // CHARACTER_RECORD fields, in order:
-//   flags            bit 0 alive, bit 1 male, bit 2 child, bit 5 the
-//                    creator's own flag
+//   flags            bit 0 alive, bit 1 male, bit 2 child, bit 3 faction
+//                    leader, bit 4 faction heir, bit 5 the creator's own flag
 //   age              years, 0 to 127 (the 7-bit age field)
 //   birth_year       campaign year minus age at creation
 //   random_value     0 or 2, drawn when the record is made
@@ -17,6 +17,11 @@
 //   card_path        small card picture
 //   portrait_path    large portrait picture
 //   forename, surname  names as texts; name_type the record type given with them
+//   bodyguard_rating  a 0..10 rating; half of it (cut to 0..10) joins the
+//                    size of the character's bodyguard unit
+//   bodyguard_size_bonus  soldiers added to (or taken from) that size
+//   bodyguard_experience_bonus  experience the bodyguard unit starts with
+//                    beyond the one given (a negative bonus counts as 0)
 //
 // CHARACTER fields, in order:
 //   record           its CHARACTER_RECORD (owned by the faction)
@@ -42,6 +47,8 @@ struct MODEL_DB_ENTRY;
 constexpr uint32_t CHARACTER_RECORD_ALIVE = 1u << 0;
 constexpr uint32_t CHARACTER_RECORD_MALE = 1u << 1;
 constexpr uint32_t CHARACTER_RECORD_CHILD = 1u << 2;
+constexpr uint32_t CHARACTER_RECORD_LEADER = 1u << 3;
+constexpr uint32_t CHARACTER_RECORD_HEIR = 1u << 4;
 constexpr uint32_t CHARACTER_RECORD_CALLER_FLAG = 1u << 5;
 
 class CHARACTER_RECORD {
@@ -68,6 +75,9 @@ class CHARACTER_RECORD {
   HASHED_STRING forename;
   HASHED_STRING surname;
   int32_t name_type = 0;
+  int32_t bodyguard_rating = 0;
+  int32_t bodyguard_size_bonus = 0;
+  int32_t bodyguard_experience_bonus = 0;
 };
 
 class CHARACTER {

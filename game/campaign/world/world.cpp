@@ -24,6 +24,7 @@ namespace {
 
 WORLD* current_world = nullptr;
 RANDOM_GENERATOR absent_world_random;
+float unit_scale = 1.0f;
 
 // The world's record keys join the program's version registry before main
 // runs, so every save and every check knows them whether or not a world has
@@ -45,6 +46,10 @@ void world_register_versions(VERSION_REGISTRY& registry) {
 }
 
 WORLD* get_world() { return current_world; }
+
+float get_unit_scale() { return unit_scale; }
+
+void set_unit_scale(float scale) { unit_scale = scale; }
 
 void set_world(WORLD* world) { current_world = world; }
 
@@ -95,6 +100,7 @@ void WORLD::destroy_factions() {
 
 bool WORLD::build(const WORLD_SETUP& setup) {
   unit_id_counter = 1;
+  set_unit_scale(setup.unit_scale);
   FACTION_SET used;
   for (const WORLD_SETUP_SLOT& slot : setup.slots) {
     if (slot.used != 0) used.add(slot.faction);

@@ -120,6 +120,9 @@ constexpr int32_t WORLD_NO_FACTION = 21;
 //   slots              per set-up slot (21): used, human, faction (21 none),
 //                      campaign and battle difficulty
 //   autosave           the game options' autosave settings (below)
+//   unit_scale         the game options' unit scale (soldiers per unit
+//                      against the standard size, 0.33..4.0), installed as
+//                      get_unit_scale by every build
 struct WORLD_SETUP_SLOT {
   uint8_t used = 0;
   uint8_t human = 0;
@@ -156,6 +159,7 @@ struct WORLD_SETUP {
   int32_t end_season = 0;
   WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS];
   WORLD_AUTOSAVE autosave;
+  float unit_scale = 1.0f;
 };
 
 struct HUMAN_PLAYER {
@@ -458,13 +462,13 @@ void world_register_versions(VERSION_REGISTRY& registry);
 
 // The world of the game in progress, null while none exists.
 WORLD* get_world();
-// The unit-size factor of the game options (soldiers per unit against each
-// unit type's standard count): the options of the game set-up, 1.0 while
-// the front end holds none.
-float get_unit_scale();
 // Makes world the game's world (null: none). The campaign block does this
 // when it is built and torn down; tests do it directly.
 void set_world(WORLD* world);
 // The world's generator; while no world exists, a generator of the module's
 // own (state 0 until drawn from), as the zeroed block storage would read.
 RANDOM_GENERATOR& get_campaign_random();
+// The game options' unit scale, as the last world build installed it (1.0
+// until then); unit creation sizes units by it. Tests set it directly.
+float get_unit_scale();
+void set_unit_scale(float scale);

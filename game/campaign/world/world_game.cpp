@@ -7,7 +7,6 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
-#include "game/shell/menu_game_setup.h"
 #include "game/util/text/version_registry.h"
 #include "game/util/text/byte_form.h"
 
@@ -90,8 +89,3 @@ bool WORLD::read(INPUT_STREAM& stream) {
 }
 
 void WORLD::after_load() { ++after_loads; }
-
-float get_unit_scale() {
-  const MENU_GAME_SETUP* setup = get_menu_game_setup();
-  return setup ? setup->options.unit_scale : 1.0f;
-}

@@ -10,18 +10,17 @@
 #include "game/battle/fortification/walls_db_stand_in.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/missing_images.h"
 #include "game/db/campaign/religion.h"
 #include "game/db/units/unit_db.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/front_end/keyed_string_table.h"
 #include "game/shell/data_paths.h"
-#include "game/shell/shell_options.h"
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/file_checks.h"
 #include "game/util/text/script_reader.h"
 #include "zi_dudi/core/core_log.h"
-#include "zi_dudi/core/output_file.h"
 
 void building_report(SCRIPT_READER& reader, const char* format, const char* a, const char* b) {
   report_data_file_error_format(reader, format, a, b);
@@ -117,14 +116,6 @@ int32_t culture_index_of_faction(int32_t faction) { return faction_db().culture_
 bool culture_can_build(int32_t culture, const FACTION_SET& available) {
   if (culture < 0 || static_cast<uint32_t>(culture) >= culture_db().count()) return false;
   return (culture_db().culture(culture)->factions.bits & available.bits) != 0;
-}
-
-void append_missing_image_report(const std::string& text) {
-  if (!report_missing_images) return;
-  OUTPUT_FILE file(UNISTRING("logs/missing_images.txt"), true);
-  if (!file.is_open()) return;
-  file.write(text.data(), static_cast<uint32_t>(text.size()));
-  file.close();
 }
 
 const UNISTRING* find_text(const KEYED_STRING_TABLE* table, const std::string& key) {

@@ -332,8 +332,8 @@ bool read_garrison(SCRIPT_READER& reader, WORLD_MAP& map, SETTLEMENT* settlement
   map.add_army_to_region(army, map.region(settlement->get_region()));
   while (keyword_line(reader, "unit")) {
     const char* type_name = reader.read_field();
-    UNIT* unit = UNIT_DB::create_unit_for_region(map.region(settlement->get_region()), unit_db().index_of(type_name),
-                                                 settlement->get_owner(), 0, -1);
+    UNIT* unit = UNIT_DB::raise_unit(map.region(settlement->get_region()), unit_db().index_of(type_name),
+                                      settlement->get_owner(), 0, -1);
     if (!unit) {
       report_data_file_error_format(reader, "Unknown unit type %s in the garrison army of %s", type_name,
                                     settlement->name.text_or_empty());

@@ -130,8 +130,8 @@ bool MERCENARY_POOL_ENTRY::hire(ARMY& army) {
   if (!can_hire(army)) return false;
   army.get_faction()->economics.add_expense(static_cast<int32_t>(cost), FACTION_EXPENSE_MERCENARIES);
   pool_size -= 1.0f;
-  UNIT* unit = UNIT_DB::create_unit_for_region(map_region(army.region_index), unit_type, army.get_faction_id(),
-                                               experience, -1);
+  UNIT* unit = UNIT_DB::raise_unit(map_region(army.region_index), unit_type, army.get_faction_id(),
+                                    static_cast<int32_t>(experience), -1);
   if (unit) {
     unit->recalculate_experience();
     unit->update_armour_from_soldiers();

@@ -93,11 +93,6 @@ class UNIT_DB : public DATABASE_TABLE<UNIT_TYPE, UNIT_TYPE_MAXIMUM> {
   static void card_image_path(int32_t type, int32_t faction, HASHED_STRING& result);
   static void info_image_path(int32_t type, int32_t faction, HASHED_STRING& result);
 
-  // The campaign's creation for a region (type, faction, experience);
-  // soldiers below 0 take the type's count.
-  static UNIT* create_unit_for_region(const MAP_REGION* region, int32_t type, int32_t faction_id,
-                                      uint32_t experience, int32_t soldiers);
-
  private:
   void compute_after_load();
 

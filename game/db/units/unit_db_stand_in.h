@@ -1,7 +1,5 @@
 // The strategic-sundry and settlement-plan databases' loading and unloading,
-// as the database loader calls them, in their least form. The unit
-// database's creation for a region and its picture paths (unit_db.h) have
-// their least forms in unit_db_stand_in.cpp too.
+// as the database loader calls them, in their least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
 // nothing and answers true (the database loader's step table names it a

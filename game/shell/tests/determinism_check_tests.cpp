@@ -309,7 +309,7 @@ TEST(DeterminismCheck, ARecordedGamePlaysBackAlikeAndOneInjectedChangeGivesOneMi
           report = narrow(text);
         }
       }
-      UNIT& unit = game.battle->armies[1].units[2];
+      UNIT& unit = *game.battle->armies[1].units[2];
       bool inject = played++ == inject_at;
       game.play(*playback, [&] { unit.target_x += inject ? 1 : 0; });
       if (inject) unit.target_x -= 1;  // taken back before the next tick

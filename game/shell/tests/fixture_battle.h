@@ -49,7 +49,7 @@ inline void add_fixture_armies() {
 inline void kill_fixture_army(uint32_t index) {
   ARMY* army = get_battle()->get_army(index);
   for (uint32_t u = 0; u < army->unit_count; ++u) {
-    for (uint32_t s = 0; s < army->units[u].soldier_count; ++s) army->units[u].soldiers[s].alive = 0;
+    for (SOLDIER& soldier : army->units[u]->soldiers) soldier.alive = 0;
   }
 }
 

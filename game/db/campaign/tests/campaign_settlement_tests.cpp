@@ -100,8 +100,8 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   EXPECT_EQ(army.get_faction_id(), faction("red_house"));
   EXPECT_EQ(army.settlement, kesh);
   ASSERT_EQ(army.unit_count, 2u);
-  EXPECT_EQ(army.units[1].type_index, 1);
-  EXPECT_EQ(army.units[1].faction, faction("red_house"));
+  EXPECT_EQ(army.units[1]->get_type_index(), 1);
+  EXPECT_EQ(army.units[1]->faction, faction("red_house"));
   EXPECT_EQ(map.regions[1].armies.size(), 1u);
 
   // The south allows no port: its port building ends the block.

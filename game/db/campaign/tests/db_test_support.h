@@ -1,12 +1,15 @@
 // What the database tests share: the message of the data error reported,
-// fixture records edited line by line, and the engine's sine table that ellipse shapes read (the shell
+// fixture records edited line by line, golden record bytes, and the engine's sine table that ellipse shapes read (the shell
 // builds it at start-up; a test builds it for its own lifetime when missing).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/util/text/data_error.h"
 #include "zi_dudi/maths/maths_trig.h"
@@ -16,6 +19,18 @@ inline std::string data_error_message() {
   const std::string text = data_error_text();
   const size_t at = text.find("\n\n");
   return at == std::string::npos ? text : text.substr(at + 2);
+}
+
+// Little-endian helpers for golden records: a u32, and a text in the
+// HASHED_STRING stream form (u16 length with the terminator, the bytes).
+inline void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
+  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+inline void put_text(std::vector<uint8_t>& bytes, const char* text) {
+  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
+  bytes.push_back(static_cast<uint8_t>(n));
+  bytes.push_back(static_cast<uint8_t>(n >> 8));
+  bytes.insert(bytes.end(), text, text + n);
 }
 
 // The lines of a fixture record joined with line ends, the first line whose

@@ -17,6 +17,7 @@
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
+#include "game/db/campaign/tests/db_test_support.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -85,7 +86,8 @@ TEST_F(MERCENARIES, SampleFileReadsItsPools) {
   EXPECT_EQ(hills->entries[1]->factions.bits, 0x3u);
   EXPECT_EQ(pools.pool_at(1)->units_available_for_faction(2), 2);
   EXPECT_EQ(pools.pool_at(1)->units_available_for_faction(0), 0);
-  EXPECT_STREQ(spearmen.card_image_path(), "data/ui/units/#merc_spearmen.tga");
+  // The fixture's types are no mercenary types and have no pictures.
+  EXPECT_STREQ(spearmen.card_image_path(), "data/ui/generic/generic_unit_card.tga");
   // Ids: pool in the low half, entry in the high half.
   EXPECT_EQ(pools.entry_by_id(1u << 16), hills->entries[1].get());
   EXPECT_EQ(pools.entry_by_id(2u << 16), nullptr);
@@ -173,8 +175,8 @@ TEST_F(MERCENARIES, ReplenishDrawsOncePerEntryAndHiresCheckFiveConditions) {
   const int32_t refreshes = STRATEGY_SELECTION::refreshes();
   ASSERT_TRUE(spearmen.hire(army));
   EXPECT_EQ(army.unit_count, 20u);
-  EXPECT_EQ(army.units[19].hired_mercenary, 1);
-  EXPECT_EQ(army.units[19].experience, 1u);
+  EXPECT_EQ(army.units[19]->hired_mercenary, 1);
+  EXPECT_EQ(army.units[19]->experience, 1u);
   EXPECT_EQ(red->economics.treasury, 0);
   EXPECT_EQ(red->economics.expenses[FACTION_EXPENSE_MERCENARIES], 100);
   EXPECT_FLOAT_EQ(spearmen.pool_size, 0.4f);
@@ -211,17 +213,6 @@ TEST_F(MERCENARIES, LegionsAreSharedNumberedAndGrowTheirRoom) {
   EXPECT_EQ(legion_registry_count(), 0u);
   EXPECT_EQ(legion_registry_capacity(), 16u);
   EXPECT_EQ(map.region(0)->legion, nullptr);
-}
-
-// Little-endian helpers for the golden records.
-void put_u32(std::vector<uint8_t>& bytes, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-void put_text(std::vector<uint8_t>& bytes, const char* text) {
-  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
-  bytes.push_back(static_cast<uint8_t>(n));
-  bytes.push_back(static_cast<uint8_t>(n >> 8));
-  bytes.insert(bytes.end(), text, text + n);
 }
 
 TEST_F(MERCENARIES, PoolRecordGoldenBytesOldVersionsAndDamage) {

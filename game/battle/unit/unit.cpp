@@ -1,0 +1,101 @@
+#include "game/battle/unit/unit.h"
+
+#include "game/db/units/unit_type.h"
+#include "game/util/sync_check.h"
+#include "game/util/sync_checksum.h"
+#include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
+
+UNIT::UNIT(const UNIT_CREATION_RECORD& record)
+    : type(record.type), faction(record.faction), experience(record.experience), extras(record.extras) {
+  const int32_t count = record.soldiers < 0 ? 0 : record.soldiers;
+  set_soldier_count(static_cast<uint32_t>(count));
+}
+
+int32_t UNIT::get_type_index() const { return type ? type->index : -1; }
+
+int32_t UNIT::get_category() const { return type ? type->category : UNIT_CATEGORY_NONE; }
+
+int32_t UNIT::get_class() const { return type ? type->unit_class : UNIT_CLASS_NONE; }
+
+int32_t UNIT::get_special_ability() const {
+  if (!type) return UNIT_SPECIAL_NONE;
+  if (type->has_formation(UNIT_FORMATION_PHALANX)) return UNIT_SPECIAL_PHALANX;
+  if (type->has_formation(UNIT_FORMATION_SHIELD_WALL)) return UNIT_SPECIAL_SHIELD_WALL;
+  if (type->has_ability(UNIT_ABILITY_DRUID)) return UNIT_SPECIAL_CHANTING_DRUID;
+  if (type->has_ability(UNIT_ABILITY_SCREECHING_WOMEN)) return UNIT_SPECIAL_CHANTING_WOMEN;
+  return UNIT_SPECIAL_NONE;
+}
+
+uint32_t UNIT::compute_sync_sum(uint32_t mask, SOLDIER_CHECKER* checker) const {
+  uint32_t sum =
+      sync_checksum_mix3(0, static_cast<uint32_t>(target_x), static_cast<uint32_t>(target_z), has_target);
+  sum = sync_checksum_mix(sum, soldier_count());
+  for (const SOLDIER& soldier : soldiers) {
+    if (mask & CHECK_UNIT_SOLDIERS_BASIC) {
+      uint32_t values[5];
+      soldier.sync_values(values);
+      for (uint32_t value : values) sum = sync_checksum_mix(sum, value);
+    }
+    if (mask & CHECK_UNIT_SOLDIERS_EXTENSIVE) sum = sync_checksum_mix2(sum, soldier.heading, soldier.action);
+    if (checker) soldier.add_to_checker(*checker, mask);
+  }
+  return sum;
+}
+
+void UNIT::set_target(int32_t x, int32_t z) {
+  target_x = x;
+  target_z = z;
+  has_target = 1;
+}
+
+uint32_t UNIT::living_soldiers() const {
+  uint32_t living = 0;
+  for (const SOLDIER& soldier : soldiers) living += soldier.alive;
+  return living;
+}
+
+void UNIT::set_soldier_count(uint32_t count) {
+  soldiers.resize(count < UNIT_SOLDIER_LIMIT ? count : UNIT_SOLDIER_LIMIT);
+}
+
+void UNIT::recalculate_experience() {
+  if (experience > 9) experience = 9;
+}
+
+void UNIT::update_armour_from_soldiers() {
+  if (armour_level > 3) armour_level = 3;
+}
+
+void UNIT::update_weapon_from_soldiers() {
+  if (weapon_level > 3) weapon_level = 3;
+}
+
+bool UNIT::write_record(OUTPUT_FILE& file) const {
+  bool ok = write_u16(file, static_cast<uint16_t>(soldier_count()));
+  ok = write_u32(file, experience) && ok;
+  ok = write_u8(file, static_cast<uint8_t>(armour_level)) && ok;
+  ok = write_u8(file, static_cast<uint8_t>(weapon_level)) && ok;
+  ok = write_u32(file, id) && ok;
+  write_unistring(file, name);
+  return ok && !file.has_error();
+}
+
+bool UNIT::read_record(INPUT_STREAM& stream) {
+  uint16_t count = 0;
+  uint32_t read_experience = 0, read_id = 0;
+  uint8_t armour = 0, weapon = 0;
+  UNISTRING read_name;
+  if (!read_u16(stream, count) || count > UNIT_SOLDIER_LIMIT || !read_u32(stream, read_experience) ||
+      !read_u8(stream, armour) || !read_u8(stream, weapon) || !read_u32(stream, read_id) ||
+      !read_unistring(stream, read_name)) {
+    return false;
+  }
+  set_soldier_count(count);
+  experience = read_experience;
+  armour_level = armour;
+  weapon_level = weapon;
+  id = read_id;
+  name = read_name;
+  return true;
+}
