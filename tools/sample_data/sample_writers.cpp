@@ -27,6 +27,7 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/names.txt", "tools/sample_data/strings/names.txt", 0, 0, 0, 0, 0},
     {"data/text/event_titles.txt", "tools/sample_data/strings/event_titles.txt", 0, 0, 0, 0, 0},
     {"data/text/event_strings.txt", "tools/sample_data/strings/event_strings.txt", 0, 0, 0, 0, 0},
+    {"data/text/historic_events.txt", "tools/sample_data/strings/historic_events.txt", 0, 0, 0, 0, 0},
     {"data/ui/generic/eventpics/settlement_captured.tga", nullptr, 8, 8, 60, 60, 140},
     {"data/ui/keshan/eventpics/messenger.tga", nullptr, 8, 8, 60, 140, 140},
     {"data/ui/fenlander/eventpics/earthquake.tga", nullptr, 8, 8, 40, 100, 60},

@@ -17,6 +17,7 @@
 //   card_path        small card picture
 //   portrait_path    large portrait picture
 //   forename, surname  names as texts; name_type the record type given with them
+//   traits           the traits it holds
 //
 // CHARACTER fields, in order:
 //   record           its CHARACTER_RECORD (owned by the faction)
@@ -25,6 +26,7 @@
 //   movement_points  points left this turn
 //   animation        campaign-map model entry, null when not bound
 //   army             the army it leads, null none
+//   tile_x, tile_y   its tile on the campaign map, -1 until placed
 //   origin_faction   a named character's origin (21: its own faction)
 //   pending_replans  replan_pending_move calls (a move planner is not built)
 // MAP_GENERAL adds map_flag (0 when made).
@@ -32,11 +34,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/text/hashed_string.h"
 
 class ARMY;
 struct CHARACTER_TYPE_ENTRY;
+struct TRAIT;
 struct MODEL_DB_ENTRY;
 
 constexpr uint32_t CHARACTER_RECORD_ALIVE = 1u << 0;
@@ -68,6 +72,9 @@ class CHARACTER_RECORD {
   HASHED_STRING forename;
   HASHED_STRING surname;
   int32_t name_type = 0;
+  std::vector<const TRAIT*> traits;  // traits held (from the trait database)
+
+  bool has_trait(const TRAIT* trait) const;
 };
 
 class CHARACTER {
@@ -94,6 +101,7 @@ class CHARACTER {
   int32_t movement_points = 0;
   const MODEL_DB_ENTRY* animation = nullptr;
   ARMY* army = nullptr;
+  int32_t tile_x = -1, tile_y = -1;  // its tile on the campaign map, -1 none
   int32_t origin_faction = 21;
   int32_t pending_replans = 0;
 };

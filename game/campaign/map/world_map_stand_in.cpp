@@ -1,6 +1,7 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/world/disaster_report.h"
 #include "game/db/campaign/legions.h"
 
 namespace {
@@ -13,6 +14,8 @@ void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_c
   width = map_width > 0 ? map_width : 0;
   height = map_height > 0 ? map_height : 0;
   tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  tile_ground.assign(tile_regions.size(), 0);
+  tile_climate.assign(tile_regions.size(), 0);
   regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
   for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
 }
@@ -65,3 +68,38 @@ void WORLD_MAP::link_region_legions() {
 WORLD_MAP* get_world_map() { return current_world_map; }
 
 void set_world_map(WORLD_MAP* map) { current_world_map = map; }
+
+uint8_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return 0;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_ground.size() ? tile_ground[index] : 0;
+}
+
+bool WORLD_MAP::is_sea_tile(int32_t x, int32_t y) const {
+  const uint8_t ground = ground_at(x, y);
+  return ground == 10 || ground == 11 || ground == 12;
+}
+
+int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return -1;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_climate.size() ? tile_climate[index] : 0;
+}
+
+std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
+  std::vector<int32_t> tiles;
+  if (region_number < 0 || region_number >= region_count()) return tiles;
+  for (size_t i = 0; i < tile_regions.size(); ++i) {
+    if (tile_regions[i] == region_number) tiles.push_back(static_cast<int32_t>(i));
+  }
+  return tiles;
+}
+
+int32_t WORLD_MAP::region_index(const char* name) {
+  const MAP_REGION* record = find_region(name);
+  return record != nullptr ? record->index : -1;
+}
+
+void WORLD_MAP::region_damage(int32_t region_number, DISASTER_REPORT& report) {
+  damage_notes.push_back({region_number, report.kind, report.strength});
+}

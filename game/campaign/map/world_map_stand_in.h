@@ -19,6 +19,7 @@
 #include "game/util/block_trace.h"
 
 class ARMY;
+struct DISASTER_REPORT;
 
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
 class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
@@ -43,10 +44,36 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
 
+  // Tiles: ground type (strategy ground types 0..13; 10, 11 and 12 are
+  // sea, 12 shallow sea) and climate index, both 0 for every tile after
+  // set_size; tests set them.
+  uint8_t ground_at(int32_t x, int32_t y) const;
+  bool is_sea_tile(int32_t x, int32_t y) const;
+  int32_t climate_at(int32_t x, int32_t y) const;
+  // The region's tiles as y x width + x, in row order; empty for an index
+  // outside the regions.
+  std::vector<int32_t> region_tiles(int32_t region) const;
+  // The index of the named region, -1 when none.
+  int32_t region_index(const char* name);
+  // A disaster on the region: damage levels of the report's kind on its
+  // tiles, then its settlements and characters. Here it only records the
+  // region with the report's kind and strength.
+  void region_damage(int32_t region, DISASTER_REPORT& report);
+  struct DAMAGE_NOTE {
+    int32_t region, kind, strength;
+  };
+  std::vector<DAMAGE_NOTE> damage_notes;
+  struct TILE_POINT {
+    int32_t x, y;
+  };
+
   int32_t width = 0;
   int32_t height = 0;
   std::vector<int32_t> tile_regions;
   std::vector<MAP_REGION> regions;
+  std::vector<uint8_t> tile_ground;
+  std::vector<uint8_t> tile_climate;
+  std::vector<TILE_POINT> volcano_points;
 };
 
 // The world map of the campaign block; null while none exists. The campaign
