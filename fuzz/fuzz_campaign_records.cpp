@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_block_map.h"
 #include "fuzz/fuzz_memory_stream.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -27,21 +28,6 @@
 
 namespace {
 
-WORLD_MAP& block_map() {
-  static WORLD_MAP map = [] {
-    WORLD_MAP made;
-    const char* names[] = {"Red_Hills", "Blue_Fields", "Green_Marsh", "Grey_Moor", "White_Coast", "Sea"};
-    made.set_size(40, 10, 0);
-    made.set_regions(names, 6);
-    for (int32_t y = 0; y < 10; ++y) {
-      for (int32_t x = 0; x < 40; ++x) made.set_region_at(x, y, y >= 8 ? 5 : x / 8);
-    }
-    made.volcano_points = {{30, 2}};
-    return made;
-  }();
-  return map;
-}
-
 void clear_recorders(WORLD_MAP& map, STRATEGY_MAP& strategy) {
   raised_events().clear();
   posted_event_messages().clear();
@@ -55,7 +41,7 @@ void clear_recorders(WORLD_MAP& map, STRATEGY_MAP& strategy) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  WORLD_MAP& map = block_map();
+  WORLD_MAP& map = fuzz_block_map();
   static STRATEGY_MAP strategy;
   set_world_map(&map);
   set_strategy_map(&strategy);

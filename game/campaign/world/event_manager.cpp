@@ -475,7 +475,12 @@ void EVENT_MANAGER::load_events(const UNISTRING& folder) {
 void EVENT_MANAGER::load_events(SCRIPT_READER& reader) {
   if (reader.data() == nullptr) return;
   if (reader.at_line_end()) reader.next_line();
-  while (reader.is_keyword("event")) add_event(EVENT_DETAILS(reader));
+  while (reader.is_keyword("event")) {
+    const char* record = reader.cursor();
+    add_event(EVENT_DETAILS(reader));
+    // A last line the reader cannot leave ends the file.
+    if (reader.cursor() == record) return;
+  }
 }
 
 void EVENT_MANAGER::read_disasters() {
@@ -506,6 +511,7 @@ void EVENT_MANAGER::read_disasters(SCRIPT_READER& reader) {
   if (reader.at_line_end()) reader.next_line();
   reader.next_line();
   while (reader.is_keyword("event")) {
+    const char* record = reader.cursor();
     disasters.emplace_back();
     DISASTER_DESCRIPTOR& descriptor = disasters.back();
     reader.next_token();
@@ -558,6 +564,8 @@ void EVENT_MANAGER::read_disasters(SCRIPT_READER& reader) {
       std::swap(descriptor.min_scale, descriptor.max_scale);
     }
     if (descriptor.name.is_empty()) disasters.pop_back();
+    // A last line the reader cannot leave ends the file.
+    if (reader.cursor() == record) return;
   }
 }
 

@@ -79,11 +79,11 @@ bool holds_all(const FACTION& faction, const std::vector<HASHED_STRING>& regions
   return true;
 }
 
+// The world's first superfaction, null without one (or without its FACTION).
 FACTION* first_superfaction(const WORLD& world) {
-  for (int32_t i = 0; i < world.faction_count; ++i) {
-    if (world.turn_order[i]->subfactions != 0) return world.turn_order[i];
-  }
-  return nullptr;
+  if (world.superfactions.empty()) return nullptr;
+  const int32_t index = world.superfactions[0].superfaction;
+  return index >= 0 && index < WORLD_FACTION_SLOTS ? world.faction_at(index) : nullptr;
 }
 
 UNISTRING unlocked_path_of_map(const WORLD& world) {
@@ -217,6 +217,18 @@ void read_region_list(SCRIPT_READER& reader, std::vector<HASHED_STRING>& out) {
     const char* name = reader.read_word_and_advance();
     if (name[0] == 0) break;
     out.emplace_back(name);
+  }
+}
+
+// The regions of the condition's line, then an optional "take_regions"
+// line with the number of regions needed.
+void read_regions_and_count(SCRIPT_READER& reader, std::vector<HASHED_STRING>& regions, uint32_t& needed) {
+  read_region_list(reader, regions);
+  reader.next_line();
+  if (reader.is_keyword("take_regions")) {
+    reader.next_token();
+    needed = reader.read_card32();
+    reader.next_line();
   }
 }
 
@@ -560,13 +572,7 @@ bool OSTMERE_CONDITION::target_regions(std::vector<int32_t>& out) const {
 WIN_CONDITION* read_win_condition(SCRIPT_READER& reader) {
   if (reader.is_keyword("hold_regions")) {
     HOLD_REGIONS* condition = HF_NEW(HOLD_REGIONS);
-    read_region_list(reader, condition->regions);
-    reader.next_line();
-    if (reader.is_keyword("take_regions")) {
-      reader.next_token();
-      condition->regions_needed = reader.read_card32();
-      reader.next_line();
-    }
+    read_regions_and_count(reader, condition->regions, condition->regions_needed);
     if (reader.is_keyword("outlive")) {
       reader.next_token();
       if (!read_faction_list(reader, condition->factions)) {
@@ -594,13 +600,7 @@ WIN_CONDITION* read_win_condition(SCRIPT_READER& reader) {
   }
   if (reader.is_keyword("ostmere")) {
     OSTMERE_CONDITION* condition = HF_NEW(OSTMERE_CONDITION);
-    read_region_list(reader, condition->regions);
-    reader.next_line();
-    if (reader.is_keyword("take_regions")) {
-      reader.next_token();
-      condition->regions_needed = reader.read_card32();
-      reader.next_line();
-    }
+    read_regions_and_count(reader, condition->regions, condition->regions_needed);
     if (reader.is_keyword("survivor")) {
       reader.next_token();
       condition->survivor = HASHED_STRING(reader.read_word());

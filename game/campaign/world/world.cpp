@@ -439,7 +439,7 @@ void WORLD::read_win_conditions(SCRIPT_READER& reader) {
     const int32_t index = name[0] != 0 ? faction_index_from_name(name) : WORLD_NO_FACTION;
     if (index == WORLD_NO_FACTION || faction_by_index[index] == nullptr) return;
     FACTION* faction = faction_by_index[index];
-    reader.next_line();
+    if (!reader.next_line()) return;
     WIN_CONDITION* first = read_win_condition(reader);
     WIN_CONDITION* second = nullptr;
     if (reader.is_keyword("short_campaign")) {

@@ -334,7 +334,8 @@ class WORLD {
 
   // The world record: position marker, random state, the calendar record
   // (calendar.h, read by its saved "CALENDER" version), turn number, the
-  // game's factions, the names database's draw state, the religion tally
+  // game's factions, the events ("EVENT_MANAGER", event_manager.h), the
+  // victory state (win_conditions.h), the names database's draw state, the religion tally
   // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
   // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
   // relinked to the map's regions once read) and the legions

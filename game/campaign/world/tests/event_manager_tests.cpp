@@ -14,6 +14,7 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/tests/campaign_test_map.h"
+#include "game/campaign/world/tests/record_bytes.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/names_db.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
@@ -28,28 +29,7 @@
 
 namespace {
 
-using BYTES = std::vector<uint8_t>;
-
-void put_u32(BYTES& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void put_text(BYTES& out, const char* text) {
-  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
-  out.push_back(static_cast<uint8_t>(n));
-  out.push_back(static_cast<uint8_t>(n >> 8));
-  out.insert(out.end(), text, text + n);
-}
-
-BYTES file_bytes(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  return BYTES(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void put_file(const char* name, const BYTES& bytes) {
-  std::ofstream file(name, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using BYTES = RECORD_BYTES;
 
 std::vector<int32_t> disasters_raised() {
   std::vector<int32_t> numbers;

@@ -12,42 +12,24 @@
 
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/tests/campaign_test_map.h"
+#include "game/campaign/world/tests/record_bytes.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/names_db.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/front_end/front_end_flags_stand_in.h"
+#include "game/front_end/shared_text.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
 #include "game/util/text/script_reader.h"
+#include "platform/sys/sys_path.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"
 
 namespace {
 
-using BYTES = std::vector<uint8_t>;
-
-void put_u32(BYTES& out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-void put_text(BYTES& out, const char* text) {
-  const uint16_t n = static_cast<uint16_t>(std::strlen(text) + 1);
-  out.push_back(static_cast<uint8_t>(n));
-  out.push_back(static_cast<uint8_t>(n >> 8));
-  out.insert(out.end(), text, text + n);
-}
-
-BYTES file_bytes(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  return BYTES(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-void put_file(const char* name, const BYTES& bytes) {
-  std::ofstream file(name, std::ios::binary);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using BYTES = RECORD_BYTES;
 
 BYTES written(const WIN_CONDITION& condition) {
   {
@@ -476,6 +458,41 @@ TEST_F(WIN_CONDITIONS, TakeKeshAndTheTimeLimit) {
   world.faction_at(1)->set_player_control(1);
   turn.check_time_limit();
   EXPECT_EQ(winning_faction, 1);
+  world.clear();
+  set_world(nullptr);
+}
+
+TEST_F(WIN_CONDITIONS, ImperatorWarnsOnceUntilItFallsBack) {
+  WORLD world;
+  set_world(&world);
+  for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
+  FACTION& red = *world.faction_at(0);  // keshan culture
+  std::vector<SETTLEMENT> held(50);
+  auto hold = [&red, &held](size_t count) {
+    red.settlements.clear();
+    for (size_t i = 0; i < count; ++i) red.settlements.push_back(&held[i]);
+  };
+  IMPERATOR imperator;
+  auto rival_messages = [] {
+    size_t count = 0;
+    for (const EVENT_MESSAGE_NOTE& note : posted_event_messages()) count += note.kind == EVENT_MESSAGE_RIVAL_NEAR_VICTORY;
+    return count;
+  };
+  const size_t steps[] = {46, 46, 45, 39, 46};
+  const size_t messages[] = {1, 1, 1, 1, 2};
+  for (size_t i = 0; i < 5; ++i) {
+    hold(steps[i]);
+    imperator.evaluate(red);
+    EXPECT_EQ(rival_messages(), messages[i]) << i;
+  }
+  hold(49);
+  const std::string progress = sys_utf16_to_utf8(imperator.progress_text(red).chars());
+  EXPECT_EQ(progress.rfind(sys_utf16_to_utf8(strat_text(1214).chars()), 0), 0u) << progress;
+  // Without Kesh on the map IMPERATOR never wins.
+  hold(50);
+  red.set_player_control(1);
+  imperator.evaluate(red);
+  EXPECT_EQ(campaign_won, 0);
   world.clear();
   set_world(nullptr);
 }
