@@ -1,5 +1,5 @@
 // The campaign map the campaign fuzz targets play on: 40 x 10 tiles, land
-// regions Red_Hills, Blue_Fields, Green_Marsh, Grey_Moor and White_Coast on
+// regions Red_Hills, Blue_Vale, Fen_Marsh, Ash_Downs and Stone_Ford on
 // columns 8i..8i+7 of rows 0-7, rows 8-9 the sea region 5; one volcano at
 // (30, 2). Made once and kept.
 #pragma once
@@ -9,7 +9,7 @@
 inline WORLD_MAP& fuzz_block_map() {
   static WORLD_MAP map = [] {
     WORLD_MAP made;
-    const char* names[] = {"Red_Hills", "Blue_Fields", "Green_Marsh", "Grey_Moor", "White_Coast", "Sea"};
+    const char* names[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Ash_Downs", "Stone_Ford", "Sea"};
     made.set_size(40, 10, 0);
     made.set_regions(names, 6);
     for (int32_t y = 0; y < 10; ++y) {

@@ -16,6 +16,8 @@
 //                      the one set_fp_control set last
 //   desync_reports   - the texts given to report_desync
 //   tick_number      - the session's tick (0 outside network play)
+//   script_switch    - set: campaign headers are not searched for a "script"
+//                      line (never set outside tests)
 //
 // One instance, get_network_manager(). Main thread only.
 #pragma once
@@ -61,6 +63,7 @@ class NETWORK_MANAGER {
   bool fpu_mode_differs = false;
   std::vector<std::string> desync_reports;
   uint32_t tick_number = 0;
+  bool script_switch = false;
 };
 
 NETWORK_MANAGER* get_network_manager();

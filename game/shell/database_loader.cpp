@@ -23,10 +23,12 @@
 #include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/mount_db.h"
 #include "game/db/campaign/movement_modifier_db.h"
 #include "game/db/campaign/names_db.h"
 #include "game/db/campaign/projectile_db.h"
+#include "game/db/campaign/resource_db.h"
 #include "game/db/campaign/trait_db.h"
 #include "game/db/units/ship_db.h"
 #include "game/db/units/unit_db_stand_in.h"
@@ -297,8 +299,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {39, "traits", false, load_traits, nullptr, {"trait triggers"}},
     {39, "ancillaries", false, load_ancillaries, nullptr, {"ancillary triggers"}},
     {39, "advice", true, load_advice, nullptr, {"advice"}},
-    {40, "landmarks", false, load_landmarks, nullptr, {"landmarks"}},
-    {40, "resources", false, load_resources, nullptr, {"resources"}},
+    {40, "landmarks", false, load_landmarks, nullptr, {}},
+    {40, "resources", false, load_resources, nullptr, {}},
     {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
     {40, "names", false, load_names, nullptr, {}},
     {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},

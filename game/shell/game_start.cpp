@@ -206,7 +206,7 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   if (setup.no_recording != 0) chosen = nullptr;
   CAMPAIGN_HEADER header;
   const CAMPAIGN_OPTIONS campaign_options =
-      read_campaign_header(setup.descr_path, header) ? header.options : CAMPAIGN_OPTIONS();
+      read_campaign_header(setup.descr_path, header) ? header.features : CAMPAIGN_OPTIONS();
   menu->set_current(setup, slots, settings, campaign_options);
   PLAYER_TABLE* players = get_player_table();
   WORLD* world = get_world();

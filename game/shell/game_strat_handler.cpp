@@ -7,6 +7,8 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
+#include "game/db/campaign/landmark_db.h"
+#include "game/db/campaign/resource_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/display/campaign_map/terrain_stand_in.h"
@@ -201,6 +203,8 @@ bool GAME_STRAT_HANDLER::acquire_display_resources() {
   // 7
   character_type_db().bind_character_strat_models();
   step("RESOURCES_AND_LANDMARKS::bind_models");
+  resource_db().load_models();
+  landmark_db().load_models();
   bind_culture_models();
   step("FACTIONS::bind_models");
   step("STRATEGIC_SUNDRIES::bind_models");

@@ -152,7 +152,7 @@ void GAME_SETUP::set_up_by_name(const char* source, const char* map, bool battle
     win_conditions_path = win_conditions_path_of(given);
   }
   CAMPAIGN_HEADER header;
-  if (!read_campaign_header(descr_path, header) || (header.kind == 1) != battle) return;
+  if (!read_campaign_header(descr_path, header) || (header.map_type == 1) != battle) return;
   playable_count = static_cast<uint32_t>(count_bits(header.playable_factions.bits));
   if (battle) {
     WORLD_INFO info;
@@ -188,7 +188,7 @@ void GAME_SETUP::set_up_network_battle(const NETWORK_GAME_SETTINGS& settings, co
                                          : battle_description_path(settings.map_name);
   CAMPAIGN_HEADER header;
   if (!read_campaign_header(descr_path, header)) return;
-  if ((header.kind == 0 && settings.is_campaign == 0) || (header.kind == 1 && settings.is_campaign != 0))
+  if ((header.map_type == 0 && settings.is_campaign == 0) || (header.map_type == 1 && settings.is_campaign != 0))
     return;
   // Every faction allows custom battles until the faction database reads
   // its "custom_battle_availability" entries.

@@ -318,7 +318,7 @@ bool RECORDED_SETUP::read(INPUT_STREAM& stream) {
   } else {
     CAMPAIGN_HEADER header_record;
     campaign_options =
-        read_campaign_header(setup.descr_path, header_record) ? header_record.options : CAMPAIGN_OPTIONS();
+        read_campaign_header(setup.descr_path, header_record) ? header_record.features : CAMPAIGN_OPTIONS();
   }
   read_ok = 1;
   return true;

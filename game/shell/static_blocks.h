@@ -36,6 +36,7 @@
 #include "game/battle/pathfinder/pathfinder_stand_in.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/devtools/devtools_stand_in.h"

@@ -1,8 +1,15 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
+#include "game/campaign/world/world.h"
 #include "game/db/campaign/legions.h"
+#include "game/db/campaign/regions_db.h"
+#include "game/util/enums/enum_settlement.h"
+#include "game/util/text/file_checks.h"
+#include "zi_dudi/core/unistring.h"
 
 namespace {
 
@@ -28,10 +35,73 @@ void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {
   }
 }
 
-int32_t WORLD_MAP::region_at(int32_t x, int32_t y) const {
+int32_t WORLD_MAP::region_index_at(int32_t x, int32_t y) const {
   if (!tile_inside(x, y)) return -1;
   return tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
 }
+
+MAP_REGION* WORLD_MAP::region_at(int32_t x, int32_t y) { return region(region_index_at(x, y)); }
+
+int32_t WORLD_MAP::region_index(const char* name) {
+  const MAP_REGION* record = find_region(name);
+  return record != nullptr ? record->index : -1;
+}
+
+bool WORLD_MAP::is_sea_region(int32_t index) const {
+  return index >= 0 && index < region_count() && regions[static_cast<size_t>(index)].is_sea;
+}
+
+uint8_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return 0;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_ground.size() ? tile_ground[index] : 0;
+}
+
+bool WORLD_MAP::is_sea_tile(int32_t x, int32_t y) const {
+  const uint8_t ground = ground_at(x, y);
+  return ground == SGT_OCEAN || ground == SGT_SEA_DEEP || ground == SGT_SEA_SHALLOW;
+}
+
+int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y)) return -1;
+  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+  return index < tile_climate.size() ? tile_climate[index] : 0;
+}
+
+std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
+  std::vector<int32_t> tiles;
+  if (region_number < 0 || region_number >= region_count()) return tiles;
+  for (size_t i = 0; i < tile_regions.size(); ++i) {
+    if (tile_regions[i] == region_number) tiles.push_back(static_cast<int32_t>(i));
+  }
+  return tiles;
+}
+
+void WORLD_MAP::set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement) {
+  if (region) region->settlement = settlement;
+}
+
+void WORLD_MAP::apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries) {
+  for (MAP_REGION& record : regions) {
+    if (record.is_sea) continue;
+    for (const HARVEST_ENTRY* entry : entries) {
+      if (entry && entry->applies_to(record.index, record.owner_faction())) ++record.harvests;
+    }
+  }
+}
+
+void WORLD_MAP::clear() {
+  width = 0;
+  height = 0;
+  tile_regions.clear();
+  tile_ground.clear();
+  tile_climate.clear();
+  regions.clear();
+  volcano_points.clear();
+  damage_notes.clear();
+}
+
+int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : 21; }
 
 void WORLD_MAP::set_region_at(int32_t x, int32_t y, int32_t region) {
   if (tile_inside(x, y))
@@ -65,41 +135,60 @@ void WORLD_MAP::link_region_legions() {
   }
 }
 
+bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path) {
+  path = world_maps_path(map);
+  path.append_text("/");
+  path.append_text(file);
+  if (file_exists_wide(path)) return true;
+  MAP_IDENTITY base;
+  base.folder = UNISTRING("base");
+  path = world_maps_path(base);
+  path.append_text("/");
+  path.append_text(file);
+  return file_exists_wide(path);
+}
+
+bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
+  WORLD_MAP* world_map = get_world_map();
+  if (!world_map) return false;
+  REGIONS_DB& database = regions_db();
+  database.clear();
+  UNISTRING file;
+  const bool loaded = find_campaign_map_file("descr_regions.txt", map, file) && database.load(file, map);
+  if (!loaded) {
+    database.release_name_table();
+    return false;
+  }
+  const int32_t land = static_cast<int32_t>(database.count());
+  const int32_t width = land > 0 ? land * BLOCK_MAP_BLOCK : BLOCK_MAP_BLOCK;
+  world_map->clear();
+  world_map->set_size(width, BLOCK_MAP_BLOCK + BLOCK_MAP_SEA_ROWS, land + 1);
+  for (int32_t y = 0; y < world_map->height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const bool sea = y >= BLOCK_MAP_BLOCK || x / BLOCK_MAP_BLOCK >= land;
+      const int32_t index = sea ? land : x / BLOCK_MAP_BLOCK;
+      const size_t tile = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+      world_map->tile_regions[tile] = index;
+      world_map->tile_ground[tile] = static_cast<uint8_t>(sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW);
+    }
+  }
+  for (int32_t i = 0; i < land; ++i) {
+    MAP_REGION& region = world_map->regions[static_cast<size_t>(i)];
+    database.fill_map_region(region, database.region(i)->colour);
+    region.settlement_x = i * BLOCK_MAP_BLOCK + BLOCK_MAP_BLOCK / 2;
+    region.settlement_y = BLOCK_MAP_BLOCK / 2;
+  }
+  MAP_REGION& sea = world_map->regions[static_cast<size_t>(land)];
+  sea.is_sea = true;
+  sea.name.assign("the sea");
+  database.release_name_table();
+  return true;
+}
+
 WORLD_MAP* get_world_map() { return current_world_map; }
 
 void set_world_map(WORLD_MAP* map) { current_world_map = map; }
 
-uint8_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return 0;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  return index < tile_ground.size() ? tile_ground[index] : 0;
-}
-
-bool WORLD_MAP::is_sea_tile(int32_t x, int32_t y) const {
-  const uint8_t ground = ground_at(x, y);
-  return ground == 10 || ground == 11 || ground == 12;
-}
-
-int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return -1;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  return index < tile_climate.size() ? tile_climate[index] : 0;
-}
-
-std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
-  std::vector<int32_t> tiles;
-  if (region_number < 0 || region_number >= region_count()) return tiles;
-  for (size_t i = 0; i < tile_regions.size(); ++i) {
-    if (tile_regions[i] == region_number) tiles.push_back(static_cast<int32_t>(i));
-  }
-  return tiles;
-}
-
-int32_t WORLD_MAP::region_index(const char* name) {
-  const MAP_REGION* record = find_region(name);
-  return record != nullptr ? record->index : -1;
-}
-
-void WORLD_MAP::region_damage(int32_t region_number, DISASTER_REPORT& report) {
-  damage_notes.push_back({region_number, report.kind, report.strength});
+void WORLD_MAP::region_damage(MAP_REGION* region, DISASTER_REPORT& report) {
+  damage_notes.push_back({region != nullptr ? region->index : -1, report.kind, report.strength});
 }

@@ -5,8 +5,6 @@
 //   SUNDRY_MANAGER    selection and highlight markers (campaign block)
 //   SUNDRY_HANDLE     the address of the campaign block's SUNDRY_MANAGER
 //   STRATEGY_MAP      objects on the map; holds the capture decision below
-//   RESOURCE_MANAGER  map resources (campaign block)
-//   LANDMARK_MANAGER  the landmark list, outside the blocks, kept from game to game
 //   STRATEGY_MAP_OBJECT  what stands on a tile (tile_x, tile_y; -1 until placed)
 //   FORT, PORT, WATCHTOWER  map objects of an owner or a settlement, with
 //                     the model slots the culture database fills (pointers
@@ -192,9 +190,6 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
 // get_world_map's map is).
 STRATEGY_MAP* get_strategy_map();
 void set_strategy_map(STRATEGY_MAP* map);
-
-BLOCK_MEMBER_STAND_IN(RESOURCE_MANAGER);
-BLOCK_MEMBER_STAND_IN(LANDMARK_MANAGER);
 
 class CHARACTER;
 

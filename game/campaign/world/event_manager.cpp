@@ -170,7 +170,7 @@ class STORM_KIND : public EVENT_KIND {
     if (event.positions.empty()) return;
     raise_disaster(3);
     const MAP_TILE_POSITION at = event.positions[0];
-    const MAP_REGION* region = map()->region(map()->region_at(at.x, at.y));
+    const MAP_REGION* region = map()->region_at(at.x, at.y);
     if (region == nullptr) return;
     std::vector<ARMY*> candidates;
     for (ARMY* army : region->armies) {
@@ -210,7 +210,7 @@ class PLAGUE_KIND : public EVENT_KIND {
     for (const MAP_TILE_POSITION& at : event.positions) {
       SETTLEMENT* settlement = strategy_map->get_settlement_at(at.x, at.y);
       if (settlement == nullptr) {
-        const MAP_REGION* region = map()->region(map()->region_at(at.x, at.y));
+        const MAP_REGION* region = map()->region_at(at.x, at.y);
         settlement = region != nullptr ? region->settlement : nullptr;
       }
       if (settlement != nullptr) strategy_map->start_plague(settlement);
@@ -487,21 +487,12 @@ void EVENT_MANAGER::read_disasters() {
   if (historic_texts != nullptr) destroy_keyed_string_table(historic_texts);
   historic_texts = create_keyed_string_table(UNISTRING("historic_events.txt"), UNISTRING(), true, false);
   const WORLD* world = get_world();
-  const MAP_IDENTITY identity = world != nullptr ? world->map_folder : MAP_IDENTITY();
-  UNISTRING path = world_maps_path(identity);
-  path.append_text("/descr_disasters.txt");
-  SCRIPT_READER own(path);
-  if (own.data() != nullptr) {
-    read_disasters(own);
+  UNISTRING path;
+  if (!find_campaign_map_file("descr_disasters.txt", world != nullptr ? world->map_folder : MAP_IDENTITY(), path)) {
     return;
   }
-  MAP_IDENTITY base;
-  base.name = UNISTRING("base");
-  base.folder = UNISTRING("base");
-  UNISTRING base_path = world_maps_path(base);
-  base_path.append_text("/descr_disasters.txt");
-  SCRIPT_READER fallback(base_path);
-  read_disasters(fallback);
+  SCRIPT_READER reader(path);
+  read_disasters(reader);
 }
 
 void EVENT_MANAGER::read_disasters(SCRIPT_READER& reader) {

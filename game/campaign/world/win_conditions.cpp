@@ -8,6 +8,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/regions_db.h"
 #include "game/db/campaign/trait_db.h"
 #include "game/front_end/shared_text.h"
 #include "game/script/commands/script_monitor_stand_in.h"
@@ -179,7 +180,12 @@ void append_faction_names(UNISTRING& text, const FACTION_SET& factions, int32_t 
 void append_region_names(UNISTRING& text, const std::vector<HASHED_STRING>& regions) {
   for (size_t i = 0; i < regions.size(); ++i) {
     text.append_text(i == 0 ? " " : ", ");
-    text.append_text(regions[i].text_or_empty());
+    const UNISTRING* shown = regions_db().localised_text(regions[i]);
+    if (shown != nullptr) {
+      text.append(*shown);
+    } else {
+      text.append_text(regions[i].text_or_empty());
+    }
   }
 }
 
@@ -210,12 +216,15 @@ bool read_region_names(INPUT_STREAM& stream, std::vector<HASHED_STRING>& out) {
   return true;
 }
 
-// Region names of the rest of the line, each a word.
+// Region names of the rest of the line, each a word; names the regions
+// database does not know are reported and left out.
 void read_region_list(SCRIPT_READER& reader, std::vector<HASHED_STRING>& out) {
   reader.next_token();
   while (!reader.at_line_end() && reader.cursor() < reader.end()) {
     const char* name = reader.read_word_and_advance();
     if (name[0] == 0) break;
+    // With the regions database loaded a name must be one of its regions.
+    if (regions_db().count() > 0 && !regions_db().check_region_name(HASHED_STRING(name))) continue;
     out.emplace_back(name);
   }
 }
@@ -757,8 +766,9 @@ bool read_unlocked_factions(const UNISTRING& campaign_file, FACTION_SET& out) {
       if (text[i] == u'\\') cut = i;
     }
   }
-  UNISTRING path = cut >= 0 ? campaign_file.substring(0, cut) : UNISTRING();
-  path.append_text("/unlocked.txt");
+  // A bare file name has its unlock file in the current folder.
+  UNISTRING path = cut >= 0 ? campaign_file.substring(0, cut + 1) : UNISTRING();
+  path.append_text("unlocked.txt");
   uint32_t bits = 0;
   if (!read_faction_set_file(path, bits)) return false;
   out.bits = bits;

@@ -256,8 +256,9 @@ bool write_victory_state(OUTPUT_FILE& file);
 bool read_victory_state(INPUT_STREAM& stream);
 
 // The unlock file beside a campaign file: the path up to its last '/' (or,
-// without one, its last '\') joined with "/unlocked.txt"; true when it has
-// at least 4 bytes, which give the set (little-endian).
+// without one, its last '\') joined with "/unlocked.txt" ("unlocked.txt" in
+// the current folder for a bare name); true when it has at least 4 bytes,
+// which give the set (little-endian); the set is untouched otherwise.
 bool read_unlocked_factions(const UNISTRING& campaign_file, FACTION_SET& out);
 // Unless the world's prologue is active: the faction's bit added to
 // "unlocked.txt" of the campaign map's folder (made when missing).

@@ -16,22 +16,6 @@ void unload_rebel_factions() {
   // Nothing was loaded.
 }
 
-bool load_landmarks() {
-  return true;
-}
-
-void unload_landmarks() {
-  // Nothing was loaded.
-}
-
-bool load_resources() {
-  return true;
-}
-
-void unload_resources() {
-  // Nothing was loaded.
-}
-
 namespace {
 
 void note(const char* db_name, const char* operation) {

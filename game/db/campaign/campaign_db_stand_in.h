@@ -15,10 +15,6 @@
 bool load_horde_settings();
 bool load_rebel_factions();
 void unload_rebel_factions();
-bool load_landmarks();
-void unload_landmarks();
-bool load_resources();
-void unload_resources();
 
 // The battle side of the siege-engine database (its models are not made
 // yet): the battle switch set while a battlefield is open, the model links

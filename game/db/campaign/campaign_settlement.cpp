@@ -76,8 +76,8 @@ bool read_tile(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strate
   values.x = reader.read_int();
   reader.next_token();
   values.y = reader.read_int();
-  const int32_t region_number = map.region_at(values.x, values.y);
-  values.region = region_number >= 0 ? map.region(region_number) : nullptr;
+  const int32_t region_number = map.region_index_at(values.x, values.y);
+  values.region = map.region(region_number);
   if (!strict) {
     if (map.tile_inside(values.x, values.y)) return true;
     report_script_error(

@@ -1,8 +1,8 @@
 // The block map the campaign event and win-condition tests play on: 40 x 10
-// tiles, land region i (Red_Hills, Blue_Fields, Green_Marsh, Grey_Moor,
-// White_Coast) on columns 8i..8i+7 of rows 0-7 with its settlement tile
+// tiles, land region i (Red_Hills, Blue_Vale, Fen_Marsh, Ash_Downs,
+// Stone_Ford) on columns 8i..8i+7 of rows 0-7 with its settlement tile
 // (8i+4, 4), rows 8-9 the sea region 5 (shallow sea, ground 12).
-// Green_Marsh has climate 1 (sandy_desert in the sample), every other tile
+// Fen_Marsh has climate 1 (sandy_desert in the sample), every other tile
 // climate 0. The map and a strategy map are the game's while it lives.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 struct CAMPAIGN_TEST_MAP {
   CAMPAIGN_TEST_MAP() {
-    const char* const names[] = {"Red_Hills", "Blue_Fields", "Green_Marsh", "Grey_Moor", "White_Coast", "Sea"};
+    const char* const names[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Ash_Downs", "Stone_Ford", "Sea"};
     map.set_size(40, 10, 0);
     map.set_regions(names, 6);
     for (int32_t y = 0; y < 10; ++y) {

@@ -105,7 +105,7 @@ TEST_F(EVENTS, DisasterFileTable) {
   };
   const ROW rows[] = {
       {"every line", "head\nevent storm\nfrequency 7\nwinter true\nsummer false\nwarning true\nposition 3 4\n"
-                     "position 39 9\nregion Blue_Fields\nclimate sandy_desert\nmin_scale 2\nmax_scale 3\n",
+                     "position 39 9\nregion Blue_Vale\nclimate sandy_desert\nmin_scale 2\nmax_scale 3\n",
        1, descriptor("storm", 7, 2, 3, 1, 0, 1, {{3, 4}, {39, 9}}, {1}, {1}), nullptr},
       {"defaults", "head\nevent famine\n", 1, descriptor("famine", 0, 1, 6, 0, 0, 0, {}, {}, {}), nullptr},
       {"the first line is never data", "event flood\nfrequency 4\n", 0, DISASTER_DESCRIPTOR(), nullptr},
@@ -174,7 +174,7 @@ TEST_F(EVENTS, ScheduleDelaysSeasonsAndPositions) {
       event.schedule(descriptor);
       ASSERT_EQ(event.kind, event_manager().kinds[0]);
       EXPECT_TRUE(event.scale == 2 || event.scale == 3);
-      // A tile of Green_Marsh (columns 16..23, rows 0..7).
+      // A tile of Fen_Marsh (columns 16..23, rows 0..7).
       ASSERT_EQ(event.positions.size(), 1u);
       EXPECT_EQ(event.positions[0].x / 8, 2);
       EXPECT_LT(event.positions[0].y, 8);
@@ -202,7 +202,7 @@ TEST_F(EVENTS, ScheduleDelaysSeasonsAndPositions) {
 TEST_F(EVENTS, EventsFileAndWhatAddEventRefuses) {
   read_events(
       "\n; events\nevent historic great_library_completed\ndate 3\nevent plague plague_in_italy\ndate 4 winter\n"
-      "position 5 5\nposition 30 2\nregion Grey_Moor\nregion Nowhere\nscale 3\nevent volcano\ndate 5\n"
+      "position 5 5\nposition 30 2\nregion Ash_Downs\nregion Nowhere\nscale 3\nevent volcano\ndate 5\n"
       "position 40 0\nevent fire\nposition 1 1\nnot_an_event\nevent flood\ndate 9\n");
   ASSERT_EQ(event_manager().pending.size(), 2u);
   const EVENT_DETAILS& historic = event_manager().pending[0];

@@ -81,16 +81,16 @@ TEST_F(WIN_CONDITIONS, ConditionLines) {
     std::function<void(const WIN_CONDITION&)> check;
   };
   const ROW rows[] = {
-      {"hold_regions Red_Hills Grey_Moor\ntake_regions 4\noutlive blue_house green_house\n", WIN_HOLD_REGIONS,
+      {"hold_regions Red_Hills Ash_Downs\ntake_regions 4\noutlive blue_house green_house\n", WIN_HOLD_REGIONS,
        [](const WIN_CONDITION& c) {
          const auto& hold = static_cast<const HOLD_REGIONS&>(c);
          ASSERT_EQ(hold.regions.size(), 2u);
-         EXPECT_STREQ(hold.regions[1].text(), "Grey_Moor");
+         EXPECT_STREQ(hold.regions[1].text(), "Ash_Downs");
          EXPECT_EQ(hold.regions_needed, 4u);
          EXPECT_EQ(hold.factions.bits, 0x6u);
          EXPECT_EQ(hold.title(), 1001);
        }},
-      {"hold_regions White_Coast\n", WIN_HOLD_REGIONS,
+      {"hold_regions Stone_Ford\n", WIN_HOLD_REGIONS,
        [](const WIN_CONDITION& c) {
          EXPECT_EQ(static_cast<const HOLD_REGIONS&>(c).regions_needed, 0u);
          EXPECT_TRUE(static_cast<const HOLD_REGIONS&>(c).factions.is_empty());
@@ -106,7 +106,7 @@ TEST_F(WIN_CONDITIONS, ConditionLines) {
          EXPECT_EQ(c.title(), 1007);
        }},
       {"outlive_factions\nred_house nobody\n", -1, nullptr},
-      {"ostmere Blue_Fields\ntake_regions 1\nsurvivor keeper\nscript scripts/ending.txt\n", WIN_OSTMERE,
+      {"ostmere Blue_Vale\ntake_regions 1\nsurvivor keeper\nscript scripts/ending.txt\n", WIN_OSTMERE,
        [](const WIN_CONDITION& c) {
          const auto& ostmere = static_cast<const OSTMERE_CONDITION&>(c);
          EXPECT_EQ(ostmere.regions_needed, 1u);
@@ -142,11 +142,11 @@ TEST_F(WIN_CONDITIONS, EveryKindWritesItsBytesAndReadsThemBack) {
   outlive.warned = 1;
   TAKE_KESH kesh(50);
   HOLD_REGIONS hold;
-  hold.regions = {HASHED_STRING("Red_Hills"), HASHED_STRING("Green_Marsh")};
+  hold.regions = {HASHED_STRING("Red_Hills"), HASHED_STRING("Fen_Marsh")};
   hold.factions.bits = 4;
   hold.regions_needed = 3;
   OSTMERE_CONDITION ostmere;
-  ostmere.regions = {HASHED_STRING("Blue_Fields")};
+  ostmere.regions = {HASHED_STRING("Blue_Vale")};
   ostmere.regions_needed = 1;
   ostmere.survivor = HASHED_STRING("Ostmere");
 
@@ -295,6 +295,7 @@ TEST_F(WIN_CONDITIONS, UnlockFileBesideACampaignFile) {
   EXPECT_TRUE(read_unlocked_factions(UNISTRING("./descr_strat.txt"), set));
   EXPECT_EQ(set.bits, 5u);
   EXPECT_TRUE(read_unlocked_factions(UNISTRING(".\\descr_strat.txt"), set));
+  EXPECT_TRUE(read_unlocked_factions(UNISTRING("descr_strat.txt"), set));
   put_file("unlocked.txt", BYTES{5, 0, 0});
   set.bits = 0;
   EXPECT_FALSE(read_unlocked_factions(UNISTRING("./descr_strat.txt"), set));
@@ -381,7 +382,7 @@ TEST_F(WIN_CONDITIONS_CAMPAIGN, AHumanHoldingItsRegionsWinsAndUnlocksEveryFactio
   }
   ASSERT_EQ(world.turn_number, 2u);
   EXPECT_EQ(campaign_won, 0);
-  // Red holds Red_Hills, Blue_Fields and a third; green_house is dead.
+  // Red holds Red_Hills, Blue_Vale and a third; green_house is dead.
   give_settlements(0, {0, 1});
   world.faction_at(2)->state = 2;
   world.update();
