@@ -400,7 +400,7 @@ EVENT_DETAILS::EVENT_DETAILS(SCRIPT_READER& reader) : date{0, SEASON_SUMMER}, sc
 void EVENT_DETAILS::look_up_kind() {
   kind = nullptr;
   for (const EVENT_KIND* const* entry = registered_kinds(); *entry != nullptr; ++entry) {
-    if ((*entry)->name.equals(kind_name)) {
+    if ((*entry)->is_named(kind_name)) {
       kind = *entry;
       return;
     }

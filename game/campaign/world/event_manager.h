@@ -66,15 +66,21 @@ struct MAP_TILE_POSITION {
   int32_t y = 0;
 };
 
+// A registered kind: its name (a static text) with the name's hash, as a
+// HASHED_STRING would hold them, and its effect. The kinds hold no heap
+// memory, so they live from their first use to the end of the program.
 class EVENT_KIND {
  public:
-  explicit EVENT_KIND(const char* kind_name) : name(kind_name) {}
+  explicit EVENT_KIND(const char* kind_name) : name(kind_name), hash(hashed_string_hash(kind_name)) {}
   EVENT_KIND(const EVENT_KIND&) = delete;
   EVENT_KIND& operator=(const EVENT_KIND&) = delete;
   virtual ~EVENT_KIND() = default;
   virtual void apply(EVENT_DETAILS& event) const = 0;
+  // Text and hash equal.
+  bool is_named(const HASHED_STRING& other) const { return other.hash() == hash && other.equals_text(name); }
 
-  HASHED_STRING name;
+  const char* name;
+  uint32_t hash;
 };
 
 struct DISASTER_DESCRIPTOR {
