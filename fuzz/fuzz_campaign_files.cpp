@@ -16,6 +16,13 @@
 //   4  "unlocked.txt" beside a fixed header with one unlockable faction.
 //      Checks the playable set is the two playable factions, with the third
 //      only when the file's bits hold it.
+//   5  "descr_events.txt" (EVENT_MANAGER::load_events), 6
+//      "descr_disasters.txt" (EVENT_MANAGER::read_disasters), both over a
+//      40 x 10 map of six regions and a world of the four factions, then a
+//      campaign turn's pass. Checks scales 1..6 in order, frequencies at
+//      most 50, positions and regions on the map.
+//   7  "descr_win_conditions.txt" (WORLD::read_win_conditions), then
+//      read_win_condition line by line over the same text.
 // Other first bytes are left for further campaign files. Any read outside
 // the buffer, undefined behaviour or leak is a finding.
 #include <sys/stat.h>
@@ -26,7 +33,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_block_map.h"
 #include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/win_conditions.h"
+#include "game/campaign/world/world.h"
+#include "game/display/sky_weather/campaign_effects_stand_in.h"
+#include "game/script/triggers/events_stand_in.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/campaign_header.h"
 #include "game/db/campaign/belief_db.h"
@@ -147,6 +162,70 @@ void header(const uint8_t* data, size_t size, const uint8_t* unlocked, size_t un
   if ((result.playable_factions.bits & ~result.all_factions.bits) != 0) std::abort();
 }
 
+void check_events(const WORLD_MAP& map) {
+  for (const DISASTER_DESCRIPTOR& descriptor : event_manager().disasters) {
+    if (descriptor.min_scale < 1 || descriptor.max_scale > 6 || descriptor.min_scale > descriptor.max_scale ||
+        descriptor.frequency > 50 || descriptor.name.is_empty()) {
+      std::abort();
+    }
+    for (const MAP_TILE_POSITION& position : descriptor.positions) {
+      if (!map.tile_inside(position.x, position.y)) std::abort();
+    }
+    for (int32_t region : descriptor.regions) {
+      if (region < 0 || region >= map.region_count()) std::abort();
+    }
+  }
+  for (const EVENT_DETAILS& event : event_manager().pending) {
+    for (const MAP_TILE_POSITION& position : event.positions) {
+      if (!map.tile_inside(position.x, position.y)) std::abort();
+    }
+  }
+}
+
+// The event files (5 events, 6 disasters) and the win-condition lines (7).
+void event_files(uint8_t selector, const uint8_t* data, size_t size) {
+  WORLD_MAP& map = fuzz_block_map();
+  STRATEGY_MAP strategy;
+  set_world_map(&map);
+  set_strategy_map(&strategy);
+  WORLD world;
+  set_world(&world);
+  for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
+  world.calendar.set_start_date(-2, 2);
+  world.calendar.current_date.set(-2, 2);
+  static const char* const names[] = {"descr_events.txt", "descr_disasters.txt", "descr_win_conditions.txt"};
+  const char* name = names[selector - 5];
+  SCRIPT_READER reader(UNISTRING(name), data, static_cast<uint32_t>(size));
+  if (selector == 5) {
+    event_manager().load_events(reader);
+  } else if (selector == 6) {
+    event_manager().read_disasters(reader);
+  } else {
+    world.read_win_conditions(reader);
+    SCRIPT_READER lines(UNISTRING(name), data, static_cast<uint32_t>(size));
+    while (lines.cursor() < lines.end()) {
+      const char* before = lines.cursor();
+      WIN_CONDITION* condition = read_win_condition(lines);
+      HF_DELETE(condition);
+      if (lines.cursor() == before && !lines.next_line()) break;
+    }
+  }
+  check_events(map);
+  if (selector != 7) {
+    event_manager().start_of_campaign_turn();
+    check_events(map);
+  }
+  event_manager().clear();
+  world.clear();
+  raised_events().clear();
+  posted_event_messages().clear();
+  disaster_display_notes().clear();
+  map.damage_notes.clear();
+  set_world(nullptr);
+  set_strategy_map(nullptr);
+  set_world_map(nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -181,6 +260,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (result.playable_factions.bits != (green ? 0x7u : 0x3u)) std::abort();
       break;
     }
+    case 5:
+    case 6:
+    case 7:
+      event_files(data[0], file, file_size);
+      break;
     default:
       break;
   }

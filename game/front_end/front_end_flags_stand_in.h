@@ -12,6 +12,8 @@
 //                      any slots)
 //   game_mode          the game-mode word (0 single player; 1 and 2 choose
 //                      the slots of a game started from the command line)
+//   short_campaign     the short-campaign choice (front_end_short_campaign):
+//                      the factions take their short win conditions
 //
 // The preferences behind the default game options are PLAYER_PREFERENCES
 // (preferences_stand_in.h).
@@ -36,6 +38,7 @@ struct FRONT_END_FLAGS {
   uint8_t mode_byte = 0;
   int32_t campaign_mode = 0;
   int32_t game_mode = 0;
+  uint8_t short_campaign = 0;
 };
 
 extern FRONT_END_FLAGS front_end_flags;

@@ -8,6 +8,7 @@
 #include "game/battle/core/battle.h"
 #include "game/battle/core/battle_setup_stand_in.h"
 #include "game/campaign/world/campaign_header.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/shared_text.h"
@@ -90,6 +91,14 @@ UNISTRING wide_path(const char* path) { return UNISTRING(path); }
 
 HANDLER* front_end_target() { return get_front_end_handler(); }
 
+// A campaign whose ending script has finished goes to the front end
+// through the loading screen.
+struct CAMPAIGN_END_HOOK {
+  CAMPAIGN_END_HOOK() {
+    set_campaign_end_service([] { goto_loading_screen(get_front_end_handler(), nullptr, 21); });
+  }
+} campaign_end_hook;
+
 }  // namespace
 
 static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETUP_SLOT_COUNT);
@@ -100,6 +109,11 @@ WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
   world_setup.is_network_battle = setup.is_network_battle;
   world_setup.seed = setup.seed;
   world_setup.unit_scale = setup.options.unit_scale;
+  world_setup.switches.disable_events = setup.options.disable_events;
+  // The campaign options are in force before the world is built.
+  if (const CAMPAIGN_OPTIONS* flags = front_end_flag_bytes()) {
+    world_setup.switches.ai_can_win_campaign = flags->ai_can_win_campaign;
+  }
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
     world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction,
                             static_cast<int32_t>(slots[i].slot_value_a), static_cast<int32_t>(slots[i].slot_value_b)};

@@ -28,6 +28,7 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/text/names.txt", "tools/sample_data/strings/names.txt", 0, 0, 0, 0, 0},
     {"data/text/event_titles.txt", "tools/sample_data/strings/event_titles.txt", 0, 0, 0, 0, 0},
     {"data/text/event_strings.txt", "tools/sample_data/strings/event_strings.txt", 0, 0, 0, 0, 0},
+    {"data/text/historic_events.txt", "tools/sample_data/strings/historic_events.txt", 0, 0, 0, 0, 0},
     {"data/text/landmarks.txt", "tools/sample_data/strings/landmarks.txt", 0, 0, 0, 0, 0},
     {"data/text/imperial_campaign_regions_and_settlement_names.txt",
      "tools/sample_data/strings/imperial_campaign_regions_and_settlement_names.txt", 0, 0, 0, 0, 0},

@@ -16,6 +16,13 @@ void CHARACTER_RECORD::copy_from(const CHARACTER_RECORD& other) {
   faction = own_faction;
 }
 
+bool CHARACTER_RECORD::has_trait(const TRAIT* trait) const {
+  for (const TRAIT* held : traits) {
+    if (held == trait) return true;
+  }
+  return false;
+}
+
 CHARACTER::CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry)
     : record(character_record), entry(type_entry) {}
 

@@ -22,6 +22,7 @@
 //   bodyguard_size_bonus  soldiers added to (or taken from) that size
 //   bodyguard_experience_bonus  experience the bodyguard unit starts with
 //                    beyond the one given (a negative bonus counts as 0)
+//   traits           the traits it holds
 //
 // CHARACTER fields, in order:
 //   record           its CHARACTER_RECORD (owned by the faction)
@@ -30,6 +31,7 @@
 //   movement_points  points left this turn
 //   animation        campaign-map model entry, null when not bound
 //   army             the army it leads, null none
+//   tile_x, tile_y   its tile on the campaign map, -1 until placed
 //   origin_faction   a named character's origin (21: its own faction)
 //   pending_replans  replan_pending_move calls (a move planner is not built)
 // MAP_GENERAL adds map_flag (0 when made).
@@ -37,11 +39,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/text/hashed_string.h"
 
 class ARMY;
 struct CHARACTER_TYPE_ENTRY;
+struct TRAIT;
 struct MODEL_DB_ENTRY;
 
 constexpr uint32_t CHARACTER_RECORD_ALIVE = 1u << 0;
@@ -78,6 +82,9 @@ class CHARACTER_RECORD {
   int32_t bodyguard_rating = 0;
   int32_t bodyguard_size_bonus = 0;
   int32_t bodyguard_experience_bonus = 0;
+  std::vector<const TRAIT*> traits;  // traits held (from the trait database)
+
+  bool has_trait(const TRAIT* trait) const;
 };
 
 class CHARACTER {
@@ -104,6 +111,7 @@ class CHARACTER {
   int32_t movement_points = 0;
   const MODEL_DB_ENTRY* animation = nullptr;
   ARMY* army = nullptr;
+  int32_t tile_x = -1, tile_y = -1;  // its tile on the campaign map, -1 none
   int32_t origin_faction = 21;
   int32_t pending_replans = 0;
 };

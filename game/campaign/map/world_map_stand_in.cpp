@@ -3,6 +3,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/world/disaster_report.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/regions_db.h"
@@ -96,6 +97,8 @@ void WORLD_MAP::clear() {
   tile_ground.clear();
   tile_climate.clear();
   regions.clear();
+  volcano_points.clear();
+  damage_notes.clear();
 }
 
 int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : 21; }
@@ -185,3 +188,7 @@ bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
 WORLD_MAP* get_world_map() { return current_world_map; }
 
 void set_world_map(WORLD_MAP* map) { current_world_map = map; }
+
+void WORLD_MAP::region_damage(MAP_REGION* region, DISASTER_REPORT& report) {
+  damage_notes.push_back({region != nullptr ? region->index : -1, report.kind, report.strength});
+}

@@ -27,6 +27,7 @@
 class ARMY;
 class SETTLEMENT;
 class UNISTRING;
+struct DISASTER_REPORT;
 struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
 
@@ -67,11 +68,23 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // Every land region to which one of the entries applies (its index and
   // owner) counts one more harvest per entry; the sea is skipped.
   void apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries);
-  // Empties the map: no tiles, no regions.
+  // Empties the map: no tiles, no regions, no volcanoes, no damage notes.
   void clear();
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
+
+  // A disaster on the region: damage levels of the report's kind on its
+  // tiles, then its settlements and characters. Here it only records the
+  // region (-1 for none) with the report's kind and strength.
+  void region_damage(MAP_REGION* region, DISASTER_REPORT& report);
+  struct DAMAGE_NOTE {
+    int32_t region, kind, strength;
+  };
+  std::vector<DAMAGE_NOTE> damage_notes;
+  struct TILE_POINT {
+    int32_t x, y;
+  };
 
   int32_t width = 0;
   int32_t height = 0;
@@ -79,6 +92,7 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   std::vector<MAP_REGION> regions;
   std::vector<uint8_t> tile_ground;
   std::vector<uint8_t> tile_climate;
+  std::vector<TILE_POINT> volcano_points;  // none on the block map; tests add them
 };
 
 // Side of a land block of the block map, in tiles.

@@ -1,6 +1,9 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 
+#include <algorithm>
+
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/world/disaster_report.h"
 
 void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
   if (conversion != 0 && choice == 1) choice = 3;
@@ -57,3 +60,30 @@ void STRATEGY_SELECTION::refresh_for_character(CHARACTER* character) {
 }
 
 int32_t STRATEGY_SELECTION::refreshes() { return refresh_count; }
+
+int32_t STRATEGY_MAP::get_player_visibility(int32_t x, int32_t y) const {
+  (void)x;
+  (void)y;
+  return 2;
+}
+
+void STRATEGY_MAP::damage_at(int32_t x, int32_t y, DISASTER_REPORT& report) {
+  damage_notes.push_back({x, y, report.kind, report.strength});
+}
+
+CHARACTER* STRATEGY_MAP::get_free_character_at(int32_t x, int32_t y) const {
+  (void)x;
+  (void)y;
+  return nullptr;
+}
+
+bool STRATEGY_MAP::can_stand(int32_t x, int32_t y, int32_t movement_kind, int32_t flag) const {
+  (void)movement_kind;
+  (void)flag;
+  return placement_test(x, y) == 12;
+}
+
+void STRATEGY_MAP::start_plague(SETTLEMENT* settlement) {
+  // One already infected stays as it is.
+  if (std::find(plagued.begin(), plagued.end(), settlement) == plagued.end()) plagued.push_back(settlement);
+}

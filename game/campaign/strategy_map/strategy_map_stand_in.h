@@ -38,8 +38,10 @@
 
 #include "game/util/block_trace.h"
 
+class CHARACTER;
 class SETTLEMENT;
 struct CULTURE_MODEL;
+struct DISASTER_REPORT;
 
 // An object standing on a tile of the campaign map, on its tile's list.
 class STRATEGY_MAP_OBJECT {
@@ -160,6 +162,28 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   uint32_t extents_clears = 0;
   int32_t battle_x = -1;
   int32_t battle_y = -1;
+
+  // What the campaign events and win conditions ask, recorded: the local
+  // player's visibility of a tile (2, seen, in the least form), the
+  // disasters applied at a position, the plague started in a settlement,
+  // sight circles added to a faction's fog of war. No character stands
+  // free on a tile yet, and a character of any movement kind may stand on
+  // every tile but the refused ones.
+  int32_t get_player_visibility(int32_t x, int32_t y) const;
+  void damage_at(int32_t x, int32_t y, DISASTER_REPORT& report);
+  CHARACTER* get_free_character_at(int32_t x, int32_t y) const;
+  bool can_stand(int32_t x, int32_t y, int32_t movement_kind, int32_t flag) const;
+  void start_plague(SETTLEMENT* settlement);
+  void add_sight(int32_t faction, int32_t x, int32_t y, int32_t radius) { sights.push_back({faction, x, y, radius}); }
+  struct DAMAGE_NOTE {
+    int32_t x, y, kind, strength;
+  };
+  struct SIGHT_NOTE {
+    int32_t faction, x, y, radius;
+  };
+  std::vector<DAMAGE_NOTE> damage_notes;
+  std::vector<SETTLEMENT*> plagued;
+  std::vector<SIGHT_NOTE> sights;
 };
 
 // The strategy map of the campaign block; null while none exists (set as

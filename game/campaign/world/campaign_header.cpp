@@ -1,5 +1,6 @@
 #include "game/campaign/world/campaign_header.h"
 
+#include "game/campaign/world/win_conditions.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/multiplayer/network_manager_stand_in.h"
@@ -21,23 +22,6 @@ bool read_list(SCRIPT_READER& reader, FACTION_SET& set) {
     set.add(faction);
   }
   return false;
-}
-
-// The faction set of "unlocked.txt" beside the description: its first four
-// bytes, little-endian; false (set untouched) without the file or with fewer
-// bytes. The win conditions write that file.
-bool read_unlocked_set(const UNISTRING& description, FACTION_SET& set) {
-  int32_t cut = -1;
-  for (int32_t i = 0; i < description.length(); ++i) {
-    if (description.char_at(i) == u'/' || description.char_at(i) == u'\\') cut = i;
-  }
-  UNISTRING path = cut >= 0 ? description.substring(0, cut + 1) : UNISTRING();
-  path.append_text("unlocked.txt");
-  INPUT_FILE file;
-  uint32_t bits = 0;
-  if (!file.open(path, false) || !read_u32(file, bits)) return false;
-  set.bits = bits;
-  return true;
 }
 
 }  // namespace
@@ -73,7 +57,7 @@ bool read_campaign_header(const UNISTRING& path, CAMPAIGN_HEADER& header) {
     if (!read_list(reader, unlockable)) return false;
     if (front_end_flags.campaign_mode != 1) {
       FACTION_SET unlocked;
-      read_unlocked_set(path, unlocked);
+      read_unlocked_factions(path, unlocked);
       unlockable.bits &= unlocked.bits;
     }
     header.playable_factions.bits |= unlockable.bits;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "zi_dudi/core/core_memory.h"
@@ -67,4 +67,11 @@ SETTLEMENT_LIST& SETTLEMENT_LIST::operator=(SETTLEMENT_LIST&& other) noexcept {
 void SETTLEMENT_LIST::clear() {
   for (SETTLEMENT* settlement : items) delete settlement;
   items.clear();
+}
+
+void FACTION::emerge(int32_t x, int32_t y, int32_t strength) {
+  emergence_x = x;
+  emergence_y = y;
+  emergence_strength = strength;
+  if (state == 3) state = 0;
 }

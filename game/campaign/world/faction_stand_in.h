@@ -21,6 +21,8 @@
 //   characters characters handed to the faction (not owned)
 //   settlements  settlements the faction holds (not owned)
 //   capital    its capital settlement (not owned), null none
+//   ranking_score  its latest ranking score, 0.0 until rankings are kept
+//   emergence_x, emergence_y, emergence_strength  where and how it emerged
 //   turn_starts .. neighbour_updates  calls of the turn hooks (the least
 //              form only records them)
 // FACTION_ECONOMICS fields:
@@ -54,6 +56,7 @@ class FACTION_ECONOMICS {
 
   int32_t treasury = 0;
   int32_t expenses[FACTION_EXPENSE_CATEGORIES] = {};
+  int32_t income[10] = {};  // the current turn's income by its ten categories
 };
 
 class FACTION {
@@ -104,6 +107,12 @@ class FACTION {
   // Takes a character into the faction (not owned).
   void add_character(CHARACTER* character) { characters.push_back(character); }
   void set_capital(SETTLEMENT* settlement) { capital = settlement; }
+  // Its settlements and those of the living factions that are its
+  // protectorates (no protectorates are kept yet).
+  int32_t settlements_with_protectorates() const { return static_cast<int32_t>(settlements.size()); }
+  // A dormant faction emerges at a tile with a strength: the emergence
+  // record keeps them; state 3 becomes 0.
+  void emerge(int32_t x, int32_t y, int32_t strength);
   SETTLEMENT* get_capital() const { return capital; }
 
   int32_t index = 21;
@@ -124,6 +133,8 @@ class FACTION {
   std::vector<CHARACTER*> characters;
   std::vector<SETTLEMENT*> settlements;
   SETTLEMENT* capital = nullptr;
+  float ranking_score = 0.0f;  // latest ranking score (its history's first value)
+  int32_t emergence_x = -1, emergence_y = -1, emergence_strength = 0;
   uint32_t turn_starts = 0;
   uint32_t turn_ends = 0;
   uint32_t cycle_starts = 0;

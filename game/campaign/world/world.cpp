@@ -5,7 +5,8 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/legions.h"
@@ -15,6 +16,7 @@
 #include "game/front_end/preferences_stand_in.h"
 #include "game/script/commands/script_monitor_stand_in.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
+#include "game/util/enums/enum_names.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/core_clock.h"
@@ -122,6 +124,7 @@ bool WORLD::build(const WORLD_SETUP& setup) {
   prologue_active = 0;
   prologue_declared = 0;
   autosave_options = setup.autosave;
+  game_switches = setup.switches;
   return read_description(setup);
 }
 
@@ -165,6 +168,7 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
   clear();
   apply_setup_slots(setup.slots);
   world_kind = setup.is_battle != 0 ? 3 : 2;
+  event_manager().read_disasters();
   for (const WORLD_SETUP_SLOT& slot : setup.slots) {
     if (slot.used != 0) add_faction(slot.faction);
   }
@@ -185,7 +189,15 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
       }
     }
   }
-  if (setup.is_battle == 0) read_harvests(world_maps_path(map_folder));
+  if (setup.is_battle == 0) {
+    const UNISTRING folder = world_maps_path(map_folder);
+    UNISTRING conditions_path = folder;
+    conditions_path.append_text("/descr_win_conditions.txt");
+    SCRIPT_READER conditions(conditions_path);
+    read_win_conditions(conditions);
+    event_manager().load_events(folder);
+    read_harvests(folder);
+  }
   world_kind = 0;
   if (faction_count == 0) return false;
   current_turn_index = 0;
@@ -204,6 +216,8 @@ void WORLD::clear() {
   world_script = nullptr;
   reset_victory_state();
   if (STRATEGY_MAP* map = get_strategy_map()) map->reset();
+  event_manager().clear_pending();
+  event_manager().clear();
   destroy_factions();
   kesh_city = nullptr;
   constantinople_city = nullptr;
@@ -420,6 +434,31 @@ void WORLD::read_harvests(SCRIPT_READER& reader) {
       more = reader.next_line();
     }
     harvests.push_back(entry);
+  }
+}
+
+void WORLD::read_win_conditions(SCRIPT_READER& reader) {
+  if (reader.data() == nullptr) return;
+  if (reader.at_line_end()) reader.next_line();
+  while (reader.cursor() < reader.end()) {
+    const char* name = reader.read_word();
+    const int32_t index = name[0] != 0 ? faction_index_from_name(name) : WORLD_NO_FACTION;
+    if (index == WORLD_NO_FACTION || faction_by_index[index] == nullptr) return;
+    FACTION* faction = faction_by_index[index];
+    if (!reader.next_line()) return;
+    WIN_CONDITION* first = read_win_condition(reader);
+    WIN_CONDITION* second = nullptr;
+    if (reader.is_keyword("short_campaign")) {
+      reader.next_token();
+      second = read_win_condition(reader);
+    }
+    if (front_end_flags.short_campaign != 0 && second != nullptr) {
+      faction->set_win_condition(second);
+      HF_DELETE(first);
+    } else {
+      if (first != nullptr) faction->set_win_condition(first);
+      HF_DELETE(second);
+    }
   }
 }
 

@@ -71,6 +71,7 @@
 //   map_folder           MAP_IDENTITY of the campaign's map
 //   autosave             the autosave options taken from the set-up, with
 //                        the launch and save counters of numbered saves
+//   game_switches        the events' and win conditions' switches of the set-up
 //   saving_lock .. aerial_map_rebuild: the game part's switches and counts
 //                        (commented at their declarations)
 #pragma once
@@ -123,6 +124,7 @@ constexpr int32_t WORLD_NO_FACTION = 21;
 //   unit_scale         the game options' unit scale (soldiers per unit
 //                      against the standard size, 0.33..4.0), installed as
 //                      get_unit_scale by every build
+//   switches           the events' and win conditions' switches (below)
 struct WORLD_SETUP_SLOT {
   uint8_t used = 0;
   uint8_t human = 0;
@@ -143,6 +145,15 @@ struct WORLD_AUTOSAVE {
 // The counters of numbered saves, kept for the program's run: the run's
 // number from "session_log" (0 until the run's first numbered save) and the
 // save within the run.
+// The game's switches the campaign reads: the game options' DISABLE_EVENTS
+// copy and the campaign set-up's checkbox that runs the events all the same
+// (events run unless the first is on and the second off), and the campaign
+// options' byte 1 (ai_can_win_campaign: a computer faction may win).
+struct WORLD_GAME_SWITCHES {
+  uint8_t disable_events = 0;
+  uint8_t events_reenabled = 0;
+  uint8_t ai_can_win_campaign = 0;
+};
 struct WORLD_AUTOSAVE_COUNTERS {
   uint32_t launch_counter = 0;
   uint32_t save_counter = 0;
@@ -160,6 +171,7 @@ struct WORLD_SETUP {
   WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS];
   WORLD_AUTOSAVE autosave;
   float unit_scale = 1.0f;
+  WORLD_GAME_SWITCHES switches;
 };
 
 struct HUMAN_PLAYER {
@@ -226,11 +238,17 @@ class WORLD {
   bool build(const WORLD_SETUP& setup);
   // Human players, faction sets and difficulties from the used slots.
   void apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
-  // Until the description script is read: clear, the slots applied, one
-  // FACTION per used slot in slot order plus the slave faction, the
-  // set-up's dates, the humans under player control, a campaign's harvests
-  // from its map folder; false without factions.
+  // Until the description script is read: clear, the slots applied, the
+  // disaster types, one FACTION per used slot in slot order plus the slave
+  // faction, the set-up's dates, the humans under player control; for a
+  // campaign the map folder's win conditions, events and harvests; false
+  // without factions.
   bool read_description(const WORLD_SETUP& setup);
+  // The win-conditions lines of an open file: a faction name, then its
+  // condition and optionally a "short_campaign" second one (taken while the
+  // front end's short campaign is chosen); an unknown faction or one
+  // without a FACTION in the world ends the read.
+  void read_win_conditions(SCRIPT_READER& reader);
   // Empties the world for the next game (factions, script, lists, switches
   // of the description); the calendar, weather and generator stay.
   void clear();
@@ -251,7 +269,8 @@ class WORLD {
   void begin_next_campaign_turn();
   // The turn steps (world_turn_steps_stand_in.cpp): the start of a campaign
   // turn (turn_number + 1, time limits, current faction, speed-up flag, the
-  // calendar, the factions' cycle start), of a faction's turn, the rankings.
+  // calendar, the factions' cycle start, the events' pass), of a faction's
+  // turn, the rankings.
   void start_new_cycle();
   void start_faction_turn();
   void update_standings();
@@ -319,7 +338,8 @@ class WORLD {
 
   // The world record: position marker, random state, the calendar record
   // (calendar.h, read by its saved "CALENDER" version), turn number, the
-  // game's factions, the names database's draw state, the religion tally
+  // game's factions, the events ("EVENT_MANAGER", event_manager.h), the
+  // victory state (win_conditions.h), the names database's draw state, the religion tally
   // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
   // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
   // relinked to the map's regions once read) and the legions
@@ -422,6 +442,7 @@ class WORLD {
   MERCENARY_POOL_LIST mercenary_pools;
   MAP_IDENTITY map_folder;
   WORLD_AUTOSAVE autosave_options;
+  WORLD_GAME_SWITCHES game_switches;
 
   uint8_t saving_lock = 0;     // save_game answers 1 while set
   uint8_t saving_refused = 0;  // may_save is false while set

@@ -2,6 +2,8 @@
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/names_db.h"
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/util/step_trace.h"
 
@@ -60,6 +62,8 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   calendar.write(file);
   write_u32(file, turn_number);
   write_u32(file, game_factions.bits);
+  event_manager().write(file);
+  write_victory_state(file);
   names_db().write(file);
   religion_tally_write(file);
   write_portrait_sets(file);
@@ -74,7 +78,8 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (!save_check_position_marker(stream)) return false;
   const VERSION_REGISTRY& versions = VERSION_REGISTRY::instance();
   if (!(read_u32(stream, random.state) && calendar.read(stream, versions.saved_version("CALENDER")) &&
-        read_u32(stream, turn_number) && read_u32(stream, game_factions.bits) && names_db().read(stream))) {
+        read_u32(stream, turn_number) && read_u32(stream, game_factions.bits) && event_manager().read(stream) &&
+        read_victory_state(stream) && names_db().read(stream))) {
     return false;
   }
   if (!religion_tally_read(stream, versions.saved_version("RELIGION_VERSION"))) return false;

@@ -1,8 +1,10 @@
 // The world's turn steps in their least form: the steps of the factions and
-// the calendar that exist are run in their order; the regions, resources,
-// rankings records, campaign AI, events and senate are not built yet.
+// the calendar and the events that exist are run in their order; the
+// regions, resources, rankings records, campaign AI and senate are not
+// built yet.
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
 
@@ -16,6 +18,7 @@ void WORLD::start_new_cycle() {
     turn_order[i]->start_cycle();
     turn_order[i]->update_neighbours();
   }
+  event_manager().start_of_campaign_turn();
   update_standings();
 }
 

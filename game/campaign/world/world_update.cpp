@@ -2,7 +2,7 @@
 // campaign turn and the automatic saves.
 #include "game/battle/core/battle.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/display/sky_weather/campaign_effects_stand_in.h"

@@ -7,3 +7,8 @@ void clear_script_ui_objects() {
 void free_script_command_registry() {
   // Nothing was loaded.
 }
+
+SCRIPT* create_win_condition_script(SCRIPT_READER& reader) {
+  (void)reader;
+  return nullptr;
+}

@@ -9,3 +9,9 @@
 // Empties the script-UI object table.
 void clear_script_ui_objects();
 void free_script_command_registry();
+
+class SCRIPT;
+class SCRIPT_READER;
+// A win condition's ending script from an open reader; no script commands
+// are read yet, so the answer is null.
+SCRIPT* create_win_condition_script(SCRIPT_READER& reader);

@@ -5,6 +5,7 @@
 // them here, under the same names. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 class CHARACTER_RECORD;
@@ -12,6 +13,7 @@ class CHARACTER_RECORD;
 struct TRIGGER_EVENT {
   const char* name = nullptr;                 // the event's name ("HireMercenaries")
   const CHARACTER_RECORD* record = nullptr;  // its character context, null none
+  int32_t number = -1;                        // the value it carries ("Disaster": 0..10), -1 none
 };
 
 void raise_event(const TRIGGER_EVENT& event);

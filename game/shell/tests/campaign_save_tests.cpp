@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_portraits.h"
@@ -85,7 +87,16 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
 };
 
 TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
+  // A pending event and a decided campaign go into the world record.
+  EVENT_DETAILS storm(3, {7, 2}, -260, SEASON_WINTER);
+  storm.warning = 1;
+  event_manager().pending = {storm};
+  campaign_won = 1;
+  winning_faction = 1;
+  winning_turn = 40;
   ASSERT_EQ(menu()->save_game("one.sav", false), SAVE_GAME_SAVED);
+  event_manager().clear_pending();
+  reset_victory_state();
   EXPECT_FALSE(std::filesystem::exists(folder.file("one.sav.tmp")));
   const std::vector<uint8_t> file = bytes("one.sav");
   ASSERT_GT(file.size(), 10u);
@@ -134,6 +145,15 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(world->calendar.latitude, 0.5f);
   EXPECT_EQ(world->weather.precipitation_strength, 5);  // the weather is not saved
   EXPECT_EQ(world->after_loads, 1u);
+  ASSERT_EQ(event_manager().pending.size(), 1u);
+  EXPECT_STREQ(event_manager().pending[0].kind_name.text(), "storm");
+  EXPECT_EQ(event_manager().pending[0].date.year, -260);
+  EXPECT_EQ(event_manager().pending[0].warning, 1);
+  EXPECT_EQ(campaign_won, 1);
+  EXPECT_EQ(winning_faction, 1);
+  EXPECT_EQ(winning_turn, 40);
+  event_manager().clear_pending();
+  reset_victory_state();
   EXPECT_EQ(religion_tally().counts[1], 9);
   EXPECT_EQ(religion_tally().threshold, 6);
   EXPECT_EQ(religion_tally().announced, 1);

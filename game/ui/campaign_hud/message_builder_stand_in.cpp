@@ -35,3 +35,56 @@ std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages() {
   static std::vector<CAMPAIGN_MESSAGE_NOTE> notes;
   return notes;
 }
+
+std::vector<EVENT_MESSAGE_NOTE>& posted_event_messages() {
+  static std::vector<EVENT_MESSAGE_NOTE> notes;
+  return notes;
+}
+
+namespace {
+
+void post_disaster_message(int32_t kind, int32_t x, int32_t y, int32_t report_kind, int32_t strength,
+                           int32_t display) {
+  EVENT_MESSAGE_NOTE note;
+  note.kind = kind;
+  note.x = x;
+  note.y = y;
+  note.report_kind = report_kind;
+  note.strength = strength;
+  note.display = display;
+  posted_event_messages().push_back(note);
+}
+
+}  // namespace
+
+void post_earthquake_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength, int32_t display) {
+  post_disaster_message(EVENT_MESSAGE_EARTHQUAKE, x, y, report_kind, strength, display);
+}
+
+void post_flood_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength) {
+  post_disaster_message(EVENT_MESSAGE_FLOOD, x, y, report_kind, strength, -1);
+}
+
+void post_storm_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength) {
+  post_disaster_message(EVENT_MESSAGE_STORM, x, y, report_kind, strength, -1);
+}
+
+void post_volcano_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength, int32_t display) {
+  post_disaster_message(EVENT_MESSAGE_VOLCANO, x, y, report_kind, strength, display);
+}
+
+void post_historic_message(const UNISTRING* title, const UNISTRING* body, const char* picture) {
+  EVENT_MESSAGE_NOTE note;
+  note.kind = EVENT_MESSAGE_HISTORIC;
+  if (title != nullptr) note.title = *title;
+  if (body != nullptr) note.body = *body;
+  note.picture = HASHED_STRING(picture);
+  posted_event_messages().push_back(note);
+}
+
+void post_rival_near_victory_message(int32_t faction) {
+  EVENT_MESSAGE_NOTE note;
+  note.kind = EVENT_MESSAGE_RIVAL_NEAR_VICTORY;
+  note.faction = faction;
+  posted_event_messages().push_back(note);
+}

@@ -64,3 +64,36 @@ struct CAMPAIGN_MESSAGE_NOTE {
 };
 void post_campaign_message(const CAMPAIGN_MESSAGE_NOTE& note);
 std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages();
+
+// The disaster, historic and rival messages of the campaign events and win
+// conditions, recorded in order for tests: the kind of message, the tile,
+// the report's kind and strength, the display's number (-1 none), the
+// historic texts and picture key, the rival faction.
+enum EVENT_MESSAGE_KIND : int32_t {
+  EVENT_MESSAGE_EARTHQUAKE = 0,
+  EVENT_MESSAGE_FLOOD = 1,
+  EVENT_MESSAGE_STORM = 2,
+  EVENT_MESSAGE_VOLCANO = 3,
+  EVENT_MESSAGE_HISTORIC = 4,
+  EVENT_MESSAGE_RIVAL_NEAR_VICTORY = 5,
+};
+struct EVENT_MESSAGE_NOTE {
+  int32_t kind = 0;
+  int32_t x = -1, y = -1;
+  int32_t report_kind = -1;
+  int32_t strength = 0;
+  int32_t display = -1;
+  UNISTRING title, body;
+  HASHED_STRING picture;
+  int32_t faction = 21;
+};
+void post_earthquake_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength, int32_t display);
+void post_flood_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength);
+void post_storm_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength);
+void post_volcano_message(int32_t x, int32_t y, int32_t report_kind, int32_t strength, int32_t display);
+// Title and body texts (null: none) and the picture key.
+void post_historic_message(const UNISTRING* title, const UNISTRING* body, const char* picture);
+// Event message 132 naming the faction for the local player (the interface
+// leaves out the player's own faction).
+void post_rival_near_victory_message(int32_t faction);
+std::vector<EVENT_MESSAGE_NOTE>& posted_event_messages();

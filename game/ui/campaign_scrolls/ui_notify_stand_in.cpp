@@ -30,3 +30,14 @@ void ui_notify_faction_destroyed(int32_t faction) {
   (void)faction;
   ++ui_notify_world_record().factions_destroyed;
 }
+
+void notify_victory(int32_t faction, int32_t argument) {
+  UI_NOTIFY_WORLD_RECORD& record = ui_notify_world_record();
+  ++record.victories;
+  record.victory_faction = faction;
+  record.victory_argument = argument;
+}
+
+void notify_time_up() { ++ui_notify_world_record().time_ups; }
+
+void notify_defeat() { ++ui_notify_world_record().defeats; }

@@ -31,6 +31,13 @@ struct UI_NOTIFY_WORLD_RECORD {
   int32_t selected_faction = 21;
   int32_t messages_allowed = 0;
   int32_t factions_destroyed = 0;
+  // The win conditions' requests: victories (with the last winner and its
+  // argument), time-up and defeat notices.
+  int32_t victories = 0;
+  int32_t victory_faction = 21;
+  int32_t victory_argument = -1;
+  int32_t time_ups = 0;
+  int32_t defeats = 0;
 };
 UI_NOTIFY_WORLD_RECORD& ui_notify_world_record();
 void ui_notify_world_cleared();
@@ -38,3 +45,8 @@ void ui_notify_refresh();
 void ui_notify_select_faction(int32_t faction);
 void ui_notify_allow_campaign_messages();
 void ui_notify_faction_destroyed(int32_t faction);
+// The victory request for faction (argument 0 or 1), the time-up and the
+// defeat requests of the interface.
+void notify_victory(int32_t faction, int32_t argument);
+void notify_time_up();
+void notify_defeat();

@@ -7,6 +7,8 @@
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/core_memory.h"
 
+int32_t save_load_mode = 0;
+
 namespace {
 
 // Every source file's registrations, run once when the registry is made.
@@ -32,12 +34,6 @@ struct RECORD_VERSION {
 // (an equal key registered twice keeps one entry).
 const RECORD_VERSION program_record_versions[] = {
     // Campaign world model.
-    {"EVENT_DETAILS", 1},
-    {"EVENT_MANAGER", 3},
-    {"IMPERATOR", 1},
-    {"TAKE_KESH", 2},
-    {"OUTLIVE_FACTIONS", 1},
-    {"WIN_CONDITION", 3},
     {"FACTION", 23},
     {"FACTION_ECONOMICS", 1},
     {"ECONOMICS_DATA", 3},

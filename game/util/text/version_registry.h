@@ -103,6 +103,11 @@ class VERSION_REGISTRY {
 // An equal function added twice is kept once; at most 16 are kept.
 void add_version_registration(VERSION_REGISTRATION registration);
 
+// The save reader's load mode: 0 normal; 1 and 2 select older layouts of a
+// few records (the win conditions' base part, the events of versions 1 and
+// 2). Set by whoever reads a save; 0 at start.
+extern int32_t save_load_mode;
+
 // Registers the record keys of the subsystems whose source files do not yet
 // register their own (one list, grouped by owner).
 void register_program_record_versions(VERSION_REGISTRY& registry);

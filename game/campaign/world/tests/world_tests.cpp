@@ -9,7 +9,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/win_conditions_stand_in.h"
+#include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
