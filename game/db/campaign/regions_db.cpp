@@ -8,6 +8,7 @@
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/legions.h"
+#include "game/db/campaign/rebel_faction_db.h"
 #include "game/db/campaign/religion.h"
 #include "game/front_end/keyed_string_table.h"
 #include "game/front_end/shared_text.h"
@@ -59,16 +60,6 @@ bool next(SCRIPT_READER& reader, bool* more) {
   *more = reader.next_line();
   return *more;
 }
-
-// The rebel faction types regions name. Until the rebel faction database is
-// read there is none.
-struct REBEL_TYPE_VIEW {
-  const HASHED_STRING* name = nullptr;
-  const UNISTRING* description = nullptr;
-};
-uint32_t rebel_type_count() { return 0; }
-REBEL_TYPE_VIEW rebel_type_at(uint32_t) { return REBEL_TYPE_VIEW(); }
-REBEL_TYPE_VIEW find_rebel_type(const HASHED_STRING&) { return REBEL_TYPE_VIEW(); }
 
 }  // namespace
 
@@ -173,10 +164,10 @@ bool REGIONS_DB::read_region(SCRIPT_READER& reader, REGION_DESCRIPTION& record, 
   next(reader, more);
   // 5. rebel type
   const std::string rebels(reader.read_field());
-  if (find_rebel_type(HASHED_STRING(rebels.c_str())).name != nullptr) {
+  if (rebel_faction_db().find(HASHED_STRING(rebels.c_str())) != nullptr) {
     record.rebel_type.assign(rebels.c_str());
-  } else if (rebel_type_count() > 0) {
-    const HASHED_STRING& first = *rebel_type_at(0).name;
+  } else if (rebel_faction_db().count() > 0) {
+    const HASHED_STRING& first = rebel_faction_db().type(0).name;
     report_script_error(reader, UNKNOWN_REBELS, rebels.c_str(), first.text_or_empty());
     record.rebel_type = first;
   } else {
@@ -307,10 +298,9 @@ bool REGIONS_DB::fill_map_region(MAP_REGION& region, const uint8_t colour[3]) co
     region.previous_belief = dominant;
     religion_tally_count(dominant);
   }
-  const REBEL_TYPE_VIEW rebels = find_rebel_type(record->rebel_type);
-  if (rebels.name != nullptr) {
-    region.rebel_description = rebels.description != nullptr ? *rebels.description : UNISTRING();
-    region.rebel_type = *rebels.name;
+  if (const REBEL_FACTION_TYPE* rebels = rebel_faction_db().find(record->rebel_type)) {
+    region.rebel_description = rebels->description != nullptr ? *rebels->description : UNISTRING();
+    region.rebel_type = rebels->name;
   }
   return true;
 }

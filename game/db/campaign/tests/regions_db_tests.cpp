@@ -8,8 +8,10 @@
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/legions.h"
+#include "game/db/campaign/rebel_faction_db.h"
 #include "game/db/campaign/regions_db.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
+#include "game/db/campaign/tests/unit_type_fixture.h"
 #include "game/front_end/keyed_string_table.h"
 #include "game/front_end/shared_text.h"
 #include "game/util/enums/enum_settlement.h"
@@ -29,10 +31,18 @@ class RegionsDb : public SAMPLE_BUILDING_FIXTURE {
     SAMPLE_BUILDING_FIXTURE::SetUp();
     ASSERT_TRUE(building_db().load()) << data_error_text();
     regions_db().clear();
+    // One rebel type, "brigands", of one unit type the slave faction owns.
+    ASSERT_TRUE(load_unit_type_fixture({{"rebel brigands", "infantry", "slave"}})) << data_error_text();
+    const std::string rebels =
+        "rebel_type brigands\ncategory brigands\nchance 10\ndescription brigands_descr\nunit rebel brigands\n";
+    SCRIPT_READER reader(UNISTRING("descr_rebel_factions.txt"), rebels.data(), static_cast<uint32_t>(rebels.size()));
+    ASSERT_TRUE(rebel_faction_db().read(reader)) << data_error_text();
   }
   void TearDown() override {
     regions_db().release_name_table();
     regions_db().clear();
+    rebel_faction_db().unload();
+    unload_unit_type_fixture();
     legion_registry_clear();  // filling a region registers its legion
     religion_tally_reset();
     SAMPLE_BUILDING_FIXTURE::TearDown();
@@ -153,13 +163,11 @@ TEST_F(RegionsDb, MalformedFilesAndTheirMessages) {
        prefix + "3, column 1.\n\ncan't setup slave faction as the default faction for this region,  (red_house)"},
       {"neither faction nor culture", region("Hills", "purple_house", "none"), true, 1,
        prefix + "3, column 1.\n\ncan't setup default faction for this region, going to set it to (red_house)"},
-      {"rebel type with no rebel types", region("Hills", "red_house", "none"), true, 1,
-       prefix + "4, column 1.\n\ncouldn't find rebel faction(brigands) because there are no rebel faction set up yet"},
-      // With no rebel types every region's rebel line is reported first.
+      {"unknown rebel type", "Hills\nTown\nred_house\npirates\n1 2 3\nnone\n7\n9\nsun_faith 60 old_ways 40\n", true, 1,
+       prefix + "4, column 1.\n\ncouldn't find rebel faction(pirates), going to set it to (brigands)"},
       {"unknown resource", region("Hills", "red_house", "grain, gold_dust"), false, 0,
-       prefix + "4, column 1.\n\ncouldn't find rebel faction(brigands) because there are no rebel faction set up yet"},
-      {"a 201st region", many, false, 200,
-       prefix + "4, column 1.\n\ncouldn't find rebel faction(brigands) because there are no rebel faction set up yet"},
+       prefix + "6, column 8.\n\nUnrecognised: 'gold_dust' as a region resource class (or hidden resource)"},
+      {"a 201st region", many, false, 200, prefix + "1801, column 1.\n\nToo many regions, the maximum is 200"},
   };
   for (const ROW& row : rows) {
     SCOPED_TRACE(row.what);
@@ -173,6 +181,13 @@ TEST_F(RegionsDb, MalformedFilesAndTheirMessages) {
   ASSERT_TRUE(read(region("Hills", "slave", "none") + region("Dale", "purple_house", "none"), {"Hills", "Dale", "Town"}));
   EXPECT_EQ(regions_db().region(0)->default_faction, 0);
   EXPECT_EQ(regions_db().region(1)->default_faction, 0);
+  // Without rebel types the rebel line is reported and the region kept.
+  rebel_faction_db().unload();
+  data_error_reset();
+  EXPECT_TRUE(read(region("Hills", "red_house", "none"), {"Hills", "Town"}));
+  EXPECT_EQ(regions_db().count(), 1u);
+  EXPECT_EQ(std::string(data_error_text()),
+            prefix + "4, column 1.\n\ncouldn't find rebel faction(brigands) because there are no rebel faction set up yet");
 }
 
 TEST_F(RegionsDb, ResourcesOwnersBeliefsAndLookups) {
