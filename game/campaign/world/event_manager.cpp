@@ -116,7 +116,7 @@ class EARTHQUAKE_KIND : public EVENT_KIND {
     if (event.positions.size() != 1) return;
     const MAP_TILE_POSITION at = event.positions[0];
     raise_disaster(0);
-    DISASTER_REPORT report(0, 12 * static_cast<int32_t>(event.scale));
+    DISASTER_REPORT report(0, static_cast<int32_t>(12u * event.scale));
     map()->region_damage(map()->region_at(at.x, at.y), report);
     if (!visible(at.x, at.y)) return;
     const int32_t display = register_disaster_display(3, static_cast<float>(at.x), 0.0f, static_cast<float>(at.y),
@@ -132,7 +132,7 @@ class FLOOD_KIND : public EVENT_KIND {
     if (event.positions.size() != 1) return;
     const MAP_TILE_POSITION at = event.positions[0];
     raise_disaster(1);
-    DISASTER_REPORT report(1, 4 * static_cast<int32_t>(event.scale));
+    DISASTER_REPORT report(1, static_cast<int32_t>(4u * event.scale));
     map()->region_damage(map()->region_at(at.x, at.y), report);
     if (!visible(at.x, at.y)) return;
     start_flood_display(at.x, at.y, static_cast<int32_t>(event.scale / 2));
@@ -181,7 +181,7 @@ class STORM_KIND : public EVENT_KIND {
     if (candidates.empty()) return;
     const ARMY* army =
         candidates[static_cast<size_t>(campaign_random().next_in_range(0, static_cast<int32_t>(candidates.size()) - 1))];
-    const int32_t strength = 8 * static_cast<int32_t>(event.scale);
+    const int32_t strength = static_cast<int32_t>(8u * event.scale);
     DISASTER_REPORT report(3, strength);
     const CHARACTER* general = army->get_general();
     if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->damage_at(general->tile_x, general->tile_y, report);
@@ -237,7 +237,7 @@ class VOLCANO_KIND : public EVENT_KIND {
       }
     }
     const WORLD_MAP::TILE_POINT point = points[nearest];
-    DISASTER_REPORT report(4, 12 * static_cast<int32_t>(event.scale));
+    DISASTER_REPORT report(4, static_cast<int32_t>(12u * event.scale));
     if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->damage_at(point.x, point.y, report);
     if (!visible(point.x, point.y)) return;
     start_volcano_display(static_cast<int32_t>(nearest), 3, event.warning);

@@ -269,6 +269,10 @@ TEST_F(EVENTS, KindHandlers) {
   ASSERT_EQ(disaster_display_notes().size(), 1u);
   EXPECT_EQ(disaster_display_notes()[0].call, DISPLAY_FLOOD);
   EXPECT_EQ(disaster_display_notes()[0].size, 2.0f);
+  // A saved scale is outside input: a huge one wraps its strength in 32 bits.
+  flood.scale = 0x40000001u;
+  event_manager().fire_now(flood);
+  EXPECT_EQ(test_map.map.damage_notes.back().strength, 4);
 
   // A storm hits the army whose general stands on land in the region.
   clear_recorders();
