@@ -7,16 +7,17 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
 inline WORLD_MAP& fuzz_block_map() {
-  static WORLD_MAP map = [] {
-    WORLD_MAP made;
+  static WORLD_MAP map;
+  static bool made = false;
+  if (!made) {
+    made = true;
     const char* names[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Ash_Downs", "Stone_Ford", "Sea"};
-    made.set_size(40, 10, 0);
-    made.set_regions(names, 6);
+    map.set_size(40, 10, 0);
+    map.set_regions(names, 6);
     for (int32_t y = 0; y < 10; ++y) {
-      for (int32_t x = 0; x < 40; ++x) made.set_region_at(x, y, y >= 8 ? 5 : x / 8);
+      for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, y >= 8 ? 5 : x / 8);
     }
-    made.volcano_points = {{30, 2}};
-    return made;
-  }();
+    map.volcano_points = {{30, 2}};
+  }
   return map;
 }

@@ -347,6 +347,7 @@ TEST_F(UnitCreation, EnvelopeRoundTripIsByteIdentical) {
   UNIT_PTR unit(UNIT_DB::create_unit(settled(), "keshan legionaries", 2, 3, 33, 1, 2));
   const std::vector<uint8_t> bytes = envelope_bytes(unit.get(), "unit.bin");
   std::vector<uint8_t> expected;
+  expected.reserve(bytes.size());
   put_text(expected, "keshan legionaries");
   expected.push_back(2);                           // faction
   expected.insert(expected.end(), {33, 0});        // soldiers
