@@ -30,6 +30,10 @@
 //   general_experience  a general's experience given at creation, 0 none
 //   ambush              1 while the unit lies in ambush
 //   hired_mercenary     1 when hired from a mercenary pool
+//   generals_unit       1 while the unit is its army's general's unit (set
+//                       by whoever gives the army its general; not saved)
+//
+// Units carry no siege engines yet, so nothing asks for a unit's engines.
 //
 // Own record (the third part of the unit envelope in a save), little-endian,
 // field by field: u16 soldier count (at most 300), u32 experience, u8 armour
@@ -124,6 +128,7 @@ class UNIT {
   // From the type: 2 phalanx formation, 7 druid chanting, 8 screeching
   // women, 14 shield wall; -1 none.
   int32_t get_special_ability() const;
+  bool is_generals_unit() const { return generals_unit != 0; }
 
   // The own record (see above); read answers false and keeps the unit as it
   // was when the record is refused.
@@ -146,6 +151,7 @@ class UNIT {
   uint32_t general_experience = 0;
   uint8_t ambush = 0;
   uint8_t hired_mercenary = 0;
+  uint8_t generals_unit = 0;
 };
 
 // The kinds of unit the unit database makes, one per constructor.

@@ -5,6 +5,8 @@
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/group_formation_parser.h"
 #include "game/battle/unit/group_formation_slots.h"
+#include "game/db/campaign/mount_db.h"
+#include "game/db/units/unit_type.h"
 #include "game/shell/data_paths.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -14,6 +16,8 @@ namespace {
 // and handler (non_combatant and ship units stand in no group formation).
 constexpr int32_t COVERED_CATEGORIES[] = {0, 1, 2, 5};
 constexpr int32_t COVERED_CLASS_COUNT = 5;
+// The swimming ability bit, which no unit file word sets.
+constexpr int32_t UNIT_ABILITY_SWIMMING = 6;
 
 }  // namespace
 
@@ -42,6 +46,51 @@ bool UNIT_PREFERENCE::matches_class(int32_t unit_class_value, int32_t unit_categ
   if (kind != UNIT_PREFERENCE_CLASS_CATEGORY) return false;
   return (unit_class == UNIT_PREFERENCE_ANY_CLASS || unit_class == unit_class_value) &&
          (category == UNIT_PREFERENCE_ANY_CATEGORY || category == unit_category);
+}
+
+bool UNIT_PREFERENCE::matches(const UNIT& unit) const {
+  if (kind == UNIT_PREFERENCE_ANY) return true;
+  if (kind == UNIT_PREFERENCE_GENERAL_UNIT) return unit.is_generals_unit();
+  const UNIT_TYPE* type = unit.get_type();
+  if (!type) return false;
+  const int32_t unit_class_value = unit.get_class();
+  const int32_t unit_category = unit.get_category();
+  const int32_t special = unit.get_special_ability();
+  const int32_t mount_class = type->mount ? type->mount->mount_class : MOUNT_CLASS_NONE;
+  const UNIT_WEAPON& primary = type->primary_weapon;
+  const bool infantry = unit_category == UNIT_CATEGORY_INFANTRY;
+  const bool cavalry = unit_category == UNIT_CATEGORY_CAVALRY;
+  const bool prec = (primary.flags_a() & WEAPON_A_PREC) != 0;
+  switch (kind) {
+    case UNIT_PREFERENCE_CLASS_CATEGORY:
+      return matches_class(unit_class_value, unit_category);
+    case UNIT_PREFERENCE_CARRYING_SIEGE_ENGINE:
+      return false;  // units carry no siege engines yet
+    case UNIT_PREFERENCE_PHALANX:
+      return special == UNIT_SPECIAL_PHALANX;
+    case UNIT_PREFERENCE_NON_PHALANX_SPEAR:
+      return unit_class_value == UNIT_CLASS_SPEARMEN && special != UNIT_SPECIAL_PHALANX;
+    case UNIT_PREFERENCE_SHIELD_WALL:
+      return special == UNIT_SPECIAL_SHIELD_WALL;
+    case UNIT_PREFERENCE_CHANTING_SCREECHING:
+      return special == UNIT_SPECIAL_CHANTING_DRUID || special == UNIT_SPECIAL_CHANTING_WOMEN;
+    case UNIT_PREFERENCE_RANGED_MISSILE_INFANTRY:
+      return infantry && primary.is_missile() && primary.range() >= 75;
+    case UNIT_PREFERENCE_ELEPHANTS:
+      return cavalry && mount_class == MOUNT_ELEPHANT;
+    case UNIT_PREFERENCE_HEAVY_CHARIOTS:
+      return cavalry && unit_class_value != UNIT_CLASS_MISSILE && mount_class == MOUNT_CHARIOT;
+    case UNIT_PREFERENCE_LIGHT_PILUM_INFANTRY:
+      return infantry && unit_class_value == UNIT_CLASS_LIGHT && prec;
+    case UNIT_PREFERENCE_HEAVY_PILUM_INFANTRY:
+      return infantry && unit_class_value == UNIT_CLASS_HEAVY && prec;
+    case UNIT_PREFERENCE_SPEARMEN_PILUM_INFANTRY:
+      return infantry && unit_class_value == UNIT_CLASS_SPEARMEN && prec;
+    case UNIT_PREFERENCE_SWIMMING:
+      return type->has_ability(UNIT_ABILITY_SWIMMING);
+    default:
+      return false;
+  }
 }
 
 void GROUP_FORMATION_BLOCK::sort_preferences() {

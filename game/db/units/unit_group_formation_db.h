@@ -5,7 +5,10 @@
 // into two lists and kept until shut-down, never changed after reading.
 //
 // UNIT_PREFERENCE (one "unit_type" line of a block), fields in order:
-//   kind         0..14 (UNIT_PREFERENCE_KIND); kinds outside match nothing
+//   kind         0..14 (UNIT_PREFERENCE_KIND); kinds outside match nothing.
+//                Kind 3 (carrying_siege_engine) wants a unit whose first
+//                engine is idle; units carry no engines yet, so it matches
+//                no unit until they do.
 //   unit_class   UNIT_CLASS 0..4, 5 any (kind 2 only)
 //   category     UNIT_CATEGORY 0..5, 6 any (kind 2 only)
 //   engine_type  siege engine type for "carrying_siege_engine", 10 any
@@ -43,10 +46,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/battle/unit/unit.h"
 #include "game/util/faction_set.h"
 #include "game/util/text/hashed_string.h"
 
-class UNIT;
 class GROUP_FORMATION_PARSER;
 
 // "No limit" of the unit counts and widths (-1 as a signed value).
@@ -101,6 +104,9 @@ struct UNIT_PREFERENCE {
   // Whether a unit of that class and category fits: kind 0 always, kind 2 by
   // its class and category (either may be any), every other kind never.
   bool matches_class(int32_t unit_class, int32_t unit_category) const;
+  // Whether the unit fits the entry's kind (see UNIT_PREFERENCE_KIND); a
+  // unit without a type fits only kinds 0 and 1.
+  bool matches(const UNIT& unit) const;
 };
 
 // Where a block stands within its group.
@@ -137,6 +143,8 @@ struct GROUP_FORMATION_BLOCK {
   float priority = 0.0f;
 
   void add_preference(const UNIT_PREFERENCE& preference) { preferences.push_back(preference); }
+  // False only for the army's general's unit in a not_general block.
+  bool accepts_unit(const UNIT& unit) const { return !(not_general && unit.is_generals_unit()); }
   // Highest priority first: each position in turn takes the entry of highest
   // priority among it and those after it (the last of equals), by a swap.
   void sort_preferences();

@@ -15,6 +15,7 @@
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/tests/db_test_support.h"
 #include "game/db/units/unit_db.h"
+#include "game/db/units/unit_group_formation_db.h"
 #include "game/db/units/unit_id_counter.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/shell/database_loader.h"
@@ -527,4 +528,100 @@ TEST_F(UnitCreation, DemoEveryPathAtTwoUnitScales) {
     EXPECT_EQ(unit_id_counter, 12u);  // eleven units made, the loaded one included
   }
   EXPECT_FALSE(data_error_reported()) << data_error_text();
+}
+
+// Group formation preferences over made units. The sample types give the
+// class, category, mount and phalanx answers; the rest is set on the loaded
+// types first: legionaries, brigands and merc_spearmen throw pila (prec),
+// brigands form a shield wall, merc_spearmen lose their phalanx, merc_archers
+// shoot exactly 75 and screech, merc_slingers shoot 74, war dogs chant as
+// druids and carry the swimming bit that no unit file sets.
+TEST_F(UnitCreation, GroupFormationPreferencesMatchMadeUnits) {
+  auto type = [](const char* id) -> UNIT_TYPE& { return unit_db().at(index_of(id)); };
+  auto add_prec = [](UNIT_TYPE& t) {
+    t.primary_weapon.set_flags_a(static_cast<uint8_t>(t.primary_weapon.flags_a() | WEAPON_A_PREC));
+  };
+  add_prec(type("keshan legionaries"));
+  add_prec(type("rebel brigands"));
+  add_prec(type("merc_spearmen"));
+  type("rebel brigands").formations[UNIT_FORMATION_SHIELD_WALL] = 1;
+  type("merc_spearmen").formations[UNIT_FORMATION_PHALANX] = 0;
+  type("merc_archers").primary_weapon.set_range(75);
+  type("merc_archers").abilities[UNIT_ABILITY_SCREECHING_WOMEN >> 3] |= 1u << (UNIT_ABILITY_SCREECHING_WOMEN & 7);
+  type("merc_slingers").primary_weapon.set_range(74);
+  type("war dogs").abilities[UNIT_ABILITY_DRUID >> 3] |= 1u << (UNIT_ABILITY_DRUID & 7);
+  type("war dogs").abilities[0] |= 1u << 6;
+
+  auto kind = [](int32_t k) { return UNIT_PREFERENCE::of_kind(k, 1.0f); };
+  struct CASE {
+    UNIT_PREFERENCE preference;
+    const char* type;
+    bool general;
+    bool matches;
+  };
+  const CASE cases[] = {
+      {kind(UNIT_PREFERENCE_ANY), "trireme marines", false, true},
+      {kind(UNIT_PREFERENCE_GENERAL_UNIT), "keshan legionaries", true, true},
+      {kind(UNIT_PREFERENCE_GENERAL_UNIT), "keshan bodyguard", false, false},
+      {UNIT_PREFERENCE::of_class_and_category(UNIT_CLASS_HEAVY, UNIT_CATEGORY_CAVALRY, 1.0f), "keshan bodyguard",
+       false, true},
+      {UNIT_PREFERENCE::of_class_and_category(UNIT_CLASS_HEAVY, UNIT_CATEGORY_CAVALRY, 1.0f),
+       "keshan legionaries", false, false},
+      {UNIT_PREFERENCE::of_class_and_category(UNIT_PREFERENCE_ANY_CLASS, UNIT_CATEGORY_INFANTRY, 1.0f),
+       "fen archers", false, true},
+      // No unit carries an engine yet.
+      {kind(UNIT_PREFERENCE_CARRYING_SIEGE_ENGINE), "scorpion carts", false, false},
+      {kind(UNIT_PREFERENCE_PHALANX), "keshan phalanx", false, true},
+      {kind(UNIT_PREFERENCE_PHALANX), "merc_spearmen", false, false},
+      {kind(UNIT_PREFERENCE_NON_PHALANX_SPEAR), "merc_spearmen", false, true},
+      {kind(UNIT_PREFERENCE_NON_PHALANX_SPEAR), "keshan phalanx", false, false},
+      {kind(UNIT_PREFERENCE_SHIELD_WALL), "rebel brigands", false, true},
+      {kind(UNIT_PREFERENCE_SHIELD_WALL), "keshan legionaries", false, false},
+      {kind(UNIT_PREFERENCE_CHANTING_SCREECHING), "war dogs", false, true},
+      {kind(UNIT_PREFERENCE_CHANTING_SCREECHING), "merc_archers", false, true},
+      {kind(UNIT_PREFERENCE_CHANTING_SCREECHING), "rebel brigands", false, false},
+      {kind(UNIT_PREFERENCE_RANGED_MISSILE_INFANTRY), "merc_archers", false, true},
+      {kind(UNIT_PREFERENCE_RANGED_MISSILE_INFANTRY), "merc_slingers", false, false},
+      {kind(UNIT_PREFERENCE_RANGED_MISSILE_INFANTRY), "scorpion carts", false, false},
+      {kind(UNIT_PREFERENCE_ELEPHANTS), "war elephants", false, true},
+      {kind(UNIT_PREFERENCE_ELEPHANTS), "scythed chariots", false, false},
+      {kind(UNIT_PREFERENCE_HEAVY_CHARIOTS), "scythed chariots", false, true},
+      {kind(UNIT_PREFERENCE_HEAVY_CHARIOTS), "scorpion carts", false, false},
+      {kind(UNIT_PREFERENCE_LIGHT_PILUM_INFANTRY), "rebel brigands", false, true},
+      {kind(UNIT_PREFERENCE_LIGHT_PILUM_INFANTRY), "keshan legionaries", false, false},
+      {kind(UNIT_PREFERENCE_HEAVY_PILUM_INFANTRY), "keshan legionaries", false, true},
+      {kind(UNIT_PREFERENCE_HEAVY_PILUM_INFANTRY), "keshan bodyguard", false, false},
+      {kind(UNIT_PREFERENCE_SPEARMEN_PILUM_INFANTRY), "merc_spearmen", false, true},
+      {kind(UNIT_PREFERENCE_SPEARMEN_PILUM_INFANTRY), "keshan phalanx", false, false},
+      {kind(UNIT_PREFERENCE_SWIMMING), "war dogs", false, true},
+      {kind(UNIT_PREFERENCE_SWIMMING), "fen archers", false, false},
+      {kind(15), "keshan legionaries", true, false},
+      {kind(-1), "keshan legionaries", true, false},
+  };
+  for (const CASE& c : cases) {
+    UNIT_PTR unit(UNIT_DB::create_unit_from_index(nullptr, index_of(c.type), 0, 0, 20));
+    ASSERT_NE(unit, nullptr) << c.type;
+    unit->generals_unit = c.general ? 1 : 0;
+    EXPECT_EQ(c.preference.matches(*unit), c.matches) << "kind " << c.preference.kind << ", " << c.type;
+  }
+  // Before the tweaks, no sample type swims.
+  unload_all_databases();
+  ASSERT_TRUE(load_all_databases()) << data_error_text();
+  for (int32_t i = 0; i < unit_db().get_count(); ++i) {
+    UNIT_PTR unit(UNIT_DB::create_unit_from_index(nullptr, i, 0, 0, 20));
+    if (unit) {
+      EXPECT_FALSE(kind(UNIT_PREFERENCE_SWIMMING).matches(*unit)) << unit_db().at(i).id.text();
+    }
+  }
+
+  // Only a not_general block turns the general's unit away.
+  UNIT_PTR unit(UNIT_DB::create_unit_from_index(nullptr, index_of("keshan bodyguard"), 0, 0, 20));
+  GROUP_FORMATION_BLOCK open_block;
+  GROUP_FORMATION_BLOCK not_general;
+  not_general.not_general = 1;
+  EXPECT_TRUE(not_general.accepts_unit(*unit));
+  EXPECT_TRUE(open_block.accepts_unit(*unit));
+  unit->generals_unit = 1;
+  EXPECT_FALSE(not_general.accepts_unit(*unit));
+  EXPECT_TRUE(open_block.accepts_unit(*unit));
 }
