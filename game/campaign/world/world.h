@@ -93,6 +93,7 @@
 #include "zi_dudi/core/unistring.h"
 
 class AI_SENATE_FACTION;
+class ARMY;
 class FORT;
 class OUTPUT_FILE;
 class INPUT_STREAM;
@@ -244,6 +245,25 @@ class WORLD {
   // campaign the map folder's win conditions, events and harvests; false
   // without factions.
   bool read_description(const WORLD_SETUP& setup);
+  // The description script's readers, by section (each answers false when
+  // the read must stop; errors go through the shared data-error report):
+  // the attitude lines (world_description.cpp), the faction sections with
+  // their characters and armies (world_faction_sections.cpp), the map
+  // placements (world_placements.cpp), the character records, relatives
+  // and family-tree checks (world_family.cpp). sieging_armies collects the
+  // armies marked "sieging" for settle_regions.
+  bool read_core_attitudes(SCRIPT_READER& reader);
+  bool read_faction_relationships(SCRIPT_READER& reader);
+  bool read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_armies);
+  bool read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector<ARMY*>& sieging_armies);
+  ARMY* read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t character_type,
+                  std::vector<ARMY*>& sieging_armies, int32_t sub_faction);
+  bool read_landmarks_and_resources(SCRIPT_READER& reader);
+  bool settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_armies);
+  bool read_region_sections(SCRIPT_READER& reader);
+  bool read_character_records(SCRIPT_READER& reader, FACTION& faction);
+  bool read_relatives(SCRIPT_READER& reader, FACTION& faction);
+  void check_family_tree(FACTION& faction);
   // The win-conditions lines of an open file: a faction name, then its
   // condition and optionally a "short_campaign" second one (taken while the
   // front end's short campaign is chosen); an unknown faction or one
