@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
@@ -15,7 +16,19 @@ void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
 
 FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
 
-FACTION::~FACTION() { HF_DELETE(win_condition); }
+FACTION::~FACTION() {
+  HF_DELETE(win_condition);
+  for (CHARACTER* character : characters) HF_DELETE(character);
+  for (ARMY* army : armies) HF_DELETE(army);
+}
+
+int32_t FACTION::count_characters_of_type(int32_t type) const {
+  int32_t count = 0;
+  for (const CHARACTER* character : characters) {
+    if (character && character->get_type() == type) ++count;
+  }
+  return count;
+}
 
 void FACTION::set_win_condition(WIN_CONDITION* condition) {
   if (condition == win_condition) return;
