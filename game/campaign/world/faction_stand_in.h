@@ -10,7 +10,8 @@
 //   state      0 alive, 1 being destroyed, 2 destroyed, 3 dormant
 //   controlled_by_player  1 player-controlled, 0 computer-controlled
 //   win_condition  its WIN_CONDITION (owned), null none
-//   leader, heir   character records of the faction (not owned), null none
+//   leader, heir   character records of the faction (not owned), null none;
+//              only family-tree records take either title
 //   superfaction   faction index of its superfaction, 21 none
 //   subfactions    FACTION_SET of its members when it is a superfaction
 //   horde          1 while the faction is a horde
@@ -106,9 +107,27 @@ class FACTION {
   void set_win_condition(WIN_CONDITION* condition);
   // The first character whose forename is name; null when none.
   CHARACTER* find_character(const char* name) const;
-  CHARACTER_RECORD* find_record_by_name(const char* name) const;
+  // The first record whose full name is name; null when none.
+  CHARACTER_RECORD* find_record(const char* name) const;
   // A new record of this faction (alive, male), owned by it.
   CHARACTER_RECORD* new_record();
+  // Takes the record out of its family (CHARACTER_RECORD::remove), clears
+  // the leader or heir it was, and deletes it: the last record moves into
+  // its place in the list.
+  void remove_character_record(CHARACTER_RECORD* record);
+  // Ignored for a record outside the family tree; null clears the title.
+  // The current holder gets "CeasedFactionLeader" ("CeasedFactionHeir"); a
+  // given record gets the leader (heir) flag and "BecomesFactionLeader"
+  // ("BecomesFactionHeir").
+  void set_leader(CHARACTER_RECORD* record);
+  void set_heir(CHARACTER_RECORD* record);
+  // The current heir loses the flag ("CeasedFactionHeir"); then record
+  // becomes the heir, or without one the best of the characters in list
+  // order whose records are alive family-tree members without the leader
+  // flag: ratings clamped to 0..10, a candidate replacing the best when the
+  // best's rating is 0 or below its own (the first of equal positive ones,
+  // the last of zeros).
+  void choose_heir(CHARACTER_RECORD* record = nullptr);
   // Takes an army (made with HF_NEW) into the faction, which owns it.
   void add_army(ARMY* army) { armies.push_back(army); }
   // Takes a character (made with HF_NEW) into the faction, which owns it.

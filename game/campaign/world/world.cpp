@@ -309,7 +309,7 @@ CHARACTER* WORLD::find_character(const char* name) const {
 
 CHARACTER_RECORD* WORLD::find_character_record(const char* name) const {
   for (int32_t i = 0; i < faction_count; ++i) {
-    if (CHARACTER_RECORD* record = turn_order[i]->find_record_by_name(name)) return record;
+    if (CHARACTER_RECORD* record = turn_order[i]->find_record(name)) return record;
   }
   return nullptr;
 }

@@ -189,11 +189,9 @@ void change_character_type(CHARACTER& character, const CHARACTER* other) {
   }
 }
 
-CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename, const char* surname, int32_t age,
-                                          bool male, bool alive, bool caller_flag) {
-  FACTION* owner = get_faction(faction);
-  if (!owner) return nullptr;
-  CHARACTER_RECORD* record = owner->new_record();
+CHARACTER_RECORD* create_character_record(FACTION& faction, int32_t forename_index, int32_t surname_index,
+                                          int32_t age, bool male, bool alive, bool has_led) {
+  CHARACTER_RECORD* record = faction.new_record();
   record->set_age(age);
   const WORLD* world = get_world();
   record->birth_year = (world ? world->calendar.current_date.year : 0) - age;
@@ -202,10 +200,12 @@ CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename,
   uint32_t flags = 0;
   if (alive) flags |= CHARACTER_RECORD_ALIVE;
   if (male) flags |= CHARACTER_RECORD_MALE;
-  if (caller_flag) flags |= CHARACTER_RECORD_CALLER_FLAG;
+  if (has_led) flags |= CHARACTER_RECORD_HAS_LED;
   if (age < (male ? 16 : 12)) flags |= CHARACTER_RECORD_CHILD;
   record->flags = flags;
-  record->set_names(forename, surname, CHARACTER_TYPE_NAMED);
+  const int32_t forename_kind = male ? NAME_KIND_CHARACTERS : NAME_KIND_WOMEN;
+  record->set_names(names_db().name_text(forename_kind, faction.index, forename_index),
+                    names_db().name_text(NAME_KIND_SURNAMES, faction.index, surname_index), CHARACTER_TYPE_NAMED);
   return record;
 }
 

@@ -55,6 +55,9 @@ void change_character_type(CHARACTER& character, const CHARACTER* other);
 // and a MAP_GENERAL of the general type, handed to the faction; the strategy
 // map gives it its army. Null when the faction is not set up.
 MAP_GENERAL* create_map_general(int32_t faction);
-// A record of the faction; null when the faction is not set up.
-CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename, const char* surname, int32_t age,
-                                          bool male, bool alive, bool caller_flag);
+// A record of the faction, owned by it. Names are positions in the
+// faction's lists (forename: characters for a male, women for a female; -1
+// none, an empty name); birth year = campaign year - age; flags alive, male,
+// has-led, child (male under 16, female under 12).
+CHARACTER_RECORD* create_character_record(FACTION& faction, int32_t forename_index, int32_t surname_index,
+                                          int32_t age, bool male, bool alive, bool has_led);
