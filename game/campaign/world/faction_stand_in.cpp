@@ -144,6 +144,13 @@ SETTLEMENT_LIST& SETTLEMENT_LIST::operator=(SETTLEMENT_LIST&& other) noexcept {
   return *this;
 }
 
+SETTLEMENT* SETTLEMENT_LIST::find_at(int32_t x, int32_t y) const {
+  for (SETTLEMENT* settlement : items) {
+    if (settlement->tile_x == x && settlement->tile_y == y) return settlement;
+  }
+  return nullptr;
+}
+
 void SETTLEMENT_LIST::clear() {
   for (SETTLEMENT* settlement : items) delete settlement;
   items.clear();

@@ -191,6 +191,8 @@ class SETTLEMENT_LIST {
   void add(SETTLEMENT* settlement) { items.push_back(settlement); }
   uint32_t count() const { return static_cast<uint32_t>(items.size()); }
   SETTLEMENT* at(uint32_t index) const { return index < items.size() ? items[index] : nullptr; }
+  // The settlement standing on the tile, or null.
+  SETTLEMENT* find_at(int32_t x, int32_t y) const;
   void clear();
 
  private:

@@ -66,7 +66,8 @@
 //   calendar, weather, random  CALENDER, WEATHER, the campaign generator
 //   diplomacy            FACTION_DIPLOMACY, 21 x 21 entries
 //   settlements          the campaign's settlements (owned)
-//   forts, ports, watchtowers  the map objects' lists (not owned here)
+//   forts, ports, watchtowers  the map objects' lists: forts and watchtowers
+//                        owned, ports owned by their settlements
 //   mercenary_pools      the campaign's mercenary pools
 //   map_folder           MAP_IDENTITY of the campaign's map
 //   autosave             the autosave options taken from the set-up, with
