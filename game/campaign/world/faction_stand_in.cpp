@@ -5,6 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
@@ -161,4 +162,19 @@ void FACTION::emerge(int32_t x, int32_t y, int32_t strength) {
   emergence_y = y;
   emergence_strength = strength;
   if (state == 3) state = 0;
+}
+
+void FACTION::create_fog_of_war() {
+  const int32_t group = subfactions != 0 ? index : superfaction;
+  if (const WORLD* world = get_world(); world != nullptr && group != WORLD_NO_FACTION) {
+    for (int32_t i = 0; i < world->faction_count; ++i) {
+      const FACTION* other = world->turn_order[i];
+      if (other == this || other->fog_of_war == nullptr) continue;
+      if (other->index == group || other->superfaction == group) {
+        fog_of_war = other->fog_of_war;
+        return;
+      }
+    }
+  }
+  fog_of_war = std::make_shared<FOG_OF_WAR_TABLE>();
 }

@@ -14,6 +14,8 @@
 //              only family-tree records take either title
 //   superfaction   faction index of its superfaction, 21 none
 //   subfactions    FACTION_SET of its members when it is a superfaction
+//   fog_of_war     its FOG_OF_WAR_TABLE, shared by a superfaction group;
+//                  null until create_fog_of_war
 //   horde          1 while the faction is a horde
 //   reformed       1 once the reform applied
 //   economics  FACTION_ECONOMICS below
@@ -48,6 +50,7 @@
 #include "game/campaign/character/character.h"
 
 class ARMY;
+class FOG_OF_WAR_TABLE;
 class SETTLEMENT;
 class WIN_CONDITION;
 struct FACTION_DESCRIPTOR;
@@ -91,6 +94,10 @@ class FACTION {
   void begin_campaign() { ++campaign_begins; }
   void update_neighbours() { ++neighbour_updates; }
   // kind 1: played by a player; 0: by the computer.
+  // Its fog-of-war table: a faction of a superfaction group (a superfaction
+  // or a member of one) shares the first table of its group's factions in
+  // the world's turn order; any other faction gets a table of its own.
+  void create_fog_of_war();
   void set_controller(int32_t kind) { controlled_by_player = static_cast<uint8_t>(kind == 1 ? 1 : 0); }
   // Starts the removal: state 1.
   void on_defeated() { state = 1; }
@@ -153,6 +160,7 @@ class FACTION {
   CHARACTER_RECORD* heir = nullptr;
   int32_t superfaction = 21;
   uint32_t subfactions = 0;
+  std::shared_ptr<FOG_OF_WAR_TABLE> fog_of_war;
   uint8_t horde = 0;
   uint8_t reformed = 0;
   FACTION_ECONOMICS economics;

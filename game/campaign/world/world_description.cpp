@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "game/ai/campaign/campaign_ai_stand_in.h"
+#include "game/battle/core/battle.h"
+#include "game/battle/unit/unit.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
@@ -168,6 +170,8 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
   apply_setup_slots(setup.slots);
   campaign_title = setup.description_path;
   fog_of_war = setup.fog_of_war;
+  STRATEGY_MAP* strategy_map = get_strategy_map();
+  if (strategy_map != nullptr) strategy_map->reset_state();
   const auto fail = [this] {
     world_kind = 0;
     return false;
@@ -319,6 +323,15 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
                            "script, or change it into a battle script.");
   }
 
+  // 24: the general's units.
+  for (int32_t i = 0; i < faction_count; ++i) {
+    for (ARMY* army : turn_order[i]->armies) {
+      for (uint32_t u = 0; u < army->unit_count; ++u) {
+        if (army->units[u]->character != nullptr) army->update_general_unit(army->units[u]);
+      }
+    }
+  }
+
   // 25-27: the script, the win conditions, the campaign folder's files.
   if (reader.is_keyword("script")) {
     reader.next_line();
@@ -342,6 +355,8 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
   }
 
   // 28-29: the finishing steps.
+  for (int32_t i = 0; i < faction_count; ++i) turn_order[i]->create_fog_of_war();
+  if (strategy_map != nullptr) strategy_map->refresh_regions();
   diplomacy.init_from_attitudes();
   ai_region_analyser().analyse_land_regions();
   current_turn_index = 0;

@@ -6,8 +6,11 @@
 // slots: each slot's faction playable, the set-up's dates, one faction
 // section per used slot in slot order (the slave faction is added by the
 // read after them). TEST_REBEL_TYPES gives the rebel database, for the
-// time a test holds it, the sample regions' rebel type "brigands" (without
-// units), so that the world map's build reads the sample's regions cleanly.
+// time a test holds it, the sample regions' rebel type "brigands" (with a
+// unit type of that name and the sample mercenaries' unit types when the
+// unit table lacks it) and reads the
+// sample buildings (their hidden resources), so that the world map's build
+// reads the sample's regions cleanly.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +18,9 @@
 #include <string>
 
 #include "game/campaign/world/world.h"
+#include "game/db/campaign/building_db.h"
 #include "game/db/campaign/rebel_faction_db.h"
+#include "game/db/campaign/tests/unit_type_fixture.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/enums/enum_names.h"
 #include "zi_dudi/core/unistring.h"
@@ -59,12 +64,26 @@ inline void give_slot_description(WORLD_SETUP& setup, const std::string& name = 
 
 struct TEST_REBEL_TYPES {
   TEST_REBEL_TYPES() {
-    static const char text[] = "rebel_type\tbrigands\ncategory\tbrigands\nchance\t10\n";
+    static const char text[] =
+        "rebel_type\tbrigands\ncategory\tbrigands\nchance\t10\ndescription\tbrigands_descr\nunit\trebel brigands\n";
+    if (unit_db().find_index(HASHED_STRING("rebel brigands")) < 0) {
+      load_unit_type_fixture({{"rebel brigands", "infantry", "slave"},
+                              {"merc_spearmen", "infantry", "all"},
+                              {"merc_archers", "infantry", "all"},
+                              {"merc_slingers", "infantry", "all"}});
+      units_loaded = true;
+    }
     SCRIPT_READER reader(UNISTRING("descr_rebel_factions.txt"), text, sizeof(text) - 1);
     rebel_faction_db().unload();
     rebel_faction_db().read(reader);
+    if (building_db().count() == 0) building_db().load();
   }
-  ~TEST_REBEL_TYPES() { rebel_faction_db().unload(); }
+  ~TEST_REBEL_TYPES() {
+    rebel_faction_db().unload();
+    if (units_loaded) unload_unit_type_fixture();
+  }
   TEST_REBEL_TYPES(const TEST_REBEL_TYPES&) = delete;
   TEST_REBEL_TYPES& operator=(const TEST_REBEL_TYPES&) = delete;
+
+  bool units_loaded = false;
 };

@@ -312,6 +312,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
   void SetUp() override {
     WIN_CONDITIONS::SetUp();
     ASSERT_TRUE(load_names());
+    rebels = std::make_unique<TEST_REBEL_TYPES>();
     set_world(&world);
     WORLD_SETUP setup;
     setup.seed = 3;
@@ -326,6 +327,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
     world.clear();
     set_world(nullptr);
     names_db().unload();
+    rebels.reset();
     WIN_CONDITIONS::TearDown();
   }
 
@@ -339,7 +341,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
     }
   }
 
-  TEST_REBEL_TYPES rebels;
+  std::unique_ptr<TEST_REBEL_TYPES> rebels;
   static BYTES unlocked() { return file_bytes("data/world/maps/campaign/imperial_campaign/unlocked.txt"); }
 
   WORLD world;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "game/ai/campaign/campaign_ai_stand_in.h"
@@ -32,11 +33,13 @@ class WORLD_DESCRIPTION : public SAMPLE_BUILDING_FIXTURE {
  protected:
   void SetUp() override {
     SAMPLE_BUILDING_FIXTURE::SetUp();
+    rebels = std::make_unique<TEST_REBEL_TYPES>();
     set_world(&world);
   }
   void TearDown() override {
     world.clear();
     set_world(nullptr);
+    rebels.reset();
     SAMPLE_BUILDING_FIXTURE::TearDown();
   }
 
@@ -63,7 +66,7 @@ class WORLD_DESCRIPTION : public SAMPLE_BUILDING_FIXTURE {
   }
 
   CAMPAIGN_TEST_MAP test_map;
-  TEST_REBEL_TYPES rebels;
+  std::unique_ptr<TEST_REBEL_TYPES> rebels;
   WORLD world;
 };
 
@@ -246,6 +249,11 @@ TEST_F(WORLD_DESCRIPTION, SuperfactionsWithoutTheirFactionAreSkipped) {
   EXPECT_EQ(world.faction_at(RED)->subfactions, 0x2u);
   EXPECT_EQ(world.faction_at(BLUE)->superfaction, RED);
   EXPECT_EQ(world.faction_at(BLUE)->subfactions, 0u);
+  // One fog-of-war table for the group, one of its own for the rebels.
+  ASSERT_NE(world.faction_at(RED)->fog_of_war, nullptr);
+  EXPECT_EQ(world.faction_at(BLUE)->fog_of_war, world.faction_at(RED)->fog_of_war);
+  ASSERT_NE(world.faction_at(SLAVE)->fog_of_war, nullptr);
+  EXPECT_NE(world.faction_at(SLAVE)->fog_of_war, world.faction_at(RED)->fog_of_war);
 }
 
 TEST_F(WORLD_DESCRIPTION, WinConditionsStopAtAFactionOutsideTheCampaign) {

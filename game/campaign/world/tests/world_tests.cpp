@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/tests/test_description.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
@@ -59,6 +61,7 @@ class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
   void SetUp() override {
     SAMPLE_BUILDING_FIXTURE::SetUp();
     ASSERT_TRUE(load_names());
+    rebels = std::make_unique<TEST_REBEL_TYPES>();
     set_world_save_services({test_saves_path, record_save});
     saved_names.clear();
     world_autosave_counters = WORLD_AUTOSAVE_COUNTERS();
@@ -70,6 +73,7 @@ class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
     player_preferences.auto_save = 0;
     world_autosave_counters = WORLD_AUTOSAVE_COUNTERS();
     names_db().unload();
+    rebels.reset();
     SAMPLE_BUILDING_FIXTURE::TearDown();
   }
 
@@ -87,7 +91,8 @@ class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
     return setup;
   }
 
-  TEST_REBEL_TYPES rebels;
+  CAMPAIGN_TEST_MAP test_map;
+  std::unique_ptr<TEST_REBEL_TYPES> rebels;
 
   // Each faction but the rebels holds a settlement and has a leader, as a
   // campaign description would give them.

@@ -46,7 +46,6 @@ class UnitCreation : public ::testing::Test {
     set_world_map(&map);
     set_world(&world);
     build_world(1.0f);
-    map.region(0)->settlement = &settlement;
   }
   void TearDown() override {
     map.region(0)->settlement = nullptr;
@@ -74,6 +73,8 @@ class UnitCreation : public ::testing::Test {
     WORLD_SETUP world_setup = world_setup_of(setup, slots);
     give_slot_description(world_setup);
     ASSERT_TRUE(world.build(world_setup));
+    // The build makes the map from the campaign's regions.
+    map.region(0)->settlement = &settlement;
   }
 
   static int32_t index_of(const char* id) { return unit_db().index_of(id); }
