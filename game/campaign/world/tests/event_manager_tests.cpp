@@ -489,6 +489,11 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
     }
     give_slot_description(setup);
     EXPECT_TRUE(game.build(setup));
+    // The build made the block map of the sample's regions; Fen_Marsh takes
+    // the test map's climate 1 again.
+    for (size_t tile = 0; tile < map.map.tile_climate.size(); ++tile) {
+      map.map.tile_climate[tile] = map.map.tile_regions[tile] == 2 ? 1 : 0;
+    }
     for (int32_t i = 0; i < game.faction_count; ++i) {
       FACTION* faction = game.turn_order[i];
       if (faction->index == game.slave_faction) continue;

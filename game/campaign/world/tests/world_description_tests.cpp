@@ -184,7 +184,8 @@ TEST_F(WORLD_DESCRIPTION, UnlockableFactionsArePlayableOnlyWhenUnlocked) {
 }
 
 TEST_F(WORLD_DESCRIPTION, TheSlaveFactionIsPlayableOnlyWhenTheListNamesIt) {
-  ASSERT_TRUE(read(std::string("campaign\nplayable\n\tred_house\n\tslave\nend\nnonplayable\nend\n") + DATES + SECTIONS));
+  ASSERT_TRUE(read(std::string("campaign\nplayable\n\tred_house\n\tslave\nend\nnonplayable\nend\n") + DATES +
+                   "faction\tred_house, balanced tarvel\n"));
   EXPECT_EQ(world.game_factions.bits, 0x9u);
   EXPECT_EQ(world.game_faction_set.bits, 0x9u);
 }
@@ -286,8 +287,8 @@ TEST_F(WORLD_DESCRIPTION, ABattleFirstLineReadsTheBattleFolder) {
     std::ofstream(folder / "unlock.txt") << c.unlock;
     data_error_reset();
     WORLD_SETUP setup;
-    use_test_description(setup, write_test_description("battle", std::string("battle\nplayable\n\tred_house\n\tblue_house\nend\n") +
-                                                                    "nonplayable\nend\n" + DATES + SECTIONS + "battle\n"));
+    use_test_description(setup, write_test_description("battle", std::string("battle") + (LISTS + 8) + DATES +
+                                                                    SECTIONS + "battle\n"));
     setup.map_name = UNISTRING("custom/ridge");
     setup.battle_folder = UNISTRING("ridge");
     setup.win_conditions_path = UNISTRING();
@@ -302,7 +303,7 @@ TEST_F(WORLD_DESCRIPTION, ABattleFirstLineReadsTheBattleFolder) {
   }
   // Without its set-up section the battle script is reported and still read.
   data_error_reset();
-  ASSERT_TRUE(read(std::string("battle\nplayable\n\tred_house\n\tblue_house\nend\nnonplayable\nend\n") + DATES + SECTIONS));
+  ASSERT_TRUE(read(std::string("battle") + (LISTS + 8) + DATES + SECTIONS));
   EXPECT_EQ(first_message(),
             "Found battle script which does not contain a battle setup. Please add a battle setup section to the script, "
             "or change it to a campaign script.");
