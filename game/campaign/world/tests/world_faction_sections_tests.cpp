@@ -431,8 +431,9 @@ class FactionSectionsInADescription : public SAMPLE_BUILDING_FIXTURE {
     set_world(&world);
     ASSERT_TRUE(load_character_types()) << data_error_text();
     ASSERT_TRUE(load_names()) << data_error_text();
-    const char* units[] = {"kesh spearmen", "merc_spearmen"};  // the sample's mercenaries name the second
-    ASSERT_TRUE(load_unit_fixture(units, 2));
+    // The sample's mercenary pools name the merc_ types.
+    const char* units[] = {"kesh spearmen", "merc_spearmen", "merc_archers", "merc_slingers"};
+    ASSERT_TRUE(load_unit_fixture(units, 4));
   }
   void TearDown() override {
     world.clear();
