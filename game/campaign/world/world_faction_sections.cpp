@@ -32,8 +32,6 @@
 
 namespace {
 
-uint8_t rescale_units_switch = 1;
-
 constexpr int32_t CHARACTER_AGE_MINIMUM = 16;
 constexpr int32_t CHARACTER_AGE_MAXIMUM = 120;
 constexpr int32_t UNIT_SOLDIERS_MAXIMUM = 300;
@@ -219,7 +217,7 @@ void read_traits_and_ancillaries(SCRIPT_READER& reader, CHARACTER_RECORD& record
 // The soldier count a battle description's unit line hands on.
 int32_t scripted_soldiers(int32_t soldiers) {
   int32_t count = soldiers;
-  if (rescale_units_switch != 0) count = static_cast<int32_t>(static_cast<float>(soldiers) * get_unit_scale());
+  if (rescale_units != 0) count = static_cast<int32_t>(static_cast<float>(soldiers) * get_unit_scale());
   count = std::min(count, soldiers);
   count = std::max(count, 0);
   return std::min(count, UNIT_SOLDIERS_MAXIMUM);
@@ -309,9 +307,6 @@ bool read_siege_lines(SCRIPT_READER& reader, ARMY& army, std::vector<ARMY*>& sie
 }
 
 }  // namespace
-
-bool get_rescale_units() { return rescale_units_switch != 0; }
-void set_rescale_units(bool on) { rescale_units_switch = on ? 1 : 0; }
 
 bool WORLD::read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_armies) {
   const bool campaign = world_kind == 2;

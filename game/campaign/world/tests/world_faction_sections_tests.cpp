@@ -7,6 +7,8 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/tests/campaign_test_map.h"
+#include "game/campaign/world/tests/test_description.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/names_db.h"
@@ -56,13 +58,13 @@ class FactionSections : public SAMPLE_CAMPAIGN_MAP {
     ASSERT_TRUE(unit_db().load_from(reader)) << data_error_text();
     for (uint32_t i = 0; i < faction_db().count(); ++i) world.game_faction_set.add(static_cast<int32_t>(i));
     set_unit_scale(1.0f);
-    set_rescale_units(true);
+    rescale_units = 1;
   }
   void TearDown() override {
     world.clear();
     dev_console().unit_size_bounds_off = false;
     set_unit_scale(1.0f);
-    set_rescale_units(true);
+    rescale_units = 1;
     unload_ancillaries();
     unload_traits();
     unload_names();
@@ -413,10 +415,62 @@ TEST_F(FactionSections, BattleSoldierCounts) {
     SCOPED_TRACE(row.unit);
     world.clear();
     set_unit_scale(row.scale);
-    set_rescale_units(row.rescale);
+    rescale_units = row.rescale ? 1 : 0;
     ASSERT_TRUE(read("faction red_house\n" + named("Aldric Ashford", 3, 3, {row.unit}), 3)) << data_error_text();
     EXPECT_EQ(army_of("red_house").units[0]->soldier_count(), row.soldiers);
   }
+}
+
+// The sections read as part of a whole description file: a named leader
+// with his army, the factions in their order and the slave faction last.
+class FactionSectionsInADescription : public SAMPLE_BUILDING_FIXTURE {
+ protected:
+  void SetUp() override {
+    SAMPLE_BUILDING_FIXTURE::SetUp();
+    ASSERT_TRUE(building_db().load()) << data_error_text();
+    set_world(&world);
+    ASSERT_TRUE(load_character_types()) << data_error_text();
+    ASSERT_TRUE(load_names()) << data_error_text();
+    // The sample's mercenary pools name the merc_ types.
+    const char* units[] = {"kesh spearmen", "merc_spearmen", "merc_archers", "merc_slingers"};
+    ASSERT_TRUE(load_unit_fixture(units, 4));
+  }
+  void TearDown() override {
+    world.clear();
+    set_world(nullptr);
+    load_unit_fixture(nullptr, 0);
+    unload_names();
+    unload_character_types();
+    SAMPLE_BUILDING_FIXTURE::TearDown();
+  }
+
+  CAMPAIGN_TEST_MAP test_map;
+  TEST_REBEL_TYPES rebels;
+  WORLD world;
+};
+
+TEST_F(FactionSectionsInADescription, DescriptionFileBuildsFactionsCharactersAndArmies) {
+  const std::string text =
+      "campaign\nplayable\n\tred_house\n\tblue_house\nend\nnonplayable\n\tgreen_house\nend\n"
+      "start_date -2 summer\nend_date 48 winter\n"
+      "faction\tblue_house, trader\n"
+      "character\tDunstan Blackwater, named character, age 40, x 12, y 3\narmy\nunit\t\tkesh spearmen\n"
+      "faction\tred_house\n"
+      "faction\tgreen_house\n";
+  WORLD_SETUP setup;
+  use_test_description(setup, write_test_description("sections", text));
+  ASSERT_TRUE(world.read_description(setup)) << data_error_text();
+  EXPECT_FALSE(data_error_reported()) << data_error_text();
+  ASSERT_EQ(world.faction_count, 4);
+  EXPECT_EQ(world.turn_order[0]->index, faction_db().index_of("blue_house"));
+  EXPECT_EQ(world.turn_order[3]->index, faction_db().index_of("slave"));
+  const FACTION& blue = *world.turn_order[0];
+  EXPECT_EQ(blue.economic_ai_label, 2);
+  ASSERT_EQ(blue.characters.size(), 1u);
+  EXPECT_EQ(blue.leader, blue.characters[0]->record);
+  ASSERT_EQ(blue.armies.size(), 1u);
+  EXPECT_EQ(blue.armies[0]->unit_count, 1u);
+  EXPECT_EQ(blue.characters[0]->tile_x, 12);
 }
 
 }  // namespace
