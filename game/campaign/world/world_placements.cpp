@@ -48,6 +48,16 @@ void read_tile(SCRIPT_READER& reader, int32_t& x, int32_t& y) {
   reader.next_token();
 }
 
+// "<name> x y" after the keyword's word: the name; the reader stays on y.
+const char* read_named_tile(SCRIPT_READER& reader, int32_t& x, int32_t& y) {
+  reader.next_token();
+  const char* name = reader.read_word_and_advance();
+  x = reader.read_int();
+  reader.next_token();
+  y = reader.read_int();
+  return name;
+}
+
 }  // namespace
 
 bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
@@ -55,11 +65,9 @@ bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
   STRATEGY_MAP* strategy = get_strategy_map();
   if (!map || !strategy) return true;
   while (reader.is_keyword("landmark")) {
-    reader.next_token();
-    const char* name = reader.read_word_and_advance();
-    int32_t x = reader.read_int();
-    reader.next_token();
-    int32_t y = reader.read_int();
+    int32_t x = 0;
+    int32_t y = 0;
+    const char* name = read_named_tile(reader, x, y);
     if (!on_map(*map, x, y) || strategy->is_tile_blocked(x, y)) {
       report_script_error(reader,
                           "Script Error in %s, at line %i, column %i.\n\n"
@@ -72,11 +80,9 @@ bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
     reader.next_line();
   }
   while (reader.is_keyword("resource")) {
-    reader.next_token();
-    const char* name = reader.read_word_and_advance();
-    int32_t x = reader.read_int();
-    reader.next_token();
-    int32_t y = reader.read_int();
+    int32_t x = 0;
+    int32_t y = 0;
+    const char* name = read_named_tile(reader, x, y);
     RESOURCE_MANAGER* resources = get_resource_manager();
     if (!on_map(*map, x, y)) {
       report_script_error(reader,
