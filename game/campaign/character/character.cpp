@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/battle/core/battle.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -110,7 +111,8 @@ void CHARACTER_RECORD::remove() {
     CHARACTER_RECORD** slots = father->children;
     CHARACTER_RECORD** last = std::remove(slots, slots + CHARACTER_RECORD_CHILD_SLOTS, this);
     std::fill(last, slots + CHARACTER_RECORD_CHILD_SLOTS, nullptr);
-    father->child_count = static_cast<int32_t>(last - slots);
+    father->child_count = static_cast<int32_t>(
+        std::count_if(slots, last, [](const CHARACTER_RECORD* child) { return child != nullptr; }));
     father = nullptr;
   }
   for (CHARACTER_RECORD*& child : children) {
@@ -134,3 +136,19 @@ CHARACTER::~CHARACTER() {
 int32_t CHARACTER::get_type() const { return entry ? entry->type : CHARACTER_TYPE_NONE; }
 
 int32_t CHARACTER::get_max_movement_points() const { return character_type_db().starting_action_points; }
+
+void CHARACTER::set_army(ARMY* led) {
+  army = led;
+  if (led) led->general = this;
+}
+
+void CHARACTER::clear_army() {
+  if (army && army->general == this) army->general = nullptr;
+  army = nullptr;
+}
+
+void CHARACTER::set_unit(UNIT* carrying_unit) {
+  if (unit && unit != carrying_unit && unit->character == this) unit->character = nullptr;
+  unit = carrying_unit;
+  if (carrying_unit) carrying_unit->character = this;
+}

@@ -41,9 +41,17 @@
 //   movement_points  points left this turn
 //   animation        campaign-map model entry, null when not bound
 //   army             the army it leads, null none
-//   tile_x, tile_y   its tile on the campaign map, -1 until placed
 //   origin_faction   a named character's origin (21: its own faction)
 //   pending_replans  replan_pending_move calls (a move planner is not built)
+// Map side (a CHARACTER is a STRATEGY_MAP_OBJECT: tile_x, tile_y, -1 until
+// placed):
+//   travelling_with  the army it travels with without leading it, null none
+//   residence        the settlement or fort it stays in, null none
+//   unit             the unit carrying it (a general's bodyguard), null none
+//   strat_model_name, battle_model_name  models a description names, empty none
+//   registered       registrations on its tile (register_on_tile)
+//   arrivals         process_arrival calls (the arrival actions are not built)
+//   siege_target     the settlement of its last begin_siege, null none
 // MAP_GENERAL adds map_flag (0 when made).
 // Main thread only.
 #pragma once
@@ -52,10 +60,13 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/util/text/hashed_string.h"
 
 class ARMY;
 class CHARACTER;
+class SETTLEMENT;
+class UNIT;
 struct ANCILLARY;
 struct CHARACTER_TYPE_ENTRY;
 struct TRAIT;
@@ -159,17 +170,29 @@ class CHARACTER_RECORD {
   int32_t father_relation = 0;
 };
 
-class CHARACTER {
+class CHARACTER : public STRATEGY_MAP_OBJECT {
  public:
   CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
   CHARACTER(const CHARACTER&) = delete;
   CHARACTER& operator=(const CHARACTER&) = delete;
   // The record's link to it is cleared.
-  virtual ~CHARACTER();
+  ~CHARACTER() override;
+  CHARACTER* as_character() override { return this; }
   // The entry's type value; 6 without an entry.
   int32_t get_type() const;
   int32_t get_faction() const { return record ? record->faction : 21; }
   ARMY* get_army() const { return army; }
+  // Leads army (null: none); the army takes it as its general.
+  void set_army(ARMY* led);
+  // Leaves the army it leads: the army loses its general, the link goes.
+  void clear_army();
+  // unit carries the character (null: none); the unit records it.
+  void set_unit(UNIT* carrying_unit);
+  void set_residence(STRATEGY_MAP_OBJECT* place) { residence = place; }
+  // The least forms of the map hooks: each is recorded.
+  void register_on_tile() { ++registered; }
+  void process_arrival() { ++arrivals; }
+  void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
   int32_t get_max_movement_points() const;
   void set_movement_points(int32_t points) { movement_points = points; }
@@ -184,9 +207,16 @@ class CHARACTER {
   int32_t movement_points = 0;
   const MODEL_DB_ENTRY* animation = nullptr;
   ARMY* army = nullptr;
-  int32_t tile_x = -1, tile_y = -1;  // its tile on the campaign map, -1 none
   int32_t origin_faction = 21;
   int32_t pending_replans = 0;
+  ARMY* travelling_with = nullptr;
+  STRATEGY_MAP_OBJECT* residence = nullptr;
+  UNIT* unit = nullptr;
+  HASHED_STRING strat_model_name;
+  HASHED_STRING battle_model_name;
+  int32_t registered = 0;
+  int32_t arrivals = 0;
+  SETTLEMENT* siege_target = nullptr;
 };
 
 // The general the strategy map keeps for the local player's faction: a

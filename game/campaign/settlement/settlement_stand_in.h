@@ -18,7 +18,8 @@
 //   its flag); buildings (owned, at most one per type), queued (type, level
 //   of committed construction items), port (owned, null when none),
 //   garrisons (owned armies); refuse_construction (tests: the construction
-//   list accepts nothing).
+//   list accepts nothing); script_building_checks (check_script_buildings
+//   calls).
 // BUILDING: its settlement and type, level and creator (21 none), the level
 //   and creator of each plugin (255 and 21 when not given), health, and
 //   for_load (made empty for the saved-game reader).
@@ -35,6 +36,7 @@
 #include "zi_dudi/core/unistring.h"
 
 class ARMY;
+class SCRIPT_READER;
 class BUILDING;
 struct BUILDING_TYPE;
 struct SETTLEMENT_PLAN;
@@ -94,6 +96,12 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   // The construction list's acceptance of an item.
   bool accept_construction() const { return !refuse_construction; }
   void add_garrison(ARMY* army) { garrisons.push_back(army); }
+  // The buildings' check a description asks for ("-check_script_buildings");
+  // the least form counts the checks.
+  void check_script_buildings(SCRIPT_READER& reader) {
+    (void)reader;
+    ++script_building_checks;
+  }
 
   const SETTLEMENT_PLAN* plan;
   int32_t level;
@@ -119,6 +127,7 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   PORT* port = nullptr;
   std::vector<ARMY*> garrisons;
   bool refuse_construction = false;
+  int32_t script_building_checks = 0;  // check_script_buildings calls
 };
 
 class BUILDING {

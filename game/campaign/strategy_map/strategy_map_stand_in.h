@@ -54,6 +54,8 @@ class STRATEGY_MAP_OBJECT {
   virtual int32_t type_id() const { return -1; }
   // The settlement this object is, or null.
   virtual SETTLEMENT* as_settlement() { return nullptr; }
+  // The character this object is, or null.
+  virtual CHARACTER* as_character() { return nullptr; }
 
   int32_t tile_x = -1;
   int32_t tile_y = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
@@ -17,7 +18,19 @@ void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
 
 FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
 
-FACTION::~FACTION() { HF_DELETE(win_condition); }
+FACTION::~FACTION() {
+  HF_DELETE(win_condition);
+  for (CHARACTER* character : characters) HF_DELETE(character);
+  for (ARMY* army : armies) HF_DELETE(army);
+}
+
+int32_t FACTION::count_characters_of_type(int32_t type) const {
+  int32_t count = 0;
+  for (const CHARACTER* character : characters) {
+    if (character && character->get_type() == type) ++count;
+  }
+  return count;
+}
 
 void FACTION::set_win_condition(WIN_CONDITION* condition) {
   if (condition == win_condition) return;
@@ -68,24 +81,25 @@ void raise_record_event(const char* name, const CHARACTER_RECORD* record) {
   raise_event(event);
 }
 
+// The title (leader or heir) held in holder passes to record.
+void give_title(CHARACTER_RECORD*& holder, CHARACTER_RECORD* record, uint32_t flag, const char* ceased,
+                const char* becomes) {
+  if (record != nullptr && !record->in_family_tree()) return;
+  if (holder != nullptr) raise_record_event(ceased, holder);
+  holder = record;
+  if (record == nullptr) return;
+  record->set_flag(flag, true);
+  raise_record_event(becomes, record);
+}
+
 }  // namespace
 
 void FACTION::set_leader(CHARACTER_RECORD* record) {
-  if (record != nullptr && !record->in_family_tree()) return;
-  if (leader != nullptr) raise_record_event("CeasedFactionLeader", leader);
-  leader = record;
-  if (record == nullptr) return;
-  record->set_flag(CHARACTER_RECORD_LEADER, true);
-  raise_record_event("BecomesFactionLeader", record);
+  give_title(leader, record, CHARACTER_RECORD_LEADER, "CeasedFactionLeader", "BecomesFactionLeader");
 }
 
 void FACTION::set_heir(CHARACTER_RECORD* record) {
-  if (record != nullptr && !record->in_family_tree()) return;
-  if (heir != nullptr) raise_record_event("CeasedFactionHeir", heir);
-  heir = record;
-  if (record == nullptr) return;
-  record->set_flag(CHARACTER_RECORD_HEIR, true);
-  raise_record_event("BecomesFactionHeir", record);
+  give_title(heir, record, CHARACTER_RECORD_HEIR, "CeasedFactionHeir", "BecomesFactionHeir");
 }
 
 void FACTION::choose_heir(CHARACTER_RECORD* record) {

@@ -18,12 +18,18 @@
 //   reformed       1 once the reform applied
 //   economics  FACTION_ECONOMICS below
 //   records    character records taken from the faction (owned)
-//   armies     armies handed to the faction (not owned)
-//   characters characters handed to the faction (not owned)
+//   armies     armies handed to the faction (owned, tracked allocation)
+//   characters characters handed to the faction (owned, tracked allocation)
 //   settlements  settlements the faction holds (not owned)
 //   capital    its capital settlement (not owned), null none
 //   ranking_score  its latest ranking score, 0.0 until rankings are kept
 //   emergence_x, emergence_y, emergence_strength  where and how it emerged
+//   economic_ai_label  0 balanced, 1 religious, 2 trader, 3 comfortable,
+//              4 bureaucrat, 5 craftsman, 6 sailor, 7 fortified
+//   military_ai_label  0 tarvel, 1 quennor, 2 brodask, 3 vemmar, 4 lindrove,
+//              5 calvet, 6 durmont
+//   ai_do_not_attack  the faction its computer player never attacks, 21 none
+//   re_emergent 1: the faction may come back after its destruction
 //   turn_starts .. neighbour_updates  calls of the turn hooks (the least
 //              form only records them)
 // FACTION_ECONOMICS fields:
@@ -122,9 +128,12 @@ class FACTION {
   // best's rating is 0 or below its own (the first of equal positive ones,
   // the last of zeros).
   void choose_heir(CHARACTER_RECORD* record = nullptr);
+  // Takes an army (made with HF_NEW) into the faction, which owns it.
   void add_army(ARMY* army) { armies.push_back(army); }
-  // Takes a character into the faction (not owned).
+  // Takes a character (made with HF_NEW) into the faction, which owns it.
   void add_character(CHARACTER* character) { characters.push_back(character); }
+  // Characters of the faction of that type (CHARACTER_TYPE values).
+  int32_t count_characters_of_type(int32_t type) const;
   void set_capital(SETTLEMENT* settlement) { capital = settlement; }
   // Its settlements and those of the living factions that are its
   // protectorates (no protectorates are kept yet).
@@ -154,6 +163,10 @@ class FACTION {
   SETTLEMENT* capital = nullptr;
   float ranking_score = 0.0f;  // latest ranking score (its history's first value)
   int32_t emergence_x = -1, emergence_y = -1, emergence_strength = 0;
+  int32_t economic_ai_label = 0;
+  int32_t military_ai_label = 0;
+  int32_t ai_do_not_attack = 21;
+  uint8_t re_emergent = 0;
   uint32_t turn_starts = 0;
   uint32_t turn_ends = 0;
   uint32_t cycle_starts = 0;

@@ -31,6 +31,14 @@ CHARACTER* create_character_by_type_id(const HASHED_STRING& type_name, int32_t f
 // Names from the names database (forename kind 0, surname kind 2) of the origin.
 CHARACTER* create_character(const HASHED_STRING& type_name, int32_t faction, int32_t origin_faction, int32_t age,
                              int32_t forename_index, int32_t surname_index);
+// A character a description script names: type text ("named character",
+// "spy", ...), its faction, age, forename and surname texts (blanks read as
+// '_'), sub-faction (21 none; its lists give the names) and portrait folder
+// (null or empty none). Both names must be in the names database's lists
+// (forename by gender, an empty surname stands for none) and are taken out
+// of the draws; null otherwise, or for a type text or faction without entry.
+CHARACTER* create_character(const char* type_text, FACTION& faction, int32_t age, const char* forename,
+                             const char* surname, int32_t sub_faction, const char* portrait);
 // An agent trained by a settlement: age 16..32 drawn first, then names.
 CHARACTER* create_recruited_character(int32_t type, int32_t faction, int32_t origin_faction);
 // The character of a saved record (null entry when the type has none).

@@ -15,6 +15,7 @@
 #include "game/script/triggers/events_stand_in.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
+#include "zi_dudi/core/core_memory.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr const char* kRecords =
     "character_record\tClara Rossi, female, age 5\n";
 
 // A campaign faction (red_house, 0) in the game's world, the names and the
-// "Exheir" trait; map characters made here are owned here.
+// "Exheir" trait; map characters made here are owned by the faction.
 class FAMILY : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -63,7 +64,6 @@ class FAMILY : public ::testing::Test {
     ASSERT_NE(faction, nullptr);
   }
   void TearDown() override {
-    characters.clear();
     set_world(nullptr);
     world.reset();
     traits_db().unload();
@@ -90,16 +90,15 @@ class FAMILY : public ::testing::Test {
     made->set_names(forename, "Rossi", entry.type);
     made->set_age(age);
     made->set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
-    characters.push_back(std::make_unique<CHARACTER>(made, &entry));
-    faction->add_character(characters.back().get());
-    return characters.back().get();
+    CHARACTER* character = HF_NEW(CHARACTER, made, &entry);
+    faction->add_character(character);
+    return character;
   }
 
   std::unique_ptr<WORLD> world;
   FACTION* faction = nullptr;
   CHARACTER_TYPE_ENTRY named_entry;
   CHARACTER_TYPE_ENTRY spy_entry;
-  std::vector<std::unique_ptr<CHARACTER>> characters;
 };
 
 }  // namespace

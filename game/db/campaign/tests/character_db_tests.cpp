@@ -368,8 +368,7 @@ TEST_F(CHARACTER_TYPES, TypeChangesAndRecordCharacters) {
   EXPECT_EQ(again->get_type(), CHARACTER_TYPE_NAMED);
   CHARACTER* plain = keep(create_character_for_record(general->record, CHARACTER_TYPE_SPY));
   EXPECT_EQ(plain->get_type(), CHARACTER_TYPE_SPY);
-  MAP_GENERAL* map_general = create_map_general(1);
-  made.push_back(map_general);
+  MAP_GENERAL* map_general = create_map_general(1);  // the faction owns it
   EXPECT_EQ(map_general->get_type(), CHARACTER_TYPE_GENERAL);
   EXPECT_EQ(map_general->map_flag, 0);
   EXPECT_EQ(get_faction(1)->characters.back(), map_general);
