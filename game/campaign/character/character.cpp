@@ -111,7 +111,8 @@ void CHARACTER_RECORD::remove() {
     CHARACTER_RECORD** slots = father->children;
     CHARACTER_RECORD** last = std::remove(slots, slots + CHARACTER_RECORD_CHILD_SLOTS, this);
     std::fill(last, slots + CHARACTER_RECORD_CHILD_SLOTS, nullptr);
-    father->child_count = static_cast<int32_t>(last - slots);
+    father->child_count = static_cast<int32_t>(
+        std::count_if(slots, last, [](const CHARACTER_RECORD* child) { return child != nullptr; }));
     father = nullptr;
   }
   for (CHARACTER_RECORD*& child : children) {

@@ -82,24 +82,25 @@ void raise_record_event(const char* name, const CHARACTER_RECORD* record) {
   raise_event(event);
 }
 
+// The title (leader or heir) held in holder passes to record.
+void give_title(CHARACTER_RECORD*& holder, CHARACTER_RECORD* record, uint32_t flag, const char* ceased,
+                const char* becomes) {
+  if (record != nullptr && !record->in_family_tree()) return;
+  if (holder != nullptr) raise_record_event(ceased, holder);
+  holder = record;
+  if (record == nullptr) return;
+  record->set_flag(flag, true);
+  raise_record_event(becomes, record);
+}
+
 }  // namespace
 
 void FACTION::set_leader(CHARACTER_RECORD* record) {
-  if (record != nullptr && !record->in_family_tree()) return;
-  if (leader != nullptr) raise_record_event("CeasedFactionLeader", leader);
-  leader = record;
-  if (record == nullptr) return;
-  record->set_flag(CHARACTER_RECORD_LEADER, true);
-  raise_record_event("BecomesFactionLeader", record);
+  give_title(leader, record, CHARACTER_RECORD_LEADER, "CeasedFactionLeader", "BecomesFactionLeader");
 }
 
 void FACTION::set_heir(CHARACTER_RECORD* record) {
-  if (record != nullptr && !record->in_family_tree()) return;
-  if (heir != nullptr) raise_record_event("CeasedFactionHeir", heir);
-  heir = record;
-  if (record == nullptr) return;
-  record->set_flag(CHARACTER_RECORD_HEIR, true);
-  raise_record_event("BecomesFactionHeir", record);
+  give_title(heir, record, CHARACTER_RECORD_HEIR, "CeasedFactionHeir", "BecomesFactionHeir");
 }
 
 void FACTION::choose_heir(CHARACTER_RECORD* record) {
