@@ -36,6 +36,7 @@ void exit_destroy_campaign() {
     set_world(nullptr);
     set_world_map(nullptr);
     set_strategy_map(nullptr);
+    set_resource_manager(nullptr);
     set_player_table(nullptr);
   }
   destroy_at_exit(campaign_block);
@@ -103,6 +104,7 @@ void create_campaign_block() {
   set_world(&campaign_block.address->world);
   set_world_map(&campaign_block.address->world_map);
   set_strategy_map(&campaign_block.address->strategy_map);
+  set_resource_manager(&campaign_block.address->resource_manager);
   set_player_table(&campaign_block.address->player_table);
   campaign_objects_exist = 1;
 }
@@ -125,6 +127,7 @@ void destroy_campaign_block() {
   set_world(nullptr);
   set_world_map(nullptr);
   set_strategy_map(nullptr);
+  set_resource_manager(nullptr);
   set_player_table(nullptr);
   destroy_block(campaign_block);
   campaign_objects_exist = 0;
@@ -211,11 +214,6 @@ MENU_GAME_SETUP* get_menu_game_setup() {
 GAME_OPTIONS* get_game_options() {
   MENU_GAME_SETUP* menu = get_menu_game_setup();
   return menu != nullptr ? &menu->options : nullptr;
-}
-
-LANDMARK_MANAGER* get_landmark_manager() {
-  static LANDMARK_MANAGER landmarks;
-  return &landmarks;
 }
 
 SYNC_CHECK_OBJECTS game_sync_check_objects() {

@@ -174,8 +174,6 @@ REPLAY_GAME_SESSION* get_replay_game_session();
 // The options of the game set up or played, in battles too (null while the
 // front-end block is not built).
 GAME_OPTIONS* get_game_options();
-// The landmark list, outside the blocks, from the first call to exit.
-LANDMARK_MANAGER* get_landmark_manager();
 
 // A step of another subsystem that clearing or loading a campaign asks for
 // (strategy map, handle pools, markers, ambient effects, the campaign AI, the

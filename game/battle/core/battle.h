@@ -52,6 +52,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/battle/fortification/building_battle_manager.h"
 #include "game/battle/map/battle_map.h"
@@ -60,7 +61,6 @@
 #include "game/util/sync_check.h"
 
 class OUTPUT_FILE;
-class CHARACTER;
 class FACTION;
 class SETTLEMENT;
 
@@ -71,10 +71,37 @@ constexpr uint32_t BATTLE_MAX_ARMIES = 8;
 constexpr uint32_t BATTLE_MAX_ALLIANCES = 4;
 constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 
-// ARMY: up to 20 units, each owned by the army (tracked allocation).
+// ARMY: up to 20 units, each owned by the army (tracked allocation). On the
+// campaign map an army has a general (the character leading it), characters
+// travelling with it, and, for a fleet, the land armies it carries.
+//
+// Campaign fields, in order:
+//   region_index     campaign map region, -1 none
+//   faction          owning faction, null none
+//   general          leading character, null none
+//   settlement       the settlement it garrisons, null none
+//   is_fleet         1 at sea (an admiral's navy)
+//   travellers       characters travelling with it, not its general (not owned)
+//   carried          land armies a fleet has aboard (not owned)
+//   carrier          the fleet that carries this army, null none
+//   siege_equipment  per engine type (ram 0, ladder 1, tower 2, sap_point 3)
+//                    two 8-bit counters
+//   rebel_type       rebel type of a slave army, null none
+//   rebel_value      its sub-faction (or the region's rebel faction), 21 none
+//   general_unit     the unit carrying the general, null none
+class CHARACTER;
+struct MAP_REGION;
+struct REBEL_FACTION_TYPE;
+
+constexpr int32_t ARMY_ENGINE_TYPES = 4;
+
 class ARMY {
  public:
   ARMY() = default;
+  // An army led by leader (null none), a fleet when fleet is set; it takes
+  // the leader's faction. The leader's own army link is not changed
+  // (CHARACTER::set_army does that).
+  ARMY(CHARACTER* leader, bool fleet);
   ARMY(const ARMY&) = delete;
   ARMY& operator=(const ARMY&) = delete;
   // Frees its units.
@@ -88,14 +115,37 @@ class ARMY {
 
   // Campaign side of the army.
   FACTION* get_faction() const { return faction; }
+  void set_faction(FACTION* owner) { faction = owner; }
   int32_t get_faction_id() const;
   CHARACTER* get_general() const { return general; }
+  // The region record of region_index on the world map; null none.
+  MAP_REGION* get_region_record() const;
   // Room for n more units within 20.
   bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
   // Takes unit (made with HF_NEW, any kind) at the end of the army
   // (position 0: the end); false, unit kept by the caller, when the army is
   // full.
   bool add_unit(UNIT* unit, int32_t position);
+  // A character travelling with the army (not its general); it records the
+  // army as the one it travels with. Added once.
+  void add_character(CHARACTER* character);
+  // The character leaves the travellers (nothing when it is not one).
+  void remove_character(CHARACTER* character);
+  // A fleet takes army aboard (added once); the army records its carrier.
+  void carry_army(ARMY* army);
+  // The first unit of a general's unit type (ability "general_unit" or
+  // "general_unit_upgrade"); null when none.
+  UNIT* find_general_unit() const;
+  // unit (one of this army's) carries a character: it becomes the general's
+  // unit and the character the general. Other units are ignored.
+  void update_general_unit(UNIT* unit);
+  // The origin of a slave army: rebel type (null none) and value.
+  void set_rebel_origin(const REBEL_FACTION_TYPE* type, int32_t value) {
+    rebel_type = type;
+    rebel_value = value;
+  }
+  // Both counters of engine (0..3) := count; other engines are ignored.
+  void set_siege_equipment(int32_t engine, uint8_t count);
   // The settlement it garrisons (null none) and its region.
   void set_location_info(SETTLEMENT* place, int32_t region) {
     settlement = place;
@@ -115,6 +165,13 @@ class ARMY {
   uint8_t is_fleet = 0;              // 1 at sea
   uint8_t paused = 0;                // the army's copy of the battle's pause byte
   uint8_t disbanded = 0;             // 1 once disbanded
+  std::vector<CHARACTER*> travellers;  // travelling characters (not owned)
+  std::vector<ARMY*> carried;          // armies aboard a fleet (not owned)
+  ARMY* carrier = nullptr;             // the fleet carrying it, null none
+  uint8_t siege_equipment[ARMY_ENGINE_TYPES][2] = {};
+  const REBEL_FACTION_TYPE* rebel_type = nullptr;  // slave armies' rebel type
+  int32_t rebel_value = 21;                        // sub-faction or region value
+  UNIT* general_unit = nullptr;                    // the general's unit, null none
 
  private:
   void free_units();

@@ -32,6 +32,8 @@
 //   hired_mercenary     1 when hired from a mercenary pool
 //   generals_unit       1 while the unit is its army's general's unit (set
 //                       by whoever gives the army its general; not saved)
+//   character           the character the unit carries (a general's
+//                       bodyguard), null none; not saved
 //
 // Units carry no siege engines yet, so nothing asks for a unit's engines.
 //
@@ -49,6 +51,7 @@
 #include "game/battle/soldier/soldier.h"
 #include "zi_dudi/core/unistring.h"
 
+class CHARACTER;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 struct UNIT_TYPE;
@@ -152,6 +155,7 @@ class UNIT {
   uint8_t ambush = 0;
   uint8_t hired_mercenary = 0;
   uint8_t generals_unit = 0;
+  CHARACTER* character = nullptr;
 };
 
 // The kinds of unit the unit database makes, one per constructor.

@@ -14,6 +14,10 @@
 //   rebel_faction     faction index of the region's rebels (21 none)
 //   port_allowed      the region may hold a port building
 //   port_site         the region has a site for a port on the map
+//   port_x, port_y    the tile of that site
+//   rebel_garrison    the value a rebel garrison of its settlement gets
+//   objects           map objects placed in the region, resources
+//                     included (not owned; emptied with the map)
 //   armies            armies added to the region (add_army_to_region)
 //   mercenary_pool    the pool that serves it (the last pool listing it), null none
 //   legion            its legion description, null none
@@ -48,6 +52,7 @@
 class ARMY;
 class SETTLEMENT;
 class MERCENARY_POOL;
+class STRATEGY_MAP_OBJECT;
 class LEGION_DESCRIPTION;
 
 struct MAP_REGION {
@@ -61,6 +66,10 @@ struct MAP_REGION {
   int32_t rebel_faction = 21;
   bool port_allowed = false;
   bool port_site = false;
+  int32_t port_x = -1;
+  int32_t port_y = -1;
+  int32_t rebel_garrison = 0;
+  std::vector<STRATEGY_MAP_OBJECT*> objects;
   std::vector<ARMY*> armies;
   MERCENARY_POOL* mercenary_pool = nullptr;
   LEGION_DESCRIPTION* legion = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/map_region_stand_in.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -62,7 +63,14 @@ void SETTLEMENT::remove_building(const BUILDING* building) {
   buildings.erase(std::remove(buildings.begin(), buildings.end(), building), buildings.end());
 }
 
+void SETTLEMENT::set_region(const MAP_REGION* region_record, int32_t tile_x_at, int32_t tile_y_at) {
+  region = region_record ? region_record->index : -1;
+  x = (2 * tile_x_at + 1) * 100000;
+  y = (2 * tile_y_at + 1) * 100000;
+}
+
 bool SETTLEMENT::create_port(int32_t port_level) {
+  if (refuse_port) return false;
   if (!port) port = ::create_port(this);
   if (!port) return false;
   port->level = port_level;

@@ -18,7 +18,10 @@
 //   its flag); buildings (owned, at most one per type), queued (type, level
 //   of committed construction items), port (owned, null when none),
 //   garrisons (owned armies); refuse_construction (tests: the construction
-//   list accepts nothing).
+//   list accepts nothing); refuse_port (tests: no port can be made);
+//   refreshes (refresh calls); script_building_checks
+//   (check_script_buildings calls). As a GARRISON_OBJECT its faction is the
+//   owner.
 // BUILDING: its settlement and type, level and creator (21 none), the level
 //   and creator of each plugin (255 and 21 when not given), health, and
 //   for_load (made empty for the saved-game reader).
@@ -35,8 +38,10 @@
 #include "zi_dudi/core/unistring.h"
 
 class ARMY;
+class SCRIPT_READER;
 class BUILDING;
 struct BUILDING_TYPE;
+struct MAP_REGION;
 struct SETTLEMENT_PLAN;
 
 void settlement_apply_capture_outcome(SETTLEMENT* settlement, int32_t choice, int32_t a, int32_t b, int32_t c,
@@ -53,7 +58,7 @@ struct SETTLEMENT_BATTLE_POSITION {
 
 inline constexpr int32_t NO_FORTIFICATION[4] = {};
 
-class SETTLEMENT : public STRATEGY_MAP_OBJECT {
+class SETTLEMENT : public GARRISON_OBJECT {
  public:
   SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
              int32_t culture_faction_index);
@@ -71,6 +76,13 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   const UNISTRING* shown_name() const { return display_name.length() > 0 ? &display_name : nullptr; }
 
   int32_t get_owner() const { return owner; }
+  int32_t get_faction() const override { return owner; }
+  bool has_garrison_army() const override { return !garrisons.empty(); }
+  // Joins the region (its index) at the tile: position (2 x tile + 1) x
+  // 100000 map units per coordinate.
+  void set_region(const MAP_REGION* region_record, int32_t tile_x_at, int32_t tile_y_at);
+  // Brings what depends on its buildings and owner up to date (counted here).
+  void refresh() { ++refreshes; }
   int32_t get_level() const { return level; }
   // The culture index of the culture faction (7 none).
   int32_t get_culture() const;
@@ -89,11 +101,18 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   bool add_building(BUILDING* building);
   void remove_building(const BUILDING* building);
   // Port of the level (1..3): the culture's port when the region has a site
-  // for one (create_port of the culture database), else false.
+  // for one (create_port of the culture database), else false (also while
+  // refuse_port is set).
   bool create_port(int32_t port_level);
   // The construction list's acceptance of an item.
   bool accept_construction() const { return !refuse_construction; }
   void add_garrison(ARMY* army) { garrisons.push_back(army); }
+  // The buildings' check a description asks for ("-check_script_buildings");
+  // the least form counts the checks.
+  void check_script_buildings(SCRIPT_READER& reader) {
+    (void)reader;
+    ++script_building_checks;
+  }
 
   const SETTLEMENT_PLAN* plan;
   int32_t level;
@@ -119,6 +138,9 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   PORT* port = nullptr;
   std::vector<ARMY*> garrisons;
   bool refuse_construction = false;
+  bool refuse_port = false;
+  int32_t refreshes = 0;
+  int32_t script_building_checks = 0;  // check_script_buildings calls
 };
 
 class BUILDING {

@@ -11,7 +11,7 @@
 //                 campaign start and when its countdown runs out
 //   description   its record in the resource database (not owned)
 //
-// LANDMARK_MANAGER (program-wide, kept from game to game) and
+// LANDMARK_MANAGER (program-wide, emptied when the world is cleared) and
 // RESOURCE_MANAGER (campaign block) own the objects added to them, in
 // order of addition, and delete them at clear and on destruction. Both note
 // their life in the block trace. Main thread only.
@@ -31,6 +31,9 @@ class LANDMARK : public STRATEGY_MAP_OBJECT {
  public:
   LANDMARK(int32_t type, const LANDMARK_DESCRIPTION* record) : wonder_type(type), description(record) {}
   int32_t type_id() const override { return 31; }
+  // The faction it belongs to: the owner of the settlement of the region it
+  // stands in (21 none, also off the map).
+  int32_t get_faction() const;
 
   int32_t wonder_type;
   const LANDMARK_DESCRIPTION* description;
@@ -71,6 +74,8 @@ inline constexpr char LANDMARK_MANAGER_TRACE_NAME[] = "LANDMARK_MANAGER";
 class LANDMARK_MANAGER : public OWNED_MAP_OBJECT_LIST<LANDMARK, LANDMARK_MANAGER_TRACE_NAME> {
  public:
   const std::vector<LANDMARK*>& landmarks() const { return list; }
+  // The first landmark whose id (wonder type, 1..9) is id; null when none.
+  const LANDMARK* find(int32_t id) const;
 };
 
 inline constexpr char RESOURCE_MANAGER_TRACE_NAME[] = "RESOURCE_MANAGER";
@@ -78,3 +83,10 @@ class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER
  public:
   const std::vector<RESOURCE*>& resources() const { return list; }
 };
+
+// The landmark list, outside the blocks, from the first call to exit.
+LANDMARK_MANAGER* get_landmark_manager();
+// The resource list of the campaign block; null while none exists (set as
+// get_strategy_map's map is).
+RESOURCE_MANAGER* get_resource_manager();
+void set_resource_manager(RESOURCE_MANAGER* manager);

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "game/battle/core/battle.h"
+#include "game/campaign/character/character.h"
+#include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/disaster_report.h"
+#include "game/db/campaign/character_db.h"
 
 void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
   if (conversion != 0 && choice == 1) choice = 3;
@@ -20,27 +25,178 @@ int32_t refresh_count = 0;
 
 }  // namespace
 
-SETTLEMENT* STRATEGY_MAP::get_settlement_at(int32_t x, int32_t y) const {
+WATCHTOWER::WATCHTOWER(SETTLEMENT* owner_settlement)
+    : settlement(owner_settlement), owner(owner_settlement ? owner_settlement->get_owner() : 21) {}
+
+STRATEGY_MAP_TILE* STRATEGY_MAP::tile(int32_t x, int32_t y) {
   if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
   const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  if (index >= tiles.size()) return nullptr;
-  for (STRATEGY_MAP_OBJECT* object = tiles[index].objects; object != nullptr; object = object->next) {
+  return index < tiles.size() ? &tiles[index] : nullptr;
+}
+
+const STRATEGY_MAP_TILE* STRATEGY_MAP::tile(int32_t x, int32_t y) const {
+  return const_cast<STRATEGY_MAP*>(this)->tile(x, y);
+}
+
+SETTLEMENT* STRATEGY_MAP::get_settlement_at(int32_t x, int32_t y) const {
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  if (!at) return nullptr;
+  for (STRATEGY_MAP_OBJECT* object = at->objects; object != nullptr; object = object->next) {
     if (SETTLEMENT* settlement = object->as_settlement()) return settlement;
   }
   return nullptr;
 }
 
-int32_t STRATEGY_MAP::placement_test(int32_t x, int32_t y) const {
+GARRISON_OBJECT* STRATEGY_MAP::get_garrison_object_at(int32_t x, int32_t y) const {
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  if (!at) return nullptr;
+  for (STRATEGY_MAP_OBJECT* object = at->objects; object != nullptr; object = object->next) {
+    if (GARRISON_OBJECT* garrison = dynamic_cast<GARRISON_OBJECT*>(object)) return garrison;
+  }
+  return nullptr;
+}
+
+int32_t STRATEGY_MAP::test_settlement_site(int32_t x, int32_t y, int32_t faction) const {
+  (void)faction;
   for (const TILE_NOTE& note : refused) {
     if (note.x == x && note.y == y) return note.code;
   }
   return 12;
 }
 
+bool STRATEGY_MAP::can_build_fort_at(int32_t x, int32_t y, int32_t faction) const {
+  return test_settlement_site(x, y, faction) == 12;
+}
+
+bool STRATEGY_MAP::can_build_watchtower_at(int32_t x, int32_t y, int32_t faction) const {
+  return test_settlement_site(x, y, faction) == 12;
+}
+
+bool STRATEGY_MAP::is_tile_blocked(int32_t x, int32_t y) const {
+  return test_settlement_site(x, y, 21) != 12;
+}
+
+bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int32_t y) const {
+  (void)character_type;
+  return test_settlement_site(x, y, 21) == 12;
+}
+
+void STRATEGY_MAP::fit_grid() {
+  const WORLD_MAP* map = get_world_map();
+  if (!map || (map->width == width && map->height == height && tiles.size() == map->tile_regions.size()))
+    return;
+  width = map->width;
+  height = map->height;
+  tiles.assign(static_cast<size_t>(width) * static_cast<size_t>(height), STRATEGY_MAP_TILE());
+  for (STRATEGY_MAP_OBJECT* object : placed) {
+    object->next = nullptr;
+    if (STRATEGY_MAP_TILE* at = tile(object->tile_x, object->tile_y)) {
+      object->next = at->objects;
+      at->objects = object;
+    }
+  }
+}
+
 void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) {
+  if (!object) return;
+  fit_grid();
+  WORLD_MAP* map = get_world_map();
+  if (std::find(placed.begin(), placed.end(), object) != placed.end()) {
+    // Placed again: it leaves its old tile and region first.
+    if (STRATEGY_MAP_TILE* old = tile(object->tile_x, object->tile_y)) {
+      for (STRATEGY_MAP_OBJECT** link = &old->objects; *link != nullptr; link = &(*link)->next) {
+        if (*link == object) {
+          *link = object->next;
+          break;
+        }
+      }
+    }
+    if (MAP_REGION* region = map ? map->region_at(object->tile_x, object->tile_y) : nullptr)
+      region->objects.erase(std::remove(region->objects.begin(), region->objects.end(), object),
+                            region->objects.end());
+  } else {
+    placed.push_back(object);
+  }
   object->tile_x = x;
   object->tile_y = y;
-  placed.push_back(object);
+  if (STRATEGY_MAP_TILE* at = tile(x, y)) {
+    // Appended, so the first object placed on a tile is found first.
+    object->next = nullptr;
+    STRATEGY_MAP_OBJECT** link = &at->objects;
+    while (*link != nullptr) link = &(*link)->next;
+    *link = object;
+  }
+  if (MAP_REGION* region = map ? map->region_at(x, y) : nullptr) region->objects.push_back(object);
+}
+
+void STRATEGY_MAP::place_object(CHARACTER* character, int32_t x, int32_t y) {
+  if (!character) return;
+  character->tile_x = x;
+  character->tile_y = y;
+  if (std::find(characters.begin(), characters.end(), character) == characters.end())
+    characters.push_back(character);
+}
+
+void STRATEGY_MAP::update_character_tile(CHARACTER* character) { tile_updates.push_back(character); }
+
+ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
+  for (CHARACTER* character : characters) {
+    if (character->tile_x == x && character->tile_y == y && character->army && character->army->is_fleet != 0)
+      return character->army;
+  }
+  return nullptr;
+}
+
+void STRATEGY_MAP::collect_army_leaders_at(int32_t x, int32_t y, std::vector<CHARACTER*>& out) const {
+  for (CHARACTER* character : characters) {
+    if (character->tile_x != x || character->tile_y != y) continue;
+    const int32_t type = character->get_type();
+    if (type == CHARACTER_TYPE_ADMIRAL || type == CHARACTER_TYPE_GENERAL || type == CHARACTER_TYPE_NAMED)
+      out.push_back(character);
+  }
+}
+
+void STRATEGY_MAP::set_road_level(int32_t region, int32_t level) {
+  if (region < 0) return;
+  if (static_cast<size_t>(region) >= road_levels.size())
+    road_levels.resize(static_cast<size_t>(region) + 1, 0);
+  road_levels[static_cast<size_t>(region)] = level;
+}
+
+int32_t STRATEGY_MAP::road_level(int32_t region) const {
+  return region >= 0 && static_cast<size_t>(region) < road_levels.size()
+             ? road_levels[static_cast<size_t>(region)]
+             : 0;
+}
+
+void STRATEGY_MAP::drop_objects() {
+  for (STRATEGY_MAP_TILE& at : tiles) at.objects = nullptr;
+  if (WORLD_MAP* map = get_world_map()) {
+    for (MAP_REGION& region : map->regions) region.objects.clear();
+  }
+  if (RESOURCE_MANAGER* resources = get_resource_manager()) resources->clear();
+  get_landmark_manager()->clear();
+  placed.clear();
+  occupied.clear();
+  displayed.clear();
+  characters.clear();
+  tile_updates.clear();
+}
+
+void STRATEGY_MAP::reset() {
+  ++resets;
+  drop_objects();
+}
+
+void STRATEGY_MAP::reset_state() {
+  ++state_resets;
+  drop_objects();
+  road_levels.clear();
+  region_refreshes = 0;
+  sundry_refreshes = 0;
+  damage_notes.clear();
+  plagued.clear();
+  sights.clear();
 }
 
 STRATEGY_MAP* get_strategy_map() { return current_strategy_map; }
@@ -72,15 +228,18 @@ void STRATEGY_MAP::damage_at(int32_t x, int32_t y, DISASTER_REPORT& report) {
 }
 
 CHARACTER* STRATEGY_MAP::get_free_character_at(int32_t x, int32_t y) const {
-  (void)x;
-  (void)y;
+  for (CHARACTER* character : characters) {
+    if (character->tile_x == x && character->tile_y == y &&
+        (!character->record || character->record->is_alive()))
+      return character;
+  }
   return nullptr;
 }
 
 bool STRATEGY_MAP::can_stand(int32_t x, int32_t y, int32_t movement_kind, int32_t flag) const {
   (void)movement_kind;
   (void)flag;
-  return placement_test(x, y) == 12;
+  return test_settlement_site(x, y, 21) == 12;
 }
 
 void STRATEGY_MAP::start_plague(SETTLEMENT* settlement) {

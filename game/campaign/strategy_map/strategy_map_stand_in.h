@@ -12,8 +12,18 @@
 //
 // STRATEGY_MAP records what the campaign description reader asks of it:
 // placed objects with their tiles, tiles flagged occupied, settlements
-// registered with the display. Its placement test answers 12 (a settlement
-// may stand) except on the tiles tests refuse with refuse_tile.
+// registered with the display, road levels by region, refreshes of the
+// sundry markers and of character tiles. Its site tests allow everything
+// (the settlement site test answers 12) except on the tiles tests refuse
+// with refuse_tile, which are also blocked for landmarks, forts,
+// watchtowers and characters. Objects placed on the map join their tile's
+// list (the grid follows the world map's size) and their region's object
+// list; characters placed join the characters on the map.
+//
+// GARRISON_OBJECT: a settlement or a fort, which holds a garrison; here it
+// records its garrison initialisations and its rebel garrison value.
+// FOG_OF_WAR_TABLE: the fog of war of one faction or of a superfaction
+// group, here the sight circles added to it.
 //
 // The turn state the world reads is idle in the least form (nothing busy,
 // pending or moving; tests set the fields): the world records the turn phase
@@ -38,6 +48,7 @@
 
 #include "game/util/block_trace.h"
 
+class ARMY;
 class CHARACTER;
 class SETTLEMENT;
 struct CULTURE_MODEL;
@@ -54,6 +65,8 @@ class STRATEGY_MAP_OBJECT {
   virtual int32_t type_id() const { return -1; }
   // The settlement this object is, or null.
   virtual SETTLEMENT* as_settlement() { return nullptr; }
+  // The character this object is, or null.
+  virtual CHARACTER* as_character() { return nullptr; }
 
   int32_t tile_x = -1;
   int32_t tile_y = -1;
@@ -62,15 +75,34 @@ class STRATEGY_MAP_OBJECT {
 
 constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;
 
+// A settlement or a fort: holds a garrison and has an owner.
+//   garrison_inits   init_garrison calls so far
+//   rebel_garrison   the rebel garrison value given (-1 none)
+class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
+ public:
+  // The owning faction (21 none).
+  virtual int32_t get_faction() const = 0;
+  // Whether an army garrisons it.
+  virtual bool has_garrison_army() const { return false; }
+  void init_garrison() { ++garrison_inits; }
+  void set_rebel_garrison(int32_t value) { rebel_garrison = value; }
+
+  int32_t garrison_inits = 0;
+  int32_t rebel_garrison = -1;
+};
+
 struct STRATEGY_MAP_TILE {
   STRATEGY_MAP_OBJECT* objects = nullptr;  // head of the tile's object list, not owned
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
 // settlement; models: fort, fort wall.
-class FORT : public STRATEGY_MAP_OBJECT {
+class FORT : public GARRISON_OBJECT {
  public:
   FORT(int32_t owner_faction, const STRATEGY_MAP_OBJECT* place) : owner(owner_faction), site(place) {}
+  int32_t get_faction() const override { return owner; }
+  // Hands the fort to another faction.
+  void change_owner(int32_t faction) { owner = faction; }
   int32_t owner;
   const STRATEGY_MAP_OBJECT* site;
   const CULTURE_MODEL* models[2] = {};
@@ -90,9 +122,26 @@ class PORT : public STRATEGY_MAP_OBJECT {
 
 class WATCHTOWER : public STRATEGY_MAP_OBJECT {
  public:
-  explicit WATCHTOWER(SETTLEMENT* owner_settlement) : settlement(owner_settlement) {}
+  explicit WATCHTOWER(SETTLEMENT* owner_settlement);
+  // Hands the watchtower to another faction.
+  void change_owner(int32_t faction) { owner = faction; }
+  // Brings its sight and model up to date (counted here).
+  void refresh() { ++refreshes; }
   SETTLEMENT* settlement;
   const CULTURE_MODEL* model = nullptr;
+  int32_t owner;  // the settlement's owner at creation (21 none)
+  int32_t refreshes = 0;
+};
+
+// The fog of war of a faction, shared by the factions of a superfaction
+// group: the sight circles added (x, y, radius).
+class FOG_OF_WAR_TABLE {
+ public:
+  void add_sight(int32_t x, int32_t y, int32_t radius) { sights.push_back({x, y, radius}); }
+  struct SIGHT {
+    int32_t x, y, radius;
+  };
+  std::vector<SIGHT> sights;
 };
 
 
@@ -119,13 +168,48 @@ class SETTLEMENT_CAPTURE_DECISION {
 inline constexpr char STRATEGY_MAP_TRACE_NAME[] = "STRATEGY_MAP";
 class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
  public:
-  // Back to the start state (least form: counts the resets).
-  void reset() { ++resets; }
-  // 12 when a settlement may stand on the tile, else the refusal code.
-  int32_t placement_test(int32_t x, int32_t y) const;
+  // Back to the start state, as the world is cleared: no objects or
+  // characters on the map or in the regions, the resource and landmark
+  // lists emptied (the resets are counted).
+  void reset();
+  // The state of a new campaign: as reset, and no notes, road levels or
+  // refreshes kept; the tiles tests refused stay.
+  void reset_state();
+  // After the factions have their fog of war: the regions' owners and
+  // sight (counted here).
+  void refresh_regions() { ++region_refreshes; }
+  // 12 when a settlement of the faction may stand on the tile, else the
+  // refusal code.
+  int32_t test_settlement_site(int32_t x, int32_t y, int32_t faction) const;
+  // Whether a fort or a watchtower of the faction may be built on the tile.
+  bool can_build_fort_at(int32_t x, int32_t y, int32_t faction) const;
+  bool can_build_watchtower_at(int32_t x, int32_t y, int32_t faction) const;
+  // Whether the tile is closed to landmarks.
+  bool is_tile_blocked(int32_t x, int32_t y) const;
+  // Whether a character of the type (CHARACTER_TYPE_*) may stand on the tile.
+  bool tile_allows_character(int32_t character_type, int32_t x, int32_t y) const;
   void refuse_tile(int32_t x, int32_t y, int32_t code) { refused.push_back({x, y, code}); }
-  // Puts the object on the tile.
+  // Puts the object on the tile: its tile list and its region's objects.
   void place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y);
+  // Puts the character on the tile (its tile fields; it joins the
+  // characters on the map once).
+  void place_object(CHARACTER* character, int32_t x, int32_t y);
+  // The character's tile is brought up to date (counted here).
+  void update_character_tile(CHARACTER* character);
+  // The settlement or fort on the tile, or null.
+  GARRISON_OBJECT* get_garrison_object_at(int32_t x, int32_t y) const;
+  // The army of the first character on the tile who commands a fleet, or
+  // null.
+  ARMY* get_fleet_at(int32_t x, int32_t y) const;
+  // Appends the characters on the tile whose type leads armies (admiral,
+  // general, named character), in order of placement.
+  void collect_army_leaders_at(int32_t x, int32_t y, std::vector<CHARACTER*>& out) const;
+  // The road level of the region, 0..4 (0 without one set).
+  void set_road_level(int32_t region, int32_t level);
+  int32_t road_level(int32_t region) const;
+  // The selection and highlight markers are refreshed (counted; the
+  // markers live with the sundry manager).
+  void refresh_sundry_markers() { ++sundry_refreshes; }
   void flag_occupied(int32_t x, int32_t y) { occupied.push_back({x, y, 0}); }
   void register_settlement_display(SETTLEMENT* settlement) { displayed.push_back(settlement); }
   // The settlement on the tile, or null (also for a tile off the map).
@@ -140,6 +224,12 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<STRATEGY_MAP_OBJECT*> placed;  // in placement order, not owned
   std::vector<TILE_NOTE> occupied;           // tiles flagged occupied
   std::vector<SETTLEMENT*> displayed;        // settlements registered with the display
+  std::vector<CHARACTER*> characters;        // characters on the map, in order of placement
+  std::vector<CHARACTER*> tile_updates;      // update_character_tile calls, in order
+  std::vector<int32_t> road_levels;          // by region index
+  int32_t state_resets = 0;
+  int32_t region_refreshes = 0;
+  int32_t sundry_refreshes = 0;
   // The tile grid, row 0 first (width x height tiles).
   int32_t width = 0;
   int32_t height = 0;
@@ -166,9 +256,9 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // What the campaign events and win conditions ask, recorded: the local
   // player's visibility of a tile (2, seen, in the least form), the
   // disasters applied at a position, the plague started in a settlement,
-  // sight circles added to a faction's fog of war. No character stands
-  // free on a tile yet, and a character of any movement kind may stand on
-  // every tile but the refused ones.
+  // sight circles added to a faction's fog of war. The free character of a
+  // tile is the first living one placed there, and a character of any
+  // movement kind may stand on every tile but the refused ones.
   int32_t get_player_visibility(int32_t x, int32_t y) const;
   void damage_at(int32_t x, int32_t y, DISASTER_REPORT& report);
   CHARACTER* get_free_character_at(int32_t x, int32_t y) const;
@@ -184,6 +274,14 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<DAMAGE_NOTE> damage_notes;
   std::vector<SETTLEMENT*> plagued;
   std::vector<SIGHT_NOTE> sights;
+
+ private:
+  // Sizes the tile grid to the world map's (the objects placed so far
+  // relinked) when the two differ.
+  void fit_grid();
+  void drop_objects();
+  STRATEGY_MAP_TILE* tile(int32_t x, int32_t y);
+  const STRATEGY_MAP_TILE* tile(int32_t x, int32_t y) const;
 };
 
 // The strategy map of the campaign block; null while none exists (set as

@@ -1,11 +1,14 @@
 #include "game/campaign/world/faction_stand_in.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/script/triggers/events_stand_in.h"
 #include "zi_dudi/core/core_memory.h"
 
 void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
@@ -15,7 +18,19 @@ void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
 
 FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
 
-FACTION::~FACTION() { HF_DELETE(win_condition); }
+FACTION::~FACTION() {
+  HF_DELETE(win_condition);
+  for (CHARACTER* character : characters) HF_DELETE(character);
+  for (ARMY* army : armies) HF_DELETE(army);
+}
+
+int32_t FACTION::count_characters_of_type(int32_t type) const {
+  int32_t count = 0;
+  for (const CHARACTER* character : characters) {
+    if (character && character->get_type() == type) ++count;
+  }
+  return count;
+}
 
 void FACTION::set_win_condition(WIN_CONDITION* condition) {
   if (condition == win_condition) return;
@@ -30,9 +45,9 @@ CHARACTER* FACTION::find_character(const char* name) const {
   return nullptr;
 }
 
-CHARACTER_RECORD* FACTION::find_record_by_name(const char* name) const {
+CHARACTER_RECORD* FACTION::find_record(const char* name) const {
   for (const std::unique_ptr<CHARACTER_RECORD>& record : records) {
-    if (record->forename.equals_text(name)) return record.get();
+    if (record->name_equals(name)) return record.get();
   }
   return nullptr;
 }
@@ -43,6 +58,71 @@ CHARACTER_RECORD* FACTION::new_record() {
   record->faction = index;
   record->flags = CHARACTER_RECORD_ALIVE | CHARACTER_RECORD_MALE;
   return record;
+}
+
+void FACTION::remove_character_record(CHARACTER_RECORD* record) {
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i].get() != record) continue;
+    record->remove();
+    if (leader == record) leader = nullptr;
+    if (heir == record) heir = nullptr;
+    std::swap(records[i], records.back());
+    records.pop_back();
+    return;
+  }
+}
+
+namespace {
+
+void raise_record_event(const char* name, const CHARACTER_RECORD* record) {
+  TRIGGER_EVENT event;
+  event.name = name;
+  event.record = record;
+  raise_event(event);
+}
+
+}  // namespace
+
+void FACTION::set_leader(CHARACTER_RECORD* record) {
+  if (record != nullptr && !record->in_family_tree()) return;
+  if (leader != nullptr) raise_record_event("CeasedFactionLeader", leader);
+  leader = record;
+  if (record == nullptr) return;
+  record->set_flag(CHARACTER_RECORD_LEADER, true);
+  raise_record_event("BecomesFactionLeader", record);
+}
+
+void FACTION::set_heir(CHARACTER_RECORD* record) {
+  if (record != nullptr && !record->in_family_tree()) return;
+  if (heir != nullptr) raise_record_event("CeasedFactionHeir", heir);
+  heir = record;
+  if (record == nullptr) return;
+  record->set_flag(CHARACTER_RECORD_HEIR, true);
+  raise_record_event("BecomesFactionHeir", record);
+}
+
+void FACTION::choose_heir(CHARACTER_RECORD* record) {
+  if (heir != nullptr) {
+    heir->set_flag(CHARACTER_RECORD_HEIR, false);
+    raise_record_event("CeasedFactionHeir", heir);
+    heir = nullptr;
+  }
+  if (record == nullptr) {
+    int32_t best_rating = 0;
+    for (CHARACTER* character : characters) {
+      CHARACTER_RECORD* candidate = character->record;
+      if (candidate == nullptr || !candidate->in_family_tree() || !candidate->is_alive() ||
+          (candidate->flags & CHARACTER_RECORD_LEADER) != 0) {
+        continue;
+      }
+      const int32_t rating = std::clamp(candidate->rating, 0, 10);
+      if (record == nullptr || best_rating == 0 || best_rating < rating) {
+        record = candidate;
+        best_rating = rating;
+      }
+    }
+  }
+  if (record != nullptr) set_heir(record);
 }
 
 FACTION* get_faction(int32_t index) {
@@ -62,6 +142,13 @@ SETTLEMENT_LIST& SETTLEMENT_LIST::operator=(SETTLEMENT_LIST&& other) noexcept {
     other.items.clear();
   }
   return *this;
+}
+
+SETTLEMENT* SETTLEMENT_LIST::find_at(int32_t x, int32_t y) const {
+  for (SETTLEMENT* settlement : items) {
+    if (settlement->tile_x == x && settlement->tile_y == y) return settlement;
+  }
+  return nullptr;
 }
 
 void SETTLEMENT_LIST::clear() {

@@ -10,19 +10,26 @@
 //   state      0 alive, 1 being destroyed, 2 destroyed, 3 dormant
 //   controlled_by_player  1 player-controlled, 0 computer-controlled
 //   win_condition  its WIN_CONDITION (owned), null none
-//   leader, heir   character records of the faction (not owned), null none
+//   leader, heir   character records of the faction (not owned), null none;
+//              only family-tree records take either title
 //   superfaction   faction index of its superfaction, 21 none
 //   subfactions    FACTION_SET of its members when it is a superfaction
 //   horde          1 while the faction is a horde
 //   reformed       1 once the reform applied
 //   economics  FACTION_ECONOMICS below
 //   records    character records taken from the faction (owned)
-//   armies     armies handed to the faction (not owned)
-//   characters characters handed to the faction (not owned)
+//   armies     armies handed to the faction (owned, tracked allocation)
+//   characters characters handed to the faction (owned, tracked allocation)
 //   settlements  settlements the faction holds (not owned)
 //   capital    its capital settlement (not owned), null none
 //   ranking_score  its latest ranking score, 0.0 until rankings are kept
 //   emergence_x, emergence_y, emergence_strength  where and how it emerged
+//   economic_ai_label  0 balanced, 1 religious, 2 trader, 3 comfortable,
+//              4 bureaucrat, 5 craftsman, 6 sailor, 7 fortified
+//   military_ai_label  0 tarvel, 1 quennor, 2 brodask, 3 vemmar, 4 lindrove,
+//              5 calvet, 6 durmont
+//   ai_do_not_attack  the faction its computer player never attacks, 21 none
+//   re_emergent 1: the faction may come back after its destruction
 //   turn_starts .. neighbour_updates  calls of the turn hooks (the least
 //              form only records them)
 // FACTION_ECONOMICS fields:
@@ -100,12 +107,33 @@ class FACTION {
   void set_win_condition(WIN_CONDITION* condition);
   // The first character whose forename is name; null when none.
   CHARACTER* find_character(const char* name) const;
-  CHARACTER_RECORD* find_record_by_name(const char* name) const;
+  // The first record whose full name is name; null when none.
+  CHARACTER_RECORD* find_record(const char* name) const;
   // A new record of this faction (alive, male), owned by it.
   CHARACTER_RECORD* new_record();
+  // Takes the record out of its family (CHARACTER_RECORD::remove), clears
+  // the leader or heir it was, and deletes it: the last record moves into
+  // its place in the list.
+  void remove_character_record(CHARACTER_RECORD* record);
+  // Ignored for a record outside the family tree; null clears the title.
+  // The current holder gets "CeasedFactionLeader" ("CeasedFactionHeir"); a
+  // given record gets the leader (heir) flag and "BecomesFactionLeader"
+  // ("BecomesFactionHeir").
+  void set_leader(CHARACTER_RECORD* record);
+  void set_heir(CHARACTER_RECORD* record);
+  // The current heir loses the flag ("CeasedFactionHeir"); then record
+  // becomes the heir, or without one the best of the characters in list
+  // order whose records are alive family-tree members without the leader
+  // flag: ratings clamped to 0..10, a candidate replacing the best when the
+  // best's rating is 0 or below its own (the first of equal positive ones,
+  // the last of zeros).
+  void choose_heir(CHARACTER_RECORD* record = nullptr);
+  // Takes an army (made with HF_NEW) into the faction, which owns it.
   void add_army(ARMY* army) { armies.push_back(army); }
-  // Takes a character into the faction (not owned).
+  // Takes a character (made with HF_NEW) into the faction, which owns it.
   void add_character(CHARACTER* character) { characters.push_back(character); }
+  // Characters of the faction of that type (CHARACTER_TYPE values).
+  int32_t count_characters_of_type(int32_t type) const;
   void set_capital(SETTLEMENT* settlement) { capital = settlement; }
   // Its settlements and those of the living factions that are its
   // protectorates (no protectorates are kept yet).
@@ -135,6 +163,10 @@ class FACTION {
   SETTLEMENT* capital = nullptr;
   float ranking_score = 0.0f;  // latest ranking score (its history's first value)
   int32_t emergence_x = -1, emergence_y = -1, emergence_strength = 0;
+  int32_t economic_ai_label = 0;
+  int32_t military_ai_label = 0;
+  int32_t ai_do_not_attack = 21;
+  uint8_t re_emergent = 0;
   uint32_t turn_starts = 0;
   uint32_t turn_ends = 0;
   uint32_t cycle_starts = 0;
@@ -159,6 +191,8 @@ class SETTLEMENT_LIST {
   void add(SETTLEMENT* settlement) { items.push_back(settlement); }
   uint32_t count() const { return static_cast<uint32_t>(items.size()); }
   SETTLEMENT* at(uint32_t index) const { return index < items.size() ? items[index] : nullptr; }
+  // The settlement standing on the tile, or null.
+  SETTLEMENT* find_at(int32_t x, int32_t y) const;
   void clear();
 
  private:

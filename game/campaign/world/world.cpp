@@ -40,6 +40,14 @@ constexpr int32_t DEFAULT_DIFFICULTY = 4;
 constexpr int32_t SLOT_DIFFICULTY = 1;
 constexpr uint32_t TAKE_KESH_SETTLEMENTS = 50;
 
+// The forts and watchtowers the description placed belong to the world.
+void delete_map_objects(std::vector<FORT*>& forts, std::vector<WATCHTOWER*>& watchtowers) {
+  for (FORT* fort : forts) delete fort;
+  forts.clear();
+  for (WATCHTOWER* tower : watchtowers) delete tower;
+  watchtowers.clear();
+}
+
 }  // namespace
 
 void world_register_versions(VERSION_REGISTRY& registry) {
@@ -81,6 +89,7 @@ WORLD::WORLD() {
 
 WORLD::~WORLD() {
   destroy_factions();
+  delete_map_objects(forts, watchtowers);
   for (SCRIPT_MONITOR_NODE& node : script_monitors) {
     if (node.monitor == world_script) node.monitor = nullptr;
   }
@@ -224,9 +233,8 @@ void WORLD::clear() {
   senate = nullptr;
   superfactions.clear();
   slave_faction = WORLD_NO_FACTION;
-  forts.clear();
+  delete_map_objects(forts, watchtowers);
   ports.clear();
-  watchtowers.clear();
   volcanoes.clear();
   fords.clear();
   water_boundary_height_adjust = 0.0f;
@@ -309,7 +317,7 @@ CHARACTER* WORLD::find_character(const char* name) const {
 
 CHARACTER_RECORD* WORLD::find_character_record(const char* name) const {
   for (int32_t i = 0; i < faction_count; ++i) {
-    if (CHARACTER_RECORD* record = turn_order[i]->find_record_by_name(name)) return record;
+    if (CHARACTER_RECORD* record = turn_order[i]->find_record(name)) return record;
   }
   return nullptr;
 }

@@ -66,7 +66,8 @@
 //   calendar, weather, random  CALENDER, WEATHER, the campaign generator
 //   diplomacy            FACTION_DIPLOMACY, 21 x 21 entries
 //   settlements          the campaign's settlements (owned)
-//   forts, ports, watchtowers  the map objects' lists (not owned here)
+//   forts, ports, watchtowers  the map objects' lists: forts and watchtowers
+//                        owned, ports owned by their settlements
 //   mercenary_pools      the campaign's mercenary pools
 //   map_folder           MAP_IDENTITY of the campaign's map
 //   autosave             the autosave options taken from the set-up, with
@@ -263,7 +264,9 @@ class WORLD {
   bool read_region_sections(SCRIPT_READER& reader);
   bool read_character_records(SCRIPT_READER& reader, FACTION& faction);
   bool read_relatives(SCRIPT_READER& reader, FACTION& faction);
-  void check_family_tree(FACTION& faction);
+  // The family-tree checks of a campaign faction once its section is read;
+  // their reports carry the reader's position.
+  void check_family_tree(SCRIPT_READER& reader, FACTION& faction);
   // The win-conditions lines of an open file: a faction name, then its
   // condition and optionally a "short_campaign" second one (taken while the
   // front end's short campaign is chosen); an unknown faction or one

@@ -55,6 +55,7 @@ bool keyword_line(SCRIPT_READER& reader, const char* keyword) {
 }
 
 struct SETTLEMENT_VALUES {
+  int32_t owner = FACTION_NONE;  // the faction whose section holds the block
   int32_t level = 0;
   bool capital = false;
   int32_t founding_faction = FACTION_NONE;
@@ -107,7 +108,9 @@ bool read_tile(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strate
   }
   values.x = values.region->settlement_x;
   values.y = values.region->settlement_y;
-  if (map.tile_inside(values.x, values.y) && strategy.placement_test(values.x, values.y) == 12) return true;
+  if (map.tile_inside(values.x, values.y) &&
+      strategy.test_settlement_site(values.x, values.y, values.owner) == 12)
+    return true;
   report_script_error(
       reader,
       "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for the "
@@ -132,7 +135,8 @@ bool read_region(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& stra
   }
   values.x = values.region->settlement_x;
   values.y = values.region->settlement_y;
-  if (!map.tile_inside(values.x, values.y) || strategy.placement_test(values.x, values.y) != 12)
+  if (!map.tile_inside(values.x, values.y) ||
+      strategy.test_settlement_site(values.x, values.y, values.owner) != 12)
     report_script_error(
         reader,
         "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid tile(%d, %d) for "
@@ -396,6 +400,7 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
   STRATEGY_MAP* strategy = get_strategy_map();
   if (!world || !map || !strategy || !reader.data()) return nullptr;
   SETTLEMENT_VALUES values;
+  values.owner = owning_faction;
   if (!read_header(reader, *map, *strategy, strict, values)) return nullptr;
   SETTLEMENT* settlement = build_settlement(*world, *strategy, owning_faction, strict, values);
   register_special_city(reader, *world, settlement);
@@ -423,4 +428,21 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
     }
   }
   return settlement;
+}
+
+SETTLEMENT* create_village(const SETTLEMENT_PLAN* plan_set, int32_t value, const int32_t setup[4],
+                           MAP_REGION* region) {
+  (void)value;
+  STRATEGY_MAP* strategy = get_strategy_map();
+  if (!region || !strategy) return nullptr;
+  const int32_t slave = faction_db().get_slave_index();
+  SETTLEMENT* village = new SETTLEMENT(plan_set, 0, setup, slave);
+  village->owner = slave;
+  village->founding_faction = slave;
+  village->population = SETTLEMENT_STATISTICS::minimum_population(0);
+  village->name.copy(region->settlement_name);
+  village->display_name = region->settlement_display_name;
+  strategy->place_object(village, region->settlement_x, region->settlement_y);
+  village->placed = true;
+  return village;
 }

@@ -43,5 +43,16 @@
 
 class SCRIPT_READER;
 class SETTLEMENT;
+struct MAP_REGION;
+struct SETTLEMENT_PLAN;
 
 SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_faction, bool strict);
+
+// A new village of the slave faction for a region without settlement: plan
+// set (null allowed), the value handed to its construction, the four
+// settlement set-up values (-1, 2, 2, 0 from the description reader),
+// named and shown after the region's settlement, entry population of a
+// village, placed on the strategy map at the region's settlement tile. The
+// caller adds it to the world. Null without a region or a strategy map.
+SETTLEMENT* create_village(const SETTLEMENT_PLAN* plan_set, int32_t value, const int32_t setup[4],
+                           MAP_REGION* region);

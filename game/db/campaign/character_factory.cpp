@@ -29,13 +29,12 @@ int32_t default_action_of(int32_t type) {
 
 const MODEL_DB_ENTRY* model_of(const CHARACTER_TYPE_ENTRY* entry) { return entry ? entry->strat_model_entry : nullptr; }
 
-}  // namespace
-
-CHARACTER* create_character_of_type(int32_t type, int32_t faction, int32_t age, const char* forename,
-                                    const char* surname, int32_t origin_faction, const char* custom_folder) {
+CHARACTER* make_character(int32_t type, FACTION* owner, int32_t age, const char* forename, const char* surname,
+                          int32_t origin_faction, const char* custom_folder) {
+  if (!owner) return nullptr;
+  const int32_t faction = owner->index;
   const CHARACTER_TYPE_ENTRY* entry = character_type_db().entry_for(type, faction);
-  FACTION* owner = get_faction(faction);
-  if (!entry || !owner) return nullptr;
+  if (!entry) return nullptr;
   CHARACTER_RECORD* record = owner->new_record();
   CHARACTER* character = HF_NEW(CHARACTER, record, entry);
   character->default_action = default_action_of(type);
@@ -48,6 +47,27 @@ CHARACTER* create_character_of_type(int32_t type, int32_t faction, int32_t age, 
   assign_character_pictures(*record, type, faction, record->origin_faction);
   character->animation = model_of(entry);
   return character;
+}
+
+// The position of a name in a list of the names database, the name's blanks
+// read as '_' as the lists store them; -1 when the list lacks it.
+int32_t name_position(int32_t kind, int32_t faction, const char* name) {
+  char buffer[256];
+  size_t length = 0;
+  while (name[length] != 0 && length + 1 < sizeof(buffer)) {
+    buffer[length] = name[length];
+    ++length;
+  }
+  buffer[length] = 0;
+  normalise_name(buffer);
+  return names_db().index_of_name(kind, faction, HASHED_STRING(buffer));
+}
+
+}  // namespace
+
+CHARACTER* create_character_of_type(int32_t type, int32_t faction, int32_t age, const char* forename,
+                                    const char* surname, int32_t origin_faction, const char* custom_folder) {
+  return make_character(type, get_faction(faction), age, forename, surname, origin_faction, custom_folder);
 }
 
 CHARACTER* create_character_by_type_id(const HASHED_STRING& type_name, int32_t faction, int32_t age,
@@ -66,6 +86,33 @@ CHARACTER* create_character(const HASHED_STRING& type_name, int32_t faction, int
   const char* forename = names_db().name_text(NAME_KIND_CHARACTERS, names_faction, forename_index);
   const char* surname = names_db().name_text(NAME_KIND_SURNAMES, names_faction, surname_index);
   return create_character_by_type_id(type_name, faction, age, forename, surname, origin_faction, nullptr);
+}
+
+CHARACTER* create_character(const char* type_text, FACTION& faction, int32_t age, const char* forename,
+                             const char* surname, int32_t sub_faction, const char* portrait) {
+  CHARACTER_TYPE_DB& database = character_type_db();
+  const CHARACTER_TYPE_DESCRIPTOR* type = database.find_character_type(HASHED_STRING(type_text ? type_text : ""));
+  if (!type) return nullptr;
+  const int32_t names_faction = sub_faction == 21 ? faction.index : sub_faction;
+  // Characters made here are male (the records' default), so forenames come
+  // from the men's list.
+  const int32_t forename_kind = NAME_KIND_CHARACTERS;
+  const int32_t forename_index = name_position(forename_kind, names_faction, forename ? forename : "");
+  if (forename_index < 0) return nullptr;
+  int32_t surname_index = -1;
+  if (surname && surname[0] != 0) {
+    surname_index = name_position(NAME_KIND_SURNAMES, names_faction, surname);
+    if (surname_index < 0) return nullptr;
+  }
+  CHARACTER* character = make_character(
+      static_cast<int32_t>(type - database.descriptors), &faction, age,
+      names_db().name_text(forename_kind, names_faction, forename_index),
+      names_db().name_text(NAME_KIND_SURNAMES, names_faction, surname_index), sub_faction,
+      portrait && portrait[0] != 0 ? portrait : nullptr);
+  if (!character) return nullptr;
+  names_db().take_index(forename_kind, names_faction, forename_index);
+  if (surname_index >= 0) names_db().take_index(NAME_KIND_SURNAMES, names_faction, surname_index);
+  return character;
 }
 
 CHARACTER* create_recruited_character(int32_t type, int32_t faction, int32_t origin_faction) {
@@ -142,11 +189,9 @@ void change_character_type(CHARACTER& character, const CHARACTER* other) {
   }
 }
 
-CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename, const char* surname, int32_t age,
-                                          bool male, bool alive, bool caller_flag) {
-  FACTION* owner = get_faction(faction);
-  if (!owner) return nullptr;
-  CHARACTER_RECORD* record = owner->new_record();
+CHARACTER_RECORD* create_character_record(FACTION& faction, int32_t forename_index, int32_t surname_index,
+                                          int32_t age, bool male, bool alive, bool has_led) {
+  CHARACTER_RECORD* record = faction.new_record();
   record->set_age(age);
   const WORLD* world = get_world();
   record->birth_year = (world ? world->calendar.current_date.year : 0) - age;
@@ -155,10 +200,12 @@ CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename,
   uint32_t flags = 0;
   if (alive) flags |= CHARACTER_RECORD_ALIVE;
   if (male) flags |= CHARACTER_RECORD_MALE;
-  if (caller_flag) flags |= CHARACTER_RECORD_CALLER_FLAG;
+  if (has_led) flags |= CHARACTER_RECORD_HAS_LED;
   if (age < (male ? 16 : 12)) flags |= CHARACTER_RECORD_CHILD;
   record->flags = flags;
-  record->set_names(forename, surname, CHARACTER_TYPE_NAMED);
+  const int32_t forename_kind = male ? NAME_KIND_CHARACTERS : NAME_KIND_WOMEN;
+  record->set_names(names_db().name_text(forename_kind, faction.index, forename_index),
+                    names_db().name_text(NAME_KIND_SURNAMES, faction.index, surname_index), CHARACTER_TYPE_NAMED);
   return record;
 }
 

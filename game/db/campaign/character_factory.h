@@ -18,6 +18,7 @@
 
 class CHARACTER;
 class CHARACTER_RECORD;
+class FACTION;
 class MAP_GENERAL;
 class HASHED_STRING;
 
@@ -30,6 +31,14 @@ CHARACTER* create_character_by_type_id(const HASHED_STRING& type_name, int32_t f
 // Names from the names database (forename kind 0, surname kind 2) of the origin.
 CHARACTER* create_character(const HASHED_STRING& type_name, int32_t faction, int32_t origin_faction, int32_t age,
                              int32_t forename_index, int32_t surname_index);
+// A character a description script names: type text ("named character",
+// "spy", ...), its faction, age, forename and surname texts (blanks read as
+// '_'), sub-faction (21 none; its lists give the names) and portrait folder
+// (null or empty none). Both names must be in the names database's lists
+// (forename by gender, an empty surname stands for none) and are taken out
+// of the draws; null otherwise, or for a type text or faction without entry.
+CHARACTER* create_character(const char* type_text, FACTION& faction, int32_t age, const char* forename,
+                             const char* surname, int32_t sub_faction, const char* portrait);
 // An agent trained by a settlement: age 16..32 drawn first, then names.
 CHARACTER* create_recruited_character(int32_t type, int32_t faction, int32_t origin_faction);
 // The character of a saved record (null entry when the type has none).
@@ -46,6 +55,9 @@ void change_character_type(CHARACTER& character, const CHARACTER* other);
 // and a MAP_GENERAL of the general type, handed to the faction; the strategy
 // map gives it its army. Null when the faction is not set up.
 MAP_GENERAL* create_map_general(int32_t faction);
-// A record of the faction; null when the faction is not set up.
-CHARACTER_RECORD* create_character_record(int32_t faction, const char* forename, const char* surname, int32_t age,
-                                          bool male, bool alive, bool caller_flag);
+// A record of the faction, owned by it. Names are positions in the
+// faction's lists (forename: characters for a male, women for a female; -1
+// none, an empty name); birth year = campaign year - age; flags alive, male,
+// has-led, child (male under 16, female under 12).
+CHARACTER_RECORD* create_character_record(FACTION& faction, int32_t forename_index, int32_t surname_index,
+                                          int32_t age, bool male, bool alive, bool has_led);

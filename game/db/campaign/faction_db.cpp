@@ -111,6 +111,10 @@ FACTION* FACTION_DB::create_faction(int32_t index) const {
   return faction;
 }
 
+FACTION* FACTION_DB::create_slave_faction() const {
+  return slave_index == FACTION_NONE ? nullptr : create_faction(slave_index);
+}
+
 int32_t FACTION_DB::culture_of(int32_t index) const {
   if (descriptor_count == 0) return CULTURE_NONE;
   if (index < 0 || static_cast<uint32_t>(index) >= descriptor_count) index = 0;

@@ -125,6 +125,9 @@ class FACTION_DB {
   // A new FACTION for index (0..20) with its descriptor set, from the
   // tracked allocator; the caller (the world) owns it.
   FACTION* create_faction(int32_t index) const;
+  // The FACTION of the "slave" record, as create_faction; null when the
+  // table has none.
+  FACTION* create_slave_faction() const;
   FACTION_DESCRIPTOR* descriptor(int32_t index) { return &descriptors[index]; }
   const FACTION_DESCRIPTOR* descriptor(int32_t index) const { return &descriptors[index]; }
   // The descriptor with this id; null when none.

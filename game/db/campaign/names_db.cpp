@@ -17,6 +17,13 @@ namespace {
 
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// The id a name written in a script stands under: its blanks as '_'.
+HASHED_STRING written_name_id(const char* name) {
+  std::string wanted(name);
+  std::replace(wanted.begin(), wanted.end(), ' ', '_');
+  return HASHED_STRING(wanted.c_str());
+}
+
 void shuffle(std::vector<uint32_t>& order) {
   const int32_t n = static_cast<int32_t>(order.size());
   RANDOM_GENERATOR& random = get_campaign_random();
@@ -194,6 +201,11 @@ int32_t NAMES_DB::index_of_name(int32_t kind, int32_t faction, const HASHED_STRI
   return -1;
 }
 
+int32_t NAMES_DB::index_of_written_name(int32_t kind, int32_t faction, const char* name) const {
+  if (!name) return -1;
+  return index_of_name(kind, faction, written_name_id(name));
+}
+
 int32_t NAMES_DB::index_of_localised(int32_t kind, int32_t faction, const UNISTRING* text) const {
   const NAME_LIST* names = list(kind, faction);
   if (!names || !text) return -1;
@@ -207,9 +219,7 @@ int32_t NAMES_DB::index_of_localised(int32_t kind, int32_t faction, const UNISTR
 const UNISTRING* NAMES_DB::take_name(int32_t kind, int32_t faction, const char* name) {
   NAME_LIST* names = list(kind, faction);
   if (!names || !name) return nullptr;
-  std::string wanted(name);
-  std::replace(wanted.begin(), wanted.end(), ' ', '_');
-  return names->take_by_name(HASHED_STRING(wanted.c_str()));
+  return names->take_by_name(written_name_id(name));
 }
 
 const UNISTRING* NAMES_DB::take_index(int32_t kind, int32_t faction, int32_t position) {

@@ -40,6 +40,14 @@ const SETTLEMENT_PLAN* SETTLEMENT_PLAN_DB::find_plan(const char* name) {
   return nullptr;
 }
 
+const SETTLEMENT_PLAN* SETTLEMENT_PLAN_DB::choose_plan_set(int32_t climate_kind, int32_t terrain_kind,
+                                                           RANDOM_GENERATOR* generator) {
+  (void)climate_kind;
+  (void)terrain_kind;
+  (void)generator;
+  return settlement_plans().empty() ? nullptr : &settlement_plans().front();
+}
+
 void set_settlement_plan_names(const char* const* names, uint32_t count) {
   settlement_plans().clear();
   for (uint32_t i = 0; i < count; ++i) settlement_plans().push_back({names[i]});

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+class RANDOM_GENERATOR;
+
 bool load_strat_sundries();
 // The strategic sundries' second step (their models).
 bool load_strat_sundry_models();
@@ -27,5 +29,10 @@ class SETTLEMENT_PLAN_DB {
  public:
   // The plan set of the name (exact text); null when none.
   static const SETTLEMENT_PLAN* find_plan(const char* name);
+  // The plan set that best fits a locale (climate kind, terrain kind; 2
+  // any), drawing from generator (null: no draw) between equals. The
+  // stand-in answers its first set, null when it has none.
+  static const SETTLEMENT_PLAN* choose_plan_set(int32_t climate_kind, int32_t terrain_kind,
+                                                RANDOM_GENERATOR* generator);
 };
 void set_settlement_plan_names(const char* const* names, uint32_t count);

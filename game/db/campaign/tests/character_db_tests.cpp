@@ -329,7 +329,7 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
 TEST_F(CHARACTER_TYPES, RecordsAndRecruitsDrawExactly) {
   world.calendar.current_date.year = -250;
   world.random.seed(5);
-  CHARACTER_RECORD* record = create_character_record(1, "a", "b", 14, true, true, true);
+  CHARACTER_RECORD* record = create_character_record(*world.faction_at(1), -1, -1, 14, true, true, true);
   ASSERT_NE(record, nullptr);
   RANDOM_GENERATOR expected;
   expected.seed(5);
@@ -337,8 +337,8 @@ TEST_F(CHARACTER_TYPES, RecordsAndRecruitsDrawExactly) {
   EXPECT_EQ(world.random.state, expected.state);
   EXPECT_EQ(record->birth_year, -264);
   EXPECT_EQ(record->flags, CHARACTER_RECORD_ALIVE | CHARACTER_RECORD_MALE | CHARACTER_RECORD_CHILD |
-                               CHARACTER_RECORD_CALLER_FLAG);
-  EXPECT_EQ(create_character_record(1, "a", "b", 14, false, true, false)->flags, CHARACTER_RECORD_ALIVE);
+                               CHARACTER_RECORD_HAS_LED);
+  EXPECT_EQ(create_character_record(*world.faction_at(1), -1, -1, 14, false, true, false)->flags, CHARACTER_RECORD_ALIVE);
   // A recruit: the age draw first, then one picture draw's worth of nothing
   // (pictures come from the shuffled lists, not the generator).
   world.random.seed(9);
@@ -368,8 +368,7 @@ TEST_F(CHARACTER_TYPES, TypeChangesAndRecordCharacters) {
   EXPECT_EQ(again->get_type(), CHARACTER_TYPE_NAMED);
   CHARACTER* plain = keep(create_character_for_record(general->record, CHARACTER_TYPE_SPY));
   EXPECT_EQ(plain->get_type(), CHARACTER_TYPE_SPY);
-  MAP_GENERAL* map_general = create_map_general(1);
-  made.push_back(map_general);
+  MAP_GENERAL* map_general = create_map_general(1);  // the faction owns it
   EXPECT_EQ(map_general->get_type(), CHARACTER_TYPE_GENERAL);
   EXPECT_EQ(map_general->map_flag, 0);
   EXPECT_EQ(get_faction(1)->characters.back(), map_general);

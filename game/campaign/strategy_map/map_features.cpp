@@ -1,0 +1,31 @@
+#include "game/campaign/strategy_map/map_features.h"
+
+#include "game/campaign/map/world_map_stand_in.h"
+
+namespace {
+
+RESOURCE_MANAGER* current_resource_manager = nullptr;
+
+}  // namespace
+
+LANDMARK_MANAGER* get_landmark_manager() {
+  static LANDMARK_MANAGER landmarks;
+  return &landmarks;
+}
+
+RESOURCE_MANAGER* get_resource_manager() { return current_resource_manager; }
+
+void set_resource_manager(RESOURCE_MANAGER* manager) { current_resource_manager = manager; }
+
+int32_t LANDMARK::get_faction() const {
+  WORLD_MAP* map = get_world_map();
+  const MAP_REGION* region = map ? map->region_at(tile_x, tile_y) : nullptr;
+  return region ? region->owner_faction() : 21;
+}
+
+const LANDMARK* LANDMARK_MANAGER::find(int32_t id) const {
+  for (const LANDMARK* landmark : list) {
+    if (landmark->wonder_type == id) return landmark;
+  }
+  return nullptr;
+}
