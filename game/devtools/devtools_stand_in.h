@@ -20,6 +20,8 @@
 //
 // DEV_CONSOLE (the developer console's switches), in order:
 //   command_mode   - the command mode word: 1 battle, 2 campaign map, 0 none
+//   ai_enabled, overridden_faction, ai_override - the AI switches (on, 21,
+//                    off at start and after every description read's reset)
 //   battle_clock   - battle ticks accumulate while on (on at start; a
 //                    console command toggles it)
 //   replay_camera  - the replay camera is on (as the option movie_cam)
@@ -125,7 +127,18 @@ struct DEV_CONSOLE {
   // The console command "toggle_pr".
   void toggle_pr() { unit_size_bounds_off = !unit_size_bounds_off; }
 
+  // The AI switches, back to AI enabled, no overridden faction and the
+  // override off at the start of every world build.
+  void reset_ai_switches() {
+    ai_enabled = true;
+    overridden_faction = 21;
+    ai_override = false;
+  }
+
   int32_t command_mode = 0;
+  bool ai_enabled = true;          // the computer players run
+  int32_t overridden_faction = 21;  // faction whose AI the console overrides, 21 none
+  bool ai_override = false;        // the override is in force
   bool battle_clock = true;
   bool replay_camera = false;
   bool camera_switch = false;

@@ -105,6 +105,11 @@ static_assert(sizeof(WORLD_SETUP::slots) / sizeof(WORLD_SETUP_SLOT) == GAME_SETU
 WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT]) {
   WORLD_SETUP world_setup;
   world_setup.playable_factions = setup.playable_factions;
+  world_setup.map_name = setup.name;
+  world_setup.description_path = setup.descr_path;
+  world_setup.win_conditions_path = setup.win_conditions_path;
+  world_setup.battle_folder = setup.map_name();
+  world_setup.fog_of_war = setup.options.fog_of_war;
   world_setup.is_battle = setup.is_battle;
   world_setup.is_network_battle = setup.is_network_battle;
   world_setup.seed = setup.seed;

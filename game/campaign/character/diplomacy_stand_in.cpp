@@ -1,5 +1,7 @@
 #include "game/campaign/character/diplomacy_stand_in.h"
 
+#include "game/db/campaign/faction_db.h"
+
 namespace {
 
 bool inside(int32_t index) { return index >= 0 && index < 21; }
@@ -19,4 +21,24 @@ int32_t FACTION_DIPLOMACY::stance(int32_t faction, int32_t other) const {
 
 void FACTION_DIPLOMACY::set_stance(int32_t faction, int32_t other, int32_t value) {
   if (inside(faction) && inside(other)) entries[faction][other][DIPLOMACY_STANCE_WORD] = static_cast<uint32_t>(value);
+}
+
+int32_t FACTION_DIPLOMACY::attitude(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[faction][other][DIPLOMACY_ATTITUDE_WORD]);
+}
+
+void FACTION_DIPLOMACY::init_from_attitudes() {
+  FACTION_DB& factions = faction_db();
+  const int32_t rows = static_cast<int32_t>(factions.attitude_rows());
+  for (int32_t from = 0; from < rows && inside(from); ++from) {
+    for (int32_t to = 0; to < rows && inside(to); ++to) {
+      const FACTION_ATTITUDE& pair = factions.attitude(from, to);
+      entries[from][to][DIPLOMACY_ATTITUDE_WORD] = static_cast<uint32_t>(pair.core_attitude);
+      int32_t stance = DIPLOMACY_STANCE_NEUTRAL;
+      if (pair.relationship < DIPLOMACY_STANCE_NEUTRAL) stance = DIPLOMACY_STANCE_ALLIED;
+      if (pair.relationship > DIPLOMACY_STANCE_NEUTRAL) stance = DIPLOMACY_STANCE_WAR;
+      entries[from][to][DIPLOMACY_STANCE_WORD] = static_cast<uint32_t>(stance);
+    }
+  }
 }

@@ -6,7 +6,8 @@
 //
 // FACTION_DIPLOMACY, the world's table of stances in its least form: 21 x 21
 // entries of 29 words (116 bytes), row the faction, column the other; the
-// stance lies in the second word (byte 4): 0 allied, 200 neutral, 600 war.
+// attitude lies in the first word, the stance in the second (byte 4): 0
+// allied, 200 neutral, 600 war.
 // Every entry starts neutral; no negotiation is ever open; the campaign-turn
 // update is counted. The diplomacy code replaces it here, under that name.
 // Main thread only.
@@ -19,7 +20,9 @@
 BLOCK_MEMBER_STAND_IN(DIPLOMATIC_ATTITUDE_LIST);
 
 constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
+constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;
 constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
+constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
 
@@ -29,6 +32,12 @@ class FACTION_DIPLOMACY {
   // Indices 0..20; anything else answers neutral (and is not stored).
   int32_t stance(int32_t faction, int32_t other) const;
   void set_stance(int32_t faction, int32_t other, int32_t value);
+  int32_t attitude(int32_t faction, int32_t other) const;
+  // The end of a description read: for every ordered pair of the faction
+  // database's attitude table, the attitude := its core attitude and the
+  // stance from its relationship: below 200 allied, 200 neutral, above 200
+  // war.
+  void init_from_attitudes();
   bool negotiation_open() const { return false; }
   void campaign_turn_update() { ++campaign_turn_updates; }
 

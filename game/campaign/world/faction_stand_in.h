@@ -91,7 +91,7 @@ class FACTION {
   void begin_campaign() { ++campaign_begins; }
   void update_neighbours() { ++neighbour_updates; }
   // kind 1: played by a player; 0: by the computer.
-  void set_player_control(int32_t kind) { controlled_by_player = static_cast<uint8_t>(kind == 1 ? 1 : 0); }
+  void set_controller(int32_t kind) { controlled_by_player = static_cast<uint8_t>(kind == 1 ? 1 : 0); }
   // Starts the removal: state 1.
   void on_defeated() { state = 1; }
   // Leaves play once no characters remain: state 2.

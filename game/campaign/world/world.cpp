@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -134,7 +135,7 @@ bool WORLD::build(const WORLD_SETUP& setup) {
   prologue_declared = 0;
   autosave_options = setup.autosave;
   game_switches = setup.switches;
-  return read_description(setup);
+  return setup.is_battle != 0 ? build_battle(setup) : read_description(setup);
 }
 
 void WORLD::apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]) {
@@ -173,48 +174,6 @@ FACTION* WORLD::add_faction(int32_t index) {
   return faction;
 }
 
-bool WORLD::read_description(const WORLD_SETUP& setup) {
-  clear();
-  apply_setup_slots(setup.slots);
-  world_kind = setup.is_battle != 0 ? 3 : 2;
-  event_manager().read_disasters();
-  for (const WORLD_SETUP_SLOT& slot : setup.slots) {
-    if (slot.used != 0) add_faction(slot.faction);
-  }
-  if (slave_faction == WORLD_NO_FACTION) add_faction(faction_db().get_slave_index());
-  calendar.set_start_date(setup.start_year, setup.start_season);
-  calendar.current_date.set(setup.start_year, setup.start_season);
-  calendar.set_end_date(setup.end_year, setup.end_season);
-  for (int32_t i = 0; i < human_player_count; ++i) {
-    if (FACTION* faction = faction_by_index[human_players[i].faction]) faction->set_player_control(1);
-  }
-  // Players' factions move ahead of computer factions.
-  for (int32_t i = 0; i < faction_count; ++i) {
-    for (int32_t j = i + 1; j < faction_count; ++j) {
-      if (turn_order[i]->controlled_by_player == 0 && turn_order[j]->controlled_by_player == 1) {
-        FACTION* swap = turn_order[i];
-        turn_order[i] = turn_order[j];
-        turn_order[j] = swap;
-      }
-    }
-  }
-  if (setup.is_battle == 0) {
-    const UNISTRING folder = world_maps_path(map_folder);
-    UNISTRING conditions_path = folder;
-    conditions_path.append_text("/descr_win_conditions.txt");
-    SCRIPT_READER conditions(conditions_path);
-    read_win_conditions(conditions);
-    event_manager().load_events(folder);
-    read_harvests(folder);
-  }
-  world_kind = 0;
-  if (faction_count == 0) return false;
-  current_turn_index = 0;
-  current_faction = turn_order[0];
-  built = 1;
-  return true;
-}
-
 void WORLD::clear() {
   ui_notify_world_cleared();
   for (auto node = script_monitors.begin(); node != script_monitors.end();) {
@@ -224,15 +183,21 @@ void WORLD::clear() {
   HF_DELETE(world_script);
   world_script = nullptr;
   reset_victory_state();
-  if (STRATEGY_MAP* map = get_strategy_map()) map->reset();
-  event_manager().clear_pending();
-  event_manager().clear();
+  if (BATTLE* battle = get_battle()) battle->reset();
+  battle_setup_read = 0;
+  STRATEGY_MAP* strategy_map = get_strategy_map();
+  if (strategy_map != nullptr) strategy_map->reset();
   destroy_factions();
   kesh_city = nullptr;
   constantinople_city = nullptr;
   senate = nullptr;
   superfactions.clear();
   slave_faction = WORLD_NO_FACTION;
+  ai_region_analyser().reset();
+  faction_db().reset_attitudes();
+  if (strategy_map != nullptr) strategy_map->clear_extents();
+  event_manager().clear_pending();
+  event_manager().clear();
   delete_map_objects(forts, watchtowers);
   ports.clear();
   volcanoes.clear();
@@ -255,7 +220,6 @@ void WORLD::clear() {
   show_date_as_turns_remaining = 0;
   brigand_spawn_value = 10.0f;
   pirate_spawn_value = 10.0f;
-  battle_setup_read = 0;
   unlock_earned = 0;
   settlements.clear();
   harvests.clear();

@@ -115,11 +115,19 @@ constexpr int32_t WORLD_NO_FACTION = 21;
 // What the world takes from the game's set-up; the game start fills it from
 // its set-up and slots, so the world needs nothing of the shell's records.
 //   playable_factions  the allowed factions (the set-up's playable set)
+//   map_name           the campaign or battle name, maybe "custom/..."
+//   description_path   full path of "descr_strat.txt" (or the battle's
+//                      description)
+//   win_conditions_path  the campaign's "descr_win_conditions.txt"; empty
+//                      for battles
+//   battle_folder      the battle's folder name (no "custom/"): its loading
+//                      pictures and "unlock.txt"
+//   fog_of_war         the game options' fog-of-war switch
 //   is_battle          a battle set-up (built as a battle world)
 //   is_network_battle  1 in network battles
 //   seed               the campaign generator's seed
-//   start_year, start_season, end_year, end_season  the campaign's dates
-//                      until the description script gives them
+//   start_year, start_season, end_year, end_season  the battle world's
+//                      dates until its description is read
 //   slots              per set-up slot (21): used, human, faction (21 none),
 //                      campaign and battle difficulty
 //   autosave           the game options' autosave settings (below)
@@ -163,6 +171,11 @@ struct WORLD_AUTOSAVE_COUNTERS {
 extern WORLD_AUTOSAVE_COUNTERS world_autosave_counters;
 struct WORLD_SETUP {
   FACTION_SET playable_factions;
+  UNISTRING map_name;
+  UNISTRING description_path;
+  UNISTRING win_conditions_path;
+  UNISTRING battle_folder;
+  uint8_t fog_of_war = 0;
   uint8_t is_battle = 0;
   uint8_t is_network_battle = 0;
   uint32_t seed = 0;
@@ -236,16 +249,31 @@ class WORLD {
   // mode is 1, false when a human slot's faction is not allowed or (for a
   // campaign) an allowed faction has no used slot; seeds random with the
   // set-up's seed, reshuffles the names and the portraits, clears the
-  // prologue; then reads the description (world_description_stand_in.cpp).
+  // prologue; then a battle set-up builds the battle world (build_battle),
+  // any other reads its description (read_description).
   bool build(const WORLD_SETUP& setup);
+  // The battle world (world_battle_stand_in.cpp), in its least form until
+  // the battle world is built: clear, the slots applied, the disaster
+  // types, one FACTION per used slot in slot order plus the slave faction,
+  // the set-up's dates, the humans under player control and ahead in the
+  // turn order; false without factions.
+  bool build_battle(const WORLD_SETUP& setup);
   // Human players, faction sets and difficulties from the used slots.
   void apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
-  // Until the description script is read: clear, the slots applied, the
-  // disaster types, one FACTION per used slot in slot order plus the slave
-  // faction, the set-up's dates, the humans under player control; for a
-  // campaign the map folder's win conditions, events and harvests; false
-  // without factions.
+  // Builds the world from the set-up's description file
+  // (world_description.cpp): the reset, the header (map type, faction
+  // lists, dates, switches), the sections in their order, the win
+  // conditions, the campaign folder's mercenaries, events and harvests, and
+  // the finishing steps. False when the file cannot be opened or a fatal
+  // data error ends the read (the error goes through the shared report).
   bool read_description(const WORLD_SETUP& setup);
+  // The battle set-up section of a battle description (script kind 1); the
+  // least form (world_battle_stand_in.cpp) passes over its lines and
+  // answers true.
+  bool read_battle_setup(SCRIPT_READER& reader, int32_t script_kind, const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
+  // The world map's region pass over flagged tiles, run once after the map
+  // is built and the disasters are read (the least form counts its runs).
+  void refresh_flagged_regions() { ++flagged_region_refreshes; }
   // The description script's readers, by section (each answers false when
   // the read must stop; errors go through the shared data-error report):
   // the attitude lines (world_description.cpp), the faction sections with
@@ -471,6 +499,7 @@ class WORLD {
   uint8_t saving_refused = 0;  // may_save is false while set
   uint8_t prepared = 0;        // 0 none, 1 battle, 2 campaign
   uint32_t clears = 0;         // clear calls (tests)
+  uint32_t flagged_region_refreshes = 0;  // refresh_flagged_regions calls (tests)
   uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
   uint32_t battle_starts = 0;         // start_battle calls
@@ -493,6 +522,10 @@ class WORLD {
 
  private:
   void destroy_factions();
+  // For i from the first to the last position of the turn order, j after
+  // it: a computer's faction at i and a player's at j change places, so the
+  // players' factions come first (in their order); others keep their place.
+  void put_players_first();
   void finish_monitor(std::list<SCRIPT_MONITOR_NODE>::iterator node);
   void run_start_of_campaign();
   void run_turn_start_refresh();
@@ -503,6 +536,11 @@ class WORLD {
 
 // The world's record keys ("WORLD" 27, the calendar's among them).
 void world_register_versions(VERSION_REGISTRY& registry);
+
+// 1 unless the description holds "do_not_rescale_units": soldier counts of
+// battle scripts are then multiplied by the unit scale. Set by every
+// description read.
+extern uint8_t rescale_units;
 
 // The world of the game in progress, null while none exists.
 WORLD* get_world();

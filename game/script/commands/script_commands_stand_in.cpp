@@ -12,3 +12,8 @@ SCRIPT* create_win_condition_script(SCRIPT_READER& reader) {
   (void)reader;
   return nullptr;
 }
+
+SCRIPT* load_script_relative(SCRIPT_READER& reader) {
+  (void)reader;
+  return nullptr;
+}

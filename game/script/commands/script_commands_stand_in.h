@@ -15,3 +15,6 @@ class SCRIPT_READER;
 // A win condition's ending script from an open reader; no script commands
 // are read yet, so the answer is null.
 SCRIPT* create_win_condition_script(SCRIPT_READER& reader);
+// The campaign script named on the reader's line, relative to the folder of
+// the reader's file; no script commands are read yet, so the answer is null.
+SCRIPT* load_script_relative(SCRIPT_READER& reader);

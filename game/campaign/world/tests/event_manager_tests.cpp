@@ -1,3 +1,4 @@
+#include "game/campaign/world/tests/test_description.h"
 #include "game/campaign/world/event_manager.h"
 
 #include <gtest/gtest.h>
@@ -476,6 +477,7 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
   ASSERT_TRUE(load_names());
   auto play = [this](uint32_t seed) {
     CAMPAIGN_TEST_MAP map;
+    TEST_REBEL_TYPES rebels;
     WORLD game;
     set_world(&game);
     clear_recorders();
@@ -485,6 +487,7 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
       setup.playable_factions.add(faction);
       setup.slots[faction] = {1, 0, faction, 1, 1};
     }
+    give_slot_description(setup);
     EXPECT_TRUE(game.build(setup));
     for (int32_t i = 0; i < game.faction_count; ++i) {
       FACTION* faction = game.turn_order[i];

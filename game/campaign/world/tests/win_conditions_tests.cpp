@@ -1,3 +1,4 @@
+#include "game/campaign/world/tests/test_description.h"
 #include "game/campaign/world/win_conditions.h"
 
 #include <gtest/gtest.h>
@@ -318,6 +319,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
       setup.playable_factions.add(faction);
       setup.slots[faction] = {1, static_cast<uint8_t>(faction == 0 ? 1 : 0), faction, 1, 1};
     }
+    give_slot_description(setup);
     ASSERT_TRUE(world.build(setup));
   }
   void TearDown() override {
@@ -337,6 +339,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
     }
   }
 
+  TEST_REBEL_TYPES rebels;
   static BYTES unlocked() { return file_bytes("data/world/maps/campaign/imperial_campaign/unlocked.txt"); }
 
   WORLD world;
@@ -358,6 +361,7 @@ TEST_F(WIN_CONDITIONS_CAMPAIGN, TheSampleGivesEachFactionItsCondition) {
       setup.playable_factions.add(faction);
       setup.slots[faction] = {1, 0, faction, 1, 1};
     }
+    give_slot_description(setup);
     return setup;
   }());
   front_end_flags.short_campaign = 0;
@@ -427,7 +431,7 @@ TEST_F(WIN_CONDITIONS, TakeKeshAndTheTimeLimit) {
   set_world(&world);
   for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
   FACTION& green = *world.faction_at(2);
-  green.set_player_control(1);
+  green.set_controller(1);
   TAKE_KESH kesh(2);
   SETTLEMENT a, b;
   a.owner = b.owner = 2;
@@ -456,7 +460,7 @@ TEST_F(WIN_CONDITIONS, TakeKeshAndTheTimeLimit) {
   world.turn_number = 5;
   world.faction_at(0)->ranking_score = 3.0f;
   world.faction_at(1)->ranking_score = 7.5f;
-  world.faction_at(1)->set_player_control(1);
+  world.faction_at(1)->set_controller(1);
   turn.check_time_limit();
   EXPECT_EQ(winning_faction, 1);
   world.clear();
@@ -491,7 +495,7 @@ TEST_F(WIN_CONDITIONS, ImperatorWarnsOnceUntilItFallsBack) {
   EXPECT_EQ(progress.rfind(sys_utf16_to_utf8(strat_text(1214).chars()), 0), 0u) << progress;
   // Without Kesh on the map IMPERATOR never wins.
   hold(50);
-  red.set_player_control(1);
+  red.set_controller(1);
   imperator.evaluate(red);
   EXPECT_EQ(campaign_won, 0);
   world.clear();

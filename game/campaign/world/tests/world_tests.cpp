@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/world/tests/test_description.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
@@ -82,8 +83,11 @@ class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
     }
     setup.autosave.numbered_saves = 1;
     setup.autosave.keep_count = 3;
+    give_slot_description(setup);
     return setup;
   }
+
+  TEST_REBEL_TYPES rebels;
 
   // Each faction but the rebels holds a settlement and has a leader, as a
   // campaign description would give them.
@@ -437,7 +441,7 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
          while (w.turn_order[red_position]->index != 0) ++red_position;
          w.diplomacy.set_stance(red_position, 2, DIPLOMACY_STANCE_WAR);
          EXPECT_TRUE(w.faction_eliminated(*w.faction_at(2)));
-         w.faction_at(1)->set_player_control(0);
+         w.faction_at(1)->set_controller(0);
          w.diplomacy.set_stance(red_position, 2, DIPLOMACY_STANCE_NEUTRAL);
          EXPECT_TRUE(w.faction_eliminated(*w.faction_at(2)));
        }},

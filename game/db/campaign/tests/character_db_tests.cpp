@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/world/tests/test_description.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -321,8 +322,13 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
   EXPECT_NE(std::string(green->record->card_path.text()).find("data/ui/keshan/"), std::string::npos);
   // A new game starts every list again.
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 1);
+  TEST_REBEL_TYPES rebels;
   WORLD other;
-  ASSERT_TRUE(other.build(WORLD_SETUP()));
+  WORLD_SETUP setup;
+  setup.playable_factions.add(0);
+  setup.slots[0] = {1, 0, 0, 1, 1};
+  give_slot_description(setup);
+  ASSERT_TRUE(other.build(setup));
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 0);
 }
 

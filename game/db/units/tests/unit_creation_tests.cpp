@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/world/tests/test_description.h"
 #include "game/battle/unit/unit.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/map_region_stand_in.h"
@@ -70,7 +71,9 @@ class UnitCreation : public ::testing::Test {
       setup.playable_factions.add(faction);
       slots[faction].set_faction(faction);
     }
-    ASSERT_TRUE(world.build(world_setup_of(setup, slots)));
+    WORLD_SETUP world_setup = world_setup_of(setup, slots);
+    give_slot_description(world_setup);
+    ASSERT_TRUE(world.build(world_setup));
   }
 
   static int32_t index_of(const char* id) { return unit_db().index_of(id); }

@@ -1,0 +1,42 @@
+// The battle world and the battle set-up section of a battle description,
+// in their least form until the battle world is built: the battle world is
+// built from the set-up's slots and dates, and the set-up section is passed
+// over.
+#include "game/campaign/world/event_manager.h"
+#include "game/campaign/world/world.h"
+#include "game/db/campaign/faction_db.h"
+#include "game/util/text/script_reader.h"
+
+bool WORLD::build_battle(const WORLD_SETUP& setup) {
+  clear();
+  apply_setup_slots(setup.slots);
+  world_kind = 3;
+  event_manager().read_disasters();
+  for (const WORLD_SETUP_SLOT& slot : setup.slots) {
+    if (slot.used != 0) add_faction(slot.faction);
+  }
+  if (slave_faction == WORLD_NO_FACTION) add_faction(faction_db().get_slave_index());
+  calendar.set_start_date(setup.start_year, setup.start_season);
+  calendar.current_date.set(setup.start_year, setup.start_season);
+  calendar.set_end_date(setup.end_year, setup.end_season);
+  for (int32_t i = 0; i < human_player_count; ++i) {
+    if (FACTION* faction = faction_by_index[human_players[i].faction]) faction->set_controller(1);
+  }
+  put_players_first();
+  world_kind = 0;
+  if (faction_count == 0) return false;
+  current_turn_index = 0;
+  current_faction = turn_order[0];
+  built = 1;
+  return true;
+}
+
+bool WORLD::read_battle_setup(SCRIPT_READER& reader, int32_t script_kind,
+                              const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]) {
+  (void)script_kind;
+  (void)slots;
+  battle_setup_read = 1;
+  while (reader.next_line()) {
+  }
+  return true;
+}
