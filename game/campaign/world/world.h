@@ -554,3 +554,8 @@ RANDOM_GENERATOR& get_campaign_random();
 // until then); unit creation sizes units by it. Tests set it directly.
 float get_unit_scale();
 void set_unit_scale(float scale);
+// The description header's unit switch (rescale_units; "do_not_rescale_units"
+// clears it): while set, the soldier counts of a battle description's unit
+// lines are multiplied by the unit scale. Set at start.
+bool get_rescale_units();
+void set_rescale_units(bool on);
