@@ -25,6 +25,14 @@ int32_t refresh_count = 0;
 
 }  // namespace
 
+STRATEGY_MAP_OBJECT::~STRATEGY_MAP_OBJECT() {
+  if (STRATEGY_MAP* map = get_strategy_map()) map->remove_object(this);
+}
+
+STRATEGY_MAP::~STRATEGY_MAP() {
+  if (current_strategy_map == this) current_strategy_map = nullptr;
+}
+
 WATCHTOWER::WATCHTOWER(SETTLEMENT* owner_settlement)
     : settlement(owner_settlement), owner(owner_settlement ? owner_settlement->get_owner() : 21) {}
 
@@ -97,26 +105,31 @@ void STRATEGY_MAP::fit_grid() {
   }
 }
 
+void STRATEGY_MAP::remove_object(STRATEGY_MAP_OBJECT* object) {
+  const auto found = std::find(placed.begin(), placed.end(), object);
+  if (found == placed.end()) return;
+  placed.erase(found);
+  if (STRATEGY_MAP_TILE* at = tile(object->tile_x, object->tile_y)) {
+    for (STRATEGY_MAP_OBJECT** link = &at->objects; *link != nullptr; link = &(*link)->next) {
+      if (*link == object) {
+        *link = object->next;
+        break;
+      }
+    }
+  }
+  object->next = nullptr;
+  WORLD_MAP* map = get_world_map();
+  if (MAP_REGION* region = map ? map->region_at(object->tile_x, object->tile_y) : nullptr) {
+    std::vector<STRATEGY_MAP_OBJECT*>& objects = region->objects;
+    objects.erase(std::remove(objects.begin(), objects.end(), object), objects.end());
+  }
+}
+
 void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) {
   if (!object) return;
   fit_grid();
-  WORLD_MAP* map = get_world_map();
-  if (std::find(placed.begin(), placed.end(), object) != placed.end()) {
-    // Placed again: it leaves its old tile and region first.
-    if (STRATEGY_MAP_TILE* old = tile(object->tile_x, object->tile_y)) {
-      for (STRATEGY_MAP_OBJECT** link = &old->objects; *link != nullptr; link = &(*link)->next) {
-        if (*link == object) {
-          *link = object->next;
-          break;
-        }
-      }
-    }
-    if (MAP_REGION* region = map ? map->region_at(object->tile_x, object->tile_y) : nullptr)
-      region->objects.erase(std::remove(region->objects.begin(), region->objects.end(), object),
-                            region->objects.end());
-  } else {
-    placed.push_back(object);
-  }
+  remove_object(object);
+  placed.push_back(object);
   object->tile_x = x;
   object->tile_y = y;
   if (STRATEGY_MAP_TILE* at = tile(x, y)) {
@@ -126,30 +139,27 @@ void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t 
     while (*link != nullptr) link = &(*link)->next;
     *link = object;
   }
+  if (object->as_character()) return;
+  WORLD_MAP* map = get_world_map();
   if (MAP_REGION* region = map ? map->region_at(x, y) : nullptr) region->objects.push_back(object);
-}
-
-void STRATEGY_MAP::place_object(CHARACTER* character, int32_t x, int32_t y) {
-  if (!character) return;
-  character->tile_x = x;
-  character->tile_y = y;
-  if (std::find(characters.begin(), characters.end(), character) == characters.end())
-    characters.push_back(character);
 }
 
 void STRATEGY_MAP::update_character_tile(CHARACTER* character) { tile_updates.push_back(character); }
 
 ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
-  for (CHARACTER* character : characters) {
-    if (character->tile_x == x && character->tile_y == y && character->army && character->army->is_fleet != 0)
-      return character->army;
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+    const CHARACTER* character = object->as_character();
+    if (character && character->army && character->army->is_fleet != 0) return character->army;
   }
   return nullptr;
 }
 
 void STRATEGY_MAP::collect_army_leaders_at(int32_t x, int32_t y, std::vector<CHARACTER*>& out) const {
-  for (CHARACTER* character : characters) {
-    if (character->tile_x != x || character->tile_y != y) continue;
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+    CHARACTER* character = object->as_character();
+    if (!character) continue;
     const int32_t type = character->get_type();
     if (type == CHARACTER_TYPE_ADMIRAL || type == CHARACTER_TYPE_GENERAL || type == CHARACTER_TYPE_NAMED)
       out.push_back(character);
@@ -179,7 +189,6 @@ void STRATEGY_MAP::drop_objects() {
   placed.clear();
   occupied.clear();
   displayed.clear();
-  characters.clear();
   tile_updates.clear();
 }
 
@@ -228,10 +237,10 @@ void STRATEGY_MAP::damage_at(int32_t x, int32_t y, DISASTER_REPORT& report) {
 }
 
 CHARACTER* STRATEGY_MAP::get_free_character_at(int32_t x, int32_t y) const {
-  for (CHARACTER* character : characters) {
-    if (character->tile_x == x && character->tile_y == y &&
-        (!character->record || character->record->is_alive()))
-      return character;
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+    CHARACTER* character = object->as_character();
+    if (character && (!character->record || character->record->is_alive())) return character;
   }
   return nullptr;
 }

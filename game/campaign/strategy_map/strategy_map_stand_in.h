@@ -17,8 +17,8 @@
 // (the settlement site test answers 12) except on the tiles tests refuse
 // with refuse_tile, which are also blocked for landmarks, forts,
 // watchtowers and characters. Objects placed on the map join their tile's
-// list (the grid follows the world map's size) and their region's object
-// list; characters placed join the characters on the map.
+// list (the grid follows the world map's size) and, characters but, their
+// region's object list; an object destroyed leaves the game's strategy map.
 //
 // GARRISON_OBJECT: a settlement or a fort, which holds a garrison; here it
 // records its garrison initialisations and its rebel garrison value.
@@ -60,7 +60,8 @@ class STRATEGY_MAP_OBJECT {
   STRATEGY_MAP_OBJECT() = default;
   STRATEGY_MAP_OBJECT(const STRATEGY_MAP_OBJECT&) = delete;
   STRATEGY_MAP_OBJECT& operator=(const STRATEGY_MAP_OBJECT&) = delete;
-  virtual ~STRATEGY_MAP_OBJECT() = default;
+  // Leaves the tile and region lists of the game's strategy map.
+  virtual ~STRATEGY_MAP_OBJECT();
   // The object's type id; -1 for kinds the least form does not number yet.
   virtual int32_t type_id() const { return -1; }
   // The settlement this object is, or null.
@@ -168,6 +169,9 @@ class SETTLEMENT_CAPTURE_DECISION {
 inline constexpr char STRATEGY_MAP_TRACE_NAME[] = "STRATEGY_MAP";
 class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
  public:
+  STRATEGY_MAP() = default;
+  // No longer the game's map once gone.
+  ~STRATEGY_MAP();
   // Back to the start state, as the world is cleared: no objects or
   // characters on the map or in the regions, the resource and landmark
   // lists emptied (the resets are counted).
@@ -189,11 +193,11 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // Whether a character of the type (CHARACTER_TYPE_*) may stand on the tile.
   bool tile_allows_character(int32_t character_type, int32_t x, int32_t y) const;
   void refuse_tile(int32_t x, int32_t y, int32_t code) { refused.push_back({x, y, code}); }
-  // Puts the object on the tile: its tile list and its region's objects.
+  // Puts the object on the tile: the end of its tile list and, unless it
+  // is a character, of its region's objects. An object placed again moves.
   void place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y);
-  // Puts the character on the tile (its tile fields; it joins the
-  // characters on the map once).
-  void place_object(CHARACTER* character, int32_t x, int32_t y);
+  // Takes the object off the map (nothing when it is not on it).
+  void remove_object(STRATEGY_MAP_OBJECT* object);
   // The character's tile is brought up to date (counted here).
   void update_character_tile(CHARACTER* character);
   // The settlement or fort on the tile, or null.
@@ -224,7 +228,6 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<STRATEGY_MAP_OBJECT*> placed;  // in placement order, not owned
   std::vector<TILE_NOTE> occupied;           // tiles flagged occupied
   std::vector<SETTLEMENT*> displayed;        // settlements registered with the display
-  std::vector<CHARACTER*> characters;        // characters on the map, in order of placement
   std::vector<CHARACTER*> tile_updates;      // update_character_tile calls, in order
   std::vector<int32_t> road_levels;          // by region index
   int32_t state_resets = 0;

@@ -10,6 +10,7 @@
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/disaster_report.h"
@@ -35,6 +36,8 @@ struct EVENT_VERSION_KEYS {
 } event_version_keys;
 
 constexpr int32_t FIRST_HISTORIC_NUMBER = 11;
+// The landmark id (wonder type) of the pharos, which halves storms.
+constexpr int32_t PHAROS_LANDMARK = 6;
 
 const char* const disaster_names[DISASTER_NUMBER_COUNT] = {
     "earthquake", "flood", "horde", "storm", "volcano", "dustbowl", "locusts", "famine", "plague", "riot", "fire",
@@ -181,7 +184,10 @@ class STORM_KIND : public EVENT_KIND {
     if (candidates.empty()) return;
     const ARMY* army =
         candidates[static_cast<size_t>(campaign_random().next_in_range(0, static_cast<int32_t>(candidates.size()) - 1))];
-    const int32_t strength = static_cast<int32_t>(8u * event.scale);
+    int32_t strength = static_cast<int32_t>(8u * event.scale);
+    // The pharos shelters the fleets of its owner.
+    const LANDMARK* pharos = get_landmark_manager()->find(PHAROS_LANDMARK);
+    if (pharos != nullptr && pharos->get_faction() == army->get_faction_id()) strength /= 2;
     DISASTER_REPORT report(3, strength);
     const CHARACTER* general = army->get_general();
     if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->damage_at(general->tile_x, general->tile_y, report);

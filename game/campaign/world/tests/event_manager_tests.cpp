@@ -8,11 +8,13 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/tests/record_bytes.h"
@@ -283,6 +285,22 @@ TEST_F(EVENTS, KindHandlers) {
   EXPECT_EQ(test_map.strategy.damage_notes[0].x, 12);
   EXPECT_EQ(test_map.strategy.damage_notes[0].strength, 32);
   EXPECT_EQ(posted_event_messages().back().kind, EVENT_MESSAGE_STORM);
+  // The pharos (landmark 6) halves the storm only for the army of the
+  // faction that holds its region.
+  LANDMARK* pharos = HF_NEW(LANDMARK, 6, nullptr);
+  pharos->tile_x = 10;
+  pharos->tile_y = 2;
+  get_landmark_manager()->add(pharos);
+  FACTION blue(1);
+  army.faction = &blue;
+  for (const auto& [owner, strength] : {std::pair{1, 16}, std::pair{0, 32}}) {
+    kesh.owner = owner;
+    event_manager().fire_now(EVENT_DETAILS(3, {9, 2}, 1, SEASON_SUMMER));
+    EXPECT_EQ(test_map.strategy.damage_notes.back().strength, strength) << "region owner " << owner;
+  }
+  get_landmark_manager()->clear();
+  kesh.owner = 21;
+  army.faction = nullptr;
 
   // A named plague shows its history and infects the region's settlement.
   clear_recorders();
