@@ -243,6 +243,12 @@ TEST_F(SettlementPlans, SectionAndNameErrorsGiveTheirMessages) {
        "group in descr_settlement_plan.txt"},
       {"slot variant status word", "status normal upgrade", "status normal sacked",
        "Expected status type, 'construction', 'repair', 'upgrade', 'normal', 'all': found 'sacked'"},
+      {"seventh guard", "\t\t\t\tcore_building hall\n",
+       "\t\t\t\tcore_building hall\n\t\t\t\tcore_building hall\n\t\t\t\tcore_building hall\n"
+       "\t\t\t\tcore_building hall\n\t\t\t\tcore_building hall\n\t\t\t\tcore_building hall\n",
+       "Unable to add variant guard - exceeded maximum"},
+      {"variant culture unknown", "\t\t\t\tkeshan\n\t\t\t}", "\t\t\t\tgnomes\n\t\t\t}",
+       "Expected culture type, found gnomes"},
       {"guard naming no building", "exact core_building manor", "exact core_building castle",
        "No building in tech tree under type: core_building level: castle"},
       {"guard without primary building", "\t\t\thall_by_culture 0 0 0 0\n", "\t\t\tpalisade_section 0 0 0 0\n",
@@ -508,6 +514,33 @@ TEST_F(SettlementPlans, NameAndEntryLimits) {
   EXPECT_EQ(message(), "Too many entries in climate group fence_by_climate, the maximum is 50");
   entries.erase(0, entries.find('\n') + 1);
   EXPECT_TRUE(read(sample_with("\t\tsandy_desert summer palisade_section\n", entries))) << data_error_text();
+
+  // Placements of a plan and lines of a group: the limit is accepted, one
+  // more is refused.
+  struct CASE {
+    const char* find;  // the line repeated
+    int32_t limit;
+    const char* message;
+  };
+  const CASE cases[] = {
+      {"\t\thall_slot 40 -30 0 0\n", 50, "Number of slots per level exceeded"},
+      {"\t\tgate_slot 48 0 0 0\n", 50, "Number of gateway_slots per level exceeded"},
+      {"\t\tkesh_hall 80 -40 0 0.5\n", 1499, "Number of ambients per level exceeded"},
+      {"\t\tpalisade_section 0 0 0 0\n\t\tpalisade_section 8 0 90 0\n", 1498,
+       "Exceeded max number of ambient buildings per ambient group\n"},
+  };
+  for (const CASE& c : cases) {
+    for (int32_t extra = 0; extra < 2; ++extra) {
+      std::string lines = c.find;
+      const std::string line = lines.substr(0, lines.find('\n') + 1);
+      for (int32_t i = 1; i < c.limit + extra; ++i) lines += line;
+      const bool loaded = read(sample_with(c.find, lines));
+      EXPECT_EQ(loaded, extra == 0) << c.message << ": " << data_error_text();
+      if (extra) {
+        EXPECT_EQ(message(), c.message);
+      }
+    }
+  }
 }
 
 TEST_F(SettlementPlans, ChoosingPlanSetsAndForts) {
