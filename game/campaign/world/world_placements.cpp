@@ -18,7 +18,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/resource_db.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/util/enums/enum_names.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -114,7 +114,7 @@ bool WORLD::settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_ar
   WORLD_MAP* map = get_world_map();
   STRATEGY_MAP* strategy = get_strategy_map();
   if (!map || !strategy) return false;
-  const SETTLEMENT_PLAN* plan_set = SETTLEMENT_PLAN_DB::choose_plan_set(0, 0, nullptr);
+  const SETTLEMENT_PLAN_SET* plan_set = SETTLEMENT_PLAN_DB::choose_plan_set(SETTLEMENT_PLAN_KEY{0, 0}, nullptr);
   const int32_t slave = faction_db().get_slave_index();
   for (int32_t index = 0; index < map->region_count(); ++index) {
     if (map->is_sea_region(index)) continue;

@@ -44,7 +44,7 @@
 class SCRIPT_READER;
 class SETTLEMENT;
 struct MAP_REGION;
-struct SETTLEMENT_PLAN;
+struct SETTLEMENT_PLAN_SET;
 
 SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_faction, bool strict);
 
@@ -54,5 +54,5 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
 // named and shown after the region's settlement, entry population of a
 // village, placed on the strategy map at the region's settlement tile. The
 // caller adds it to the world. Null without a region or a strategy map.
-SETTLEMENT* create_village(const SETTLEMENT_PLAN* plan_set, int32_t value, const int32_t setup[4],
+SETTLEMENT* create_village(const SETTLEMENT_PLAN_SET* plan_set, int32_t value, const int32_t setup[4],
                            MAP_REGION* region);
