@@ -4,18 +4,6 @@
 #include <vector>
 
 
-bool load_strat_sundries() {
-  return true;
-}
-
-bool load_strat_sundry_models() {
-  return true;
-}
-
-void unload_strat_sundries() {
-  // Nothing was loaded.
-}
-
 bool load_settlement_plans() {
   return true;
 }

@@ -1,5 +1,5 @@
-// The strategic-sundry and settlement-plan databases' loading and unloading,
-// as the database loader calls them, in their least form.
+// The settlement-plan database's loading and unloading, as the database
+// loader calls them, in its least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
 // nothing and answers true (the database loader's step table names it a
@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <string>
 
-bool load_strat_sundries();
-// The strategic sundries' second step (their models).
-bool load_strat_sundry_models();
-void unload_strat_sundries();
 bool load_settlement_plans();
 void unload_settlement_plans();
 
