@@ -23,7 +23,7 @@
 #include "game/db/campaign/campaign_settlement.h"
 #include "game/db/campaign/tests/building_game_folder.h"
 #include "game/db/units/tests/support/unit_fixture.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
@@ -52,7 +52,7 @@ bool make_game_folder() {
   SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), BUILDINGS, sizeof(BUILDINGS) - 1);
   if (!building_db().load_from(ui, buildings)) return false;
   const char* plans[] = {"plan"};
-  set_settlement_plan_names(plans, 1);
+  SETTLEMENT_PLAN_DB::set_plan_set_names(plans, 1);
   const char* units[] = {"spearmen", "archers"};
   return load_unit_fixture(units, 2);
 }

@@ -33,8 +33,9 @@
 #include "game/db/units/ship_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_group_formation_db.h"
+#include "game/db/units/info_level_masks.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/db/units/strat_sundries_db.h"
-#include "game/db/units/unit_db_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/display/models/scene_lighting_stand_in.h"
@@ -305,7 +306,8 @@ const LOAD_PART LOAD_PARTS[] = {
     {40, "resources", false, load_resources, nullptr, {}},
     {40, "strategic sundries", false, load_strat_sundries, nullptr, {}},
     {40, "names", false, load_names, nullptr, {}},
-    {40, "settlement plans", true, load_settlement_plans, nullptr, {"settlement plans"}},
+    {40, "settlement plans", true, [] { return SETTLEMENT_PLAN_DB::load(); }, nullptr, {}},
+    {40, "information masks", false, INFO_LEVEL_MASKS::build, nullptr, {}},
     {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
      {"ambient settlements second pass"}},
     {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {}},
@@ -457,7 +459,8 @@ void unload_all_databases() {
   player_group_formations().free_all();
   ai_group_formations().free_all();
   building_db().unload();
-  unload_settlement_plans();
+  SETTLEMENT_PLAN_DB::unload();
+  INFO_LEVEL_MASKS::clear();
   unload_factions();
   unload_names();
   unload_particles();

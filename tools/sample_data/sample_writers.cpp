@@ -68,6 +68,8 @@ const SAMPLE_FILE SAMPLE_FILES[] = {
     {"data/ui/keshan/portraits/cards/old/generals/000.tga", nullptr, 8, 8, 170, 170, 170},
     {"data/ui/keshan/portraits/portraits/dead/000.tga", nullptr, 8, 8, 40, 40, 40},
     {"data/ui/keshan/portraits/cards/dead/000.tga", nullptr, 8, 8, 60, 60, 60},
+    {"data/settlement_plans/street_plans/town_a_streets.tga", nullptr, 8, 8, 90, 90, 90},
+    {"data/settlement_plans/street_plans/town_b_streets.tga", nullptr, 8, 8, 70, 70, 70},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ void settlement_apply_capture_outcome(SETTLEMENT*, int32_t choice, int32_t, int3
   last_capture_choice = choice;
 }
 
-SETTLEMENT::SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level,
+SETTLEMENT::SETTLEMENT(const SETTLEMENT_PLAN_SET* plan_set, int32_t settlement_level,
                        const int32_t fortification_record[4], int32_t culture_faction_index)
     : plan(plan_set), level(settlement_level), culture_faction(culture_faction_index) {
   std::copy(fortification_record, fortification_record + 4, fortification);

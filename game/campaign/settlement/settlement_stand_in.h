@@ -37,7 +37,7 @@
 class ARMY;
 class BUILDING;
 struct BUILDING_TYPE;
-struct SETTLEMENT_PLAN;
+struct SETTLEMENT_PLAN_SET;
 
 void settlement_apply_capture_outcome(SETTLEMENT* settlement, int32_t choice, int32_t a, int32_t b, int32_t c,
                                       float multiplier);
@@ -55,7 +55,7 @@ inline constexpr int32_t NO_FORTIFICATION[4] = {};
 
 class SETTLEMENT : public STRATEGY_MAP_OBJECT {
  public:
-  SETTLEMENT(const SETTLEMENT_PLAN* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
+  SETTLEMENT(const SETTLEMENT_PLAN_SET* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
              int32_t culture_faction_index);
   ~SETTLEMENT() override;
   SETTLEMENT(const SETTLEMENT&) = delete;
@@ -95,7 +95,7 @@ class SETTLEMENT : public STRATEGY_MAP_OBJECT {
   bool accept_construction() const { return !refuse_construction; }
   void add_garrison(ARMY* army) { garrisons.push_back(army); }
 
-  const SETTLEMENT_PLAN* plan;
+  const SETTLEMENT_PLAN_SET* plan;
   int32_t level;
   int32_t fortification[4];
   int32_t culture_faction;

@@ -200,6 +200,10 @@ class BUILDING_DB {
   // name; null, with the once-only data error, when there is none.
   const BUILDING_BATTLE_DESCRIPTION* find_battle_description(const char* name) const;
   uint32_t battle_description_count() const { return battle_descriptions.count(); }
+  // Description index (< battle_description_count()), in file order.
+  const BUILDING_BATTLE_DESCRIPTION& battle_description_at(uint32_t index) const {
+    return battle_descriptions[index];
+  }
   // The texture of the faction for the season kind (2 summer and default,
   // else winter); the base name when there is no variant.
   const char* texture_variant(const char* base, int32_t season, int32_t faction) const;

@@ -14,7 +14,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/expect_keyword.h"
 #include "game/db/units/unit_db.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -66,7 +66,7 @@ struct SETTLEMENT_VALUES {
   int32_t population = 0;
   SETTLEMENT_BATTLE_POSITION battle_position;
   bool has_battle_position = false;
-  const SETTLEMENT_PLAN* plan = nullptr;
+  const SETTLEMENT_PLAN_SET* plan = nullptr;
   int32_t creator = FACTION_NONE;
   float offset[2] = {0.0f, 0.0f};
 };
@@ -245,7 +245,7 @@ bool read_header(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& stra
   if (!expect_keyword(reader, "plan_set")) return false;
   reader.next_token();
   const char* plan_name = reader.read_word();
-  values.plan = SETTLEMENT_PLAN_DB::find_plan(plan_name);
+  values.plan = SETTLEMENT_PLAN_DB::find_plan_set(HASHED_STRING(plan_name));
   if (!values.plan) {
     report_data_file_error_format(reader, "Plan set '%s' not found ", plan_name, nullptr);
     return false;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/campaign/world/triumph_settings.h"
+#include "game/db/units/info_level_masks.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -99,8 +101,8 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
     const std::string name = database_load_trace(i)->name;
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
         name == "event pictures" || name == "names" || name == "horde settings" || name == "rebel factions" ||
-        name == "formations" || name == "AI formations" || name == "strategic sundries" ||
-        name == "strategic sundry models") {
+        name == "formations" || name == "AI formations" || name == "settlement plans" ||
+        name == "information masks" || name == "strategic sundries" || name == "strategic sundry models") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
@@ -128,6 +130,9 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_EQ(triumph_settings.triumph_boundary_3, 60);
   EXPECT_EQ(player_group_formations().count(), 1u);
   EXPECT_EQ(ai_group_formations().count(), 2u);
+  // Step 40: the sample's plan file and plan files, then the masks.
+  EXPECT_NE(SETTLEMENT_PLAN_DB::find_plan_set(HASHED_STRING("default_set")), nullptr);
+  EXPECT_EQ(INFO_LEVEL_MASKS::mask(INFO_MASK_SETTLEMENT, 1), 0x19e00u);
   for (const char* name : {"buildings", "sound database"}) {
     bool found = false;
     for (int32_t i = 0; i < database_load_trace_count(); ++i) {

@@ -16,7 +16,7 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/units/tests/support/unit_fixture.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/settlement_plan_db.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -72,7 +72,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     for (int32_t y = 0; y < 40; ++y)
       for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, x == 0 ? 0 : x < 20 ? 1 : 2);
     const char* plans[] = {"plan_a"};
-    set_settlement_plan_names(plans, 1);
+    SETTLEMENT_PLAN_DB::set_plan_set_names(plans, 1);
     const char* units[] = {"kesh spearmen", "kesh archers"};
     ASSERT_TRUE(load_unit_fixture(units, 2));
   }
@@ -81,7 +81,7 @@ class SAMPLE_CAMPAIGN_MAP : public SAMPLE_BUILDING_FIXTURE {
     set_world(nullptr);
     set_world_map(nullptr);
     set_strategy_map(nullptr);
-    set_settlement_plan_names(nullptr, 0);
+    SETTLEMENT_PLAN_DB::unload();
     load_unit_fixture(nullptr, 0);
     SAMPLE_BUILDING_FIXTURE::TearDown();
   }
