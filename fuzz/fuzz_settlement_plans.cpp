@@ -10,10 +10,14 @@
 //   1  a plan body: the input stands in for town_b.txt inside the sample
 //      plan file (the sample's groups and slots are defined before it);
 //   2  a borders line and its wall-feature block, limits required when the
-//      second byte is odd.
+//      second byte is odd;
+//   3  the strategic sundries file ("descr_strat_sundries.txt") through
+//      STRAT_SUNDRIES_DB::read; for a file that loads, the models and a
+//      marker and a linked marker of every type, made and destroyed.
 // Checks that a loaded database keeps its limits (at most 50 slots and
 // gateway slots a plan, 299 wall features, clockwise limits of 3 or more
-// points). Any read outside the buffer, undefined behaviour or leak is a
+// points; at most 13 sundry types of one model line each, a failed read
+// reported as a data error, marker serials running on from the type count). Any read outside the buffer, undefined behaviour or leak is a
 // finding.
 #include <cstdint>
 #include <cstdlib>
@@ -27,11 +31,15 @@
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/campaign/strategy_map/sundry.h"
 #include "game/db/units/settlement_plan_db.h"
 #include "game/db/units/settlement_plan_reader.h"
+#include "game/db/units/strat_sundries_db.h"
+#include "game/display/database/model_db_stand_in.h"
 #include "game/front_end/shared_text.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
+#include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {
@@ -104,8 +112,30 @@ void read_borders(const uint8_t* data, size_t size) {
   }
 }
 
+void read_sundries(const uint8_t* data, size_t size) {
+  STRAT_SUNDRIES_DB& db = strat_sundries_db();
+  SCRIPT_READER reader(UNISTRING("descr_strat_sundries.txt"), data, static_cast<uint32_t>(size));
+  if (db.read(reader)) {
+    if (db.type_count() < 0 || db.type_count() > STRAT_SUNDRY_TYPE_MAXIMUM) std::abort();
+    db.create_models();
+    if (db.serial_counter() != db.type_count()) std::abort();
+    for (int32_t i = 0; i < db.type_count(); ++i) {
+      if (db.type(i).model_count != 1) std::abort();
+      SUNDRY* marker = db.create_marker(db.type(i).name);
+      STRAT_SUNDRY* linked = db.create_linked_marker(db.type(i).name);
+      if (!marker || !linked || linked->serial != marker->serial + 1 || linked->path_display != -1) std::abort();
+      HF_DELETE(marker);
+      HF_DELETE(linked);
+    }
+  } else if (!data_error_reported()) {
+    std::abort();
+  }
+  db.unload();
+  model_db_clear_created();
+}
+
 using READER = void (*)(const uint8_t*, size_t);
-const READER READERS[] = {read_plan_file, read_plan_body, read_borders};
+const READER READERS[] = {read_plan_file, read_plan_body, read_borders, read_sundries};
 
 }  // namespace
 

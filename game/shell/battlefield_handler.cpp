@@ -10,8 +10,8 @@
 #include "game/battle/pathfinder/pathfinder_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/animal_db.h"
-#include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/character_db.h"
+#include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/mount_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/battle/battle_display_stand_in.h"
@@ -236,7 +236,7 @@ void BATTLEFIELD_HANDLER::shared_open() {
   siege_sap_display = make_object<SIEGE_SAP_DISPLAY>();
   loading.advance();
   // 7
-  siege_engine_db().set_battle_switch(true);
+  engine_db().set_battle_switch(true);
   mount_db().set_battle_switch(true);
   if (battle != nullptr) battle->grid = BATTLE_OBJECT_GRID{};
   step("BATTLE_OBJECT_GRID::clear");
@@ -414,7 +414,7 @@ bool BATTLEFIELD_HANDLER::shared_acquire() {
   animal_db().bind_models();
   terrain().open_for_battle();
   // 10
-  if (!siege_engine_db().link_models()) return fail_acquire(packs, BATTLEFIELD_ENGINE_LINK_ERROR);
+  if (!engine_db().create_models()) return fail_acquire(packs, BATTLEFIELD_ENGINE_LINK_ERROR);
   loading.advance();
   // 11
   step("SKYDOME::open");
@@ -535,7 +535,7 @@ void BATTLEFIELD_HANDLER::shared_release() {
   step("UNIT_DB::unlink_battle_models");
   mount_db().unlink_models();
   animal_db().unbind_models();
-  siege_engine_db().unlink_models();
+  engine_db().release_models();
   step("SCENE_LIGHTING::release");
   // 4
   if (cloud_set != nullptr) cloud_set->release();
@@ -628,9 +628,9 @@ void BATTLEFIELD_HANDLER::shared_close() {
   delete_object(plaza_props);
   delete_object(splash_display);
   // 6
-  siege_engine_db().reset_battle_entries();
+  engine_db().reset_battle_entries();
   mount_db().reset_battle_entries();
-  siege_engine_db().set_battle_switch(false);
+  engine_db().set_battle_switch(false);
   mount_db().set_battle_switch(false);
   // 7
   if (block != nullptr) block->pathfinder.close();

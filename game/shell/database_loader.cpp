@@ -16,7 +16,6 @@
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
-#include "game/db/campaign/campaign_db_stand_in.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/daytype_db.h"
@@ -36,7 +35,7 @@
 #include "game/db/units/unit_group_formation_db.h"
 #include "game/db/units/info_level_masks.h"
 #include "game/db/units/settlement_plan_db.h"
-#include "game/db/units/unit_db_stand_in.h"
+#include "game/db/units/strat_sundries_db.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/database/display_db_stand_in.h"
 #include "game/display/models/scene_lighting_stand_in.h"
@@ -305,13 +304,13 @@ const LOAD_PART LOAD_PARTS[] = {
     {39, "advice", true, load_advice, nullptr, {"advice"}},
     {40, "landmarks", false, load_landmarks, nullptr, {}},
     {40, "resources", false, load_resources, nullptr, {}},
-    {40, "strategic sundries", false, load_strat_sundries, nullptr, {"strategic sundries"}},
+    {40, "strategic sundries", false, load_strat_sundries, nullptr, {}},
     {40, "names", false, load_names, nullptr, {}},
     {40, "settlement plans", true, [] { return SETTLEMENT_PLAN_DB::load(); }, nullptr, {}},
     {40, "information masks", false, INFO_LEVEL_MASKS::build, nullptr, {}},
     {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
      {"ambient settlements second pass"}},
-    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {"strategic sundry models"}},
+    {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {}},
     {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
     {42, "day types", false, day_types, day_type_count, {}},
     {42, "aerial-map components", false, aerial_map_components, nullptr, {"aerial-map components"}},

@@ -31,3 +31,15 @@ void PROJECTILE_MANAGER::fold_checksums(BATTLE_CHECKER& checker, uint32_t mask) 
 void PROJECTILE_MANAGER::write_check_part(CHECK_PART part, OUTPUT_FILE& file, uint32_t mask, SOLDIER_CHECKER&) const {
   if (part == CHECK_PART_PROJECTILES) dump(file, mask);
 }
+
+void PROJECTILE_MANAGER::fire(const PROJECTILE_TYPE* type, const PROJECTILE_SOURCE& source, const float from[3],
+                              const float velocity[3]) {
+  PROJECTILE_LAUNCH launch;
+  launch.type = type;
+  launch.source = source;
+  for (int axis = 0; axis < 3; ++axis) {
+    launch.from[axis] = from[axis];
+    launch.velocity[axis] = velocity[axis];
+  }
+  launches.push_back(launch);
+}

@@ -5,7 +5,8 @@
 //   SUNDRY_MANAGER    selection and highlight markers (campaign block)
 //   SUNDRY_HANDLE     the address of the campaign block's SUNDRY_MANAGER
 //   STRATEGY_MAP      objects on the map; holds the capture decision below
-//   STRATEGY_MAP_OBJECT  what stands on a tile (tile_x, tile_y; -1 until placed)
+//   STRATEGY_MAP_OBJECT  what stands on a tile (tile_x, tile_y; -1 until
+//                     placed; visible, 1 unless the object hides itself)
 //   FORT, PORT, WATCHTOWER  map objects of an owner or a settlement, with
 //                     the model slots the culture database fills (pointers
 //                     to the culture's CULTURE_MODEL records, null when none)
@@ -72,6 +73,7 @@ class STRATEGY_MAP_OBJECT {
   int32_t tile_x = -1;
   int32_t tile_y = -1;
   STRATEGY_MAP_OBJECT* next = nullptr;  // the next object on the same tile
+  uint8_t visible = 1;                  // drawn while 1
 };
 
 constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;

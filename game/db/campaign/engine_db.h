@@ -59,17 +59,31 @@
 //   spot_effects           ENGINE_SPOT_EFFECT {name, transform}
 //   group_count, groups[3] ENGINE_MODEL_GROUP
 //   bindings[3]            SKELETON_BINDING per group
+//   missile_models         the missile's display models while a battle holds them
 //
 // ENGINE_MODEL_GROUP fields: levels (MODEL_LOD_SET), skeleton (or null),
 // platforms_file, collision (COLLISION_OBJECT), outline (PERIMETER_SLOTS, the
-// ground outline at 1.5-metre crew places).
+// ground outline at 1.5-metre crew places), models (engine_models.h).
+//
+// Around a battle (engine_models.cpp; each step noted in the step trace):
+// the battle set-up requires each engine it will hold (require; an engine
+// required twice keeps one entry), the battlefield turns the required-only
+// switch on and creates the models with its display (create_models: the
+// required records while the switch is on, else all; "Engine DB failed to
+// link models." is the battlefield's), releases them with its display
+// (release_models) and at its close empties the required list
+// (reset_battle_entries) and turns the switch off. ENGINE_DB fields beyond the table: required (record index,
+// a second word 0), required_names (the names entered, in order),
+// required_only (the switch).
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/battle/fortification/siege_engine_parts_stand_in.h"
+#include "game/db/campaign/engine_models.h"
 #include "game/display/models/model_lod_set.h"
 #include "game/util/geometry/perimeter_slots.h"
 #include "game/util/text/database_table.h"
@@ -104,16 +118,13 @@ struct ENGINE_SPOT_EFFECT {
   float transform[16] = {};
 };
 
-struct ENGINE_TRIANGLE {
-  float corners[3][3] = {};
-};
-
 struct ENGINE_MODEL_GROUP {
   MODEL_LOD_SET levels;                       // model files, squared distances
   const ENGINE_SKELETON* skeleton = nullptr;  // null when none
   HASHED_STRING platforms_file;               // walkable platforms, or empty
   COLLISION_OBJECT collision;
-  PERIMETER_SLOTS outline;  // ground outline
+  PERIMETER_SLOTS outline;    // ground outline
+  ENGINE_MODEL_SLOTS models;  // display models per level while a battle holds them
 };
 
 struct ENGINE_TYPE {
@@ -163,13 +174,19 @@ struct ENGINE_TYPE {
   uint8_t flammable = 0;
   float ignition = 1.0f;
   HASHED_STRING fire_effect;
-  std::vector<ENGINE_TRIANGLE> standing[3];
+  std::vector<COLLISION_TRIANGLE> standing[3];
   std::vector<ENGINE_SPOT_EFFECT> spot_effects;
   int32_t group_count = 0;
   ENGINE_MODEL_GROUP groups[ENGINE_MAX_GROUPS];
   SKELETON_BINDING bindings[ENGINE_MAX_GROUPS];
+  ENGINE_MODEL_SLOTS missile_models;
 
   ENGINE_TYPE() { spot_effects.reserve(8); }
+  // The display models of every model group's levels and of the missile
+  // levels, then each state's standing surfaces: the collision triangles
+  // that do not face down, subdivided. False when a model file does not open.
+  bool create_models();
+  void release_models();
   bool read(SCRIPT_READER& reader);
   const char* id_text() const { return name.text(); }
 
@@ -197,6 +214,31 @@ class ENGINE_DB : public DATABASE_TABLE<ENGINE_TYPE, ENGINE_MAXIMUM> {
   // The first record of the class for the culture whose variant is 0 or
   // variant; null when none.
   ENGINE_TYPE* find(int32_t engine_class, int32_t culture, int32_t variant);
+
+  // The record find gives, entered once in the required list; nothing for
+  // an unknown combination.
+  void require(int32_t engine_class, int32_t culture, int32_t variant);
+  void set_battle_switch(bool on);
+  // ENGINE_TYPE::create_models of every visited record; false at the first
+  // failure.
+  bool create_models();
+  void release_models();
+  // The required list and its names emptied.
+  void reset_battle_entries();
+  void clear() override {
+    release_models();
+    reset_battle_entries();
+    required_only = false;
+    DATABASE_TABLE::clear();
+  }
+
+  struct ENGINE_REQUIRED {
+    int32_t index;  // record index
+    int32_t unused;  // 0
+  };
+  std::vector<ENGINE_REQUIRED> required;
+  std::vector<std::string> required_names;
+  bool required_only = false;
 };
 
 ENGINE_DB& engine_db();

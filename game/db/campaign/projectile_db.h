@@ -60,6 +60,14 @@
 //   stuck_model           MODEL_LOD_SET
 //   display_loaded        set while display resources are held
 //
+// Aiming (projectile_aim.cpp): solve_aim finds the launch velocity that lands
+// the type's speed on a target under gravity (g = -9.81, x and z the ground
+// axes, y the height) within its angle limits; check_shot then follows the
+// flight in 0.2-second segments through the battle's grid (the battle of
+// get_battle; none: nothing is met) and judges what it meets by the hit
+// categories below against the caller's pass and block masks; scatter is
+// the random deviation of one shot.
+//
 // Main thread only.
 #pragma once
 
@@ -71,10 +79,25 @@
 #include "game/util/text/hashed_string.h"
 
 class SCRIPT_READER;
+class UNIT;
+struct PROJECTILE_SOURCE;
 struct RANDOM_GENERATOR;
 
 constexpr int32_t PROJECTILE_MAX_FRAMES = 10;
 constexpr int32_t PROJECTILE_SCATTER_DIRECTIONS = 256;
+
+// Hit categories of the shot check: bits of its pass and block masks.
+enum : uint32_t {
+  SHOT_OWN_BUILDING = 1,           // building or owned object of the shooter's alliance
+  SHOT_FRIENDLY_SOLDIER = 2,       // soldier of the shooter's alliance in another unit
+  SHOT_OWN_SIEGE_ENGINE = 4,       // siege engine of the shooter's alliance
+  SHOT_ENEMY_BUILDING = 8,         // building or owned object of another alliance
+  SHOT_ENEMY_SOLDIER = 16,         // soldier of another alliance
+  SHOT_ENEMY_SIEGE_ENGINE = 32,    // siege engine of another alliance
+  SHOT_GROUND = 0x40,              // the ground
+  SHOT_FIRST_OWN_UNIT_SOLDIER = 128,  // first soldier of the shooter's own unit met
+  SHOT_OWN_UNIT_SOLDIER = 256,     // any further soldier of the shooter's own unit
+};
 
 struct PROJECTILE_TYPE {
   PROJECTILE_TYPE();
@@ -86,6 +109,26 @@ struct PROJECTILE_TYPE {
   bool acquire_display();
   // The values derived from the velocity and the angles.
   void derive_values();
+  // The launch velocity from from to to (x, height, z): the low solution
+  // unless prefer_high or it lies below the minimum angle, then the high
+  // one; none above the maximum angle, for a target out of reach or
+  // straight above or below. The outputs are zeroed first; true with
+  // velocity, horizontal distance and flight time set.
+  bool solve_aim(bool prefer_high, const float from[3], const float to[3], float velocity[3], float& distance,
+                 float& flight_time) const;
+  // solve_aim, then the flight through the grid: false without a solution,
+  // else whether the shot is clear. height_extra widens the first segment;
+  // objects nearer the target than near_radius end the walk undecided; a
+  // ground strike within ground_tolerance of the target never blocks.
+  bool check_shot(bool prefer_high, const float from[3], const PROJECTILE_SOURCE& shooter, const float to[3],
+                  const UNIT* shooter_unit, float height_extra, int32_t shooter_alliance, uint32_t pass_mask,
+                  uint32_t block_mask, float ground_tolerance, float near_radius, float velocity[3], float& distance,
+                  float& flight_time) const;
+  // out = a scatter direction x (accuracy x a unit draw x factor_b x
+  // factor_a), the unit draw first, both from generator; the accuracy
+  // against buildings or against units. Answers out.
+  float* scatter(float out[3], float factor_a, float factor_b, RANDOM_GENERATOR& generator,
+                 bool against_buildings) const;
 
   uint8_t used = 0;                    // a battle uses the type
   HASHED_STRING name;                  // record name
@@ -181,6 +224,12 @@ class PROJECTILE_DB {
   float scatter[PROJECTILE_SCATTER_DIRECTIONS][3] = {};  // unit vectors
   std::deque<PROJECTILE_TYPE> records;                   // file order, never moved
 };
+
+// The shot check's segments for a flight time: flight time / 0.2 s rounded
+// up, at least 1 and at most SHOT_MAX_SEGMENTS (a flight of more than a day,
+// which only a velocity far beyond any missile's gives).
+constexpr int32_t SHOT_MAX_SEGMENTS = 1 << 19;
+int32_t shot_segment_count(float flight_time);
 
 PROJECTILE_DB& projectile_db();
 bool load_projectiles();

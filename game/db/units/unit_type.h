@@ -64,6 +64,7 @@
 
 class SCRIPT_READER;
 class UNISTRING;
+struct UNIT_SUMMARY;
 struct ANIMAL_RECORD;
 struct BATTLE_MODEL_RECORD;
 struct ENGINE_TYPE;
@@ -409,6 +410,14 @@ struct UNIT_TYPE {
   bool engine_is_missile() const;
   int32_t engine_projectile_damage() const;
   int32_t custom_battle_cost() const;
+
+  // The interface's summary of the type (unit_summary.h); the caller's bits
+  // of the badge bytes stay.
+  void fill_summary(UNIT_SUMMARY& summary) const;
+  // Appends to text the shared texts of the type's strongest qualities, at
+  // most maximum of them, separator between two (unit_summary.cpp).
+  void describe_qualities(UNISTRING& text, int32_t maximum, const UNISTRING& separator,
+                          bool with_armour) const;
 
   // Mounts needed by a unit of soldiers (unit creation): soldiers without
   // extras, else soldiers / (soldier count / extras) rounded up. The reader

@@ -33,7 +33,8 @@
 //   scale               1.0 unless a "scale" line gives another
 // MODEL fields, in order: file_name (as given), options (the five values of
 // the option set), settlement_flag (set by callers on settlement, wall,
-// siege and watchtower models).
+// siege and watchtower models), z_buffer (drawn with the depth test; set by
+// the strategic sundries for their z_buffered types).
 // Main thread only.
 #pragma once
 
@@ -68,6 +69,7 @@ class MODEL {
   HASHED_STRING file_name;
   int32_t options[5] = {};
   bool settlement_flag = false;
+  bool z_buffer = false;
 };
 
 MODEL* model_db_create_model(const char* file_name, const int32_t options[5]);

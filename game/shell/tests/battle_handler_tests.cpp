@@ -15,7 +15,7 @@
 #include "game/battle/core/battle.h"
 #include "game/battle/core/battle_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/db/campaign/campaign_db_stand_in.h"
+#include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/battle/battle_display_stand_in.h"
@@ -42,6 +42,7 @@
 #include "game/ui/framework/ui_manager_stand_in.h"
 #include "game/util/step_trace.h"
 #include "game/util/text/data_error.h"
+#include "game/util/text/script_reader.h"
 #include "zi_dudi/core/core_memory.h"
 #include "zi_dudi/core/pack_file.h"
 
@@ -63,7 +64,7 @@ void reset_battlefield_services() {
   LIVING_BREATHING_MANAGER::refuse_display_close = false;
   INTERACTION_EFFECT_DB::refuse_display_open = false;
   INTERACTION_EFFECT_DB::refuse_display_close = false;
-  siege_engine_db().refuse_link = false;
+  engine_db().clear();
   model_db_refuse_load = false;
   render_system().refuse_buffer_manager = false;
   render_system().refuse_vertex_shaders = false;
@@ -143,7 +144,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
   const std::vector<std::string> open = traced([&] { battle_handler.open(); });
   expect_in_order(open, {"mount_battle_open_pack", "register_interaction_effect_types", "DEBUG_LINES::init",
                          "RENDER_SYSTEM::reset_battle_state", "OFFMAP_MODEL_SET::read", "BATTLEFIELD_MANAGER::create",
-                         "SIEGE_ENGINE_DB::set_battle_switch", "MOUNT_DB::set_battle_switch",
+                         "ENGINE_DB::set_battle_switch", "MOUNT_DB::set_battle_switch",
                          "BATTLE_OBJECT_GRID::clear", "BATTLE_MAP::open", "BATTLE_MAP_AREAS::open",
                          "BATTLE_MAP_BRIDGES::open", "BATTLE_MAP_ITEM_HOLDER::apply_to_areas",
                          "BATTLE_MAP_WALLS::open", "BATTLE_MAP_ENGINES::clear", "BATTLE_MAP::set_flags",
@@ -176,7 +177,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
                             "DISPLAY_MANAGER::set_flag", "RENDER_SYSTEM::open_buffer_manager",
                             "RENDER_SYSTEM::load_vertex_shaders", "UNIT_SHADOWS::acquire", "LEAF_EFFECT::open",
                             "SIEGE_SAP_DISPLAY::load_textures", "MODEL_DB::load_file", "MOUNT_DB::link_models",
-                            "TERRAIN::open_for_battle", "SIEGE_ENGINE_DB::link_models", "SKYDOME::open",
+                            "TERRAIN::open_for_battle", "ENGINE_DB::create_models", "SKYDOME::open",
                             "CLOUD_SET::acquire", "BATTLE::acquire_display_objects",
                             "MOVIE_MODEL_STORE::acquire_display", "BATTLEFIELD_BORDER_DISPLAY::acquire",
                             "DEPLOYMENT_BORDER_DISPLAY::acquire", "ARROWS_DISPLAY::acquire", "HEDGEROW_SET::acquire",
@@ -209,7 +210,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
                             "UI_MANAGER::release_display_objects", "BATTLE_MAP_BRIDGES::release_display",
                             "TERRAIN::close", "MOVIE_MODEL_STORE::release_display", "BATTLE::release_display_objects",
                             "DEAD_PERSON_RENDERER::release_buffers", "MOUNT_DB::unlink_models",
-                            "SIEGE_ENGINE_DB::unlink_models", "CLOUD_SET::release", "SKYDOME::release",
+                            "ENGINE_DB::release_models", "CLOUD_SET::release", "SKYDOME::release",
                             "DEBUG_LINES::release_vertex_buffer", "model_db_release_all",
                             "BATTLEFIELD_BORDER_DISPLAY::release", "ARROWS_DISPLAY::release",
                             "DISPLAY_MANAGER::release_buffers", "DISPLAY_MANAGER::release_device_object",
@@ -226,7 +227,7 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
                           "BATTLE_MAP_AREAS::close", "BATTLE_MAP_BRIDGES::close", "BATTLE_MAP_WALLS::close",
                           "BATTLE_MAP_ENGINES::close", "BATTLE_MAP_PLATFORM_LINKS::close",
                           "BATTLE_MAP_WALL_AI_DB::close", "MOVIE_MODEL_STORE::close", "DEAD_PERSON_RENDERER::close",
-                          "SIEGE_ENGINE_DB::reset_battle_entries", "MOUNT_DB::reset_battle_entries",
+                          "ENGINE_DB::reset_battle_entries", "MOUNT_DB::reset_battle_entries",
                           "PATHFINDER::close", "model_db_clear_requests", "DEBUG_LINES::release", "TERRAIN::set_mode",
                           "RENDER_SYSTEM::reset_battle_state"});
   EXPECT_EQ(terrain().current.mode, 0);
@@ -237,6 +238,20 @@ TEST_F(BattleHandler, OpenAcquireReleaseAndCloseRunTheirStepsInOrderAndFreeWhatT
 
 // Each refused acquire step: its text once inside "Generic Error:\n\n%s",
 // the battle packs unmounted again, false (the main loop then ends the run).
+// The battle requires a ram whose model file is not there (on), or no engine (off).
+void require_engine_without_model(bool on) {
+  engine_db().clear();
+  if (!on) return;
+  const std::string text =
+      "type ram\nculture all\nclass ram\nengine_model_group normal\nengine_model missing_ram.hfm\n"
+      "engine_shadow 1\nengine_radius 1\nengine_length 1\nengine_width 1\nengine_height 1\nengine_mass 1\n"
+      "engine_dock_dist 1\nengine_mob_dist 1\nengine_health 5\n";
+  SCRIPT_READER reader(UNISTRING("engines.txt"), text.data(), static_cast<uint32_t>(text.size()));
+  ASSERT_TRUE(engine_db().read_all(reader));
+  engine_db().require(engine_db().at(0).engine_class, 0, 0);
+  ASSERT_EQ(engine_db().required.size(), 1u);
+}
+
 TEST_F(BattleHandler, ARefusedAcquireStepReportsItsTextOnceUnmountsTheBattlePacksAndEndsTheRun) {
   write_data_pack("packs/sprites_0.pak");
   write_data_pack("packs/models_unit_textures.pak");
@@ -248,7 +263,7 @@ TEST_F(BattleHandler, ARefusedAcquireStepReportsItsTextOnceUnmountsTheBattlePack
       {[](bool on) { render_system().refuse_buffer_manager = on; }, BATTLEFIELD_BUFFER_MANAGER_ERROR},
       {[](bool on) { render_system().refuse_vertex_shaders = on; }, BATTLEFIELD_VSHADERS_ERROR},
       {[](bool on) { UNIT_SHADOWS::refuse_open = on; }, BATTLEFIELD_UNIT_SHADOWS_OPEN_ERROR},
-      {[](bool on) { siege_engine_db().refuse_link = on; }, BATTLEFIELD_ENGINE_LINK_ERROR},
+      {require_engine_without_model, BATTLEFIELD_ENGINE_LINK_ERROR},
       {[](bool on) { LIVING_BREATHING_MANAGER::refuse_display_open = on; }, BATTLEFIELD_LIVING_OPEN_ERROR},
       {[](bool on) { INTERACTION_EFFECT_DB::refuse_display_open = on; }, BATTLEFIELD_EFFECTS_OPEN_ERROR},
       {[](bool on) { ui_texture_handler().refuse_pages = on; }, BATTLEFIELD_UI_ERROR},

@@ -14,6 +14,7 @@
 #include "game/db/campaign/event_images_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/names_db.h"
+#include "game/db/units/strat_sundries_db.h"
 #include "game/db/units/unit_group_formation_db.h"
 #include "game/db/campaign/rebel_faction_db.h"
 #include "game/multiplayer/network_manager_stand_in.h"
@@ -101,12 +102,16 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
         name == "event pictures" || name == "names" || name == "horde settings" || name == "rebel factions" ||
         name == "formations" || name == "AI formations" || name == "settlement plans" ||
-        name == "information masks") {
+        name == "information masks" || name == "strategic sundries" || name == "strategic sundry models") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
   EXPECT_TRUE(faction_db().is_loaded());
   EXPECT_EQ(faction_db().get_slave_index(), 3);
+  // Steps 40 and 42: the sample's 13 marker types, each with its model.
+  ASSERT_EQ(strat_sundries_db().type_count(), STRAT_SUNDRY_TYPE_MAXIMUM);
+  EXPECT_EQ(strat_sundries_db().serial_counter(), STRAT_SUNDRY_TYPE_MAXIMUM);
+  EXPECT_NE(strat_sundries_db().type(12).model, nullptr);
   // Step 35: green_house's horde lines, read after the unit types, and the
   // brigands with their description text and units.
   const FACTION_DESCRIPTOR& green = *faction_db().descriptor(2);

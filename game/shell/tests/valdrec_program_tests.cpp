@@ -118,8 +118,8 @@ TEST_F(ValdrecProgram, UtilityRunLoadsEveryDatabaseAndExitsWithZero) {
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("Database step 49"), std::string::npos) << out;
   EXPECT_NE(out.find("Valdrec ended\n"), std::string::npos) << out;
-  // The sample's cultures, beliefs and factions are read, not stood in for.
-  for (const char* name : {"cultures", "beliefs", "factions"}) {
+  // The sample's cultures, beliefs, factions and marker types are read, not stood in for.
+  for (const char* name : {"cultures", "beliefs", "factions", "strategic sundries", "strategic sundry models"}) {
     EXPECT_EQ(out.find(std::string(": ") + name + " is a stand-in"), std::string::npos) << name;
   }
 }

@@ -387,3 +387,74 @@ TEST_F(EngineDb, MalformedRecordsFailWithTheirMessages) {
   EXPECT_FALSE(read_text(ballista("missile_model", "arrow_generator 0 1 0\naim_arc 3", true)));
   EXPECT_TRUE(win_recorded_message_boxes().empty());
 }
+
+TEST_F(EngineDb, BattleModelsOfRequiredEnginesAndStandingSurfaces) {
+  // A 2 x 1 x 2 box as the normal and dying states' collision mesh.
+  const float low[3] = {-1, 0, -1}, high[3] = {1, 1, 1};
+  collision_object_register_box("box_collision", low, high);
+  ASSERT_TRUE(read_text(ballista("engine_collision", "engine_collision box_collision") +
+                        swapped(ballista("type", "type small one"), "variant medium", "variant small")));
+  ENGINE_DB& db = engine_db();
+
+  // Required twice, one entry; an unknown combination changes nothing.
+  db.require(2, 0, 2);
+  db.require(2, 0, 2);
+  db.require(2, 5, 2);
+  ASSERT_EQ(db.required.size(), 1u);
+  EXPECT_EQ(db.required[0].index, 0);
+  EXPECT_EQ(db.required[0].unused, 0);
+  EXPECT_EQ(db.required_names, std::vector<std::string>{"ballista"});
+
+  // The switch on: only the required record gets models.
+  db.set_battle_switch(true);
+  models_opened = 0;
+  ASSERT_TRUE(db.create_models());
+  EXPECT_EQ(models_opened, 4);  // high, low, dead and the bolt
+  const ENGINE_TYPE& ballista_type = db.at(0);
+  ASSERT_NE(ballista_type.groups[0].models.at(1), nullptr);
+  EXPECT_STREQ(ballista_type.groups[0].models.at(1)->file_name.text(), "low.hfm");
+  EXPECT_EQ(ballista_type.groups[0].models.at(2), nullptr);
+  ASSERT_NE(ballista_type.missile_models.at(0), nullptr);
+  EXPECT_EQ(ballista_type.missile_models.at(0)->build_options, 2332);
+  EXPECT_EQ(db.at(1).groups[0].models.at(0), nullptr);
+  // Of the box's 12 triangles the two of its bottom face down; the top and
+  // the vertical walls are surfaces. The dead state has no collision mesh.
+  EXPECT_EQ(ballista_type.standing[0].size(), 10u);
+  EXPECT_EQ(ballista_type.standing[1].size(), 10u);
+  EXPECT_EQ(ballista_type.standing[2].size(), 0u);
+  for (const COLLISION_TRIANGLE& triangle : ballista_type.standing[0]) {
+    EXPECT_FALSE(triangle.corners[0][1] == 0 && triangle.corners[1][1] == 0 && triangle.corners[2][1] == 0);
+  }
+  // Opening the battle again builds the surfaces afresh.
+  ASSERT_TRUE(db.create_models());
+  EXPECT_EQ(ballista_type.standing[0].size(), 10u);
+
+  // The close releases the models and forgets the requirements.
+  db.release_models();
+  db.reset_battle_entries();
+  db.set_battle_switch(false);
+  EXPECT_EQ(ballista_type.groups[0].models.at(0), nullptr);
+  EXPECT_EQ(ballista_type.missile_models.at(0), nullptr);
+  EXPECT_TRUE(db.required.empty());
+  EXPECT_TRUE(db.required_names.empty());
+
+  // The switch on with nothing required: nothing made. Off: every record.
+  db.set_battle_switch(true);
+  models_opened = 0;
+  EXPECT_TRUE(db.create_models());
+  EXPECT_EQ(models_opened, 0);
+  db.set_battle_switch(false);
+  EXPECT_TRUE(db.create_models());
+  EXPECT_NE(db.at(1).groups[0].models.at(0), nullptr);
+  db.release_models();
+}
+
+TEST_F(EngineDb, AModelThatDoesNotOpenFailsTheBattlesModels) {
+  ASSERT_TRUE(read_text(ballista()));
+  engine_db().require(2, 0, 2);
+  engine_db().set_battle_switch(true);
+  // The files opened at start-up are gone by the battle.
+  HFM_MODEL_PTR::set_reader([](HFM_FILE&, const char*) { return false; });
+  EXPECT_FALSE(engine_db().create_models());
+  HFM_MODEL_PTR::set_reader(memory_model);
+}
