@@ -5,12 +5,18 @@
 namespace {
 
 RESOURCE_MANAGER* current_resource_manager = nullptr;
+LANDMARK_MANAGER* made_landmark_manager = nullptr;
 
 }  // namespace
 
 LANDMARK_MANAGER* get_landmark_manager() {
   static LANDMARK_MANAGER landmarks;
+  made_landmark_manager = &landmarks;
   return &landmarks;
+}
+
+void clear_landmark_manager() {
+  if (made_landmark_manager) made_landmark_manager->clear();
 }
 
 RESOURCE_MANAGER* get_resource_manager() { return current_resource_manager; }

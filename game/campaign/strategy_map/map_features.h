@@ -86,6 +86,8 @@ class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER
 
 // The landmark list, outside the blocks, from the first call to exit.
 LANDMARK_MANAGER* get_landmark_manager();
+// Empties the landmark list when it exists; does not make it.
+void clear_landmark_manager();
 // The resource list of the campaign block; null while none exists (set as
 // get_strategy_map's map is).
 RESOURCE_MANAGER* get_resource_manager();

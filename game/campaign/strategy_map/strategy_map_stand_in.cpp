@@ -185,7 +185,7 @@ void STRATEGY_MAP::drop_objects() {
     for (MAP_REGION& region : map->regions) region.objects.clear();
   }
   if (RESOURCE_MANAGER* resources = get_resource_manager()) resources->clear();
-  get_landmark_manager()->clear();
+  clear_landmark_manager();
   placed.clear();
   occupied.clear();
   displayed.clear();

@@ -1,5 +1,5 @@
 // Test helper of the game set-up tests: a working folder holding a small
-// game (three factions, a battle "hill_fort", a campaign "small_campaign"
+// game (three factions and the rebels, a battle "hill_fort", a campaign "small_campaign"
 // and a custom battle "custom/river"), with the faction ids loaded and the
 // front-end switches at their start values for the test's lifetime.
 #pragma once
@@ -13,8 +13,8 @@
 class GAME_SETUP_FIXTURE : public SHELL_TEST_FOLDER {
  public:
   GAME_SETUP_FIXTURE() {
-    static const char* const ids[] = {"romans", "gauls", "carthage"};
-    faction_db().set_faction_ids(ids, 3);
+    static const char* const ids[] = {"romans", "gauls", "carthage", "slave"};
+    faction_db().set_faction_ids(ids, 4);
     front_end_flags_reset();
     write_text("data/world/maps/battle/hill_fort/descr_battle.txt", battle_description(""));
     write_text("data/world/maps/battle/custom/river/descr_battle.txt", battle_description(""));
@@ -22,7 +22,8 @@ class GAME_SETUP_FIXTURE : public SHELL_TEST_FOLDER {
     write_text(
         "data/world/maps/campaign/small_campaign/descr_strat.txt",
         "campaign\noptions vosk +strip_unit_ability_text\nplayable\n romans\n gauls\nend\nunlockable\nend\n"
-        "nonplayable\n carthage\nend\n");
+        "nonplayable\n carthage\nend\nstart_date -2 summer\nend_date 10 winter\n"
+        "faction\tromans\nfaction\tgauls\nfaction\tcarthage\n");
     write_text("data/world/maps/base/map.rwm", "BASEMAP!");
   }
   ~GAME_SETUP_FIXTURE() {

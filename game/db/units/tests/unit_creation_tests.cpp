@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/campaign/world/tests/test_description.h"
@@ -12,6 +13,7 @@
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/tests/db_test_support.h"
@@ -44,6 +46,7 @@ class UnitCreation : public ::testing::Test {
     const char* regions[] = {"Red_Hills", "Blue_Vale"};
     map.set_regions(regions, 2);
     set_world_map(&map);
+    set_strategy_map(&strategy);
     set_world(&world);
     build_world(1.0f);
   }
@@ -51,6 +54,7 @@ class UnitCreation : public ::testing::Test {
     map.region(0)->settlement = nullptr;
     world.clear();
     set_world(nullptr);
+    set_strategy_map(nullptr);
     set_world_map(nullptr);
     unload_all_databases();
     devtools_reset();
@@ -72,7 +76,7 @@ class UnitCreation : public ::testing::Test {
     }
     WORLD_SETUP world_setup = world_setup_of(setup, slots);
     give_slot_description(world_setup);
-    ASSERT_TRUE(world.build(world_setup));
+    ASSERT_TRUE(world.build(world_setup)) << data_error_text();
     // The build makes the map from the campaign's regions.
     map.region(0)->settlement = &settlement;
   }
@@ -118,6 +122,7 @@ class UnitCreation : public ::testing::Test {
   SHELL_TEST_FOLDER folder;
   WORLD world;
   WORLD_MAP map;
+  STRATEGY_MAP strategy;
   SETTLEMENT settlement;
 };
 
@@ -256,8 +261,11 @@ TEST_F(UnitCreation, LegionNumbersInNumerals) {
   settled()->legion = nullptr;
   UNIT_PTR plain(UNIT_DB::create_default_unit(settled(), "keshan legionaries", 0, 0));
   EXPECT_EQ(narrow(plain->name), "Legio ");
+  // The build gave the second region a village: take it away for the case.
+  SETTLEMENT* village = std::exchange(map.region(1)->settlement, nullptr);
   UNIT_PTR unsettled(UNIT_DB::create_default_unit(map.region(1), "keshan legionaries", 0, 0));
   EXPECT_EQ(unsettled->name.length(), 0);
+  map.region(1)->settlement = village;
   UNIT_PTR phalanx(UNIT_DB::create_default_unit(settled(), "keshan phalanx", 0, 0));
   EXPECT_EQ(phalanx->name.length(), 0);
 }
