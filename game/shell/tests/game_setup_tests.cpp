@@ -215,7 +215,7 @@ TEST(SetUpByName, BattleAndCampaignFromTheirFolders) {
   ASSERT_EQ(battle.valid, 1);
   EXPECT_EQ(battle.is_battle, 1);
   EXPECT_EQ(battle.playable_factions.bits, 0b011u);
-  EXPECT_EQ(battle.other_factions.bits, 0b100u);
+  EXPECT_EQ(battle.other_factions.bits, 0b1100u);  // carthage and the rebels
   EXPECT_EQ(battle.playable_count, 2u);
   EXPECT_EQ(narrow(battle.descr_path), "data/world/maps/battle/hill_fort/descr_battle.txt");
   EXPECT_TRUE(battle.version.equals(program_game_version()));

@@ -11,6 +11,7 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/animal_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/campaign/engine_db.h"
 #include "game/db/campaign/mount_db.h"
 #include "game/devtools/devtools_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
@@ -495,6 +496,7 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   render_system().create_shader_matrix_cache();
   animal_db();
   mount_db();
+  engine_db();
   HANDLER* front_end = get_front_end_handler();
   HANDLER* loading = get_loading_screen_handler();
   GAME_BATTLE_HANDLER* battle_handler = &get_battle_block()->battle_handler;
