@@ -4,7 +4,6 @@
 // Every character and army made here is handed to its faction at once, so
 // that a read that fails half way leaves nothing unowned.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -41,19 +40,6 @@ const char* const ECONOMIC_LABELS[] = {"balanced",   "religious", "trader", "com
                                        "bureaucrat", "craftsman", "sailor", "fortified"};
 const char* const MILITARY_LABELS[] = {"tarvel", "quennor", "brodask", "vemmar", "lindrove", "calvet", "durmont"};
 const char* const ENGINE_NAMES[ARMY_ENGINE_TYPES] = {"ram", "ladder", "tower", "sap_point"};
-
-// Formats the message and reports it through the shared data-error report
-// (only the first report of a run is kept).
-void report(const SCRIPT_READER& reader, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void report(const SCRIPT_READER& reader, const char* format, ...) {
-  if (data_error_reported()) return;
-  char message[DATA_ERROR_TEXT_SIZE];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(message, sizeof message, format, arguments);
-  va_end(arguments);
-  report_data_file_error(reader, message);
-}
 
 // Position of word in labels; 0 for any other word.
 template <size_t N>
@@ -150,14 +136,14 @@ void read_character_line(SCRIPT_READER& reader, CHARACTER_LINE& line) {
       if (named) {
         line.leader = true;
       } else {
-        report(reader, "trying to make lesser character %s the faction leader. Only named characters please.",
+        report_script_error(reader, "trying to make lesser character %s the faction leader. Only named characters please.",
                line.name.c_str());
       }
     } else if (reader.is_keyword("heir")) {
       if (named) {
         line.heir = true;
       } else {
-        report(reader, "trying to make lesser character %s the faction heir. Only named characters please.",
+        report_script_error(reader, "trying to make lesser character %s the faction heir. Only named characters please.",
                line.name.c_str());
       }
     } else if (reader.is_keyword("command") || reader.is_keyword("influence") || reader.is_keyword("management") ||
@@ -188,7 +174,7 @@ void read_traits_and_ancillaries(SCRIPT_READER& reader, CHARACTER_RECORD& record
       const char* name = reader.read_word();
       const TRAIT* trait = traits_db().find_trait(name);
       if (!trait) {
-        report(reader, "Could not find %s, in traits database", name);
+        report_script_error(reader, "Could not find %s, in traits database", name);
         break;
       }
       reader.next_token();
@@ -204,7 +190,7 @@ void read_traits_and_ancillaries(SCRIPT_READER& reader, CHARACTER_RECORD& record
       const char* name = reader.read_word();
       const ANCILLARY* ancillary = ancillary_db().find_ancillary(name);
       if (!ancillary) {
-        report(reader, "Could not find %s, in ancillaries database", name);
+        report_script_error(reader, "Could not find %s, in ancillaries database", name);
         break;
       }
       reader.next_token();
@@ -247,7 +233,7 @@ bool read_unit_line(SCRIPT_READER& reader, bool campaign, UNIT_LINE& line) {
   while (!reader.at_line_end()) {
     if (reader.is_keyword("soldiers")) {
       if (campaign) {
-        report(reader,
+        report_script_error(reader,
                "Tried to specify number of soldiers in campaign script; it's only legal to do so in a battle "
                "script.");
         return false;
@@ -262,7 +248,7 @@ bool read_unit_line(SCRIPT_READER& reader, bool campaign, UNIT_LINE& line) {
     } else if (reader.is_keyword("exp")) {
       line.experience = static_cast<uint32_t>(script_text_to_int(value_after_keyword(reader)));
       if (line.experience > UNIT_EXPERIENCE_MAXIMUM) {
-        report(reader, "Out of range experience specified for unit ");
+        report_script_error(reader, "Out of range experience specified for unit ");
         return false;
       }
     } else if (reader.is_keyword("ambush")) {
@@ -290,14 +276,14 @@ bool read_siege_lines(SCRIPT_READER& reader, ARMY& army, std::vector<ARMY*>& sie
       if (word_equals(word, ENGINE_NAMES[i])) engine = i;
     }
     if (engine < 0) {
-      report(reader, "Expected engine type, found %s", word);
-      report(reader, "Expected a valid list of siege equipment for this army.\n");
+      report_script_error(reader, "Expected engine type, found %s", word);
+      report_script_error(reader, "Expected a valid list of siege equipment for this army.\n");
       return false;
     }
     reader.next_token();
     if (!reader.at_number()) {
-      report(reader, "Expected engine count, found %s", reader.read_word());
-      report(reader, "Expected a valid list of siege equipment for this army.\n");
+      report_script_error(reader, "Expected engine count, found %s", reader.read_word());
+      report_script_error(reader, "Expected a valid list of siege equipment for this army.\n");
       return false;
     }
     army.set_siege_equipment(engine, static_cast<uint8_t>(reader.read_int()));
@@ -315,11 +301,11 @@ bool WORLD::read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sie
     const char* name = reader.read_field();
     const int32_t index = faction_index_from_name(name);
     if (index == WORLD_NO_FACTION) {
-      report(reader, "unknown identifier %s when faction name expected.\n", name);
+      report_script_error(reader, "unknown identifier %s when faction name expected.\n", name);
       return false;
     }
     if (!game_faction_set.contains(index)) {
-      report(reader, "Faction %s not listed in playable/nonplayable header section.\n", name);
+      report_script_error(reader, "Faction %s not listed in playable/nonplayable header section.\n", name);
       return false;
     }
     FACTION* faction = add_faction(index);
@@ -368,7 +354,7 @@ bool WORLD::read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sie
       reader.next_line();
       SETTLEMENT* settlement = read_campaign_settlement(reader, index, campaign);
       if (!settlement) {
-        report(reader, "could not create settlement at script line %i.", reader.line());
+        report_script_error(reader, "could not create settlement at script line %i.", reader.line());
         return false;
       }
       if (std::find(faction->settlements.begin(), faction->settlements.end(), settlement) ==
@@ -404,7 +390,7 @@ bool WORLD::read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sie
   if (slave_faction == WORLD_NO_FACTION) {
     FACTION* slave = faction_db().create_slave_faction();
     if (!slave) {
-      report(reader, "No slave faction in the faction database");
+      report_script_error(reader, "No slave faction in the faction database");
       return false;
     }
     const int32_t index = slave->index;
@@ -424,19 +410,19 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
     const char* name = line.name.c_str();
     if (!world_map || static_cast<uint32_t>(line.x) >= static_cast<uint32_t>(world_map->width) ||
         static_cast<uint32_t>(line.y) >= static_cast<uint32_t>(world_map->height)) {
-      report(reader, "Character '%s' is placed on an invalid tile.\n", name);
+      report_script_error(reader, "Character '%s' is placed on an invalid tile.\n", name);
       return false;
     }
     if (line.age < CHARACTER_AGE_MINIMUM) {
-      report(reader, "Character '%s' is too young to be a named character at age %d.\n", name, line.age);
+      report_script_error(reader, "Character '%s' is too young to be a named character at age %d.\n", name, line.age);
       return false;
     }
     if (line.age > CHARACTER_AGE_MAXIMUM) {
-      report(reader, "Character '%s' is too old at age %d.\n", name, line.age);
+      report_script_error(reader, "Character '%s' is too old at age %d.\n", name, line.age);
       return false;
     }
     if (has_character_named(faction, stored_name(name))) {
-      report(reader, "duplicated character name in this faction");
+      report_script_error(reader, "duplicated character name in this faction");
       return false;
     }
     HASHED_STRING forename;
@@ -445,7 +431,7 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
     CHARACTER* character = create_character(line.type_text.c_str(), faction, line.age, forename.text_or_empty(),
                                             surname.text_or_empty(), line.sub_faction, line.portrait.c_str());
     if (!character) {
-      report(reader, "Unable to create the character %s. (Is the gender correct?)", name);
+      report_script_error(reader, "Unable to create the character %s. (Is the gender correct?)", name);
       return false;
     }
     faction.add_character(character);
@@ -455,16 +441,16 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
     CHARACTER_RECORD& record = *character->record;
 
     if (campaign && strategy && !strategy->tile_allows_character(type, line.x, line.y))
-      report(reader, "you have chosen an invalid tile(%d, %d) for %s (%s)", line.x, line.y, name,
+      report_script_error(reader, "you have chosen an invalid tile(%d, %d) for %s (%s)", line.x, line.y, name,
              faction_id(&faction));
     if (type == CHARACTER_TYPE_NAMED) record.set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
     if (line.leader) {
-      if (faction.leader != nullptr) report(reader, "You already have a faction leader");
+      if (faction.leader != nullptr) report_script_error(reader, "You already have a faction leader");
       faction.set_leader(&record);
       record.set_flag(CHARACTER_RECORD_HAS_LED, true);
     }
     if (line.heir) {
-      if (faction.heir != nullptr) report(reader, "You already have a faction heir");
+      if (faction.heir != nullptr) report_script_error(reader, "You already have a faction heir");
       faction.set_heir(&record);
     }
     if (!line.strat_model.empty()) character->strat_model_name.assign(line.strat_model.c_str());
@@ -474,7 +460,7 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
     if (campaign && strategy) {
       if (GARRISON_OBJECT* garrison = strategy->get_garrison_object_at(line.x, line.y)) {
         if (type != CHARACTER_TYPE_SPY && garrison->get_faction() != faction.index)
-          report(reader, "trying to attach a non-spy %s(%s) to settlement %s(%s) which is invalid.", name,
+          report_script_error(reader, "trying to attach a non-spy %s(%s) to settlement %s(%s) which is invalid.", name,
                  faction_id(&faction), garrison_name(garrison), faction_id(garrison->get_faction()));
         strategy->place_object(character, line.x, line.y);
       } else {
@@ -487,11 +473,11 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
           }
         }
         if (!host && !leaders.empty()) {
-          report(reader, "trying to attach %s (%s) to %s (%s) who doesn't have an army.", name, faction_id(&faction),
+          report_script_error(reader, "trying to attach %s (%s) to %s (%s) who doesn't have an army.", name, faction_id(&faction),
                  full_name(leaders[0]).c_str(), faction_id(leaders[0]->get_faction()));
         }
         if (host && host->get_faction() != faction.index) {
-          report(reader, "trying to attach %s (%s) to the army of %s (%s)", name, faction_id(&faction),
+          report_script_error(reader, "trying to attach %s (%s) to the army of %s (%s)", name, faction_id(&faction),
                  full_name(host).c_str(), faction_id(host->get_faction()));
           return false;
         }
@@ -509,15 +495,15 @@ bool WORLD::read_characters(SCRIPT_READER& reader, FACTION& faction, std::vector
 
     if (type == CHARACTER_TYPE_ADMIRAL || type == CHARACTER_TYPE_GENERAL || type == CHARACTER_TYPE_NAMED) {
       if (!reader.is_keyword("army")) {
-        report(reader, "Cannot create a general/admiral character without an army/navy.\n");
+        report_script_error(reader, "Cannot create a general/admiral character without an army/navy.\n");
         return false;
       }
       ARMY* army = read_army(reader, *character, type, sieging_armies, line.sub_faction);
       if (!army) {
-        report(reader, "Unable to create new army");
+        report_script_error(reader, "Unable to create new army");
         return false;
       }
-      if (army->unit_count == 0) report(reader, "No units in this army");
+      if (army->unit_count == 0) report_script_error(reader, "No units in this army");
       if (type == CHARACTER_TYPE_NAMED) character->set_unit(army->find_general_unit());
       if (campaign) {
         character->process_arrival();
@@ -542,7 +528,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
   FACTION* faction = get_faction(character.get_faction());
   ARMY* fleet = character.travelling_with;
   if (fleet && !fleet->is_fleet) {
-    report(reader, "Cannot attach 2 armies together, army of %s (%s) to the army of %s (%s)",
+    report_script_error(reader, "Cannot attach 2 armies together, army of %s (%s) to the army of %s (%s)",
            full_name(&character).c_str(), faction_id(faction), full_name(fleet->get_general()).c_str(),
            faction_id(fleet->get_faction()));
     return nullptr;
@@ -574,7 +560,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
 
   reader.next_line();
   if (!reader.is_keyword("unit")) {
-    report(reader, "Must add at least one unit to an army.");
+    report_script_error(reader, "Must add at least one unit to an army.");
     return nullptr;
   }
   const bool named = character_type == CHARACTER_TYPE_NAMED;
@@ -582,7 +568,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
     UNIT_LINE line;
     if (!read_unit_line(reader, campaign, line)) return nullptr;
     if (!army->has_room_for(1)) {
-      report(reader,
+      report_script_error(reader,
              "There is a maximum of %d units per army.\nThe current scripted army has reached one of these "
              "maximums",
              static_cast<int32_t>(ARMY_MAX_UNITS));
@@ -597,7 +583,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
                                       static_cast<int32_t>(line.experience), line.soldiers,
                                       static_cast<int32_t>(line.armour), static_cast<int32_t>(line.weapon));
     if (!unit) {
-      report(reader, "Could not create(%s) from the unit database.", line.type_name.c_str());
+      report_script_error(reader, "Could not create(%s) from the unit database.", line.type_name.c_str());
       return nullptr;
     }
     army->add_unit(unit, 0);

@@ -3,7 +3,6 @@
 // "relative" lines marry them and give them children, and the family-tree
 // checks take out what the tree cannot place.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -26,17 +25,6 @@ constexpr uint32_t AGE_STORED_MAXIMUM = 127;
 constexpr int32_t DEFAULT_AGE = 20;
 constexpr int32_t MALE_OF_AGE = 16;
 constexpr int32_t PARENT_AGE_GAP = 12;
-
-void report(const SCRIPT_READER& reader, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void report(const SCRIPT_READER& reader, const char* format, ...) {
-  char message[DATA_ERROR_TEXT_SIZE];
-  va_list arguments;
-  va_start(arguments, format);
-  std::vsnprintf(message, sizeof message, format, arguments);
-  va_end(arguments);
-  report_data_file_error(reader, message);
-}
 
 // A record whose map character is of another type than a named character
 // cannot stand in the family tree.
@@ -75,39 +63,39 @@ bool read_relative_line(SCRIPT_READER& reader, FACTION& faction) {
   const char* husband_name = take_field(reader);
   CHARACTER_RECORD* husband = faction.find_record(husband_name);
   if (husband == nullptr) {
-    report(reader, "couldn't find %s's character_record", husband_name);
+    report_script_error(reader, "couldn't find %s's character_record", husband_name);
     return true;
   }
   if (on_map_but_not_named(*husband)) {
-    report(reader, "%s is a character but not a named character and therefore cannot exist in the family tree",
+    report_script_error(reader, "%s is a character but not a named character and therefore cannot exist in the family tree",
            husband_name);
     return false;
   }
-  if (!husband->is_male()) report(reader, "Found a male name for a female record (%s)", husband_name);
+  if (!husband->is_male()) report_script_error(reader, "Found a male name for a female record (%s)", husband_name);
 
   const char* wife_name = take_field(reader);
   if (!field_equals(wife_name, "none")) {
     CHARACTER_RECORD* wife = faction.find_record(wife_name);
     if (wife == nullptr) {
-      report(reader, "Couldn`t find spouse %s", wife_name);
+      report_script_error(reader, "Couldn`t find spouse %s", wife_name);
       return false;
     }
     if (wife->is_male()) {
-      report(reader, "Found a male spouse (%s) when looking for a name for a female character", wife_name);
+      report_script_error(reader, "Found a male spouse (%s) when looking for a name for a female character", wife_name);
       return false;
     }
     if (wife->spouse != nullptr) {
-      report(reader, "Trying to set %s as the spouse of %s when %s is already their spouse", husband_name, wife_name,
+      report_script_error(reader, "Trying to set %s as the spouse of %s when %s is already their spouse", husband_name, wife_name,
              wife->spouse->full_name().c_str());
       return false;
     }
     if (husband->spouse != nullptr && husband->spouse != wife) {
-      report(reader, "Trying to set %s as the spouse of %s when %s is already their spouse", wife_name, husband_name,
+      report_script_error(reader, "Trying to set %s as the spouse of %s when %s is already their spouse", wife_name, husband_name,
              husband->spouse->full_name().c_str());
       return false;
     }
     if (husband->is_male() == wife->is_male()) {
-      report(reader, "Trying to marry %s to %s when they are both the same gender", husband_name, wife_name);
+      report_script_error(reader, "Trying to marry %s to %s when they are both the same gender", husband_name, wife_name);
       return false;
     }
     husband->spouse = wife;
@@ -128,32 +116,32 @@ bool read_relative_line(SCRIPT_READER& reader, FACTION& faction) {
     if (field_equals(child_name, "end")) break;
     CHARACTER_RECORD* child = faction.find_record(child_name);
     if (child == nullptr) {
-      report(reader, "could not find next child. Children list must be terminated with an end");
+      report_script_error(reader, "could not find next child. Children list must be terminated with an end");
       return false;
     }
     if (on_map_but_not_named(*child)) {
-      report(reader, "%s is a character but not a named character and therefore cannot exist in the family tree",
+      report_script_error(reader, "%s is a character but not a named character and therefore cannot exist in the family tree",
              child_name);
       return false;
     }
     const CHARACTER_RECORD* holder = parent->children[read];
     if (holder != nullptr && holder != child) {
-      report(reader, "Trying to set %s as child %d of %s, when %s is already that child", child_name, read,
+      report_script_error(reader, "Trying to set %s as child %d of %s, when %s is already that child", child_name, read,
              parent_name, holder->full_name().c_str());
       return false;
     }
     if (child->father != nullptr && child->father != parent) {
-      report(reader, "Trying to set %s as the child of %s when they are already the child of %s", child_name,
+      report_script_error(reader, "Trying to set %s as the child of %s when they are already the child of %s", child_name,
              parent_name, child->father->full_name().c_str());
       return false;
     }
     if (parent->age - child->age < PARENT_AGE_GAP) {
-      report(reader, "Parent is not old enough to father this child\n%s:%d < %s:%d", parent_name, parent->age,
+      report_script_error(reader, "Parent is not old enough to father this child\n%s:%d < %s:%d", parent_name, parent->age,
              child_name, child->age);
       return false;
     }
     if (elder != nullptr && child->age >= elder->age) {
-      report(reader, "Children of %s: %s (age %d) is supposed to be younger than %s (age %d)", parent_name,
+      report_script_error(reader, "Children of %s: %s (age %d) is supposed to be younger than %s (age %d)", parent_name,
              child_name, child->age, elder_name, elder->age);
       return false;
     }
@@ -196,19 +184,19 @@ bool WORLD::read_character_records(SCRIPT_READER& reader, FACTION& faction) {
       reader.next_token();
       const uint32_t value = reader.read_card32();
       reader.next_field();
-      if (value > limit) report(reader, limit_message, name, static_cast<int32_t>(value), static_cast<int32_t>(limit));
+      if (value > limit) report_script_error(reader, limit_message, name, static_cast<int32_t>(value), static_cast<int32_t>(limit));
       if (limit == AGE_LIMIT) age = std::min(value, AGE_STORED_MAXIMUM);
     }
     const bool alive = !word_equals(reader.read_word_and_advance(), "dead");
     const bool past_leader = word_equals(reader.read_word_and_advance(), "past_leader");
     reader.next_line();
 
-    if (alive && past_leader) report(reader, "%s can only be a past leader if he is now dead.", name);
+    if (alive && past_leader) report_script_error(reader, "%s can only be a past leader if he is now dead.", name);
     if (!male && past_leader) {
-      report(reader, "are you crazy, %s is a woman and so cannot have been a past leader.", name);
+      report_script_error(reader, "are you crazy, %s is a woman and so cannot have been a past leader.", name);
     }
     if (alive && male && age >= static_cast<uint32_t>(MALE_OF_AGE)) {
-      report(reader,
+      report_script_error(reader,
              "%s is a live male of age > %i and so must be created as a named character and not just a character "
              "record.",
              name, MALE_OF_AGE);
@@ -220,7 +208,7 @@ bool WORLD::read_character_records(SCRIPT_READER& reader, FACTION& faction) {
         create_character_record(faction, forename, surname, static_cast<int32_t>(age), male, alive, past_leader);
     record->set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
     if (record->full_name().empty()) {
-      report(reader, "Couldn't find character records name (%s) in the names database", name);
+      report_script_error(reader, "Couldn't find character records name (%s) in the names database", name);
     }
   }
   return true;
@@ -257,12 +245,12 @@ void WORLD::check_family_tree(SCRIPT_READER& reader, FACTION& faction) {
     CHARACTER_RECORD* record = faction.records[i].get();
     const std::string name = record->full_name();
     if (!record->is_male() && record->spouse == nullptr && record->father == nullptr) {
-      report(reader,
+      report_script_error(reader,
              "The character record %s is neither married, nor has a father and will be ommited from the game.  She "
              "needs to be defined as a relative",
              name.c_str());
     } else if (record->is_child() && record->father == nullptr) {
-      report(reader,
+      report_script_error(reader,
              "The child character record %s has no father and will be ommited from the game.  THey need to be "
              "defined as a relative",
              name.c_str());
