@@ -35,7 +35,7 @@
 
 #include "game/campaign/settlement/point_outline.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
-#include "game/campaign/settlement/wall_piece_templates.h"
+#include "game/campaign/settlement/wall_feature_templates.h"
 #include "game/util/text/hashed_string.h"
 
 class SCRIPT_READER;

@@ -164,7 +164,7 @@ bool validate_wall_features(SCRIPT_READER& reader, PLAN_BORDERS& borders) {
     }
     if (found_count == 0) {
       report_data_file_error_format(reader,
-                                    "Error in border specification: wall features do not form a connected loop "
+                                    "Error in border definition: wall features do not form a connected loop "
                                     "(failed to find feature starting near %s)\n",
                                     position_text(end[0], end[1]).c_str(), nullptr);
       return false;
@@ -175,7 +175,7 @@ bool validate_wall_features(SCRIPT_READER& reader, PLAN_BORDERS& borders) {
   }
   if (distance_squared(end, borders.features[0].points[0]) > JOIN_DISTANCE_SQUARED) {
     report_data_file_error_format(reader,
-                                  "Border specification: wall does not form a closed loop (failed to find feature "
+                                  "Border definition: wall does not form a closed loop (failed to find feature "
                                   "starting near %s)",
                                   position_text(end[0], end[1]).c_str(), nullptr);
     return false;
@@ -198,17 +198,17 @@ bool validate_wall_features(SCRIPT_READER& reader, PLAN_BORDERS& borders) {
   }
   for (int32_t i = 0; i + 1 < count; ++i) {
     if (templates.linking[borders.features[i].kind] == templates.linking[borders.features[i + 1].kind]) {
-      report_data_file_error(reader, "Wall specification - contains two adjacent linking sections, not permitted");
+      report_data_file_error(reader, "Wall definition - contains two adjacent linking sections, not permitted");
       return false;
     }
   }
   if (!(outline_turning_sum(first.data(), static_cast<uint32_t>(first.size())) < -1.0f)) {
-    report_data_file_error(reader, "Border specification: walls do not form a clockwise outline");
+    report_data_file_error(reader, "Border definition: walls do not form a clockwise outline");
     return false;
   }
   if (borders.limits_from_file) {
     report_data_file_error(reader,
-                           "Border specification: limits were provided in hfm file, but walls were also defined - "
+                           "Border definition: limits were provided in hfm file, but walls were also defined - "
                            "one or the other, only, please!");
     return false;
   }

@@ -151,7 +151,7 @@ bool read_plan_body(SCRIPT_READER& reader, SETTLEMENT_PLAN& plan, const PLAN_NAM
   } else if (!plan.street_plan.is_empty()) {
     report_data_file_error(reader,
                            "Settlement plans: any plan that provides a street plan must also provide borders "
-                           "specification with limits");
+                           "definition with limits");
     return false;
   }
 

@@ -4,7 +4,7 @@
 
 #include "game/campaign/settlement/point_outline.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
-#include "game/campaign/settlement/wall_piece_templates.h"
+#include "game/campaign/settlement/wall_feature_templates.h"
 #include "game/db/units/settlement_plan.h"
 
 namespace {

@@ -236,7 +236,7 @@ TEST_F(SettlementPlans, SectionAndNameErrorsGiveTheirMessages) {
       {"town without street plan", "\t\tstreet_plan town_a_streets.tga\n\t\tborders\n\t\t{",
        "\t\tborders\n\t\t{", "Major settlement plan 'town_a' should be provided with a street plan!\n"},
       {"street plan without borders", "\t\tborders\n\t\t{\n\t\t\tstraight 0 0 0 0\n", "\t\txborders\n\t\t{\n",
-       "Settlement plans: any plan that provides a street plan must also provide borders specification with "
+       "Settlement plans: any plan that provides a street plan must also provide borders definition with "
        "limits"},
       {"camp naming a slot", "\t\t\tgate_slot 10 0 0 0\n", "\t\t\thall_slot 10 0 0 0\n",
        "Name not recognised: 'hall_slot' - make sure you defined it in descr_building_battle.txt, or as a slot or "
@@ -349,20 +349,20 @@ TEST_F(SettlementPlans, WallFeatureChains) {
   const CASE cases[] = {
       {"closed clockwise", &CLOCKWISE, nullptr},
       {"clockwise listed out of order", &reordered, nullptr},
-      {"counter-clockwise", &counter_clockwise, "Border specification: walls do not form a clockwise outline"},
+      {"counter-clockwise", &counter_clockwise, "Border definition: walls do not form a clockwise outline"},
       {"open", &open,
-       "Border specification: wall does not form a closed loop (failed to find feature starting near "
+       "Border definition: wall does not form a closed loop (failed to find feature starting near "
        "(-18.00000*"},
       {"gap", &gap,
-       "Error in border specification: wall features do not form a connected loop (failed to find feature "
+       "Error in border definition: wall features do not form a connected loop (failed to find feature "
        "starting near (114.000000, -16.000000))\n"},
       {"two adjoining", &adjoining,
        "Border wall features - found more than one adjoining feature, there must be overlap somewhere (position "
        "(32.000000, 2.000000))"},
-      {"adjacent linking", &linking, "Wall specification - contains two adjacent linking sections, not permitted"},
+      {"adjacent linking", &linking, "Wall definition - contains two adjacent linking sections, not permitted"},
       {"gateway at 45 degrees", &slanted, "Gateway orientation must be exactly 0, 90, 180, or 270 degrees\n"},
       {"end 0.05 from the start", &off_by,
-       "Border specification: wall does not form a closed loop (failed to find feature starting near *"},
+       "Border definition: wall does not form a closed loop (failed to find feature starting near *"},
       {"unknown kind", &unknown, "Unknown wall feature type: 'moat'"},
   };
   for (const CASE& c : cases) {
@@ -498,7 +498,7 @@ TEST_F(SettlementPlans, BorderModelGivesLimitsAndBoundaries) {
   for (const std::string& line : CLOCKWISE) walls += line + "\n";
   EXPECT_FALSE(read(one_plan("floor none\nstreet_plan town_a_streets.tga\n" + walls + "}\n")));
   EXPECT_EQ(message(),
-            "Border specification: limits were provided in hfm file, but walls were also defined - one or the "
+            "Border definition: limits were provided in hfm file, but walls were also defined - one or the "
             "other, only, please!");
   HFM_MODEL_PTR::set_reader(nullptr);
 }

@@ -1,4 +1,4 @@
-#include "game/campaign/settlement/wall_piece_templates.h"
+#include "game/campaign/settlement/wall_feature_templates.h"
 
 #include <cmath>
 #include <cstring>
