@@ -12,6 +12,7 @@
 #include "game/util/faction_set.h"
 #include "game/util/geometry/perimeter_slots.h"
 #include "game/util/hfm_model_ptr.h"
+#include "game/util/save_id.h"
 #include "game/util/geometry/oriented_box_fit.h"
 #include "game/util/geometry/triangle_utils.h"
 #include "hfm/loader/hfm_file.h"
@@ -452,4 +453,16 @@ TEST(HfmModelPtrSample, TheSampleFigureLoadsAndGivesAPerimeter) {
   ASSERT_TRUE(slots.build(file.model_data, 0.2f));
   EXPECT_EQ(slots.vertex_count, 4u) << "the shield's box seen from above";
   EXPECT_GT(slots.place_count, 0);
+}
+
+TEST(SaveIds, LoadedIdsMoveTheCounterAboveThemAndZeroIsNeverGiven) {
+  reset_save_ids();
+  EXPECT_EQ(new_save_id(), 1u);
+  EXPECT_EQ(new_save_id(), 2u);
+  note_loaded_save_id(40);
+  note_loaded_save_id(7);  // below the counter: no change
+  EXPECT_EQ(new_save_id(), 41u);
+  note_loaded_save_id(UINT32_MAX);
+  EXPECT_EQ(new_save_id(), 1u);  // the counter wrapped past 0
+  reset_save_ids();
 }
