@@ -52,6 +52,7 @@
 #include "zi_dudi/core/unistring.h"
 
 class CHARACTER;
+class GARRISON_OBJECT;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 struct UNIT_TYPE;
@@ -156,6 +157,12 @@ class UNIT {
   uint8_t hired_mercenary = 0;
   uint8_t generals_unit = 0;
   CHARACTER* character = nullptr;
+
+  // The settlement or fort the unit belongs to (a garrison's or one being
+  // trained), null none; not owned. The load repairs read it and make the
+  // units of a disbanded army leave it.
+  GARRISON_OBJECT* holder = nullptr;
+  void leave_holder() { holder = nullptr; }
 };
 
 // The kinds of unit the unit database makes, one per constructor.

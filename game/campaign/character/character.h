@@ -189,8 +189,10 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // unit carries the character (null: none); the unit records it.
   void set_unit(UNIT* carrying_unit);
   void set_residence(STRATEGY_MAP_OBJECT* place) { residence = place; }
-  // The least forms of the map hooks: each is recorded.
-  void register_on_tile() { ++registered; }
+  // The least forms of the map hooks: each is recorded. A character that
+  // stands on a map tile (tile_x >= 0) is also put on that tile's list of
+  // the game's strategy map unless it is already there.
+  void register_on_tile();
   void process_arrival() { ++arrivals; }
   void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
@@ -217,7 +219,41 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   int32_t registered = 0;
   int32_t arrivals = 0;
   SETTLEMENT* siege_target = nullptr;
+
+  // Map repairs after a load and the uprising (character_map_moves.cpp):
+  // the army flag, the status word, the current action's answers, and the
+  // least forms of the moves they ask for.
+  //   army_flag  1 while the character counts as leading an army
+  //   status     status word; 0 and 1 are the states in which a leader may
+  //              be moved on after a load
+  //   action     the current action: kind (3 afloat), the army it names
+  //              (null none), its fourth query (clears the army flag of a
+  //              character without an army) and whether its details queue
+  //              the character among the moving ones after a move
+  //   killed     1 once kill ran
+  // join_army: travels with army (ARMY::add_character) on its general's
+  // tile. move_to_nearest_free_tile: the nearest tile, ring by ring (rows
+  // then columns within a ring), that lies on the map, allows the
+  // character's type and holds no character and no settlement or fort;
+  // false, the character staying, when none does. kill: the record is no
+  // longer alive and the character leaves the map.
+  struct CURRENT_ACTION {
+    int32_t kind = 0;
+    ARMY* army = nullptr;
+    uint8_t clears_army_flag = 0;
+    uint8_t queues_move = 0;
+  };
+  void join_army(ARMY* joined);
+  bool move_to_nearest_free_tile();
+  void kill();
+  uint8_t army_flag = 0;
+  int32_t status = 0;
+  CURRENT_ACTION action;
+  uint8_t killed = 0;
 };
+
+// The current action kind of a character afloat.
+constexpr int32_t CHARACTER_ACTION_KIND_AFLOAT = 3;
 
 // The general the strategy map keeps for the local player's faction: a
 // general with one flag of its own (cleared when made).
