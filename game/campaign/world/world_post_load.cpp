@@ -15,7 +15,8 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/script/triggers/faction_event_log.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/step_trace.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -27,7 +28,7 @@ constexpr int32_t AFLOAT_NEIGHBOURS[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0
 constexpr int32_t MOVEMENT_AFLOAT = 3;
 constexpr uint32_t FACTION_SET_BITS = (1u << WORLD_FACTION_SLOTS) - 1u;
 
-bool may_move_on(const CHARACTER& character) { return character.status == 0 || character.status == 1; }
+bool may_move_on(const CHARACTER& character) { return character.status <= 1; }
 
 bool same_tile(const STRATEGY_MAP_OBJECT& a, const STRATEGY_MAP_OBJECT& b) {
   return a.tile_x == b.tile_x && a.tile_y == b.tile_y;
@@ -80,7 +81,7 @@ void repair_character(CHARACTER& character, const WORLD_MAP* map, STRATEGY_MAP* 
   character.register_on_tile();
   if (character.get_army() != nullptr) {
     character.army_flag = 1;
-  } else if (character.residence != nullptr || character.action.clears_army_flag != 0) {
+  } else if (character.residence != nullptr || character.action.query(4)) {
     character.army_flag = 0;
   }
   leave_distant_residence(character);
@@ -92,10 +93,10 @@ void repair_character(CHARACTER& character, const WORLD_MAP* map, STRATEGY_MAP* 
   if (character.get_army() != nullptr && may_move_on(character) && !strategy->character_moving() &&
       strategy->get_garrison_object_at(character.tile_x, character.tile_y) != nullptr &&
       !strategy->has_pending_engagement() && !BATTLE::is_running() && !strategy->is_busy()) {
-    if (character.move_to_nearest_free_tile() && character.action.queues_move != 0)
+    if (character.move_to_nearest_free_tile() && character.action.queue_moving != 0)
       strategy->queue_moving_character(&character);
   }
-  if (character.action.kind == CHARACTER_ACTION_KIND_AFLOAT) put_back_afloat(character, *map, *strategy);
+  if (character.action.kind == CHARACTER_ACTION::AFLOAT) put_back_afloat(character, *map, *strategy);
   ARMY* army = character.get_army();
   if (army != nullptr && army->disbanded == 0 && army->settlement == nullptr && may_move_on(character) &&
       map->is_sea_tile(character.tile_x, character.tile_y) &&
@@ -137,8 +138,17 @@ void WORLD::post_load_fixup() {
   }
   current_faction = SAVE_POINTER_MAP::find_faction(saved_current_faction);
 
+  for (int32_t i = 0; i < factions; ++i) {
+    if (turn_order[i] == nullptr) continue;
+    step_trace_note("FACTION::resolve_pointers");
+    turn_order[i]->resolve_pointers();
+  }
+  step_trace_note("SETTLEMENT_LIST::resolve_pointers");
+  settlements.resolve_pointers();
   step_trace_note("MERCENARY_POOL_LIST::relink_regions");
   mercenary_pools.relink_regions();
+  step_trace_note("FACTION_EVENT_LOG::resolve_pointers");
+  faction_event_log().resolve_pointers();
 
   WORLD_MAP* map = get_world_map();
   STRATEGY_MAP* strategy = get_strategy_map();
@@ -162,6 +172,15 @@ void WORLD::post_load_fixup() {
       if (army->get_faction() == nullptr) army->set_faction(faction);
       if (army->get_faction() != faction) faction->hand_over_army(army, army->get_faction());
     }
+  }
+
+  step_trace_note("FACTION::post_load_pass_1");
+  for (int32_t i = 0; i < factions; ++i) {
+    if (turn_order[i] != nullptr) turn_order[i]->post_load_pass_1();
+  }
+  step_trace_note("FACTION::post_load_pass_2");
+  for (int32_t i = 0; i < factions; ++i) {
+    if (turn_order[i] != nullptr) turn_order[i]->post_load_pass_2();
   }
 
   step_trace_note("WORLD::link_superfactions");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,57 @@
 #include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/step_trace.h"
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
+
+template <class T>
+uint32_t id_of(const T* object) {
+  return object != nullptr ? object->save_id : 0;
+}
+
+// Puts the world in the state a read leaves it in: every object registered
+// with the pointer map under its save id and every link kept as the linked
+// object's id, so that the families' fix-ups give back the links as they
+// stand. The map lives until release_loaded.
+void mark_loaded(WORLD& world) {
+  ASSERT_TRUE(SAVE_POINTER_MAP::create());
+  for (uint32_t i = 0; i < world.settlements.count(); ++i) {
+    SETTLEMENT* settlement = world.settlements.at(i);
+    SAVE_POINTER_MAP::add_settlement(settlement, settlement->save_id);
+    settlement->saved_governor_id = id_of(settlement->governor);
+  }
+  for (int32_t f = 0; f < world.faction_count; ++f) {
+    FACTION* faction = world.turn_order[f];
+    SAVE_POINTER_MAP::add_faction(faction, faction->save_id);
+    faction->saved_links = {id_of(faction->leader), id_of(faction->heir), id_of(faction->capital), {}};
+    for (const SETTLEMENT* settlement : faction->settlements) faction->saved_links.settlements.push_back(id_of(settlement));
+    for (const std::unique_ptr<CHARACTER_RECORD>& record : faction->records) {
+      SAVE_POINTER_MAP::add_character_record(record.get(), record->save_id);
+      record->saved_links.character = id_of(record->character);
+    }
+    for (CHARACTER* character : faction->characters) {
+      SAVE_POINTER_MAP::add_character(character, character->save_id);
+      const SETTLEMENT* home = character->residence != nullptr ? character->residence->as_settlement() : nullptr;
+      character->saved_links = {id_of(character->record), id_of(character->army), id_of(character->travelling_with),
+                                id_of(home), id_of(character->unit), id_of(character->siege_target),
+                                id_of(character->action.army)};
+    }
+    for (ARMY* army : faction->armies) {
+      SAVE_POINTER_MAP::add_army(army, army->save_id);
+      army->saved_links = {id_of(army->faction), id_of(army->general), id_of(army->settlement), id_of(army->carrier),
+                           id_of(army->general_unit), {}, {}};
+      for (const CHARACTER* traveller : army->travellers) army->saved_links.travellers.push_back(id_of(traveller));
+      for (const ARMY* carried : army->carried) army->saved_links.carried.push_back(id_of(carried));
+      for (uint32_t u = 0; u < army->unit_count; ++u) {
+        SAVE_POINTER_MAP::add_unit(army->units[u], army->units[u]->save_id);
+        army->units[u]->saved_character = id_of(army->units[u]->character);
+      }
+    }
+  }
+}
 
 // Three factions (0, 1, 2 in turn order) on the 40 x 10 block map (rows 8
 // and 9 are sea); the world is the game's. Characters and armies are made
@@ -27,9 +74,17 @@ class POST_LOAD : public ::testing::Test {
     for (int32_t type = 0; type < CHARACTER_TYPE_COUNT; ++type) entries[type].type = type;
   }
   void TearDown() override {
+    SAVE_POINTER_MAP::release();
     set_battle(nullptr);
     world.clear();
     set_world(nullptr);
+  }
+
+  // The world as a read leaves it, then its repairs.
+  void fix_up() {
+    mark_loaded(world);
+    world.post_load_fixup();
+    SAVE_POINTER_MAP::release();
   }
 
   CHARACTER* character(int32_t faction, int32_t type, int32_t x, int32_t y) {
@@ -80,9 +135,8 @@ TEST_F(POST_LOAD, FactionIndexCurrentFactionAndLoadedStateAreRebuilt) {
   world.faction_by_index[0] = nullptr;
   world.faction_by_index[1] = world.turn_order[2];
   world.faction_by_index[7] = second;
-  ASSERT_TRUE(SAVE_POINTER_MAP::create());
-  ASSERT_TRUE(SAVE_POINTER_MAP::add_faction(second, 0x5150));
-  world.saved_current_faction = 0x5150;
+  mark_loaded(world);
+  world.saved_current_faction = second->save_id;
   world.post_load_fixup();
   for (int32_t index = 0; index < WORLD_FACTION_SLOTS; ++index) {
     EXPECT_EQ(world.faction_by_index[index], index < 3 ? world.turn_order[index] : nullptr) << index;
@@ -90,10 +144,9 @@ TEST_F(POST_LOAD, FactionIndexCurrentFactionAndLoadedStateAreRebuilt) {
   EXPECT_EQ(world.current_faction, second);
   EXPECT_EQ(world.world_kind, 0);
   // A saved id the pointer map does not know leaves no current faction.
-  world.saved_current_faction = 0x5151;
+  world.saved_current_faction = second->save_id + 1000;
   world.post_load_fixup();
   EXPECT_EQ(world.current_faction, nullptr);
-  SAVE_POINTER_MAP::release();
 }
 
 TEST_F(POST_LOAD, ArmyFlagFollowsArmyResidenceAndAction) {
@@ -115,11 +168,11 @@ TEST_F(POST_LOAD, ArmyFlagFollowsArmyResidenceAndAction) {
     CHARACTER* subject = test.army ? army_at(0, x, 2, 1)->get_general() : character(0, CHARACTER_TYPE_SPY, x, 2);
     subject->status = 2;
     subject->army_flag = test.before;
-    subject->action.clears_army_flag = test.action_clears ? 1 : 0;
+    subject->action.answers = test.action_clears ? 1u << 3 : 0u;
     if (test.residence) subject->set_residence(settlement_at(x, 2, 0));
     made.push_back(subject);
   }
-  world.post_load_fixup();
+  fix_up();
   for (size_t i = 0; i < made.size(); ++i) {
     EXPECT_EQ(made[i]->army_flag, cases[i].after) << cases[i].what;
     EXPECT_EQ(made[i]->registered, 1) << cases[i].what;
@@ -150,7 +203,7 @@ TEST_F(POST_LOAD, GeneralInASettlementOnAnotherTileLosesResidenceAndBodyguard) {
   home->governor = resident;
   resident->set_residence(home);
 
-  world.post_load_fixup();
+  fix_up();
   EXPECT_EQ(general->residence, nullptr);
   EXPECT_EQ(general->unit, nullptr);
   EXPECT_EQ(town->governor, nullptr);
@@ -199,12 +252,12 @@ TEST_F(POST_LOAD, AfloatCharacterGoesToTheFirstFreeSeaNeighbourOrLosesItsArmy) {
       sailor = character(0, CHARACTER_TYPE_DIPLOMAT, test.x, test.y);
     }
     sailor->status = 2;
-    sailor->action.kind = CHARACTER_ACTION_KIND_AFLOAT;
+    sailor->action.kind = CHARACTER_ACTION::AFLOAT;
     if (test.fleet_below) {
       ARMY* other = army_at(0, test.x, test.y + 1, 1, CHARACTER_TYPE_ADMIRAL);
       other->is_fleet = 1;
     }
-    world.post_load_fixup();
+    fix_up();
     EXPECT_EQ(afloat_queries(game.strategy), test.tried);
     EXPECT_EQ((STAND_TILE{sailor->tile_x, sailor->tile_y}), test.end);
     EXPECT_EQ(sailor->killed, test.killed ? 1 : 0);
@@ -218,7 +271,7 @@ TEST_F(POST_LOAD, AfloatCharacterGoesToTheFirstFreeSeaNeighbourOrLosesItsArmy) {
 TEST_F(POST_LOAD, LeaderOnASettlementTileMovesOffWhenTheMapIsIdle) {
   struct CASE {
     const char* what;
-    int32_t status;
+    uint32_t status;
     bool queues;
     void (*block)(STRATEGY_MAP&, BATTLE&);
     bool moves;
@@ -248,8 +301,8 @@ TEST_F(POST_LOAD, LeaderOnASettlementTileMovesOffWhenTheMapIsIdle) {
     character(0, CHARACTER_TYPE_SPY, 3, 3);
     CHARACTER* general = army_at(0, 4, 4, 1)->get_general();
     general->status = test.status;
-    general->action.queues_move = test.queues ? 1 : 0;
-    world.post_load_fixup();
+    general->action.queue_moving = test.queues ? 1 : 0;
+    fix_up();
     EXPECT_EQ((STAND_TILE{general->tile_x, general->tile_y}), test.moves ? (STAND_TILE{4, 3}) : (STAND_TILE{4, 4}));
     const bool queued = test.moves && test.queues;
     EXPECT_EQ(game.strategy.moving_queue, queued ? std::vector<CHARACTER*>{general} : std::vector<CHARACTER*>{});
@@ -263,7 +316,7 @@ TEST_F(POST_LOAD, LandArmyAtSeaWithoutAFleetIsDisbanded) {
   fleet->is_fleet = 1;
   ARMY* busy = army_at(0, 25, 9, 2);
   busy->get_general()->status = 2;
-  world.post_load_fixup();
+  fix_up();
   EXPECT_EQ(stranded->disbanded, 1);
   EXPECT_EQ(std::vector<int32_t>(stranded->disband_arguments, stranded->disband_arguments + 4),
             (std::vector<int32_t>{1, 1, 3, 1}));
@@ -277,7 +330,7 @@ TEST_F(POST_LOAD, CharacterJoinsTheArmyItsActionNames) {
   diplomat->action.army = host;
   CHARACTER* beside = character(0, CHARACTER_TYPE_SPY, 30, 2);
   beside->action.army = host;
-  world.post_load_fixup();
+  fix_up();
   EXPECT_EQ(diplomat->travelling_with, host);
   EXPECT_EQ((STAND_TILE{diplomat->tile_x, diplomat->tile_y}), (STAND_TILE{30, 2}));
   EXPECT_EQ(beside->travelling_with, nullptr);  // already on the general's tile
@@ -322,7 +375,7 @@ TEST_F(POST_LOAD, ArmyWithoutAMapPositionGarrisonsItsHolderOrIsDisbanded) {
   ARMY* lost = world.faction_at(0)->create_army(nullptr);
   add_units(*lost, 1);
 
-  world.post_load_fixup();
+  fix_up();
   EXPECT_EQ(full_garrison->disbanded, 0);
   EXPECT_EQ(full->garrison_army, full_garrison);
   for (ARMY* gone : {crowded, refused, lost}) {
@@ -343,7 +396,7 @@ TEST_F(POST_LOAD, ArmyListedByAnotherFactionGoesToItsOwn) {
   army->set_faction(world.faction_at(2));
   ARMY* unowned = army_at(1, 12, 2, 1);
   unowned->set_faction(nullptr);
-  world.post_load_fixup();
+  fix_up();
   EXPECT_EQ(world.faction_at(0)->armies, std::vector<ARMY*>{});
   EXPECT_EQ(world.faction_at(2)->armies, std::vector<ARMY*>{army});
   EXPECT_EQ(world.faction_at(1)->armies, std::vector<ARMY*>{unowned});
@@ -355,7 +408,7 @@ TEST_F(POST_LOAD, SuperfactionEntriesChangeOnlyFactionsThatExist) {
   // missing superfaction; entry (2, {7}) a missing member; entry (30, {0})
   // an index no faction can have; stray high bits are not faction indices.
   world.superfactions = {{1, 1u << 0 | 1u << 2 | 1u << 25}, {5, 1u << 1}, {2, 1u << 7}, {30, 1u << 0}};
-  world.post_load_fixup();
+  fix_up();
   const FACTION* factions[3] = {world.faction_at(0), world.faction_at(1), world.faction_at(2)};
   EXPECT_EQ(factions[1]->subfactions, 1u << 0 | 1u << 2);
   EXPECT_EQ(factions[0]->superfaction, 1);
@@ -368,10 +421,19 @@ TEST_F(POST_LOAD, SuperfactionEntriesChangeOnlyFactionsThatExist) {
 TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
   step_trace_enable(true);
   step_trace().clear();
-  world.post_load_fixup();
-  const std::vector<std::string> expected = {
-      "WORLD::post_load_fixup", "MERCENARY_POOL_LIST::relink_regions", "WORLD::repair_characters",
-      "WORLD::repair_armies", "WORLD::link_superfactions"};
+  fix_up();
+  const std::vector<std::string> expected = {"WORLD::post_load_fixup",
+                                             "FACTION::resolve_pointers",
+                                             "FACTION::resolve_pointers",
+                                             "FACTION::resolve_pointers",
+                                             "SETTLEMENT_LIST::resolve_pointers",
+                                             "MERCENARY_POOL_LIST::relink_regions",
+                                             "FACTION_EVENT_LOG::resolve_pointers",
+                                             "WORLD::repair_characters",
+                                             "WORLD::repair_armies",
+                                             "FACTION::post_load_pass_1",
+                                             "FACTION::post_load_pass_2",
+                                             "WORLD::link_superfactions"};
   EXPECT_EQ(step_trace(), expected);
   step_trace_enable(false);
   step_trace().clear();
