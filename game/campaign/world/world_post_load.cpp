@@ -68,9 +68,11 @@ void put_back_afloat(CHARACTER& character, const WORLD_MAP& map, STRATEGY_MAP& s
   }
   if (map.is_sea_tile(character.tile_x, character.tile_y)) return;
   for (const int32_t* step : AFLOAT_NEIGHBOURS) {
-    const int32_t x = character.tile_x + step[0], y = character.tile_y + step[1];
-    if (!map.tile_inside(x, y) || !strategy.can_stand(x, y, MOVEMENT_AFLOAT, 1) || strategy.get_fleet_at(x, y))
-      continue;
+    // A saved tile may lie anywhere; the neighbour is formed without overflow.
+    const int64_t wide_x = int64_t{character.tile_x} + step[0], wide_y = int64_t{character.tile_y} + step[1];
+    if (wide_x < 0 || wide_y < 0 || wide_x >= map.width || wide_y >= map.height) continue;
+    const int32_t x = static_cast<int32_t>(wide_x), y = static_cast<int32_t>(wide_y);
+    if (!strategy.can_stand(x, y, MOVEMENT_AFLOAT, 1) || strategy.get_fleet_at(x, y)) continue;
     strategy.place_object(&character, x, y);
     return;
   }
