@@ -13,6 +13,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/faction_event_log.h"
@@ -140,20 +141,39 @@ void WORLD::post_load_fixup() {
   }
   current_faction = SAVE_POINTER_MAP::find_faction(saved_current_faction);
 
+  WORLD_MAP* map = get_world_map();
+  STRATEGY_MAP* strategy = get_strategy_map();
+  // The families' fix-ups. Their results pass along the chain as each
+  // family's own resolver expects; the fix-up as a whole has no result.
+  step_trace_note("LANDMARK_MANAGER::resolve_pointers");
+  if (LANDMARK_MANAGER* landmarks = get_landmark_manager()) landmarks->resolve_pointers();
   for (int32_t i = 0; i < factions; ++i) {
     if (turn_order[i] == nullptr) continue;
     step_trace_note("FACTION::resolve_pointers");
     turn_order[i]->resolve_pointers();
   }
+  step_trace_note("STRATEGY_MAP::resolve_pointers");
+  bool resolved = strategy != nullptr && strategy->resolve_pointers();
+  step_trace_note("RESOURCE_MANAGER::resolve_pointers");
+  if (RESOURCE_MANAGER* resources = get_resource_manager()) {
+    resolved = resources->resolve_pointers(resolved);
+    resolved = resources->resolve_pointers(resolved);
+  }
+  step_trace_note("WORLD_MAP::resolve_pointers");
+  if (map != nullptr) map->resolve_pointers();
   step_trace_note("SETTLEMENT_LIST::resolve_pointers");
   settlements.resolve_pointers();
+  step_trace_note("resolve_port_pointers");
+  resolved = resolve_port_pointers(ports, true);
+  step_trace_note("resolve_fort_pointers");
+  resolve_fort_pointers(forts, resolved);
+  step_trace_note("resolve_watchtower_pointers");
+  resolve_watchtower_pointers(watchtowers);
   step_trace_note("MERCENARY_POOL_LIST::relink_regions");
   mercenary_pools.relink_regions();
   step_trace_note("FACTION_EVENT_LOG::resolve_pointers");
   faction_event_log().resolve_pointers();
 
-  WORLD_MAP* map = get_world_map();
-  STRATEGY_MAP* strategy = get_strategy_map();
   step_trace_note("WORLD::repair_characters");
   for (int32_t i = 0; i < factions; ++i) {
     if (turn_order[i] == nullptr) continue;
