@@ -267,10 +267,24 @@ class WORLD {
   // the finishing steps. False when the file cannot be opened or a fatal
   // data error ends the read (the error goes through the shared report).
   bool read_description(const WORLD_SETUP& setup);
-  // The battle set-up section of a battle description (script kind 1); the
-  // least form (world_battle_stand_in.cpp) passes over its lines and
-  // answers true.
+  // The battle set-up section (world_battle_setup.cpp), read from its
+  // "battle" line: location, time and weather, fort, playable area, home
+  // faction, alliances, army and reinforcement blocks with their deployment,
+  // lights, objectives, scripts, volcanoes, fords and the water line, all
+  // handed to the game's BATTLE. script_kind 1 for a battle description, 3
+  // for a prologue battle; slots (null none) give the armies' difficulties.
+  // False after a data error (reported through the shared report); what was
+  // applied before it stays.
   bool read_battle_setup(SCRIPT_READER& reader, int32_t script_kind, const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
+  // The optional time and weather line after the location: variable weather
+  // sets the calendar's battle time and duration (and seeds the weather),
+  // constant weather stores the battle date (set_battle_date); the reader
+  // moves past a line it reads. False after a data error.
+  bool read_battle_time_and_weather(SCRIPT_READER& reader);
+  // Stores a battle date (hour, day of the year, latitude in radians, the
+  // day type and weather event ids as written) and sets battle_date_pending.
+  void set_battle_date(float hour, int32_t day_of_year, float latitude, const char* day_type,
+                       const char* weather_event);
   // The world map's region pass over flagged tiles, run once after the map
   // is built and the disasters are read (the least form counts its runs).
   void refresh_flagged_regions() { ++flagged_region_refreshes; }

@@ -1,11 +1,8 @@
-// The battle world and the battle set-up section of a battle description,
-// in their least form until the battle world is built: the battle world is
-// built from the set-up's slots and dates, and the set-up section is passed
-// over.
+// The battle world, in its least form until the battle world is built: it
+// is built from the set-up's slots and dates.
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
-#include "game/util/text/script_reader.h"
 
 bool WORLD::build_battle(const WORLD_SETUP& setup) {
   clear();
@@ -28,15 +25,5 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   current_turn_index = 0;
   current_faction = turn_order[0];
   built = 1;
-  return true;
-}
-
-bool WORLD::read_battle_setup(SCRIPT_READER& reader, int32_t script_kind,
-                              const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]) {
-  (void)script_kind;
-  (void)slots;
-  battle_setup_read = 1;
-  while (reader.next_line()) {
-  }
   return true;
 }
