@@ -106,4 +106,6 @@ void ARMY::reset() {
   can_withdraw = 1;
   supporting_armies = 0;
   std::fill(&ai_values[0][0], &ai_values[0][0] + sizeof(ai_values), uint8_t{0});
+  battle_x = battle_z = battle_heading = 0.0f;
+  battle_enemy = nullptr;
 }

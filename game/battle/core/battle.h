@@ -91,6 +91,7 @@
 #include "game/battle/unit/unit.h"
 #include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
+#include "zi_dudi/core/unistring.h"
 
 class OUTPUT_FILE;
 class FACTION;
@@ -199,6 +200,18 @@ class ARMY {
   void disband();
   // Frees its units and returns every field to its value at construction.
   void reset();
+  // Battle world: where the set-up places the army on the battlefield (x, z
+  // in m, heading as the set-up gives it), and the army a battle script sets
+  // against it (not owned, null none).
+  void set_battle_position(float x, float z, float heading) {
+    battle_x = x;
+    battle_z = z;
+    battle_heading = heading;
+  }
+  float battle_x = 0.0f;
+  float battle_z = 0.0f;
+  float battle_heading = 0.0f;
+  ARMY* battle_enemy = nullptr;
 
   UNIT* units[ARMY_MAX_UNITS] = {};  // owned; the first unit_count in use
   uint32_t unit_count = 0;
@@ -437,6 +450,21 @@ class BATTLE : public SYNC_CHECKED {
   // One battle tick (see above).
   void update();
 
+  // Battle world: what the battle world and a prologue battle hand over
+  // beyond the set-up record. The siege of a battle without a settlement is
+  // described by the besieging side's first army, the defenders' faction and
+  // the four settlement set-up values; alliances of a battle for a
+  // settlement or a siege take their siege settings; a prologue battle's
+  // script name. tick runs the battle's own tick while the campaign owns the
+  // battle (the flag: the battlefield is only viewed); here it counts.
+  void set_siege_description(ARMY* army, int32_t faction, const int32_t values[4]);
+  void set_alliance_siege_settings(int32_t alliance);
+  void rebuild_alliances() { ++alliance_rebuilds; }
+  void tick(bool view_only) {
+    ++world_ticks;
+    last_tick_view_only = view_only ? 1 : 0;
+  }
+
   // The battle's miscellaneous checksum and dump.
   uint32_t misc_checksum(uint32_t mask) const;
   void misc_dump(OUTPUT_FILE& file, uint32_t mask) const;
@@ -463,6 +491,20 @@ class BATTLE : public SYNC_CHECKED {
   // window (set by its owner until the battle lighting is built).
   uint8_t night = 0;
   bool is_night() const { return night != 0; }
+  // Battle world (see set_siege_description): the siege description, the
+  // alliance indices with siege settings, the script name, the rebuilds of
+  // the alliances and the ticks run with the flag of the last one.
+  struct SIEGE_DESCRIPTION {
+    uint8_t set = 0;
+    ARMY* army = nullptr;
+    int32_t faction = 21;
+    int32_t values[4] = {-1, 2, 2, 0};
+  } siege_description;
+  std::vector<int32_t> siege_alliances;
+  UNISTRING script_name;
+  uint32_t alliance_rebuilds = 0;
+  uint32_t world_ticks = 0;
+  uint8_t last_tick_view_only = 0;
   ARMY armies[BATTLE_MAX_ARMIES];
   uint32_t army_count = 0;
   BATTLE_ALLIANCE alliances[BATTLE_MAX_ALLIANCES];

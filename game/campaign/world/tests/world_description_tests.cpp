@@ -46,7 +46,7 @@ class WORLD_DESCRIPTION : public SAMPLE_BUILDING_FIXTURE {
   // Reads text as the description of a set-up with the given human slots.
   bool read(const std::string& text, std::initializer_list<int32_t> humans = {}) {
     WORLD_SETUP setup;
-    for (int32_t faction : humans) setup.slots[faction] = {1, 1, faction, 1, 1};
+    for (int32_t faction : humans) setup.slots[faction] = {1, 1, faction, 1, 1, 0, {}};
     use_test_description(setup, write_test_description("d", text));
     return world.read_description(setup);
   }
