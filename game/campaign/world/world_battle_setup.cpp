@@ -144,6 +144,7 @@ bool WORLD::read_battle_time_and_weather(SCRIPT_READER& reader) {
 bool WORLD::read_battle_setup(SCRIPT_READER& reader, int32_t script_kind,
                               const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]) {
   BATTLE* battle = get_battle();
+  if (reader.data() == nullptr) return false;
 
   // 1: the section's flag, the fort's defaults, a field battle.
   battle_setup_read = 1;
