@@ -259,8 +259,10 @@ class WORLD {
   // of a drawn name and the slot's units), an optional settlement from the
   // plan set "default_set", the date, time of day and weather, and the
   // game's BATTLE set up with the alliances, home faction, armies and
-  // objectives. False without the battle flag, and (the set-up comes from a
-  // peer in network battles) for a tile off the map or a slot whose faction
+  // objectives (without a campaign map, when its build fails, the battle has
+  // no tile, settlement or climate of its own). False without the battle
+  // flag, and (the set-up comes from a peer in network battles) for a tile
+  // off the map or a slot whose faction
   // or alliance (0..7) is out of range; a unit record whose type is not in
   // the unit table is left out. Both refusals and the skip are logged.
   bool build_battle(const WORLD_SETUP& setup);

@@ -119,14 +119,15 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   rescale_units = 0;
   world_kind = BATTLE_WORLD_KIND;
   map_folder = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("imperial_campaign"));
-  build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN);
-  WORLD_MAP* map = get_world_map();
+  // A map that cannot be built has reported why; the battle is then built
+  // without one (no tile, region, settlement or climate of its own).
+  WORLD_MAP* map = build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN) ? get_world_map() : nullptr;
 
   // A network battle's set-up comes from a peer: nothing is built on a tile
   // off the map or for a slot that names no faction or alliance.
   const int32_t tile_x = battle_setup.tile_x;
   const int32_t tile_y = battle_setup.tile_y;
-  if (map == nullptr || !map->tile_inside(tile_x, tile_y)) {
+  if (map != nullptr && !map->tile_inside(tile_x, tile_y)) {
     log_write("Battle world: the battle tile (%d, %d) is not on the campaign map\n", tile_x, tile_y);
     return false;
   }
@@ -167,7 +168,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   FACTION* home = nullptr;
   FACTION* first_met = nullptr;
   std::vector<ARMY*> armies;
-  MAP_REGION* region = map->region_at(tile_x, tile_y);
+  MAP_REGION* region = map != nullptr ? map->region_at(tile_x, tile_y) : nullptr;
   for (const WORLD_SETUP_SLOT& slot : setup.slots) {
     if (slot.used == 0) continue;
     alliance_factions[slot.alliance].add(slot.faction);
@@ -220,7 +221,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
 
   // 7
   const bool settlement_allowed =
-      battle_tile_takes_settlement(*map, tile_x, tile_y, battle_setup.settlement_name.length() != 0);
+      map != nullptr && battle_tile_takes_settlement(*map, tile_x, tile_y, battle_setup.settlement_name.length() != 0);
 
   // 8: the settlement and the battle around the tile.
   SETTLEMENT* settlement = nullptr;
@@ -244,7 +245,8 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   // 9: the battle's length and weather.
   calendar.set_battle_duration(battle_setup.length_hours);
   weather.battle_weather_type = battle_setup.weather_type;
-  weather.generate(map->climate_at(tile_x, tile_y), calendar.summer_or_winter(), calendar.current_time.hour);
+  weather.generate(map != nullptr ? map->climate_at(tile_x, tile_y) : 0, calendar.summer_or_winter(),
+                   calendar.current_time.hour);
 
   // 10: the settlement goes to the home faction; a siege without one is
   // described from the home faction's first army.
@@ -258,7 +260,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
     settlements.add(settlement);
   } else if (siege && battle != nullptr) {
     ARMY* first_army = home != nullptr && !home->armies.empty() ? home->armies.front() : nullptr;
-    battle->set_siege_description(first_army, settlement_faction, settlement_values);
+    battle->set_siege_description(first_army, battle_setup.settlement_faction, settlement_values);
   }
   if (battle == nullptr) {
     built = 1;

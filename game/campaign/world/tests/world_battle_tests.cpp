@@ -22,6 +22,8 @@
 #include "game/db/campaign/names_db.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/devtools/devtools_stand_in.h"
+#include "game/shell/game_setup.h"
+#include "game/shell/game_start.h"
 #include "game/display/models/scene_lighting_stand_in.h"
 #include "game/shell/tests/byte_form_files.h"
 
@@ -88,31 +90,41 @@ class BattleWorld : public SAMPLE_CAMPAIGN_MAP {
   int32_t blue = 21;
 };
 
-// Through WORLD::build: one army per slot with its units (experience kept to
-// 4 bits and capped at 9, weapon to 3 bits, armour capped at 3; an unknown
-// unit type left out), the named and the drawn general, the AI bytes of the
-// side outside the player's alliance, and the battle's alliances, home
-// faction and armies.
+// As a game starts it (the game's set-up and slots handed to WORLD::build):
+// one army per slot with its units (experience kept to 4 bits and capped at
+// 9, weapon to 3 bits, armour capped at 3; an unknown unit type left out),
+// the named and the drawn general, the AI bytes of the side outside the
+// player's alliance, and the battle's alliances, home faction and armies.
 TEST_F(BattleWorld, CustomBattleFromSlotsGivesOneArmyPerSlot) {
   dev_console().ai_enabled = false;
   dev_console().overridden_faction = 3;
-  BATTLE_SETUP& red_army = setup.slots[red].army;
+  GAME_SETUP game;
+  game.is_battle = 1;
+  game.playable_factions = setup.playable_factions;
+  game.battle_world.tile_x = 12;
+  game.battle_world.tile_y = 3;
+  GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
+  slots[red].set_faction(red);
+  slots[red].set_human(1);
+  slots[blue].set_faction(blue);
+  slots[blue].set_alliance(1);
+  BATTLE_SETUP& red_army = slots[red].battle;
   red_army.append_unit(unit(0, 0x13, 0x0A, 5));
   red_army.append_unit(unit(1, 0x1C, 0x01, 2));
   red_army.append_unit(unit(7, 1, 1, 1));
   red_army.append_unit(unit(-1, 1, 1, 1));
-  setup.slots[blue].army.append_unit(unit(1, 0, 0, 0));
-  BATTLE_WORLD_SLOT& red_slot = setup.battle_world.slots[red];
+  slots[blue].battle.append_unit(unit(1, 0, 0, 0));
+  BATTLE_WORLD_SLOT& red_slot = game.battle_world.slots[red];
   red_slot.general_name = UNISTRING("Marcus Vell");
   red_slot.position_x = 120.0f;
   red_slot.position_z = -40.0f;
   red_slot.heading = 90.0f;
   const int32_t ai[4] = {7, 8, 9, 10};
-  std::copy(ai, ai + 4, setup.battle_world.slots[blue].ai_values);
+  std::copy(ai, ai + 4, game.battle_world.slots[blue].ai_values);
   std::copy(ai, ai + 4, red_slot.ai_values);
-  setup.battle_world.settlement_values[0] = 2;
+  game.battle_world.settlement_values[0] = 2;
 
-  ASSERT_TRUE(world.build(setup));
+  ASSERT_TRUE(world.build(world_setup_of(game, slots)));
   EXPECT_TRUE(dev_console().ai_enabled);
   EXPECT_EQ(dev_console().overridden_faction, 21);
   EXPECT_EQ(world.world_kind, 3);
