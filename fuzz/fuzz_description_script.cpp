@@ -12,22 +12,16 @@
 // and every settlement on a tile of the map. The world is cleared for the
 // next input. Any read outside the buffer, undefined behaviour or leak is a
 // finding.
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/shell/database_loader.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/game_start.h"
-#include "game/shell/static_blocks.h"
 #include "game/util/text/data_error.h"
+#include "fuzz/fuzz_sample_game.h"
 
 namespace {
 
@@ -36,24 +30,8 @@ constexpr char DESCRIPTION[] = "data/world/maps/campaign/imperial_campaign/descr
 // The set-up of the sample campaign, made once while its own description
 // is still in place.
 const WORLD_SETUP& sample_setup() {
-  static const WORLD_SETUP setup = [] {
-    static char folder[] = "/tmp/fuzz_description_script_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data",
-                          std::filesystem::path(folder) / "data", std::filesystem::copy_options::recursive);
-    if (chdir(folder) != 0) std::abort();
-    if (!load_all_databases()) std::abort();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
-    GAME_SETUP game;
-    game.set_up_by_name("", "imperial_campaign", false, false, true);
-    if (game.valid == 0) std::abort();
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    for (GAME_SETUP_SLOT& slot : slots) slot.clear();
-    GAME_SETUP_SLOT::reset_all(slots, game.playable_factions, FACTION_SET(1));
-    return world_setup_of(game, slots);
-  }();
+  static char folder[] = "/tmp/fuzz_description_script_XXXXXX";
+  static const WORLD_SETUP setup = fuzz_sample_game(folder, "imperial_campaign", false, 1);
   return setup;
 }
 

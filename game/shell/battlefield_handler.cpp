@@ -680,7 +680,7 @@ void BATTLEFIELD_HANDLER::battlefield_tick() {
   if (cameras.top_is_movie_camera()) cameras.movie_tick_ms += BATTLE_TICK_MS;
   step("PARTICLE_INSTANCES::tick");
   if (living_breathing_manager != nullptr) living_breathing_manager->tick();
-  if (WORLD* world = get_world()) world->battle_step(is_view_only());
+  if (WORLD* world = get_world()) world->battle_tick(is_view_only());
   if (arrows_display != nullptr) arrows_display->tick();
   if (plaza_props != nullptr) plaza_props->tick();
   if (splash_display != nullptr) splash_display->tick();

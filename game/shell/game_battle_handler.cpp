@@ -137,7 +137,7 @@ void GAME_BATTLE_HANDLER::set_up_camera() {
 
 void GAME_BATTLE_HANDLER::battle_tick() {
   battlefield_tick();
-  if (WORLD* world = get_world()) world->run_battle_update();
+  if (WORLD* world = get_world()) world->battle_update();
   battle_map_wall_ai_db().pass("second_pass");
   if (BATTLE* battle = get_battle()) battle->check_end();
 }

@@ -167,6 +167,7 @@ void GAME_SETUP::reset() {
   map_checksum = 0;
   files_checksum = 0;
   no_recording = 0;
+  battle_world = BATTLE_WORLD_SETUP();
   playable_count = 8;
   const uint32_t sum = static_cast<uint32_t>(calendar_time_now()) + clock_elapsed_milliseconds();
   seed = sum != 0 ? sum : FALLBACK_SEED;

@@ -38,6 +38,8 @@
 //   playable_factions, other_factions
 //   options, playable_count (8), is_network_battle, network, is_tournament,
 //   tournament, seed (never 0), check_mask (174725), no_recording
+//   battle_world  what a battle built as a battle world of its own is set up
+//                 with (BATTLE_WORLD_SETUP); only read when is_battle is set
 //
 // GAME_SETUP_SLOT (one per faction index), in order:
 //   used, human, faction (21 none), player_number (21 none), alliance,
@@ -216,6 +218,7 @@ struct GAME_SETUP {
   uint32_t seed = FALLBACK_SEED;
   uint32_t check_mask = DEFAULT_CHECK_MASK;
   uint8_t no_recording = 0;
+  BATTLE_WORLD_SETUP battle_world;
 
   // Back to an unfilled set-up with a fresh fingerprint, options, version
   // and seed; name and title keep their value.

@@ -120,9 +120,12 @@ WORLD_SETUP world_setup_of(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     world_setup.switches.ai_can_win_campaign = flags->ai_can_win_campaign;
   }
   for (int32_t i = 0; i < GAME_SETUP_SLOT_COUNT; ++i) {
-    world_setup.slots[i] = {slots[i].used, slots[i].human, slots[i].faction,
-                            static_cast<int32_t>(slots[i].slot_value_a), static_cast<int32_t>(slots[i].slot_value_b)};
+    world_setup.slots[i] = {slots[i].used,      slots[i].human,
+                            slots[i].faction,   static_cast<int32_t>(slots[i].slot_value_a),
+                            static_cast<int32_t>(slots[i].slot_value_b), slots[i].alliance,
+                            slots[i].battle};
   }
+  world_setup.battle_world = setup.battle_world;
   return world_setup;
 }
 

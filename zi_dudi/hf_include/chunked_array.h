@@ -70,6 +70,17 @@ class CHUNKED_ARRAY {
   }
 
   uint32_t count() const { return count_; }
+  // Elements of a chain of chunks: the first chunk's count plus the count of
+  // the rest of the chain, which ends at a missing next chunk or at a next
+  // chunk holding no elements. 0 for no chain.
+  static uint32_t count(const CHUNK* chain) {
+    if (chain == nullptr) return 0;
+    uint32_t total = chain->count;
+    for (const CHUNK* chunk = chain->next; chunk != nullptr && chunk->count != 0; chunk = chunk->next) {
+      total += chunk->count;
+    }
+    return total;
+  }
   // Room of every chunk made so far.
   uint32_t capacity() const {
     uint32_t total = 0;

@@ -159,6 +159,13 @@ void ARMY::reset() {
   std::fill(&siege_equipment[0][0], &siege_equipment[0][0] + sizeof(siege_equipment), uint8_t{0});
   rebel_type = nullptr;
   rebel_value = 21;
+  battle_slot = -1;
+  battle_difficulty = 0;
+  can_withdraw = 1;
+  supporting_armies = 0;
+  std::fill(&ai_values[0][0], &ai_values[0][0] + sizeof(ai_values), uint8_t{0});
+  battle_x = battle_z = battle_heading = 0.0f;
+  battle_enemy = nullptr;
 }
 
 void ARMY::fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32_t a, float b, int32_t c, int32_t d) {

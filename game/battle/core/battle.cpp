@@ -134,7 +134,19 @@ void BATTLE::reset() {
   phase = 0;
   tick_count = 0;
   started = 0;
+  siege_description = SIEGE_DESCRIPTION();
+  siege_alliances.clear();
+  script_name = UNISTRING();
 }
+
+void BATTLE::set_siege_description(ARMY* army, int32_t faction, const int32_t values[4]) {
+  siege_description.set = 1;
+  siege_description.army = army;
+  siege_description.faction = faction;
+  for (int32_t i = 0; i < 4; ++i) siege_description.values[i] = values[i];
+}
+
+void BATTLE::set_alliance_siege_settings(int32_t alliance) { siege_alliances.push_back(alliance); }
 
 void BATTLE::set_playable_extent() {
   if (prepared) return;

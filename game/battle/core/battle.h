@@ -37,6 +37,34 @@
 //   battle_flag    the flag the battlefield hands over at acquire
 //   display_acquired, frames  display objects acquired; frame passes
 //   resets         reset calls
+//   setup_record   what the battle set-up (a battle description's set-up
+//                  section, the battle world) handed to the battle, in one
+//                  BATTLE_SETUP_RECORD (below); setup starts it afresh
+//
+// The set-up record, in order:
+//   set_up             1 once setup ran
+//   tile_x, tile_y     the battle position (tile)
+//   script_kind        1 battle description, 3 prologue battle, 2 battle world
+//   battle_kind        2 field battle, 3 settlement or siege battle
+//   night              is_night as set up
+//   settlement, siege  the settlement fought over (not owned), the siege flag
+//   has_fort, fort     a fort set-up (BATTLE_FORT_SETUP) was given, and it
+//   playable_area      origin (x, z), width, height; set when given
+//   home_faction       faction index, 21 none
+//   alliances          in creation order: factions, flags (can_delay,
+//                      can_deploy, can_view, the value), defending, local,
+//                      army entries (army, reinforcement flag), objectives
+//   armies             armies added as main armies, in order (not owned)
+//   reinforcements     (army, its main army or null, arrival time)
+//   reform_points      (army, x, z)
+//   deployment_areas   (army, points x z), in order
+//   deployed_units     (army, unit index, x, z, angle in 65536ths of a
+//                      turn, FORMATION_TYPE, width, -1.0 the formation's own,
+//                      the area it was deployed in)
+//   engines            (army, unit index, engine 0 ram, 1 ladder, 2 tower)
+//   decided_at_time_limit  the battle is won at its time limit
+//   settlement_location    the battle location of the settlement fought
+//                          over, made when an objective first asks (owned)
 //
 // check_end ends a running battle in phase 9 and asks the handler to halt
 // (next mode 0) when an alliance has no living soldier; the handler is
@@ -52,14 +80,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "game/battle/core/battle_objectives_stand_in.h"
 
 #include "game/battle/fortification/building_battle_manager.h"
 #include "game/battle/map/battle_map.h"
 #include "game/battle/projectile/projectile_manager.h"
 #include "game/battle/unit/unit.h"
 #include "game/util/save_id.h"
+#include "game/util/faction_set.h"
 #include "game/util/sync_check.h"
+#include "zi_dudi/core/unistring.h"
 
 class INPUT_STREAM;
 class OUTPUT_FILE;
@@ -103,6 +136,11 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 // the unit's own saved record (UNIT::write), and a closing check word. A unit whose type the unit
 // table no longer holds is dropped with a log line; counts past their
 // limits or past the bytes left fail the read.
+//   battle_slot      sequence number of its block in a battle set-up, -1 none
+//   battle_difficulty  the difficulty it fights that battle at
+//   can_withdraw     1 unless the set-up forbids it to withdraw
+//   supporting_armies  armies a set-up says support it
+//   ai_values        two sets of four AI bytes a battle set-up gives it
 class CHARACTER;
 class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;
@@ -166,12 +204,31 @@ class ARMY {
     settlement = place;
     region_index = region;
   }
+  // Battle set-up of the army.
+  void set_battle_slot(int32_t sequence, int32_t difficulty) {
+    battle_slot = sequence;
+    battle_difficulty = difficulty;
+  }
+  void set_can_withdraw(bool can) { can_withdraw = can ? 1 : 0; }
+  void set_supporting_armies(int32_t count) { supporting_armies = count; }
   // Ends the army: its units go, it is marked disbanded; the four
   // arguments (the load repairs give 1, 1, 3 and 1 or 0) are kept in
   // disband_arguments.
   void disband(int32_t a, int32_t b, int32_t c, int32_t d);
   // Frees its units and returns every field to its value at construction.
   void reset();
+  // Battle world: where the set-up places the army on the battlefield (x, z
+  // in m, heading as the set-up gives it), and the army a battle script sets
+  // against it (not owned, null none).
+  void set_battle_position(float x, float z, float heading) {
+    battle_x = x;
+    battle_z = z;
+    battle_heading = heading;
+  }
+  float battle_x = 0.0f;
+  float battle_z = 0.0f;
+  float battle_heading = 0.0f;
+  ARMY* battle_enemy = nullptr;
 
   UNIT* units[ARMY_MAX_UNITS] = {};  // owned; the first unit_count in use
   uint32_t unit_count = 0;
@@ -189,6 +246,12 @@ class ARMY {
   const REBEL_FACTION_TYPE* rebel_type = nullptr;  // slave armies' rebel type
   int32_t rebel_value = 21;                        // sub-faction or region value
   UNIT* general_unit = nullptr;                    // the general's unit, null none
+  // Battle set-up of the army.
+  int32_t battle_slot = -1;
+  int32_t battle_difficulty = 0;
+  uint8_t can_withdraw = 1;
+  int32_t supporting_armies = 0;
+  uint8_t ai_values[2][4] = {};
 
   // Saved record (see above). read fills a fresh army, registers it and its
   // units with SAVE_POINTER_MAP and keeps their links for resolve_pointers.
@@ -244,6 +307,110 @@ struct BATTLE_ALLIANCE {
   uint32_t army_count = 0;
 };
 
+// The battle set-up record's parts (see BATTLE's comment).
+struct BATTLE_FORT_SETUP {
+  int32_t reserved = 0;
+  ARMY* owning_army = nullptr;
+  FACTION* owning_faction = nullptr;
+  int32_t faction_index = 21;
+  int32_t creator_index = 21;
+  int32_t values[4] = {-1, 2, 2, 0};
+};
+
+struct BATTLE_ALLIANCE_FLAGS {
+  uint8_t can_delay = 0;
+  uint8_t can_deploy = 0;
+  uint8_t can_view = 0;
+  int32_t value = 3;
+};
+
+struct BATTLE_ARMY_ENTRY {
+  ARMY* army = nullptr;
+  uint8_t reinforcement = 0;
+};
+
+struct BATTLE_SETUP_ALLIANCE {
+  FACTION_SET factions;
+  BATTLE_ALLIANCE_FLAGS flags;
+  uint8_t defending = 0;
+  uint8_t local = 0;
+  std::vector<BATTLE_ARMY_ENTRY> entries;
+  std::vector<BATTLE_OBJECTIVE> objectives;
+};
+
+struct BATTLE_PLAYABLE_AREA {
+  uint8_t set = 0;
+  float x = 0.0f;
+  float z = 0.0f;
+  float width = 0.0f;
+  float height = 0.0f;
+};
+
+struct BATTLE_REINFORCEMENT {
+  ARMY* army = nullptr;
+  ARMY* main_army = nullptr;
+  float time = 0.0f;
+};
+
+struct BATTLE_REFORM_POINT {
+  ARMY* army = nullptr;
+  float x = 0.0f;
+  float z = 0.0f;
+};
+
+struct BATTLE_DEPLOYMENT_POINT {
+  float x = 0.0f;
+  float z = 0.0f;
+};
+
+struct BATTLE_DEPLOYMENT_AREA {
+  ARMY* army = nullptr;
+  std::vector<BATTLE_DEPLOYMENT_POINT> points;
+};
+
+struct BATTLE_DEPLOYED_UNIT {
+  ARMY* army = nullptr;
+  int32_t unit_index = 0;
+  float x = 0.0f;
+  float z = 0.0f;
+  uint16_t angle = 0;
+  int32_t formation = 11;
+  float width = -1.0f;
+  int32_t area = -1;  // index in deployment_areas, -1 none
+};
+
+struct BATTLE_ATTACHED_ENGINE {
+  ARMY* army = nullptr;
+  int32_t unit_index = 0;
+  int32_t engine = 0;
+};
+
+struct BATTLE_SETUP_RECORD {
+  uint8_t set_up = 0;
+  int32_t tile_x = 0;
+  int32_t tile_y = 0;
+  int32_t script_kind = 0;
+  int32_t battle_kind = 0;
+  uint8_t night = 0;
+  SETTLEMENT* settlement = nullptr;
+  uint8_t siege = 0;
+  uint8_t has_fort = 0;
+  BATTLE_FORT_SETUP fort;
+  BATTLE_PLAYABLE_AREA playable_area;
+  int32_t home_faction = 21;
+  std::vector<BATTLE_SETUP_ALLIANCE> alliances;
+  std::vector<ARMY*> armies;
+  std::vector<BATTLE_REINFORCEMENT> reinforcements;
+  std::vector<BATTLE_REFORM_POINT> reform_points;
+  std::vector<BATTLE_DEPLOYMENT_AREA> deployment_areas;
+  std::vector<BATTLE_DEPLOYED_UNIT> deployed_units;
+  std::vector<BATTLE_ATTACHED_ENGINE> engines;
+  uint8_t decided_at_time_limit = 0;
+  std::unique_ptr<BATTLE_LOCATION> settlement_location;
+};
+
+class SCRIPT_READER;
+
 // Checks: dead_people (mask 0x60000); part DEAD_PEOPLE, its dump.
 class DEAD_SOLDIER_SET : public SYNC_CHECKED {
  public:
@@ -269,14 +436,53 @@ class BATTLE : public SYNC_CHECKED {
   // A battle object exists and its running byte is set.
   static bool is_running();
 
-  BATTLE_ALLIANCE* get_alliance(uint32_t index) {
-    return index < alliance_count ? &alliances[index] : nullptr;
-  }
-  const BATTLE_ALLIANCE* get_alliance(uint32_t index) const {
-    return index < alliance_count ? &alliances[index] : nullptr;
-  }
-  uint32_t get_alliance_count() const { return alliance_count; }
   ARMY* get_army(uint32_t index) { return index < army_count ? &armies[index] : nullptr; }
+
+  // The battle set-up, recorded in setup_record (see above).
+  // Starts a new record: the battle around tile (x, y) of the given set-up
+  // (script) kind and battle kind, night or day, with the settlement fought
+  // over (null none) or a siege; setup_kind and night take the values.
+  void setup(int32_t x, int32_t y, int32_t script_kind, int32_t battle_kind, bool night_now,
+             SETTLEMENT* settlement = nullptr, bool siege = false);
+  void set_fort(const BATTLE_FORT_SETUP& fort);
+  void set_playable_area(float x, float z, float width, float height);
+  void set_home_faction(int32_t faction);
+  // A new alliance of factions; its index.
+  int32_t add_alliance(const FACTION_SET& factions, const BATTLE_ALLIANCE_FLAGS& flags, bool defending,
+                       bool local = false);
+  // A main army joins the alliance of its faction (the entry is recorded
+  // without an alliance when its faction has none).
+  void add_army(ARMY* army);
+  // A reinforcement joins the alliance of its faction, arriving at time
+  // (seconds) to support main_army (null none).
+  void add_reinforcement(ARMY* army, ARMY* main_army, float time);
+  void set_reform_point(ARMY* army, float x, float z);
+  void begin_deployment_area(ARMY* army, float x, float z);
+  // A further point of the army's latest area (opened when it has none).
+  void add_deployment_point(ARMY* army, float x, float z);
+  void deploy_unit(ARMY* army, int32_t unit_index, float x, float z, uint16_t angle, int32_t formation,
+                   float width);
+  void attach_engine(ARMY* army, int32_t unit_index, int32_t engine);
+  // The battle's lights, objectives and scripts sections: nothing is read
+  // yet; true.
+  bool read_lights(SCRIPT_READER& reader);
+  bool read_objectives(SCRIPT_READER& reader);
+  bool read_scripts(SCRIPT_READER& reader);
+  // The index of the first alliance holding the faction; -1 none.
+  int32_t get_alliance_of_faction(int32_t faction) const;
+  // The set-up alliance of an index; null outside the list.
+  BATTLE_SETUP_ALLIANCE* get_alliance(int32_t index);
+  const BATTLE_SETUP_ALLIANCE* get_alliance(int32_t index) const;
+  int32_t get_alliance_count() const { return static_cast<int32_t>(setup_record.alliances.size()); }
+  // The alliance's objectives (copied) go to that alliance; false for an
+  // alliance index outside the list.
+  bool add_objectives(int32_t alliance, const BATTLE_OBJECTIVES& objectives);
+  // The battle is won at its time limit.
+  void set_decided_at_time_limit() { setup_record.decided_at_time_limit = 1; }
+  // The battle location of the settlement fought over, made on the first
+  // call; null in a battle without a settlement.
+  const BATTLE_LOCATION* settlement_location();
+  void set_night(bool value) { night = value ? 1 : 0; }
 
   // Adds an army of units of soldiers standing in a row at (x, z) to an
   // alliance (made when needed); null when the battle is full.
@@ -306,6 +512,21 @@ class BATTLE : public SYNC_CHECKED {
   // One battle tick (see above).
   void update();
 
+  // Battle world: what the battle world and a prologue battle hand over
+  // beyond the set-up record. The siege of a battle without a settlement is
+  // described by the besieging side's first army, the defenders' faction and
+  // the four settlement set-up values; alliances of a battle for a
+  // settlement or a siege take their siege settings; a prologue battle's
+  // script name. tick runs the battle's own tick while the campaign owns the
+  // battle (the flag: the battlefield is only viewed); here it counts.
+  void set_siege_description(ARMY* army, int32_t faction, const int32_t values[4]);
+  void set_alliance_siege_settings(int32_t alliance);
+  void rebuild_alliances() { ++alliance_rebuilds; }
+  void tick(bool view_only) {
+    ++world_ticks;
+    last_tick_view_only = view_only ? 1 : 0;
+  }
+
   // The battle's miscellaneous checksum and dump.
   uint32_t misc_checksum(uint32_t mask) const;
   void misc_dump(OUTPUT_FILE& file, uint32_t mask) const;
@@ -332,6 +553,20 @@ class BATTLE : public SYNC_CHECKED {
   // window (set by its owner until the battle lighting is built).
   uint8_t night = 0;
   bool is_night() const { return night != 0; }
+  // Battle world (see set_siege_description): the siege description, the
+  // alliance indices with siege settings, the script name, the rebuilds of
+  // the alliances and the ticks run with the flag of the last one.
+  struct SIEGE_DESCRIPTION {
+    uint8_t set = 0;
+    ARMY* army = nullptr;
+    int32_t faction = 21;
+    int32_t values[4] = {-1, 2, 2, 0};
+  } siege_description;
+  std::vector<int32_t> siege_alliances;
+  UNISTRING script_name;
+  uint32_t alliance_rebuilds = 0;
+  uint32_t world_ticks = 0;
+  uint8_t last_tick_view_only = 0;
   ARMY armies[BATTLE_MAX_ARMIES];
   uint32_t army_count = 0;
   BATTLE_ALLIANCE alliances[BATTLE_MAX_ALLIANCES];
@@ -356,6 +591,7 @@ class BATTLE : public SYNC_CHECKED {
   uint8_t display_acquired = 0;
   uint32_t frames = 0;
   uint32_t resets = 0;
+  BATTLE_SETUP_RECORD setup_record;
 };
 
 // The halt the battle asks for when it ends (the battlefield handler's

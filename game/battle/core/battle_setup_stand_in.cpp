@@ -6,20 +6,52 @@
 
 namespace {
 
-constexpr uint8_t BATTLE_SETUP_STREAM_VERSION = 1;
+constexpr uint8_t BATTLE_SETUP_STREAM_VERSION = 2;
+
+bool read_i32(INPUT_STREAM& stream, int32_t& value) {
+  uint32_t word;
+  if (!read_u32(stream, word)) return false;
+  value = static_cast<int32_t>(word);
+  return true;
+}
 
 }  // namespace
 
+bool BATTLE_SETUP::append_unit(const BATTLE_SETUP_UNIT& unit) {
+  if (unit_count < 0 || unit_count >= BATTLE_SETUP_UNITS) return false;
+  units[unit_count++] = unit;
+  return true;
+}
+
 bool BATTLE_SETUP::write(OUTPUT_FILE& file) const {
-  return write_u8(file, BATTLE_SETUP_STREAM_VERSION) && write_u32(file, static_cast<uint32_t>(army));
+  const int32_t count = unit_count < 0 ? 0 : unit_count > BATTLE_SETUP_UNITS ? BATTLE_SETUP_UNITS : unit_count;
+  bool good = write_u8(file, BATTLE_SETUP_STREAM_VERSION) && write_u32(file, static_cast<uint32_t>(army)) &&
+              write_u32(file, static_cast<uint32_t>(count));
+  for (int32_t i = 0; good && i < count; ++i) {
+    const BATTLE_SETUP_UNIT& unit = units[i];
+    good = write_u32(file, static_cast<uint32_t>(unit.unit_type)) && write_u8(file, unit.weapon) &&
+           write_u8(file, unit.armour) && write_u8(file, unit.experience);
+  }
+  return good;
 }
 
 bool BATTLE_SETUP::read(INPUT_STREAM& stream) {
   uint8_t version;
-  uint32_t value;
-  if (!read_u8(stream, version) || version != BATTLE_SETUP_STREAM_VERSION || !read_u32(stream, value))
+  int32_t value;
+  if (!read_u8(stream, version) || version < 1 || version > BATTLE_SETUP_STREAM_VERSION || !read_i32(stream, value))
     return false;
-  army = static_cast<int32_t>(value);
+  int32_t count = 0;
+  if (version >= 2 && (!read_i32(stream, count) || count < 0 || count > BATTLE_SETUP_UNITS)) return false;
+  BATTLE_SETUP_UNIT read_units[BATTLE_SETUP_UNITS];
+  for (int32_t i = 0; i < count; ++i) {
+    BATTLE_SETUP_UNIT& unit = read_units[i];
+    if (!read_i32(stream, unit.unit_type) || !read_u8(stream, unit.weapon) || !read_u8(stream, unit.armour) ||
+        !read_u8(stream, unit.experience))
+      return false;
+  }
+  army = value;
+  unit_count = count;
+  for (int32_t i = 0; i < BATTLE_SETUP_UNITS; ++i) units[i] = i < count ? read_units[i] : BATTLE_SETUP_UNIT{};
   return true;
 }
 

@@ -34,6 +34,14 @@ int32_t UNIT::get_category() const { return type ? type->category : UNIT_CATEGOR
 
 int32_t UNIT::get_class() const { return type ? type->unit_class : UNIT_CLASS_NONE; }
 
+int32_t UNIT::current_formation() const {
+  if (!type) return UNIT_FORMATION_SWITCHES;
+  for (int32_t formation = UNIT_FORMATION_HORDE; formation <= UNIT_FORMATION_SHIELD_WALL; ++formation) {
+    if (type->has_formation(formation)) return formation;
+  }
+  return UNIT_FORMATION_SWITCHES;
+}
+
 int32_t UNIT::get_special_ability() const {
   if (!type) return UNIT_SPECIAL_NONE;
   if (type->has_formation(UNIT_FORMATION_PHALANX)) return UNIT_SPECIAL_PHALANX;

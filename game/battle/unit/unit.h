@@ -134,6 +134,9 @@ class UNIT {
   // women, 14 shield wall; -1 none.
   int32_t get_special_ability() const;
   bool is_generals_unit() const { return generals_unit != 0; }
+  // The FORMATION_TYPE the unit stands in: until units change formation in
+  // battle, the first formation its type allows; 11 without a type or one.
+  int32_t current_formation() const;
 
   // The own record (see above); read answers false and keeps the unit as it
   // was when the record is refused.

@@ -31,6 +31,8 @@ void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_c
   tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   tile_ground.assign(tile_regions.size(), 0);
   tile_climate.assign(tile_regions.size(), 0);
+  tile_ground_codes.clear();
+  tile_features.clear();
   regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
   for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
 }
@@ -104,6 +106,8 @@ void WORLD_MAP::clear() {
   tile_regions.clear();
   tile_ground.clear();
   tile_climate.clear();
+  tile_ground_codes.clear();
+  tile_features.clear();
   regions.clear();
   volcano_points.clear();
   damage_notes.clear();

@@ -101,6 +101,18 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
     int32_t x, y;
   };
 
+  // Tile bytes the battle world reads: the ground code (0..43) and two
+  // feature bytes per tile, 0 until set (tests set them); off the map a read
+  // answers 0 and a write does nothing.
+  uint8_t ground_code_at(int32_t x, int32_t y) const { return tile_byte(tile_ground_codes, 1, x, y, 0); }
+  uint8_t feature_byte(int32_t x, int32_t y, int32_t which) const { return tile_byte(tile_features, 2, x, y, which); }
+  void set_ground_code(int32_t x, int32_t y, uint8_t value) { set_tile_byte(tile_ground_codes, 1, x, y, 0, value); }
+  void set_feature_byte(int32_t x, int32_t y, int32_t which, uint8_t value) {
+    set_tile_byte(tile_features, 2, x, y, which, value);
+  }
+  std::vector<uint8_t> tile_ground_codes;
+  std::vector<uint8_t> tile_features;
+
   int32_t width = 0;
   int32_t height = 0;
   std::vector<int32_t> tile_regions;
@@ -108,6 +120,19 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   std::vector<uint8_t> tile_ground;
   std::vector<uint8_t> tile_climate;
   std::vector<TILE_POINT> volcano_points;  // none on the block map; tests add them
+
+ private:
+  uint8_t tile_byte(const std::vector<uint8_t>& bytes, int32_t per_tile, int32_t x, int32_t y, int32_t which) const {
+    if (!tile_inside(x, y)) return 0;
+    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * per_tile + which;
+    return at < bytes.size() ? bytes[at] : 0;
+  }
+  void set_tile_byte(std::vector<uint8_t>& bytes, int32_t per_tile, int32_t x, int32_t y, int32_t which,
+                     uint8_t value) {
+    if (!tile_inside(x, y)) return;
+    bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * per_tile, 0);
+    bytes[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * per_tile + which] = value;
+  }
 };
 
 // Side of a land block of the block map, in tiles.

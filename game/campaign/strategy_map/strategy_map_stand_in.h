@@ -289,11 +289,14 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   bool is_busy() const { return busy != 0; }
   bool character_moving() const { return moving_characters != 0; }
   bool has_pending_engagement() const { return pending_engagement != 0; }
+  // Starts the pending engagement (a prologue battle's); counted here.
+  void start_pending_engagement() { ++engagement_starts; }
   void notify_turn_end() { ++turn_end_notices; }
   void clear_extents() { ++extents_clears; }
   uint8_t busy = 0;
   int32_t pending_actions = 0;
   uint8_t pending_engagement = 0;
+  uint32_t engagement_starts = 0;
   int32_t moving_characters = 0;
   int32_t phase = 0;
   uint32_t turn_end_notices = 0;

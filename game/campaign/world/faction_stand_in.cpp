@@ -55,6 +55,15 @@ CHARACTER_RECORD* FACTION::find_record(const char* name) const {
   return nullptr;
 }
 
+ARMY* FACTION::find_army_led_by(const char* name) const {
+  for (CHARACTER* character : characters) {
+    if (character->record != nullptr && character->record->name_equals(name) && character->get_army() != nullptr) {
+      return character->get_army();
+    }
+  }
+  return nullptr;
+}
+
 CHARACTER_RECORD* FACTION::new_record() {
   records.push_back(std::make_unique<CHARACTER_RECORD>());
   CHARACTER_RECORD* record = records.back().get();

@@ -123,6 +123,9 @@ class FACTION {
   CHARACTER_RECORD* find_record(const char* name) const;
   // A new record of this faction (alive, male), owned by it.
   CHARACTER_RECORD* new_record();
+  // Battle set-up: the army led by the faction's first character whose
+  // record's full name is name; null when none leads one.
+  ARMY* find_army_led_by(const char* name) const;
   // Takes the record out of its family (CHARACTER_RECORD::remove), clears
   // the leader or heir it was, and deletes it: the last record moves into
   // its place in the list.

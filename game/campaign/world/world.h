@@ -81,6 +81,7 @@
 #include <list>
 #include <vector>
 
+#include "game/battle/core/battle_setup_stand_in.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/world/calendar.h"
@@ -106,6 +107,7 @@ class SCRIPT_MONITOR_OWNER;
 class VERSION_REGISTRY;
 class WATCHTOWER;
 class WIN_CONDITION;
+class WORLD_MAP;
 struct MAP_REGION;
 struct TRIGGER_EVENT;
 
@@ -126,10 +128,11 @@ constexpr int32_t WORLD_NO_FACTION = 21;
 //   is_battle          a battle set-up (built as a battle world)
 //   is_network_battle  1 in network battles
 //   seed               the campaign generator's seed
-//   start_year, start_season, end_year, end_season  the battle world's
-//                      dates until its description is read
 //   slots              per set-up slot (21): used, human, faction (21 none),
-//                      campaign and battle difficulty
+//                      campaign and battle difficulty, alliance (0..7) and
+//                      the army with its unit records (BATTLE_SETUP)
+//   battle_world       the battle world's date, settlement, tile, weather
+//                      and the slots' generals (BATTLE_WORLD_SETUP)
 //   autosave           the game options' autosave settings (below)
 //   unit_scale         the game options' unit scale (soldiers per unit
 //                      against the standard size, 0.33..4.0), installed as
@@ -141,6 +144,8 @@ struct WORLD_SETUP_SLOT {
   int32_t faction = WORLD_NO_FACTION;
   int32_t campaign_difficulty = 1;
   int32_t battle_difficulty = 1;
+  int32_t alliance = 0;
+  BATTLE_SETUP army;
 };
 // The autosave options: end-of-turn saves, numbered saves with their keep
 // count (0 keeps counting), the quick-save form, and the win-check switch
@@ -179,11 +184,8 @@ struct WORLD_SETUP {
   uint8_t is_battle = 0;
   uint8_t is_network_battle = 0;
   uint32_t seed = 0;
-  int32_t start_year = -2;
-  int32_t start_season = 2;
-  int32_t end_year = 48;
-  int32_t end_season = 0;
   WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS];
+  BATTLE_WORLD_SETUP battle_world;
   WORLD_AUTOSAVE autosave;
   float unit_scale = 1.0f;
   WORLD_GAME_SWITCHES switches;
@@ -252,12 +254,39 @@ class WORLD {
   // prologue; then a battle set-up builds the battle world (build_battle),
   // any other reads its description (read_description).
   bool build(const WORLD_SETUP& setup);
-  // The battle world (world_battle_stand_in.cpp), in its least form until
-  // the battle world is built: clear, the slots applied, the disaster
-  // types, one FACTION per used slot in slot order plus the slave faction,
-  // the set-up's dates, the humans under player control and ahead in the
-  // turn order; false without factions.
+  // The battle world (world_battle.cpp): the world emptied and rebuilt
+  // around the set-up's battle tile with one army per used slot (a general
+  // of a drawn name and the slot's units), an optional settlement from the
+  // plan set "default_set", the date, time of day and weather, and the
+  // game's BATTLE set up with the alliances, home faction, armies and
+  // objectives (without a campaign map, when its build fails, the battle has
+  // no tile, settlement or climate of its own). False without the battle
+  // flag, and (the set-up comes from a peer in network battles) for a tile
+  // off the map or a slot whose faction
+  // or alliance (0..7) is out of range; a unit record whose type is not in
+  // the unit table is left out. Both refusals and the skip are logged.
   bool build_battle(const WORLD_SETUP& setup);
+  // Battle date and time (world_battle.cpp). apply_battle_date: when a
+  // battle opens on the campaign, the stored battle date and weather (false
+  // when none is pending or the weather knows not its day type or event;
+  // the campaign date is put aside first either way). restore_campaign_date:
+  // when it closes, the campaign date back and nothing pending.
+  bool apply_battle_date();
+  void restore_campaign_date();
+  // One battle tick while the campaign owns the battle: unless a battle date
+  // applies, the time of day and the weather's hour move on once the battle
+  // fights (past phase 4); the wind always follows the battle clock, then
+  // the battle runs its tick with the flag (the battlefield is only viewed).
+  void battle_tick(bool view_only);
+  // The battle's update for one tick (BATTLE::update).
+  void battle_update();
+  // A prologue battle: the battle's "descr_battle.txt" of the battle maps,
+  // its set-up section (after the second "battle" line) read in prologue
+  // kind, then the two sides' first armies set against each other, the
+  // alliances rebuilt, the network clients' alliances refreshed and the
+  // strategy map's pending engagement started. False for a missing file or
+  // a failed section.
+  bool load_battle_script(const UNISTRING& battle_name);
   // Human players, faction sets and difficulties from the used slots.
   void apply_setup_slots(const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
   // Builds the world from the set-up's description file
@@ -267,10 +296,24 @@ class WORLD {
   // the finishing steps. False when the file cannot be opened or a fatal
   // data error ends the read (the error goes through the shared report).
   bool read_description(const WORLD_SETUP& setup);
-  // The battle set-up section of a battle description (script kind 1); the
-  // least form (world_battle_stand_in.cpp) passes over its lines and
-  // answers true.
+  // The battle set-up section (world_battle_setup.cpp), read from its
+  // "battle" line: location, time and weather, fort, playable area, home
+  // faction, alliances, army and reinforcement blocks with their deployment,
+  // lights, objectives, scripts, volcanoes, fords and the water line, all
+  // handed to the game's BATTLE. script_kind 1 for a battle description, 3
+  // for a prologue battle; slots (null none) give the armies' difficulties.
+  // False after a data error (reported through the shared report); what was
+  // applied before it stays.
   bool read_battle_setup(SCRIPT_READER& reader, int32_t script_kind, const WORLD_SETUP_SLOT slots[WORLD_FACTION_SLOTS]);
+  // The optional time and weather line after the location: variable weather
+  // sets the calendar's battle time and duration (and seeds the weather),
+  // constant weather stores the battle date (set_battle_date); the reader
+  // moves past a line it reads. False after a data error.
+  bool read_battle_time_and_weather(SCRIPT_READER& reader);
+  // Stores a battle date (hour, day of the year, latitude in radians, the
+  // day type and weather event ids as written) and sets battle_date_pending.
+  void set_battle_date(float hour, int32_t day_of_year, float latitude, const char* day_type,
+                       const char* weather_event);
   // The world map's region pass over flagged tiles, run once after the map
   // is built and the disasters are read (the least form counts its runs).
   void refresh_flagged_regions() { ++flagged_region_refreshes; }
@@ -423,11 +466,8 @@ class WORLD {
   // actions exist yet: counts the calls).
   void update_action_queue() { ++action_queue_updates; }
   // The battle hooks, in their least form: each notes itself in the step
-  // trace and counts. run_battle_update runs the battle's update for one
-  // tick (BATTLE::update).
+  // trace and counts.
   void start_battle();
-  void battle_step(bool view_only);
-  void run_battle_update();
   void end_battle();
   // The campaign map's display hooks, in their least form: each notes
   // itself in the step trace and counts.
@@ -522,9 +562,9 @@ class WORLD {
   uint32_t flagged_region_refreshes = 0;  // refresh_flagged_regions calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
   uint32_t battle_starts = 0;         // start_battle calls
-  uint32_t battle_steps = 0;          // battle_step calls
+  uint32_t battle_steps = 0;          // battle_tick calls
   uint32_t view_only_steps = 0;       // of which with view_only
-  uint32_t battle_updates = 0;        // run_battle_update calls
+  uint32_t battle_updates = 0;        // battle_update calls
   uint32_t battle_ends = 0;           // end_battle calls
   uint32_t display_starts = 0;        // start_display calls
   uint32_t display_ends = 0;          // end_display calls
@@ -556,6 +596,14 @@ class WORLD {
   void check_time_limits();
   void marian_reform_check();
 };
+
+// The battle world's rule for its tile (world_battle.cpp): whether tile
+// (x, y) of map may take the battle's settlement. A tile whose feature byte 0
+// has bit 5 or 6 set takes none unless the set-up names one; unless bit 7 is
+// also set, the tile and two neighbours then get the value 2 in bits 4..6 of
+// their feature byte 1: left and right for ground codes 22..43, above and
+// below for 0..21 (neighbours off the map are passed over).
+bool battle_tile_takes_settlement(WORLD_MAP& map, int32_t x, int32_t y, bool settlement_named);
 
 // The world's record keys ("WORLD" 27, the calendar's among them).
 void world_register_versions(VERSION_REGISTRY& registry);

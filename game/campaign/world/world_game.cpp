@@ -17,18 +17,6 @@ void WORLD::start_battle() {
   ++battle_starts;
 }
 
-void WORLD::battle_step(bool view_only) {
-  step_trace_note("WORLD::battle_step");
-  ++battle_steps;
-  if (view_only) ++view_only_steps;
-}
-
-void WORLD::run_battle_update() {
-  step_trace_note("WORLD::run_battle_update");
-  ++battle_updates;
-  if (BATTLE* battle = get_battle()) battle->update();
-}
-
 void WORLD::end_battle() {
   step_trace_note("WORLD::end_battle");
   ++battle_ends;

@@ -3,3 +3,8 @@
 bool load_lighting() {
   return true;
 }
+
+LIGHTING& get_lighting() {
+  static LIGHTING lighting;
+  return lighting;
+}

@@ -65,6 +65,7 @@ RECORDED_SETUP sample_record() {
   record.slots[1].set_player_name(UNISTRING("Bo"));
   record.slots[1].set_alliance(1);
   record.slots[1].battle.army = 9;
+  record.slots[1].battle.append_unit(BATTLE_SETUP_UNIT{5, 2, 1, 3});
   record.local_slot = 0;
   record.season = 2;
   record.is_replay = 1;
@@ -88,7 +89,10 @@ BYTES expected_sample() {
   for (int i = 0; i < 21; ++i) {
     const bool used = i < 2;
     b.u32(1).u32(1).u8(used ? 1 : 0).u8(i == 0 ? 1 : 0).u32(i == 1 ? 1 : 0);
-    b.u8(1).u32(i == 1 ? 9 : 0);
+    // The battle set-up: version 2, army, unit count, then per unit its type
+    // index, weapon, armour and experience.
+    b.u8(2).u32(i == 1 ? 9 : 0).u32(i == 1 ? 1 : 0);
+    if (i == 1) b.u32(3).u8(1).u8(2).u8(5);
     b.u32(used ? i : 21).u32(21).text(i == 1 ? "Bo" : "");
   }
   b.u8(0).u8(2).u8(1).u32(static_cast<uint32_t>(-270));
@@ -124,6 +128,9 @@ TEST(RecordedSetup, GoldenBytesAndRoundTrip) {
   }());
   EXPECT_EQ(narrow(read.slots[1].player_name), "Bo");
   EXPECT_EQ(read.slots[1].battle.army, 9);
+  ASSERT_EQ(read.slots[1].battle.unit_count, 1);
+  EXPECT_EQ(read.slots[1].battle.units[0].unit_type, 3);
+  EXPECT_EQ(read.slots[1].battle.units[0].experience, 5);
   EXPECT_EQ(read.slots[1].alliance, 1);
   EXPECT_EQ(read.year, -270);
   EXPECT_EQ(read.season, 2u);

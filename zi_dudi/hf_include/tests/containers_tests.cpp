@@ -85,3 +85,28 @@ TEST(HfList, LinksInOrderAndUnlinks) {
   list.remove(&b);
   EXPECT_TRUE(list.empty());
 }
+
+TEST(ChunkedArray, ChainCountStopsAtAMissingOrEmptyChunk) {
+  using CHUNK = CHUNKED_ARRAY<int>::CHUNK;
+  struct CASE {
+    std::vector<uint32_t> counts;  // the chain's chunks in order
+    uint32_t expected;
+  } cases[] = {
+      {{}, 0},         {{0}, 0},          {{3}, 3},       {{4, 2}, 6},
+      {{4, 8, 1}, 13}, {{4, 0, 5}, 4},  // an empty chunk ends the chain before a filled one
+      {{0, 7}, 7},                       // the first chunk's count is taken as it is
+  };
+  for (const CASE& c : cases) {
+    std::vector<CHUNK> chunks(c.counts.size());
+    for (size_t i = 0; i < chunks.size(); ++i) {
+      chunks[i] = CHUNK{nullptr, i + 1 < chunks.size() ? &chunks[i + 1] : nullptr, c.counts[i], 8};
+    }
+    EXPECT_EQ(CHUNKED_ARRAY<int>::count(chunks.empty() ? nullptr : &chunks[0]), c.expected) << c.counts.size();
+  }
+  // A real array agrees with its own count after emptying and a partial refill.
+  CHUNKED_ARRAY<int> array(2, true);
+  for (int i = 0; i < 11; ++i) array.append(i);
+  array.empty();
+  for (int i = 0; i < 5; ++i) array.append(i);
+  EXPECT_EQ(CHUNKED_ARRAY<int>::count(array.first_chunk()), 5u);
+}

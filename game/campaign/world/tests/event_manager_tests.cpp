@@ -503,7 +503,7 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
     setup.seed = seed;
     for (int32_t faction = 0; faction < 3; ++faction) {
       setup.playable_factions.add(faction);
-      setup.slots[faction] = {1, 0, faction, 1, 1};
+      setup.slots[faction] = {1, 0, faction, 1, 1, 0, {}};
     }
     give_slot_description(setup);
     EXPECT_TRUE(game.build(setup));

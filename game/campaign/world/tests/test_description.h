@@ -47,6 +47,7 @@ inline std::string test_date_line(const char* keyword, int32_t year, int32_t sea
   return std::string(keyword) + " " + std::to_string(year) + (season == 2 ? " summer\n" : " winter\n");
 }
 
+// The slot description's dates: 2 BC summer to 48 AD winter.
 inline void give_slot_description(WORLD_SETUP& setup, const std::string& name = "slots") {
   std::string lists = "campaign\nplayable\n";
   std::string sections;
@@ -57,8 +58,8 @@ inline void give_slot_description(WORLD_SETUP& setup, const std::string& name = 
     sections += std::string("faction\t") + id + ", balanced tarvel\n";
   }
   lists += "end\nnonplayable\nend\n";
-  const std::string text = lists + test_date_line("start_date", setup.start_year, setup.start_season) +
-                           test_date_line("end_date", setup.end_year, setup.end_season) + sections;
+  const std::string text = lists + test_date_line("start_date", -2, 2) +
+                           test_date_line("end_date", 48, 0) + sections;
   use_test_description(setup, write_test_description(name, text));
 }
 

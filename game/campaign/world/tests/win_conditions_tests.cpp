@@ -318,7 +318,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
     setup.seed = 3;
     for (int32_t faction = 0; faction < 3; ++faction) {
       setup.playable_factions.add(faction);
-      setup.slots[faction] = {1, static_cast<uint8_t>(faction == 0 ? 1 : 0), faction, 1, 1};
+      setup.slots[faction] = {1, static_cast<uint8_t>(faction == 0 ? 1 : 0), faction, 1, 1, 0, {}};
     }
     give_slot_description(setup);
     ASSERT_TRUE(world.build(setup));
@@ -361,7 +361,7 @@ TEST_F(WIN_CONDITIONS_CAMPAIGN, TheSampleGivesEachFactionItsCondition) {
     WORLD_SETUP setup;
     for (int32_t faction = 0; faction < 3; ++faction) {
       setup.playable_factions.add(faction);
-      setup.slots[faction] = {1, 0, faction, 1, 1};
+      setup.slots[faction] = {1, 0, faction, 1, 1, 0, {}};
     }
     give_slot_description(setup);
     return setup;

@@ -46,7 +46,7 @@ class WORLD_DESCRIPTION : public SAMPLE_BUILDING_FIXTURE {
   // Reads text as the description of a set-up with the given human slots.
   bool read(const std::string& text, std::initializer_list<int32_t> humans = {}) {
     WORLD_SETUP setup;
-    for (int32_t faction : humans) setup.slots[faction] = {1, 1, faction, 1, 1};
+    for (int32_t faction : humans) setup.slots[faction] = {1, 1, faction, 1, 1, 0, {}};
     use_test_description(setup, write_test_description("d", text));
     return world.read_description(setup);
   }
@@ -292,8 +292,10 @@ TEST_F(WORLD_DESCRIPTION, ABattleFirstLineReadsTheBattleFolder) {
     setup.map_name = UNISTRING("custom/ridge");
     setup.battle_folder = UNISTRING("ridge");
     setup.win_conditions_path = UNISTRING();
-    ASSERT_TRUE(world.read_description(setup)) << data_error_text();
-    EXPECT_FALSE(data_error_reported()) << data_error_text();
+    // The set-up section holds its "battle" line alone: the header is read
+    // and the section stops at its missing home faction.
+    EXPECT_FALSE(world.read_description(setup));
+    EXPECT_EQ(first_message(), "Expected the 'home' faction to be set after the battle duration");
     EXPECT_EQ(std::string(unistring_to_narrow(world.unlock_file)), c.unlock_file) << c.unlock;
     EXPECT_EQ(std::string(unistring_to_narrow(world.victory_screen_image)),
               "data/world/maps/battle/custom/ridge/loading_screen_win.tga");

@@ -83,7 +83,7 @@ class WORLD_GAME : public SAMPLE_BUILDING_FIXTURE {
     setup.seed = seed;
     for (int32_t faction = 0; faction < 3; ++faction) {
       setup.playable_factions.add(faction);
-      setup.slots[faction] = {1, static_cast<uint8_t>(faction == 1 ? 1 : 0), faction, 2 + faction, 5 + faction};
+      setup.slots[faction] = {1, static_cast<uint8_t>(faction == 1 ? 1 : 0), faction, 2 + faction, 5 + faction, 0, {}};
     }
     setup.autosave.numbered_saves = 1;
     setup.autosave.keep_count = 3;

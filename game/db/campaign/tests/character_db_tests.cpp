@@ -327,7 +327,7 @@ TEST_F(CHARACTER_TYPES, DrawsRepeatAfterTheListAndFenlandersFallBackToSlotZero) 
   WORLD other;
   WORLD_SETUP setup;
   setup.playable_factions.add(0);
-  setup.slots[0] = {1, 0, 0, 1, 1};
+  setup.slots[0] = {1, 0, 0, 1, 1, 0, {}};
   give_slot_description(setup);
   other.build(setup);
   EXPECT_EQ(portrait_set(0).lists[PORTRAIT_CLASS_GENERALS][3].next, 0);
