@@ -29,7 +29,8 @@ void build_sample_battle() {
   if (built) return;
   built = true;
   static char folder[] = "/tmp/fuzz_battle_setup_XXXXXX";
-  if (!get_world()->read_description(fuzz_sample_game(folder, "test_field", true, 0))) std::abort();
+  const WORLD_SETUP setup = fuzz_sample_game(folder, "test_field", true, 0);
+  if (!get_world()->read_description(setup)) std::abort();
   SETTLEMENT* settlement = new SETTLEMENT();
   settlement->name.assign("Fenwick");
   settlement->tile_x = 30;

@@ -24,9 +24,9 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/campaign_header.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/events_stand_in.h"
-#include "game/shell/database_loader.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
 #include "game/shell/static_blocks.h"
@@ -134,21 +134,12 @@ class DESCRIPTION_DEMO : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.copy_sample_data();
-    data_error_reset();
-    ASSERT_TRUE(load_all_databases()) << data_error_text();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
+    ASSERT_TRUE(load_sample_game()) << data_error_text();
     raised_events().clear();
   }
   void TearDown() override {
-    get_world()->clear();
-    destroy_battle_block();
-    destroy_campaign_block();
-    destroy_front_end_block();
-    unload_all_databases();
+    unload_sample_game();
     raised_events().clear();
-    data_error_reset();
   }
 
   // The sample campaign set up by name, every allowed faction in a slot,

@@ -13,11 +13,10 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/campaign/world/world.h"
-#include "game/shell/database_loader.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
-#include "game/shell/static_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -49,11 +48,7 @@ class BATTLE_SETUP_SECTION : public ::testing::Test {
  protected:
   void SetUp() override {
     folder.copy_sample_data();
-    data_error_reset();
-    ASSERT_TRUE(load_all_databases()) << data_error_text();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
+    ASSERT_TRUE(load_sample_game()) << data_error_text();
     GAME_SETUP game;
     game.set_up_by_name("", "test_field", true, false, true);
     ASSERT_EQ(game.valid, 1);
@@ -71,14 +66,7 @@ class BATTLE_SETUP_SECTION : public ::testing::Test {
     fenwick->owner = BLUE;
     world().settlements.add(fenwick);
   }
-  void TearDown() override {
-    get_world()->clear();
-    destroy_battle_block();
-    destroy_campaign_block();
-    destroy_front_end_block();
-    unload_all_databases();
-    data_error_reset();
-  }
+  void TearDown() override { unload_sample_game(); }
 
   static WORLD& world() { return *get_world(); }
   static BATTLE& battle() { return *get_battle(); }
