@@ -56,7 +56,7 @@ DIPLOMATIC_ATTITUDE_LIST* current_attitudes = nullptr;
 uint32_t residence_id(STRATEGY_MAP_OBJECT* place) {
   if (place == nullptr) return 0;
   if (SETTLEMENT* settlement = place->as_settlement()) return save_id_of(settlement);
-  return 0;
+  return save_id_of(dynamic_cast<const FORT*>(place));
 }
 
 // The faction whose entry of its type the character has (21 none).

@@ -113,14 +113,15 @@ class FactionSave : public SAMPLE_CAMPAIGN_TEST {
     const WORLD& world = *get_world();
     return std::vector<FACTION*>(world.turn_order, world.turn_order + world.faction_count);
   }
-  // The world's settlements stand for those a load makes through their own
-  // record.
-  static void register_settlements() {
+  // The world's settlements and forts stand for those a load makes through
+  // their own records.
+  static void register_settlements_and_forts() {
     const WORLD& world = *get_world();
     for (uint32_t i = 0; i < world.settlements.count(); ++i) {
       SETTLEMENT* settlement = world.settlements.at(i);
       SAVE_POINTER_MAP::add_settlement(settlement, settlement->save_id);
     }
+    for (FORT* fort : world.forts) SAVE_POINTER_MAP::add_fort(fort, fort->save_id);
   }
   FACTION* loaded_faction(int32_t index) const {
     for (const std::unique_ptr<FACTION>& faction : loaded) {
@@ -170,6 +171,8 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   cedric.status = 1;
   cedric.army_flag = 1;
   aldric.residence = kesh;
+  ASSERT_FALSE(world.forts.empty());
+  cedric.residence = world.forts[0];
   red.economics.add_expense(120, FACTION_EXPENSE_MERCENARIES);
   red.ranking_score = 2.5f;
   red.set_capital(kesh);
@@ -177,7 +180,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
 
   const RECORD_BYTES first =
       save("first.sav", [&](OUTPUT_FILE& file) { write_factions(file, world_factions()); });
-  register_settlements();
+  register_settlements_and_forts();
   ASSERT_TRUE(read_factions("first.sav"));
   const RECORD_BYTES again =
       save("again.sav", [&](OUTPUT_FILE& file) { write_factions(file, loaded_list()); });
@@ -229,6 +232,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   EXPECT_EQ(aldric_back.army->general_unit, aldric_back.army->units[0]);
   EXPECT_EQ(aldric_back.army->units[0]->character, &aldric_back);
   EXPECT_EQ(aldric_back.residence, kesh);
+  EXPECT_EQ(cedric_back.residence, world.forts[0]);
   EXPECT_EQ(red_back.leader, aldric_back.record);
   EXPECT_EQ(red_back.capital, kesh);
   EXPECT_EQ(red_back.settlements, red.settlements);
