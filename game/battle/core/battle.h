@@ -124,6 +124,11 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 //   rebel_type       rebel type of a slave army, null none
 //   rebel_value      its sub-faction (or the region's rebel faction), 21 none
 //   general_unit     the unit carrying the general, null none
+//   battle_slot      sequence number of its block in a battle set-up, -1 none
+//   battle_difficulty  the difficulty it fights that battle at
+//   can_withdraw     1 unless the set-up forbids it to withdraw
+//   supporting_armies  armies a set-up says support it
+//   ai_values        two sets of four AI bytes a battle set-up gives it
 //   save_id          the id a save links it by (game/util/save_id.h)
 //   saved_links      the link ids its record read, kept until resolve_pointers
 //
@@ -133,14 +138,9 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 // the siege counters, the rebel origin (type name, value), the travellers'
 // and carried armies' ids (counts at most 64 each), then the unit count (at
 // most 20) and per unit the unit envelope (UNIT_DB::write_unit) followed by
-// the unit's own saved record (UNIT::write), and a closing check word. A unit whose type the unit
-// table no longer holds is dropped with a log line; counts past their
-// limits or past the bytes left fail the read.
-//   battle_slot      sequence number of its block in a battle set-up, -1 none
-//   battle_difficulty  the difficulty it fights that battle at
-//   can_withdraw     1 unless the set-up forbids it to withdraw
-//   supporting_armies  armies a set-up says support it
-//   ai_values        two sets of four AI bytes a battle set-up gives it
+// the unit's own saved record (UNIT::write), then a closing check word. A
+// unit whose type the unit table no longer holds is dropped with a log
+// line; counts past their limits or past the bytes left fail the read.
 class CHARACTER;
 class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;

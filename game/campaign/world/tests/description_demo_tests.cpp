@@ -24,7 +24,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/campaign_header.h"
 #include "game/campaign/world/faction_stand_in.h"
-#include "game/campaign/world/tests/sample_game_blocks.h"
+#include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/game_setup.h"
@@ -130,30 +130,9 @@ struct CAMPAIGN_TURNS {
   }
 };
 
-class DESCRIPTION_DEMO : public ::testing::Test {
+class DESCRIPTION_DEMO : public SAMPLE_CAMPAIGN_TEST {
  protected:
-  void SetUp() override {
-    folder.copy_sample_data();
-    ASSERT_TRUE(load_sample_game()) << data_error_text();
-    raised_events().clear();
-  }
-  void TearDown() override {
-    unload_sample_game();
-    raised_events().clear();
-  }
-
-  // The sample campaign set up by name, every allowed faction in a slot,
-  // blue_house the human player; then the world built from it.
-  static bool build(uint32_t seed) {
-    GAME_SETUP setup;
-    setup.set_up_by_name("", "imperial_campaign", false, false, true);
-    if (setup.valid == 0) return false;
-    setup.seed = seed;
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    for (GAME_SETUP_SLOT& slot : slots) slot.clear();
-    GAME_SETUP_SLOT::reset_all(slots, setup.playable_factions, FACTION_SET(BLUE));
-    return get_world()->build(world_setup_of(setup, slots));
-  }
+  static bool build(uint32_t seed) { return build_sample_campaign(seed); }
 
   static CAMPAIGN_TURNS play_thirty_turns(uint32_t seed) {
     CAMPAIGN_TURNS run;
@@ -177,8 +156,6 @@ class DESCRIPTION_DEMO : public ::testing::Test {
     world.clear();
     return run;
   }
-
-  SHELL_TEST_FOLDER folder;
 };
 
 }  // namespace
