@@ -49,20 +49,6 @@ CHARACTER* make_character(int32_t type, FACTION* owner, int32_t age, const char*
   return character;
 }
 
-// The position of a name in a list of the names database, the name's blanks
-// read as '_' as the lists store them; -1 when the list lacks it.
-int32_t name_position(int32_t kind, int32_t faction, const char* name) {
-  char buffer[256];
-  size_t length = 0;
-  while (name[length] != 0 && length + 1 < sizeof(buffer)) {
-    buffer[length] = name[length];
-    ++length;
-  }
-  buffer[length] = 0;
-  normalise_name(buffer);
-  return names_db().index_of_name(kind, faction, HASHED_STRING(buffer));
-}
-
 }  // namespace
 
 CHARACTER* create_character_of_type(int32_t type, int32_t faction, int32_t age, const char* forename,
@@ -97,11 +83,11 @@ CHARACTER* create_character(const char* type_text, FACTION& faction, int32_t age
   // Characters made here are male (the records' default), so forenames come
   // from the men's list.
   const int32_t forename_kind = NAME_KIND_CHARACTERS;
-  const int32_t forename_index = name_position(forename_kind, names_faction, forename ? forename : "");
+  const int32_t forename_index = names_db().index_of_written_name(forename_kind, names_faction, forename ? forename : "");
   if (forename_index < 0) return nullptr;
   int32_t surname_index = -1;
   if (surname && surname[0] != 0) {
-    surname_index = name_position(NAME_KIND_SURNAMES, names_faction, surname);
+    surname_index = names_db().index_of_written_name(NAME_KIND_SURNAMES, names_faction, surname);
     if (surname_index < 0) return nullptr;
   }
   CHARACTER* character = make_character(

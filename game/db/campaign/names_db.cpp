@@ -18,9 +18,10 @@ namespace {
 bool is_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // The id a name written in a script stands under: its blanks as '_'.
+// A written name as the lists store it (normalise_name).
 HASHED_STRING written_name_id(const char* name) {
   std::string wanted(name);
-  std::replace(wanted.begin(), wanted.end(), ' ', '_');
+  normalise_name(wanted.data());
   return HASHED_STRING(wanted.c_str());
 }
 

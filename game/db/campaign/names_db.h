@@ -89,8 +89,9 @@ class NAMES_DB {
   uint32_t count(int32_t kind, int32_t faction) const;
   // Position of the first entry of that name; -1 when none.
   int32_t index_of_name(int32_t kind, int32_t faction, const HASHED_STRING& name) const;
-  // index_of_name of a written name, its blanks read as '_' ("Marcus de
-  // Vere" finds "Marcus_de_Vere"); -1 when none or name is null.
+  // index_of_name of a written name read as the lists store it
+  // (normalise_name: "Marcus de Vere" finds "Marcus_de_Vere"); -1 when none
+  // or name is null.
   int32_t index_of_written_name(int32_t kind, int32_t faction, const char* name) const;
   // Position of the first entry whose text equals text; -1 when none or null.
   int32_t index_of_localised(int32_t kind, int32_t faction, const UNISTRING* text) const;
