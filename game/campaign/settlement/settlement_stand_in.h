@@ -154,7 +154,8 @@ class SETTLEMENT : public GARRISON_OBJECT {
   // Fills a settlement made empty for the read; false on a short or damaged
   // record. Links stay ids until resolve_pointers.
   bool read(INPUT_STREAM& stream);
-  // The saved governor id becomes the character (unknown ids: null).
+  // The saved governor id becomes the character (unknown ids: null); the
+  // garrison armies resolve their links.
   void resolve_pointers();
   uint32_t save_id = new_save_id();
   CHARACTER* governor = nullptr;  // the governing character (not owned), null none
