@@ -132,15 +132,21 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     return RECORD_BYTES(bytes.begin() + static_cast<std::ptrdiff_t>(versions.size()), bytes.end());
   }
 
-  // The record read from a file holding the version block and bytes into
-  // list, the pointer map made afresh; whether it read and took every byte.
-  bool load(const RECORD_BYTES& bytes, SETTLEMENT_LIST& list, bool* all_read = nullptr) {
+  // A file of the version block and bytes, opened with the block read: in
+  // stands on the record.
+  void open_save(const RECORD_BYTES& bytes, INPUT_FILE& in) {
     RECORD_BYTES file = versions;
     file.insert(file.end(), bytes.begin(), bytes.end());
     put_file("load.bin", file);
-    INPUT_FILE in;
     EXPECT_TRUE(in.open(UNISTRING("load.bin").chars(), true));
     EXPECT_TRUE(VERSION_REGISTRY::instance().read(in));
+  }
+
+  // The record read into list, the pointer map made afresh; whether it read
+  // and took every byte.
+  bool load(const RECORD_BYTES& bytes, SETTLEMENT_LIST& list, bool* all_read = nullptr) {
+    INPUT_FILE in;
+    open_save(bytes, in);
     EXPECT_TRUE(SAVE_POINTER_MAP::create());
     const bool ok = list.read(in);
     if (all_read) *all_read = in.position() == in.size();
@@ -199,6 +205,7 @@ RECORD_BYTES damaged_record(const DAMAGE& damage) {
   record.push_back(0);
   for (int i = 0; i < 6; ++i) put_u32(record, 0);
   put_u32(record, damage.governor);
+  put_u32(record, 0);
   put_u32(record, damage.buildings);
   for (const char* name : damage.building_types) {
     put_u32(record, 8);
@@ -239,6 +246,7 @@ TEST_F(SETTLEMENT_SAVE, GoldenRecordOfOneSettlementReadsAndWritesBackTheSameByte
   put_i32(record, 11);
   put_i32(record, 5);  // rebel garrison
   put_u32(record, 0);  // governor
+  put_u32(record, 0);  // garrison army
   put_u32(record, 1);  // buildings
   put_u32(record, 0x99);
   put_text(record, "market");
@@ -325,6 +333,7 @@ TEST_F(SETTLEMENT_SAVE, RoundTripGivesTheSameBytesAndTheSamePlaces) {
   EXPECT_EQ(garrison.settlement, kesh);
   EXPECT_EQ(garrison.get_faction(), world.faction_at(faction("red_house")));
   EXPECT_EQ(garrison.unit_count, 2u);
+  EXPECT_EQ(kesh->garrison_army, &garrison);
   EXPECT_TRUE(ardent->garrisons.empty());
   EXPECT_EQ(save("second.bin"), first);
 }
@@ -352,6 +361,7 @@ TEST_F(SETTLEMENT_SAVE, TheSavedGovernorResolvesToTheCharacterOfItsIdOrToNone) {
     EXPECT_EQ(list.at(0)->governor, nullptr);  // an id until resolved
     list.resolve_pointers();
     EXPECT_EQ(list.at(0)->governor, c.resolves ? &character : nullptr);
+    EXPECT_EQ(list.at(0)->garrison_army, nullptr);
     strategy.displayed.clear();
     for (MAP_REGION& region : map.regions) region.settlement = nullptr;
   }
@@ -430,12 +440,8 @@ TEST_F(SETTLEMENT_SAVE, EmptyEventLogReadsBackAndAnEntryFails) {
       {{0, 0, 0}, false},     // cut short
   };
   for (const auto& [record, readable] : cases) {
-    RECORD_BYTES bytes = versions;
-    bytes.insert(bytes.end(), record.begin(), record.end());
-    put_file("log.bin", bytes);
     INPUT_FILE in;
-    ASSERT_TRUE(in.open(UNISTRING("log.bin").chars(), true));
-    ASSERT_TRUE(VERSION_REGISTRY::instance().read(in));
+    open_save(record, in);
     EXPECT_EQ(faction_event_log().read(in), readable) << record.size();
     faction_event_log().resolve_pointers();
     EXPECT_EQ(faction_event_log().count(), 0u);
