@@ -28,8 +28,15 @@ namespace {
 enum : int32_t { RED = 0, KESHANO_BRITISH = 1, BLUE = 2, SLAVE = 3 };
 enum : int32_t { SUPERIOR = 0, INFERIOR = 1, GALLIA = 2 };
 
+// The type lookup by name looks through the types listed so far, so the
+// file lists all six; only named characters have an entry.
 constexpr char CHARACTER_TYPES[] =
     "starting_action_points\t80\n"
+    "type\t\tspy\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tassassin\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tdiplomat\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tadmiral\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tgeneral\nactions\t\tmoving_normal\nwage_base\t0\n"
     "type\t\tnamed character\nactions\t\tmoving_normal\nwage_base\t0\n"
     "faction\t\tkeshano_british\ndictionary\t0\nstrat_model\tstrat_named_keshan\n";
 constexpr char NAMES[] =
@@ -183,7 +190,7 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(leader->get_army(), army);
   EXPECT_EQ(army->get_faction(), rebels);
   ASSERT_EQ(army->unit_count, 1u);
-  EXPECT_EQ(army->units[0]->type_index, type_index("kb_bodyguard"));
+  EXPECT_EQ(army->units[0]->get_type_index(), type_index("kb_bodyguard"));
   EXPECT_EQ(army->general_unit, army->units[0]);
   EXPECT_EQ(leader->unit, army->units[0]);
 
