@@ -9,8 +9,11 @@
 //   display_name (UNISTRING); u8 placed, visible, displayed (registered with
 //   the strategy map's display); i32 tile_x, tile_y; u8 has_battle_position;
 //   f32 battle x, y, z; i32 battle rotation, value; i32 rebel_garrison;
-//   u32 governor's save id, u32 port's save id (0 none); u32 b, b building
-//   records; u32 q, q queue entries; u32 g, g garrison army records.
+//   u32 governor's save id, u32 garrison_army's save id (0 none); u32 b, b
+//   building records; u32 q, q queue entries; u32 g, g garrison army records
+//   (ARMY::write, with their units; the settlement owns them).
+// The port is not in the record: the port list's record links each port to
+// its settlement, and its resolver hands the port back to the settlement.
 // Building ("BUILDING" 1): u32 save_id; type name (HASHED_STRING); i32 level,
 //   creator; 9 x i32 plugin levels; 9 x i32 plugin creators; i32 health.
 // Queue entry ("BUILDING_CONSTRUCTION_ITEM" 2): type name (HASHED_STRING),
@@ -20,8 +23,8 @@
 // before anything is made; a bad count, an unknown type or plan set name, a
 // second building of one type or a record cut short fails the read (false)
 // with a log line.
-#include <cstdio>
-
+#include "game/battle/core/battle.h"
+#include "game/campaign/character/character.h"
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
@@ -52,6 +55,7 @@ constexpr uint32_t SAVED_GARRISONS_MAXIMUM = 16;
 constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 8 + 12;
 constexpr uint32_t BUILDING_RECORD_MINIMUM = 4 + 2 + 4 * 21;
 constexpr uint32_t QUEUE_ENTRY_MINIMUM = 2 + 4;
+constexpr uint32_t ARMY_RECORD_MINIMUM = 60;
 
 bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
 
@@ -107,17 +111,35 @@ const BUILDING_TYPE* read_type_name(INPUT_STREAM& stream) {
   return type;
 }
 
-// The save ids of the linked objects (0 none).
-uint32_t governor_save_id(const CHARACTER* character) { return character ? 0 : 0; }
-uint32_t port_save_id(const PORT* port) { return port ? 0 : 0; }
+bool is_faction_or_none(int32_t faction) { return faction >= 0 && faction <= 21; }
 
-bool write_garrison_army(OUTPUT_FILE& file, const ARMY* army) { return file.is_open() && army; }
+// The levels and creators of a building read: levels the type (and each
+// plugin) has, factions 0..20 or 21 none; plugin level 255 is none.
+bool building_values_valid(const BUILDING& building) {
+  const BUILDING_TYPE& type = *building.type;
+  bool valid = building.level >= 0 && building.level < type.level_count && is_faction_or_none(building.creator);
+  for (int32_t i = 0; valid && i < BUILDING_PLUGIN_MAXIMUM; ++i) {
+    const int32_t plugin_level = building.plugin_levels[i];
+    valid = is_faction_or_none(building.plugin_creators[i]) &&
+            (plugin_level == 255 || (i < type.plugin_count && plugin_level >= 0 &&
+                                     plugin_level < type.plugins[i].level_count));
+  }
+  if (!valid) log_write("Save: %s building with levels or creators it cannot have\n", type.name.text_or_empty());
+  return valid;
+}
 
-ARMY* read_garrison_army(INPUT_STREAM& stream, SETTLEMENT* settlement) {
-  (void)stream;
-  (void)settlement;
-  log_write("Save: garrison armies cannot be read yet\n");
-  return nullptr;
+// The values of a settlement read that index tables: level 0..5, factions,
+// a region of the world map (-1 none) and, once placed, a tile on it.
+bool settlement_values_valid(const SETTLEMENT& settlement) {
+  bool valid = settlement.level >= 0 && settlement.level <= 5 && is_faction_or_none(settlement.owner) &&
+               is_faction_or_none(settlement.culture_faction) && is_faction_or_none(settlement.founding_faction);
+  if (const WORLD_MAP* map = get_world_map(); valid && map) {
+    valid = settlement.region >= -1 && settlement.region < map->region_count() &&
+            (!settlement.placed || map->tile_inside(settlement.tile_x, settlement.tile_y));
+  }
+  if (!valid) log_write("Save: settlement %s with a level, faction, region or tile out of range\n",
+                        settlement.name.text_or_empty());
+  return valid;
 }
 
 bool is_displayed(const SETTLEMENT* settlement) {
@@ -170,7 +192,7 @@ bool BUILDING::read(INPUT_STREAM& stream) {
   if (!read_u32(stream, id)) return false;
   type = read_type_name(stream);
   if (!type || !read_i32(stream, level) || !read_i32(stream, creator) || !read_i32s(stream, plugin_levels, 9) ||
-      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health))
+      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health) || !building_values_valid(*this))
     return false;
   save_id = id;
   note_loaded_save_id(id);
@@ -199,8 +221,8 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   ok = write_i32(file, battle_position.rotation) && ok;
   ok = write_i32(file, battle_position.value) && ok;
   ok = write_i32(file, rebel_garrison) && ok;
-  ok = write_u32(file, governor ? governor_save_id(governor) : 0) && ok;
-  ok = write_u32(file, port ? port_save_id(port) : 0) && ok;
+  ok = write_u32(file, governor ? governor->save_id : 0) && ok;
+  ok = write_u32(file, garrison_army ? garrison_army->save_id : 0) && ok;
   ok = write_u32(file, static_cast<uint32_t>(buildings.size())) && ok;
   for (const BUILDING* building : buildings) ok = building->write(file) && ok;
   ok = write_u32(file, static_cast<uint32_t>(queued.size())) && ok;
@@ -209,7 +231,7 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
     ok = write_i32(file, entry.level) && ok;
   }
   ok = write_u32(file, static_cast<uint32_t>(garrisons.size())) && ok;
-  for (const ARMY* army : garrisons) ok = write_garrison_army(file, army) && ok;
+  for (const ARMY* army : garrisons) ok = army->write(file) && ok;
   return ok && !file.has_error();
 }
 
@@ -233,7 +255,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
       !read_i32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
       !read_f32(stream, battle_position.y) || !read_f32(stream, battle_position.z) ||
       !read_i32(stream, battle_position.rotation) || !read_i32(stream, battle_position.value) ||
-      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_port_id))
+      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_garrison_army_id))
     return false;
   culture_faction = values[0];
   owner = values[1];
@@ -246,6 +268,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
   y = values[8];
   placed = placed_byte != 0;
   has_battle_position = battle_byte != 0;
+  if (!settlement_values_valid(*this)) return false;
   save_id = id;
   note_loaded_save_id(id);
   SAVE_POINTER_MAP::add_settlement(this, id);
@@ -273,22 +296,36 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
     const BUILDING_TYPE* type = read_type_name(stream);
     int32_t queued_level = 0;
     if (!type || !read_i32(stream, queued_level)) return false;
+    if (queued_level < 0 || queued_level >= type->level_count) {
+      log_write("Save: %s queued at level %d, which it does not have\n", type->name.text_or_empty(),
+                static_cast<int>(queued_level));
+      return false;
+    }
     queued.push_back({type->index, queued_level});
   }
-  if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, 1, "garrison armies", count)) return false;
+  if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, ARMY_RECORD_MINIMUM, "garrison armies", count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    ARMY* army = read_garrison_army(stream, this);
-    if (!army) return false;
+    ARMY* army = new ARMY();
+    if (!army->read(stream)) {
+      delete army;
+      return false;
+    }
     add_garrison(army);
   }
+  // The garrison army is the saved link, not the first army taken.
+  garrison_army = nullptr;
   return true;
 }
 
 void SETTLEMENT::resolve_pointers() {
+  // Only a settlement this load made holds saved ids; one made otherwise
+  // (the fix-up also runs over a world built in place) keeps its links.
+  if (SAVE_POINTER_MAP::find_settlement(save_id) != this) return;
   governor = SAVE_POINTER_MAP::find_character(saved_governor_id);
-  if (saved_port_id != 0 && !port) port = SAVE_POINTER_MAP::find_port(saved_port_id);
+  garrison_army = SAVE_POINTER_MAP::find_army(saved_garrison_army_id);
   saved_governor_id = 0;
-  saved_port_id = 0;
+  saved_garrison_army_id = 0;
+  for (ARMY* army : garrisons) army->resolve_pointers();
 }
 
 bool SETTLEMENT_LIST::write(OUTPUT_FILE& file) const {
