@@ -8,13 +8,6 @@ namespace {
 
 constexpr uint8_t BATTLE_SETUP_STREAM_VERSION = 2;
 
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t word;
-  if (!read_u32(stream, word)) return false;
-  value = static_cast<int32_t>(word);
-  return true;
-}
-
 }  // namespace
 
 bool BATTLE_SETUP::append_unit(const BATTLE_SETUP_UNIT& unit) {
@@ -38,14 +31,14 @@ bool BATTLE_SETUP::write(OUTPUT_FILE& file) const {
 bool BATTLE_SETUP::read(INPUT_STREAM& stream) {
   uint8_t version;
   int32_t value;
-  if (!read_u8(stream, version) || version < 1 || version > BATTLE_SETUP_STREAM_VERSION || !read_i32(stream, value))
+  if (!read_u8(stream, version) || version < 1 || version > BATTLE_SETUP_STREAM_VERSION || !read_s32(stream, value))
     return false;
   int32_t count = 0;
-  if (version >= 2 && (!read_i32(stream, count) || count < 0 || count > BATTLE_SETUP_UNITS)) return false;
+  if (version >= 2 && (!read_s32(stream, count) || count < 0 || count > BATTLE_SETUP_UNITS)) return false;
   BATTLE_SETUP_UNIT read_units[BATTLE_SETUP_UNITS];
   for (int32_t i = 0; i < count; ++i) {
     BATTLE_SETUP_UNIT& unit = read_units[i];
-    if (!read_i32(stream, unit.unit_type) || !read_u8(stream, unit.weapon) || !read_u8(stream, unit.armour) ||
+    if (!read_s32(stream, unit.unit_type) || !read_u8(stream, unit.weapon) || !read_u8(stream, unit.armour) ||
         !read_u8(stream, unit.experience))
       return false;
   }

@@ -24,31 +24,22 @@ bool saved_version_is(const char* key, int32_t version) {
   return VERSION_REGISTRY::instance().saved_version(key) == version;
 }
 
-bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
-
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t bits;
-  if (!read_u32(stream, bits)) return false;
-  value = static_cast<int32_t>(bits);
-  return true;
-}
-
 bool write_belief_pair(OUTPUT_FILE& file, const BELIEF_PAIR& pair) {
-  return write_i32(file, pair.belief) && write_i32(file, pair.value);
+  return write_s32(file, pair.belief) && write_s32(file, pair.value);
 }
 
 bool read_belief_pair(INPUT_STREAM& stream, BELIEF_PAIR& pair) {
-  return read_i32(stream, pair.belief) && read_i32(stream, pair.value);
+  return read_s32(stream, pair.belief) && read_s32(stream, pair.value);
 }
 
 bool write_region(OUTPUT_FILE& file, const MAP_REGION& region) {
   bool ok = write_u32(file, settlement_link(region.settlement)) &&
-            write_i32(file, region.rebel_faction) && write_i32(file, region.rebel_garrison) &&
-            write_i32(file, region.farming_level) && write_i32(file, region.famine_threat) &&
-            write_i32(file, region.hostile_strength) && write_i32(file, region.harvests) &&
+            write_s32(file, region.rebel_faction) && write_s32(file, region.rebel_garrison) &&
+            write_s32(file, region.farming_level) && write_s32(file, region.famine_threat) &&
+            write_s32(file, region.hostile_strength) && write_s32(file, region.harvests) &&
             write_u32(file, region.resources);
   for (uint32_t word : region.hidden_resources) ok = ok && write_u32(file, word);
-  for (int32_t value : region.beliefs.values) ok = ok && write_i32(file, value);
+  for (int32_t value : region.beliefs.values) ok = ok && write_s32(file, value);
   ok = ok && write_belief_pair(file, region.dominant_belief) && write_belief_pair(file, region.previous_belief);
   ok = ok && write_u32(file, static_cast<uint32_t>(region.armies.size()));
   for (const ARMY* army : region.armies) ok = ok && write_u32(file, army_link(army));
@@ -56,12 +47,12 @@ bool write_region(OUTPUT_FILE& file, const MAP_REGION& region) {
 }
 
 bool read_region(INPUT_STREAM& stream, MAP_REGION& region) {
-  bool ok = read_u32(stream, region.saved_settlement) && read_i32(stream, region.rebel_faction) &&
-            read_i32(stream, region.rebel_garrison) && read_i32(stream, region.farming_level) &&
-            read_i32(stream, region.famine_threat) && read_i32(stream, region.hostile_strength) &&
-            read_i32(stream, region.harvests) && read_u32(stream, region.resources);
+  bool ok = read_u32(stream, region.saved_settlement) && read_s32(stream, region.rebel_faction) &&
+            read_s32(stream, region.rebel_garrison) && read_s32(stream, region.farming_level) &&
+            read_s32(stream, region.famine_threat) && read_s32(stream, region.hostile_strength) &&
+            read_s32(stream, region.harvests) && read_u32(stream, region.resources);
   for (uint32_t& word : region.hidden_resources) ok = ok && read_u32(stream, word);
-  for (int32_t& value : region.beliefs.values) ok = ok && read_i32(stream, value);
+  for (int32_t& value : region.beliefs.values) ok = ok && read_s32(stream, value);
   ok = ok && read_belief_pair(stream, region.dominant_belief) && read_belief_pair(stream, region.previous_belief);
   uint32_t army_count = 0;
   if (!ok || !read_u32(stream, army_count)) return false;
@@ -91,7 +82,7 @@ bool MAP_IDENTITY::read_parameters(INPUT_STREAM& stream) {
 }
 
 bool WORLD_MAP::write(OUTPUT_FILE& file) const {
-  bool ok = write_i32(file, width) && write_i32(file, height) &&
+  bool ok = write_s32(file, width) && write_s32(file, height) &&
             write_u32(file, static_cast<uint32_t>(regions.size()));
   for (const MAP_REGION& region : regions) ok = ok && write_region(file, region);
   return ok && !file.has_error();
@@ -102,7 +93,7 @@ bool WORLD_MAP::read(INPUT_STREAM& stream) {
     return false;
   int32_t saved_width = 0, saved_height = 0;
   uint32_t saved_regions = 0;
-  if (!read_i32(stream, saved_width) || !read_i32(stream, saved_height) || !read_u32(stream, saved_regions))
+  if (!read_s32(stream, saved_width) || !read_s32(stream, saved_height) || !read_u32(stream, saved_regions))
     return false;
   // The map was rebuilt from its images before this record: a record of
   // another map cannot be laid on it.

@@ -57,15 +57,6 @@ constexpr uint32_t BUILDING_RECORD_MINIMUM = 4 + 2 + 4 * 21;
 constexpr uint32_t QUEUE_ENTRY_MINIMUM = 2 + 4;
 constexpr uint32_t ARMY_RECORD_MINIMUM = 60;
 
-bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
-
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t bits;
-  if (!read_u32(stream, bits)) return false;
-  value = static_cast<int32_t>(bits);
-  return true;
-}
-
 // The saved version of key is the one this program reads.
 bool saved_version_is(const char* key, int32_t version) {
   const int32_t saved = VERSION_REGISTRY::instance().saved_version(key);
@@ -86,14 +77,14 @@ bool read_count(INPUT_STREAM& stream, uint32_t limit, uint32_t minimum, const ch
 
 bool read_i32s(INPUT_STREAM& stream, int32_t* values, uint32_t count) {
   for (uint32_t i = 0; i < count; ++i) {
-    if (!read_i32(stream, values[i])) return false;
+    if (!read_s32(stream, values[i])) return false;
   }
   return true;
 }
 
 bool write_i32s(OUTPUT_FILE& file, const int32_t* values, uint32_t count) {
   bool ok = true;
-  for (uint32_t i = 0; i < count; ++i) ok = write_i32(file, values[i]) && ok;
+  for (uint32_t i = 0; i < count; ++i) ok = write_s32(file, values[i]) && ok;
   return ok;
 }
 
@@ -180,19 +171,19 @@ void settlement_register_versions(VERSION_REGISTRY& registry) {
 
 bool BUILDING::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, save_id) && write_type_name(file, type);
-  ok = write_i32(file, level) && ok;
-  ok = write_i32(file, creator) && ok;
+  ok = write_s32(file, level) && ok;
+  ok = write_s32(file, creator) && ok;
   ok = write_i32s(file, plugin_levels, 9) && ok;
   ok = write_i32s(file, plugin_creators, 9) && ok;
-  return write_i32(file, health) && ok;
+  return write_s32(file, health) && ok;
 }
 
 bool BUILDING::read(INPUT_STREAM& stream) {
   uint32_t id = 0;
   if (!read_u32(stream, id)) return false;
   type = read_type_name(stream);
-  if (!type || !read_i32(stream, level) || !read_i32(stream, creator) || !read_i32s(stream, plugin_levels, 9) ||
-      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health) || !building_values_valid(*this))
+  if (!type || !read_s32(stream, level) || !read_s32(stream, creator) || !read_i32s(stream, plugin_levels, 9) ||
+      !read_i32s(stream, plugin_creators, 9) || !read_s32(stream, health) || !building_values_valid(*this))
     return false;
   save_id = id;
   note_loaded_save_id(id);
@@ -203,7 +194,7 @@ bool BUILDING::read(INPUT_STREAM& stream) {
 bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, save_id);
   ok = (plan ? plan->name.write(file) : HASHED_STRING().write(file)) && ok;
-  ok = write_i32(file, level) && ok;
+  ok = write_s32(file, level) && ok;
   ok = write_i32s(file, fortification, 4) && ok;
   const int32_t values[] = {culture_faction, owner, founding_faction, year_founded, triumphs, population, region, x, y};
   ok = write_i32s(file, values, 9) && ok;
@@ -212,15 +203,15 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   ok = write_u8(file, placed ? 1 : 0) && ok;
   ok = write_u8(file, visible) && ok;
   ok = write_u8(file, is_displayed(this) ? 1 : 0) && ok;
-  ok = write_i32(file, tile_x) && ok;
-  ok = write_i32(file, tile_y) && ok;
+  ok = write_s32(file, tile_x) && ok;
+  ok = write_s32(file, tile_y) && ok;
   ok = write_u8(file, has_battle_position ? 1 : 0) && ok;
   ok = write_f32(file, battle_position.x) && ok;
   ok = write_f32(file, battle_position.y) && ok;
   ok = write_f32(file, battle_position.z) && ok;
-  ok = write_i32(file, battle_position.rotation) && ok;
-  ok = write_i32(file, battle_position.value) && ok;
-  ok = write_i32(file, rebel_garrison) && ok;
+  ok = write_s32(file, battle_position.rotation) && ok;
+  ok = write_s32(file, battle_position.value) && ok;
+  ok = write_s32(file, rebel_garrison) && ok;
   ok = write_u32(file, governor ? governor->save_id : 0) && ok;
   ok = write_u32(file, garrison_army ? garrison_army->save_id : 0) && ok;
   ok = write_u32(file, static_cast<uint32_t>(buildings.size())) && ok;
@@ -228,7 +219,7 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   ok = write_u32(file, static_cast<uint32_t>(queued.size())) && ok;
   for (const QUEUED& entry : queued) {
     ok = write_type_name(file, building_db().type_at(entry.type)) && ok;
-    ok = write_i32(file, entry.level) && ok;
+    ok = write_s32(file, entry.level) && ok;
   }
   ok = write_u32(file, static_cast<uint32_t>(garrisons.size())) && ok;
   for (const ARMY* army : garrisons) ok = army->write(file) && ok;
@@ -249,13 +240,13 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
   }
   int32_t values[9];
   uint8_t placed_byte = 0, battle_byte = 0;
-  if (!read_i32(stream, level) || !read_i32s(stream, fortification, 4) || !read_i32s(stream, values, 9) ||
+  if (!read_s32(stream, level) || !read_i32s(stream, fortification, 4) || !read_i32s(stream, values, 9) ||
       !name.read(stream) || !read_unistring(stream, display_name) || !read_u8(stream, placed_byte) ||
-      !read_u8(stream, visible) || !read_u8(stream, saved_displayed) || !read_i32(stream, tile_x) ||
-      !read_i32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
+      !read_u8(stream, visible) || !read_u8(stream, saved_displayed) || !read_s32(stream, tile_x) ||
+      !read_s32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
       !read_f32(stream, battle_position.y) || !read_f32(stream, battle_position.z) ||
-      !read_i32(stream, battle_position.rotation) || !read_i32(stream, battle_position.value) ||
-      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_garrison_army_id))
+      !read_s32(stream, battle_position.rotation) || !read_s32(stream, battle_position.value) ||
+      !read_s32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_garrison_army_id))
     return false;
   culture_faction = values[0];
   owner = values[1];
@@ -295,7 +286,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
   for (uint32_t i = 0; i < count; ++i) {
     const BUILDING_TYPE* type = read_type_name(stream);
     int32_t queued_level = 0;
-    if (!type || !read_i32(stream, queued_level)) return false;
+    if (!type || !read_s32(stream, queued_level)) return false;
     if (queued_level < 0 || queued_level >= type->level_count) {
       log_write("Save: %s queued at level %d, which it does not have\n", type->name.text_or_empty(),
                 static_cast<int>(queued_level));

@@ -45,15 +45,6 @@ bool saved_version_is(const char* key, int32_t version) {
   return VERSION_REGISTRY::instance().saved_version(key) == version;
 }
 
-bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
-
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t bits;
-  if (!read_u32(stream, bits)) return false;
-  value = static_cast<int32_t>(bits);
-  return true;
-}
-
 // A count of entries of entry_bytes each: within the limit and the bytes left.
 bool read_count(INPUT_STREAM& stream, uint32_t entry_bytes, uint32_t& count) {
   return read_u32(stream, count) && count <= MAX_SAVED_ENTRIES && count <= stream.bytes_left() / entry_bytes;
@@ -64,13 +55,13 @@ uint32_t settlement_id(const SETTLEMENT* settlement) { return settlement ? settl
 // Where an object stands: its tile and visibility. A tile is (-1, -1) for an
 // object not on the map, else inside the world map when one exists.
 bool write_place(OUTPUT_FILE& file, const STRATEGY_MAP_OBJECT& object) {
-  return write_i32(file, object.tile_x) && write_i32(file, object.tile_y) && write_u8(file, object.visible);
+  return write_s32(file, object.tile_x) && write_s32(file, object.tile_y) && write_u8(file, object.visible);
 }
 
 bool read_place(INPUT_STREAM& stream, STRATEGY_MAP_OBJECT& object) {
   int32_t x = 0, y = 0;
   uint8_t visible = 0;
-  if (!read_i32(stream, x) || !read_i32(stream, y) || !read_u8(stream, visible)) return false;
+  if (!read_s32(stream, x) || !read_s32(stream, y) || !read_u8(stream, visible)) return false;
   const WORLD_MAP* map = get_world_map();
   if (!(x == -1 && y == -1) && map && !map->tile_inside(x, y)) return false;
   object.tile_x = x;
@@ -125,7 +116,7 @@ void drop_made(std::vector<OBJECT*>& list, size_t first_made) {
 bool FOG_OF_WAR_TABLE::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, static_cast<uint32_t>(sights.size()));
   for (const SIGHT& sight : sights)
-    ok = ok && write_i32(file, sight.x) && write_i32(file, sight.y) && write_i32(file, sight.radius);
+    ok = ok && write_s32(file, sight.x) && write_s32(file, sight.y) && write_s32(file, sight.radius);
   return ok && !file.has_error();
 }
 
@@ -134,7 +125,7 @@ bool FOG_OF_WAR_TABLE::read(INPUT_STREAM& stream) {
   if (!saved_version_is("FOG_OF_WAR_TABLE", 1) || !read_count(stream, 12, count)) return false;
   std::vector<SIGHT> saved(count);
   for (SIGHT& sight : saved) {
-    if (!read_i32(stream, sight.x) || !read_i32(stream, sight.y) || !read_i32(stream, sight.radius)) return false;
+    if (!read_s32(stream, sight.x) || !read_s32(stream, sight.y) || !read_s32(stream, sight.radius)) return false;
   }
   sights = std::move(saved);
   return true;
@@ -143,36 +134,36 @@ bool FOG_OF_WAR_TABLE::read(INPUT_STREAM& stream) {
 // ---- strategy map
 
 bool STRATEGY_MAP::write(OUTPUT_FILE& file) const {
-  bool ok = write_u8(file, busy) && write_i32(file, pending_actions) && write_u8(file, pending_engagement) &&
-            write_i32(file, moving_characters) && write_i32(file, phase) && write_i32(file, display_mode) &&
-            write_i32(file, battle_x) && write_i32(file, battle_y);
+  bool ok = write_u8(file, busy) && write_s32(file, pending_actions) && write_u8(file, pending_engagement) &&
+            write_s32(file, moving_characters) && write_s32(file, phase) && write_s32(file, display_mode) &&
+            write_s32(file, battle_x) && write_s32(file, battle_y);
   ok = ok && write_u32(file, static_cast<uint32_t>(occupied.size()));
   for (const TILE_NOTE& note : occupied)
-    ok = ok && write_i32(file, note.x) && write_i32(file, note.y) && write_i32(file, note.code);
+    ok = ok && write_s32(file, note.x) && write_s32(file, note.y) && write_s32(file, note.code);
   const SETTLEMENT_CAPTURE_DECISION& decision = capture_decision;
-  ok = ok && write_u32(file, settlement_id(decision.settlement)) && write_i32(file, decision.stored_a) &&
-       write_i32(file, decision.stored_b) && write_u8(file, decision.answered) &&
-       write_i32(file, decision.stored_c) && write_u8(file, decision.conversion) &&
+  ok = ok && write_u32(file, settlement_id(decision.settlement)) && write_s32(file, decision.stored_a) &&
+       write_s32(file, decision.stored_b) && write_u8(file, decision.answered) &&
+       write_s32(file, decision.stored_c) && write_u8(file, decision.conversion) &&
        write_u8(file, decision.further) && write_f32(file, decision.multiplier);
   return ok && !file.has_error();
 }
 
 bool STRATEGY_MAP::read(INPUT_STREAM& stream) {
   if (!saved_version_is("STRATEGY_MAP", 5)) return false;
-  if (!(read_u8(stream, busy) && read_i32(stream, pending_actions) && read_u8(stream, pending_engagement) &&
-        read_i32(stream, moving_characters) && read_i32(stream, phase) && read_i32(stream, display_mode) &&
-        read_i32(stream, battle_x) && read_i32(stream, battle_y)))
+  if (!(read_u8(stream, busy) && read_s32(stream, pending_actions) && read_u8(stream, pending_engagement) &&
+        read_s32(stream, moving_characters) && read_s32(stream, phase) && read_s32(stream, display_mode) &&
+        read_s32(stream, battle_x) && read_s32(stream, battle_y)))
     return false;
   uint32_t count = 0;
   if (!read_count(stream, 12, count)) return false;
   std::vector<TILE_NOTE> saved_occupied(count);
   for (TILE_NOTE& note : saved_occupied) {
-    if (!read_i32(stream, note.x) || !read_i32(stream, note.y) || !read_i32(stream, note.code)) return false;
+    if (!read_s32(stream, note.x) || !read_s32(stream, note.y) || !read_s32(stream, note.code)) return false;
   }
   SETTLEMENT_CAPTURE_DECISION& decision = capture_decision;
-  if (!(read_u32(stream, saved_capture_settlement) && read_i32(stream, decision.stored_a) &&
-        read_i32(stream, decision.stored_b) && read_u8(stream, decision.answered) &&
-        read_i32(stream, decision.stored_c) && read_u8(stream, decision.conversion) &&
+  if (!(read_u32(stream, saved_capture_settlement) && read_s32(stream, decision.stored_a) &&
+        read_s32(stream, decision.stored_b) && read_u8(stream, decision.answered) &&
+        read_s32(stream, decision.stored_c) && read_u8(stream, decision.conversion) &&
         read_u8(stream, decision.further) && read_f32(stream, decision.multiplier)))
     return false;
   decision.settlement = nullptr;
@@ -212,8 +203,8 @@ bool RESOURCE_MANAGER::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, static_cast<uint32_t>(list.size()));
   for (const RESOURCE* resource : list) {
     ok = ok && write_u32(file, resource->save_id) &&
-         write_i32(file, resource->description ? resource->description->index : -1) &&
-         write_i32(file, resource->resource_class) && write_i32(file, resource->value) &&
+         write_s32(file, resource->description ? resource->description->index : -1) &&
+         write_s32(file, resource->resource_class) && write_s32(file, resource->value) &&
          write_u8(file, resource->active ? 1 : 0) && write_f32(file, resource->scale) && write_place(file, *resource);
   }
   return ok && !file.has_error();
@@ -228,8 +219,8 @@ bool RESOURCE_MANAGER::read(INPUT_STREAM& stream) {
     int32_t description = -1, resource_class = 0, value = 0;
     uint8_t active = 0;
     float scale = 1.0f;
-    if (!(read_u32(stream, id) && read_i32(stream, description) && read_i32(stream, resource_class) &&
-          read_i32(stream, value) && read_u8(stream, active) && read_f32(stream, scale)))
+    if (!(read_u32(stream, id) && read_s32(stream, description) && read_s32(stream, resource_class) &&
+          read_s32(stream, value) && read_u8(stream, active) && read_f32(stream, scale)))
       return false;
     RESOURCE* resource = nullptr;
     if (description == -1) {
@@ -254,7 +245,7 @@ bool LANDMARK_MANAGER::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, static_cast<uint32_t>(list.size()));
   for (const LANDMARK* landmark : list) {
     write_zero_terminated_text(file, landmark->description ? landmark->description->type_name.text_or_empty() : "");
-    ok = ok && write_i32(file, landmark->wonder_type) && write_place(file, *landmark);
+    ok = ok && write_s32(file, landmark->wonder_type) && write_place(file, *landmark);
   }
   return ok && !file.has_error();
 }
@@ -266,7 +257,7 @@ bool LANDMARK_MANAGER::read(INPUT_STREAM& stream) {
   for (uint32_t i = 0; i < count; ++i) {
     char type_name[MAX_TYPE_NAME];
     int32_t wonder_type = 0;
-    if (!read_zero_terminated_text(stream, type_name, MAX_TYPE_NAME) || !read_i32(stream, wonder_type)) return false;
+    if (!read_zero_terminated_text(stream, type_name, MAX_TYPE_NAME) || !read_s32(stream, wonder_type)) return false;
     LANDMARK* landmark = nullptr;
     if (type_name[0] != 0) {
       landmark = landmark_db().create_landmark(HASHED_STRING(type_name));
@@ -287,8 +278,8 @@ bool write_port_list(OUTPUT_FILE& file, const std::vector<PORT*>& ports) {
   bool ok = write_u32(file, static_cast<uint32_t>(ports.size()));
   for (const PORT* port : ports) {
     ok = ok && write_u32(file, port->save_id) && write_u32(file, settlement_id(port->settlement)) &&
-         write_i32(file, port->level) &&
-         write_i32(file, culture_of_model(port->fishing_village,
+         write_s32(file, port->level) &&
+         write_s32(file, culture_of_model(port->fishing_village,
                                           [](const CULTURE& culture) { return &culture.fishing_village; })) &&
          write_place(file, *port);
   }
@@ -304,8 +295,8 @@ bool read_port_list(INPUT_STREAM& stream, std::vector<PORT*>& ports) {
     uint32_t id = 0, settlement = 0;
     int32_t level = 0, culture_index = -1;
     const CULTURE* culture = nullptr;
-    if (!(read_u32(stream, id) && read_u32(stream, settlement) && read_i32(stream, level) &&
-          read_i32(stream, culture_index) && level >= 1 && level <= CULTURE_PORT_LEVELS &&
+    if (!(read_u32(stream, id) && read_u32(stream, settlement) && read_s32(stream, level) &&
+          read_s32(stream, culture_index) && level >= 1 && level <= CULTURE_PORT_LEVELS &&
           saved_culture(culture_index, culture))) {
       drop_made(ports, first_made);
       return false;
@@ -361,9 +352,9 @@ bool write_fort_list(OUTPUT_FILE& file, const std::vector<FORT*>& forts) {
   bool ok = write_u32(file, static_cast<uint32_t>(forts.size()));
   for (const FORT* fort : forts) {
     const SETTLEMENT* site = fort->site ? const_cast<STRATEGY_MAP_OBJECT*>(fort->site)->as_settlement() : nullptr;
-    ok = ok && write_u32(file, fort->save_id) && write_i32(file, fort->owner) && write_u32(file, settlement_id(site)) &&
-         write_i32(file, culture_of_model(fort->models[0], [](const CULTURE& culture) { return &culture.fort; })) &&
-         write_i32(file, fort->rebel_garrison) && write_place(file, *fort);
+    ok = ok && write_u32(file, fort->save_id) && write_s32(file, fort->owner) && write_u32(file, settlement_id(site)) &&
+         write_s32(file, culture_of_model(fort->models[0], [](const CULTURE& culture) { return &culture.fort; })) &&
+         write_s32(file, fort->rebel_garrison) && write_place(file, *fort);
   }
   return ok && !file.has_error();
 }
@@ -377,8 +368,8 @@ bool read_fort_list(INPUT_STREAM& stream, std::vector<FORT*>& forts) {
     uint32_t id = 0, site = 0;
     int32_t owner = 0, culture_index = -1, rebel_garrison = -1;
     const CULTURE* culture = nullptr;
-    if (!(read_u32(stream, id) && read_i32(stream, owner) && read_u32(stream, site) &&
-          read_i32(stream, culture_index) && read_i32(stream, rebel_garrison) && owner >= 0 && owner <= 21 &&
+    if (!(read_u32(stream, id) && read_s32(stream, owner) && read_u32(stream, site) &&
+          read_s32(stream, culture_index) && read_s32(stream, rebel_garrison) && owner >= 0 && owner <= 21 &&
           saved_culture(culture_index, culture))) {
       drop_made(forts, first_made);
       return false;
@@ -415,8 +406,8 @@ bool write_watchtower_list(OUTPUT_FILE& file, const std::vector<WATCHTOWER*>& wa
   bool ok = write_u32(file, static_cast<uint32_t>(watchtowers.size()));
   for (const WATCHTOWER* tower : watchtowers) {
     ok = ok && write_u32(file, tower->save_id) && write_u32(file, settlement_id(tower->settlement)) &&
-         write_i32(file, tower->owner) &&
-         write_i32(file, culture_of_model(tower->model, [](const CULTURE& culture) { return &culture.watchtower; })) &&
+         write_s32(file, tower->owner) &&
+         write_s32(file, culture_of_model(tower->model, [](const CULTURE& culture) { return &culture.watchtower; })) &&
          write_place(file, *tower);
   }
   return ok && !file.has_error();
@@ -431,8 +422,8 @@ bool read_watchtower_list(INPUT_STREAM& stream, std::vector<WATCHTOWER*>& watcht
     uint32_t id = 0, settlement = 0;
     int32_t owner = 21, culture_index = -1;
     const CULTURE* culture = nullptr;
-    if (!(read_u32(stream, id) && read_u32(stream, settlement) && read_i32(stream, owner) &&
-          read_i32(stream, culture_index) && owner >= 0 && owner <= 21 && saved_culture(culture_index, culture))) {
+    if (!(read_u32(stream, id) && read_u32(stream, settlement) && read_s32(stream, owner) &&
+          read_s32(stream, culture_index) && owner >= 0 && owner <= 21 && saved_culture(culture_index, culture))) {
       drop_made(watchtowers, first_made);
       return false;
     }
