@@ -34,10 +34,14 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 #include "zi_dudi/core/unistring.h"
 
 class ARMY;
+class CHARACTER;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 class SCRIPT_READER;
 class BUILDING;
 struct BUILDING_TYPE;
@@ -141,7 +145,27 @@ class SETTLEMENT : public GARRISON_OBJECT {
   bool refuse_port = false;
   int32_t refreshes = 0;
   int32_t script_building_checks = 0;  // check_script_buildings calls
+
+  // Saved records (settlement_save.cpp).
+  // The settlement's record ("SETTLEMENT"): everything above that play
+  // reads, its buildings, queue and garrison armies; links as save ids.
+  bool write(OUTPUT_FILE& file) const;
+  // Fills a settlement made empty for the read; false on a short or damaged
+  // record. Links stay ids until resolve_pointers.
+  bool read(INPUT_STREAM& stream);
+  // The saved governor and port ids become objects (unknown ids: null).
+  void resolve_pointers();
+  uint32_t save_id = new_save_id();
+  CHARACTER* governor = nullptr;  // the governing character (not owned), null none
+  uint32_t saved_governor_id = 0;  // governor's save id between read and resolve
+  uint32_t saved_port_id = 0;      // port's save id between read and resolve
+  uint8_t saved_displayed = 0;     // read: registered with the map's display when saved
 };
+
+// Registers "SETTLEMENT_MANAGER" 1, "SETTLEMENT" 10, "BUILDING" 1 and
+// "BUILDING_CONSTRUCTION_ITEM" 2.
+class VERSION_REGISTRY;
+void settlement_register_versions(VERSION_REGISTRY& registry);
 
 class BUILDING {
  public:
@@ -171,6 +195,12 @@ class BUILDING {
   int32_t plugin_creators[9] = {21, 21, 21, 21, 21, 21, 21, 21, 21};
   int32_t health = 100;
   bool for_load;
+
+  // Saved record ("BUILDING", settlement_save.cpp): type by name, levels,
+  // creators and health.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  uint32_t save_id = new_save_id();
 };
 
 class CONSTRUCTION_ITEM {

@@ -187,6 +187,10 @@ class FACTION {
 // for an empty slot.
 FACTION* get_faction(int32_t index);
 
+// The settlement list's saved record (settlement_save.cpp).
+class INPUT_STREAM;
+class OUTPUT_FILE;
+
 class SETTLEMENT_LIST {
  public:
   SETTLEMENT_LIST() = default;
@@ -202,6 +206,15 @@ class SETTLEMENT_LIST {
   // The settlement standing on the tile, or null.
   SETTLEMENT* find_at(int32_t x, int32_t y) const;
   void clear();
+
+  // Saved record of the settlement manager (game/campaign/settlement/
+  // settlement_save.cpp): the settlements in list order. read appends the
+  // settlements it makes, each placed back on its tile and registered as the
+  // description reader registers them; false on a short or damaged record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The saved links of every settlement become objects.
+  void resolve_pointers();
 
  private:
   std::vector<SETTLEMENT*> items;  // owned

@@ -5,6 +5,7 @@
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
@@ -16,6 +17,7 @@
 #include "game/front_end/front_end_flags_stand_in.h"
 #include "game/front_end/preferences_stand_in.h"
 #include "game/script/commands/script_monitor_stand_in.h"
+#include "game/script/triggers/faction_event_log.h"
 #include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
 #include "game/util/enums/enum_names.h"
 #include "game/util/text/script_reader.h"
@@ -54,6 +56,9 @@ void delete_map_objects(std::vector<FORT*>& forts, std::vector<WATCHTOWER*>& wat
 void world_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("WORLD", 27);
   calendar_register_versions(registry);
+  // The records the world record holds of settlements and the event log.
+  settlement_register_versions(registry);
+  faction_event_log_register_versions(registry);
 }
 
 WORLD* get_world() { return current_world; }

@@ -74,13 +74,9 @@ const RECORD_VERSION program_record_versions[] = {
     {"DIPLOMATIC_ATTITUDE", 1},
     // Settlements and buildings.
     {"RECRUITMENT_ITEM", 3},
-    {"SETTLEMENT", 10},
-    {"SETTLEMENT_MANAGER", 1},
     {"SETTLEMENT_MECHANICS_STATS", 2},
     {"SETTLEMENT_PLAN_SLOT_POSITION", 1},
     {"SETTLEMENT_PLAN_PERSISTING", 1},
-    {"BUILDING", 1},
-    {"BUILDING_CONSTRUCTION_ITEM", 2},
     // Battle core and set-up.
     {"SIEGE_ENGINE_QUEUE_ITEM", 1},
     {"SIEGE", 1},
@@ -125,7 +121,6 @@ const RECORD_VERSION program_record_versions[] = {
     // Conditions, events and triggers.
     {"ASSASSINATION_MISSION", 5},
     {"POLITICAL_ASSASSINATION", 1},
-    {"LOG_EVENT", 1},
     {"JOURNAL_EVENT", 1},
     {"SENATE_EVENT", 1},
     // Campaign databases.

@@ -1,0 +1,320 @@
+// Saved records of the settlement manager, settlements and buildings.
+//
+// Settlement manager ("SETTLEMENT_MANAGER" 1):
+//   u32 n, then n settlement records in list order.
+// Settlement ("SETTLEMENT" 10), little-endian, field by field:
+//   u32 save_id; plan set name (HASHED_STRING, empty for none); i32 level;
+//   4 x i32 fortification; i32 culture_faction, owner, founding_faction,
+//   year_founded, triumphs, population, region, x, y; name (HASHED_STRING);
+//   display_name (UNISTRING); u8 placed, visible, displayed (registered with
+//   the strategy map's display); i32 tile_x, tile_y; u8 has_battle_position;
+//   f32 battle x, y, z; i32 battle rotation, value; i32 rebel_garrison;
+//   u32 governor's save id, u32 port's save id (0 none); u32 b, b building
+//   records; u32 q, q queue entries; u32 g, g garrison army records.
+// Building ("BUILDING" 1): u32 save_id; type name (HASHED_STRING); i32 level,
+//   creator; 9 x i32 plugin levels; 9 x i32 plugin creators; i32 health.
+// Queue entry ("BUILDING_CONSTRUCTION_ITEM" 2): type name (HASHED_STRING),
+//   i32 level.
+//
+// Counts are outside input: each is held to a limit and to the bytes left
+// before anything is made; a bad count, an unknown type or plan set name, a
+// second building of one type or a record cut short fails the read (false)
+// with a log line.
+#include <cstdio>
+
+#include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/settlement/settlement_plan_elements.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/world.h"
+#include "game/db/campaign/building_db.h"
+#include "game/db/units/settlement_plan_db.h"
+#include "game/shell/save_pointer_map.h"
+#include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
+#include "game/util/text/version_registry.h"
+#include "zi_dudi/core/core_log.h"
+
+namespace {
+
+constexpr int32_t SETTLEMENT_MANAGER_VERSION = 1;
+constexpr int32_t SETTLEMENT_VERSION = 10;
+constexpr int32_t BUILDING_VERSION = 1;
+constexpr int32_t CONSTRUCTION_ITEM_VERSION = 2;
+
+// Limits of a saved settlement list: far above any campaign map.
+constexpr uint32_t SAVED_SETTLEMENTS_MAXIMUM = 4096;
+constexpr uint32_t SAVED_QUEUE_MAXIMUM = 256;
+constexpr uint32_t SAVED_GARRISONS_MAXIMUM = 16;
+// The fewest bytes each record can take (empty texts, empty lists).
+constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 8 + 12;
+constexpr uint32_t BUILDING_RECORD_MINIMUM = 4 + 2 + 4 * 21;
+constexpr uint32_t QUEUE_ENTRY_MINIMUM = 2 + 4;
+
+bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
+
+bool read_i32(INPUT_STREAM& stream, int32_t& value) {
+  uint32_t bits;
+  if (!read_u32(stream, bits)) return false;
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
+// The saved version of key is the one this program reads.
+bool saved_version_is(const char* key, int32_t version) {
+  const int32_t saved = VERSION_REGISTRY::instance().saved_version(key);
+  if (saved == version) return true;
+  log_write("Save: %s record of version %d, this program reads %d\n", key, static_cast<int>(saved),
+            static_cast<int>(version));
+  return false;
+}
+
+// A count of records of at least minimum bytes each, within limit and the
+// bytes left.
+bool read_count(INPUT_STREAM& stream, uint32_t limit, uint32_t minimum, const char* what, uint32_t& count) {
+  if (!read_u32(stream, count)) return false;
+  if (count <= limit && count <= stream.bytes_left() / minimum) return true;
+  log_write("Save: %u %s in %u bytes, at most %u\n", count, what, stream.bytes_left(), limit);
+  return false;
+}
+
+bool read_i32s(INPUT_STREAM& stream, int32_t* values, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    if (!read_i32(stream, values[i])) return false;
+  }
+  return true;
+}
+
+bool write_i32s(OUTPUT_FILE& file, const int32_t* values, uint32_t count) {
+  bool ok = true;
+  for (uint32_t i = 0; i < count; ++i) ok = write_i32(file, values[i]) && ok;
+  return ok;
+}
+
+bool write_type_name(OUTPUT_FILE& file, const BUILDING_TYPE* type) {
+  return type ? type->name.write(file) : HASHED_STRING().write(file);
+}
+
+// The building type the saved name gives; null (logged) when the building
+// database has none of that name.
+const BUILDING_TYPE* read_type_name(INPUT_STREAM& stream) {
+  HASHED_STRING name;
+  if (!name.read(stream)) return nullptr;
+  const BUILDING_TYPE* type = building_db().find_type(name);
+  if (!type) log_write("Save: unknown building type '%s'\n", name.text_or_empty());
+  return type;
+}
+
+// The save ids of the linked objects (0 none).
+uint32_t governor_save_id(const CHARACTER* character) { return character ? 0 : 0; }
+uint32_t port_save_id(const PORT* port) { return port ? 0 : 0; }
+
+bool write_garrison_army(OUTPUT_FILE& file, const ARMY* army) { return file.is_open() && army; }
+
+ARMY* read_garrison_army(INPUT_STREAM& stream, SETTLEMENT* settlement) {
+  (void)stream;
+  (void)settlement;
+  log_write("Save: garrison armies cannot be read yet\n");
+  return nullptr;
+}
+
+bool is_displayed(const SETTLEMENT* settlement) {
+  const STRATEGY_MAP* map = get_strategy_map();
+  if (!map) return false;
+  for (const SETTLEMENT* shown : map->displayed) {
+    if (shown == settlement) return true;
+  }
+  return false;
+}
+
+// Joins the map and the world as the description reader joins a settlement:
+// its tile, the display, its region and the world's named cities.
+void register_loaded_settlement(SETTLEMENT* settlement, bool displayed) {
+  if (STRATEGY_MAP* map = get_strategy_map()) {
+    if (settlement->placed && settlement->tile_x >= 0 && settlement->tile_y >= 0) {
+      const uint8_t visible = settlement->visible;
+      map->place_object(settlement, settlement->tile_x, settlement->tile_y);
+      settlement->visible = visible;
+    }
+    if (displayed) map->register_settlement_display(settlement);
+  }
+  if (WORLD_MAP* map = get_world_map()) map->set_region_settlement(map->region(settlement->region), settlement);
+  if (WORLD* world = get_world()) {
+    if (settlement->name.equals_text("Kesh")) world->set_kesh_settlement(settlement);
+    if (settlement->name.equals_text("Constantinople")) world->set_constantinople_settlement(settlement);
+  }
+}
+
+}  // namespace
+
+void settlement_register_versions(VERSION_REGISTRY& registry) {
+  registry.register_version("SETTLEMENT_MANAGER", SETTLEMENT_MANAGER_VERSION);
+  registry.register_version("SETTLEMENT", SETTLEMENT_VERSION);
+  registry.register_version("BUILDING", BUILDING_VERSION);
+  registry.register_version("BUILDING_CONSTRUCTION_ITEM", CONSTRUCTION_ITEM_VERSION);
+}
+
+bool BUILDING::write(OUTPUT_FILE& file) const {
+  bool ok = write_u32(file, save_id) && write_type_name(file, type);
+  ok = write_i32(file, level) && ok;
+  ok = write_i32(file, creator) && ok;
+  ok = write_i32s(file, plugin_levels, 9) && ok;
+  ok = write_i32s(file, plugin_creators, 9) && ok;
+  return write_i32(file, health) && ok;
+}
+
+bool BUILDING::read(INPUT_STREAM& stream) {
+  uint32_t id = 0;
+  if (!read_u32(stream, id)) return false;
+  type = read_type_name(stream);
+  if (!type || !read_i32(stream, level) || !read_i32(stream, creator) || !read_i32s(stream, plugin_levels, 9) ||
+      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health))
+    return false;
+  save_id = id;
+  note_loaded_save_id(id);
+  SAVE_POINTER_MAP::add_building(this, id);
+  return true;
+}
+
+bool SETTLEMENT::write(OUTPUT_FILE& file) const {
+  bool ok = write_u32(file, save_id);
+  ok = (plan ? plan->name.write(file) : HASHED_STRING().write(file)) && ok;
+  ok = write_i32(file, level) && ok;
+  ok = write_i32s(file, fortification, 4) && ok;
+  const int32_t values[] = {culture_faction, owner, founding_faction, year_founded, triumphs, population, region, x, y};
+  ok = write_i32s(file, values, 9) && ok;
+  ok = name.write(file) && ok;
+  write_unistring(file, display_name);
+  ok = write_u8(file, placed ? 1 : 0) && ok;
+  ok = write_u8(file, visible) && ok;
+  ok = write_u8(file, is_displayed(this) ? 1 : 0) && ok;
+  ok = write_i32(file, tile_x) && ok;
+  ok = write_i32(file, tile_y) && ok;
+  ok = write_u8(file, has_battle_position ? 1 : 0) && ok;
+  ok = write_f32(file, battle_position.x) && ok;
+  ok = write_f32(file, battle_position.y) && ok;
+  ok = write_f32(file, battle_position.z) && ok;
+  ok = write_i32(file, battle_position.rotation) && ok;
+  ok = write_i32(file, battle_position.value) && ok;
+  ok = write_i32(file, rebel_garrison) && ok;
+  ok = write_u32(file, governor ? governor_save_id(governor) : 0) && ok;
+  ok = write_u32(file, port ? port_save_id(port) : 0) && ok;
+  ok = write_u32(file, static_cast<uint32_t>(buildings.size())) && ok;
+  for (const BUILDING* building : buildings) ok = building->write(file) && ok;
+  ok = write_u32(file, static_cast<uint32_t>(queued.size())) && ok;
+  for (const QUEUED& entry : queued) {
+    ok = write_type_name(file, building_db().type_at(entry.type)) && ok;
+    ok = write_i32(file, entry.level) && ok;
+  }
+  ok = write_u32(file, static_cast<uint32_t>(garrisons.size())) && ok;
+  for (const ARMY* army : garrisons) ok = write_garrison_army(file, army) && ok;
+  return ok && !file.has_error();
+}
+
+bool SETTLEMENT::read(INPUT_STREAM& stream) {
+  uint32_t id = 0;
+  HASHED_STRING plan_name;
+  if (!read_u32(stream, id) || !plan_name.read(stream)) return false;
+  plan = nullptr;
+  if (!plan_name.is_empty()) {
+    plan = SETTLEMENT_PLAN_DB::find_plan_set(plan_name);
+    if (!plan) {
+      log_write("Save: unknown plan set '%s'\n", plan_name.text_or_empty());
+      return false;
+    }
+  }
+  int32_t values[9];
+  uint8_t placed_byte = 0, battle_byte = 0;
+  if (!read_i32(stream, level) || !read_i32s(stream, fortification, 4) || !read_i32s(stream, values, 9) ||
+      !name.read(stream) || !read_unistring(stream, display_name) || !read_u8(stream, placed_byte) ||
+      !read_u8(stream, visible) || !read_u8(stream, saved_displayed) || !read_i32(stream, tile_x) ||
+      !read_i32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
+      !read_f32(stream, battle_position.y) || !read_f32(stream, battle_position.z) ||
+      !read_i32(stream, battle_position.rotation) || !read_i32(stream, battle_position.value) ||
+      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_port_id))
+    return false;
+  culture_faction = values[0];
+  owner = values[1];
+  founding_faction = values[2];
+  year_founded = values[3];
+  triumphs = values[4];
+  population = values[5];
+  region = values[6];
+  x = values[7];
+  y = values[8];
+  placed = placed_byte != 0;
+  has_battle_position = battle_byte != 0;
+  save_id = id;
+  note_loaded_save_id(id);
+  SAVE_POINTER_MAP::add_settlement(this, id);
+
+  uint32_t count = 0;
+  if (!saved_version_is("BUILDING", BUILDING_VERSION) ||
+      !read_count(stream, building_db().count(), BUILDING_RECORD_MINIMUM, "buildings", count))
+    return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    BUILDING* building = new BUILDING(this, nullptr, true);
+    if (!building->read(stream)) {
+      delete building;
+      return false;
+    }
+    if (!add_building(building)) {
+      log_write("Save: a second %s building in %s\n", building->type->name.text_or_empty(), name.text_or_empty());
+      delete building;
+      return false;
+    }
+  }
+  if (!saved_version_is("BUILDING_CONSTRUCTION_ITEM", CONSTRUCTION_ITEM_VERSION) ||
+      !read_count(stream, SAVED_QUEUE_MAXIMUM, QUEUE_ENTRY_MINIMUM, "queued items", count))
+    return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    const BUILDING_TYPE* type = read_type_name(stream);
+    int32_t queued_level = 0;
+    if (!type || !read_i32(stream, queued_level)) return false;
+    queued.push_back({type->index, queued_level});
+  }
+  if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, 1, "garrison armies", count)) return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    ARMY* army = read_garrison_army(stream, this);
+    if (!army) return false;
+    add_garrison(army);
+  }
+  return true;
+}
+
+void SETTLEMENT::resolve_pointers() {
+  governor = SAVE_POINTER_MAP::find_character(saved_governor_id);
+  if (saved_port_id != 0 && !port) port = SAVE_POINTER_MAP::find_port(saved_port_id);
+  saved_governor_id = 0;
+  saved_port_id = 0;
+}
+
+bool SETTLEMENT_LIST::write(OUTPUT_FILE& file) const {
+  bool ok = write_u32(file, count());
+  for (const SETTLEMENT* settlement : items) ok = ok && settlement->write(file);
+  return ok;
+}
+
+bool SETTLEMENT_LIST::read(INPUT_STREAM& stream) {
+  uint32_t count = 0;
+  if (!saved_version_is("SETTLEMENT_MANAGER", SETTLEMENT_MANAGER_VERSION) ||
+      !saved_version_is("SETTLEMENT", SETTLEMENT_VERSION) ||
+      !read_count(stream, SAVED_SETTLEMENTS_MAXIMUM, SETTLEMENT_RECORD_MINIMUM, "settlements", count))
+    return false;
+  for (uint32_t i = 0; i < count; ++i) {
+    SETTLEMENT* settlement = new SETTLEMENT();
+    if (!settlement->read(stream)) {
+      delete settlement;
+      return false;
+    }
+    add(settlement);
+    register_loaded_settlement(settlement, settlement->saved_displayed != 0);
+  }
+  return true;
+}
+
+void SETTLEMENT_LIST::resolve_pointers() {
+  for (SETTLEMENT* settlement : items) settlement->resolve_pointers();
+}

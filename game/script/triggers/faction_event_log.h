@@ -1,0 +1,34 @@
+// FACTION_EVENT_LOG: the log of the events that befell each faction, kept for
+// the campaign's scrolls and saved with the world.
+//
+// Least form: the log keeps no entries yet (no entry kind exists), so it is
+// always empty. Its saved record is u32 n, then n entries under the key
+// "LOG_EVENT" 1; this program writes n = 0, and read answers false for any
+// n above 0 (an entry it cannot read), so a load never half-reads a log.
+// One log for the program (faction_event_log), emptied with the world.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class INPUT_STREAM;
+class OUTPUT_FILE;
+class VERSION_REGISTRY;
+
+class FACTION_EVENT_LOG {
+ public:
+  uint32_t count() const { return 0; }
+  void clear() {}
+  // The record; false when the file reports a failed write.
+  bool write(OUTPUT_FILE& file) const;
+  // False for a record cut short, a saved "LOG_EVENT" version other than 1,
+  // or any entry.
+  bool read(INPUT_STREAM& stream);
+  // The entries' saved links become objects (none are held yet).
+  void resolve_pointers() {}
+};
+
+FACTION_EVENT_LOG& faction_event_log();
+
+// Registers "LOG_EVENT" 1.
+void faction_event_log_register_versions(VERSION_REGISTRY& registry);
