@@ -10,7 +10,7 @@
 #include "game/shell/data_paths.h"
 #include "game/shell/game_start.h"
 #include "game/shell/menu_game_setup.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
 #include "game/util/text/version_registry.h"

@@ -6,7 +6,7 @@
 // gives every object it makes back its saved id (note_loaded_save_id), which
 // moves the counter above the largest id read, so objects made after the
 // load never reuse one and a second save of the loaded game writes the same
-// ids as the first. SAVE_POINTER_MAP (game/shell/save_pointer_map.h) turns
+// ids as the first. SAVE_POINTER_MAP (game/util/save_pointer_map.h) turns
 // saved ids back into objects while a load runs.
 //
 // One counter for the program, starting at 1; reset_save_ids puts it back

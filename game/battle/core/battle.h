@@ -58,8 +58,10 @@
 #include "game/battle/map/battle_map.h"
 #include "game/battle/projectile/projectile_manager.h"
 #include "game/battle/unit/unit.h"
+#include "game/util/save_id.h"
 #include "game/util/sync_check.h"
 
+class INPUT_STREAM;
 class OUTPUT_FILE;
 class FACTION;
 class SETTLEMENT;
@@ -89,6 +91,18 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 //   rebel_type       rebel type of a slave army, null none
 //   rebel_value      its sub-faction (or the region's rebel faction), 21 none
 //   general_unit     the unit carrying the general, null none
+//   save_id          the id a save links it by (game/util/save_id.h)
+//   saved_links      the link ids its record read, kept until resolve_pointers
+//
+// Saved record (key "ARMY", inside its faction's record), little-endian:
+// check word, save id, the links (faction, general, settlement, carrier,
+// general's unit) as save ids, region, fleet, pause and disbanded bytes,
+// the siege counters, the rebel origin (type name, value), the travellers'
+// and carried armies' ids (counts at most 64 each), then the unit count (at
+// most 20) and per unit the unit envelope (UNIT_DB::write_unit) followed by
+// the unit's own saved record (UNIT::write), and a closing check word. A unit whose type the unit
+// table no longer holds is dropped with a log line; counts past their
+// limits or past the bytes left fail the read.
 class CHARACTER;
 struct MAP_REGION;
 struct REBEL_FACTION_TYPE;
@@ -172,6 +186,23 @@ class ARMY {
   const REBEL_FACTION_TYPE* rebel_type = nullptr;  // slave armies' rebel type
   int32_t rebel_value = 21;                        // sub-faction or region value
   UNIT* general_unit = nullptr;                    // the general's unit, null none
+
+  // Saved record (see above). read fills a fresh army, registers it and its
+  // units with SAVE_POINTER_MAP and keeps their links for resolve_pointers.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // Its links and its units' from the ids read (unknown: null).
+  void resolve_pointers();
+  uint32_t save_id = new_save_id();
+  struct SAVED_LINKS {
+    uint32_t faction = 0;
+    uint32_t general = 0;
+    uint32_t settlement = 0;
+    uint32_t carrier = 0;
+    uint32_t general_unit = 0;
+    std::vector<uint32_t> travellers;
+    std::vector<uint32_t> carried;
+  } saved_links;
 
  private:
   void free_units();

@@ -1,10 +1,26 @@
 #include "game/battle/unit/unit.h"
 
+#include "game/campaign/character/character.h"
 #include "game/db/units/unit_type.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/sync_check.h"
 #include "game/util/sync_checksum.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/stream_utils.h"
+#include "game/util/text/version_registry.h"
+
+namespace {
+
+constexpr int32_t UNIT_RECORD_VERSION = 2;
+
+void unit_register_versions(VERSION_REGISTRY& registry) { registry.register_version("UNIT", UNIT_RECORD_VERSION); }
+
+// The unit's record key joins the program's registry before main runs.
+struct UNIT_VERSION_KEYS {
+  UNIT_VERSION_KEYS() { add_version_registration(unit_register_versions); }
+} unit_version_keys;
+
+}  // namespace
 
 UNIT::UNIT(const UNIT_CREATION_RECORD& record)
     : type(record.type), faction(record.faction), experience(record.experience), extras(record.extras) {
@@ -99,3 +115,35 @@ bool UNIT::read_record(INPUT_STREAM& stream) {
   name = read_name;
   return true;
 }
+
+bool UNIT::write(OUTPUT_FILE& file) const {
+  bool ok = write_u32(file, save_id);
+  ok = write_u32(file, character ? character->save_id : 0) && ok;
+  ok = write_u32(file, static_cast<uint32_t>(extras)) && ok;
+  ok = write_u32(file, general_experience) && ok;
+  ok = write_u8(file, ambush) && ok;
+  ok = write_u8(file, hired_mercenary) && ok;
+  return ok && !file.has_error();
+}
+
+bool UNIT::read(INPUT_STREAM& stream) {
+  if (VERSION_REGISTRY::instance().saved_version("UNIT") != UNIT_RECORD_VERSION) return false;
+  uint32_t id = 0, character_id = 0, read_extras = 0, read_general_experience = 0;
+  uint8_t read_ambush = 0, read_hired = 0;
+  if (!read_u32(stream, id) || !read_u32(stream, character_id) || !read_u32(stream, read_extras) ||
+      !read_u32(stream, read_general_experience) || !read_u8(stream, read_ambush) || !read_u8(stream, read_hired) ||
+      id == 0) {
+    return false;
+  }
+  save_id = id;
+  note_loaded_save_id(id);
+  SAVE_POINTER_MAP::add_unit(this, id);
+  saved_character = character_id;
+  extras = static_cast<int32_t>(read_extras);
+  general_experience = read_general_experience;
+  ambush = read_ambush;
+  hired_mercenary = read_hired;
+  return true;
+}
+
+void UNIT::resolve_pointers() { character = SAVE_POINTER_MAP::find_character(saved_character); }

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "game/battle/soldier/soldier.h"
+#include "game/util/save_id.h"
 #include "zi_dudi/core/unistring.h"
 
 class CHARACTER;
@@ -156,6 +157,16 @@ class UNIT {
   uint8_t hired_mercenary = 0;
   uint8_t generals_unit = 0;
   CHARACTER* character = nullptr;
+
+  // Saved record (see above). read registers the unit with
+  // SAVE_POINTER_MAP under the id read; false for a truncated record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  static constexpr uint32_t SAVED_RECORD_BYTES = 18;
+  // The carried character from the id read (unknown: null).
+  void resolve_pointers();
+  uint32_t save_id = new_save_id();
+  uint32_t saved_character = 0;
 };
 
 // The kinds of unit the unit database makes, one per constructor.

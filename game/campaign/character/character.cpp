@@ -38,9 +38,11 @@ bool CHARACTER_RECORD::name_equals(const char* text) const {
 void CHARACTER_RECORD::copy_from(const CHARACTER_RECORD& other) {
   const int32_t own_faction = faction;
   CHARACTER* own_character = character;
+  const uint32_t own_save_id = save_id;
   *this = other;
   faction = own_faction;
   character = own_character;
+  save_id = own_save_id;
 }
 
 bool CHARACTER_RECORD::add_trait(const TRAIT* trait, int32_t level, bool first_time) {

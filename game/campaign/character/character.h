@@ -33,6 +33,8 @@
 //   children         four slots, oldest first; child_count of them in use
 //   father_relation  how it came to its father (5: a child of the family
 //                    tree), 0 none
+//   save_id          the id a save links it by (game/util/save_id.h)
+//   saved_links      the link ids its record read, kept until resolve_pointers
 //
 // CHARACTER fields, in order:
 //   record           its CHARACTER_RECORD (owned by the faction)
@@ -52,6 +54,15 @@
 //   registered       registrations on its tile (register_on_tile)
 //   arrivals         process_arrival calls (the arrival actions are not built)
 //   siege_target     the settlement of its last begin_siege, null none
+// Action and movement state (kept by saves; the agent actions and moves
+// replace the least forms):
+//   action           its current action: kind (3 afloat, 0 none), the army
+//                    it names (null none), its answers to the four queries
+//                    (bit n: query n + 1 answers true), and whether it is
+//                    queued among the moving characters once moved
+//   status           the status word (0 and 1: free to act on the map)
+//   army_flag        1 while it leads or travels as an army
+//   save_id, saved_links  as for the record
 // MAP_GENERAL adds map_flag (0 when made).
 // Main thread only.
 #pragma once
@@ -61,10 +72,13 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 
 class ARMY;
 class CHARACTER;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 class SETTLEMENT;
 class UNIT;
 struct ANCILLARY;
@@ -117,7 +131,7 @@ class CHARACTER_RECORD {
   // The full name equals text, character by character; never for an empty
   // text (a record without a name is found by no name).
   bool name_equals(const char* text) const;
-  // Everything but the faction and the map character of other.
+  // Everything but the faction, the map character and the save id of other.
   void copy_from(const CHARACTER_RECORD& other);
 
   // Gives the trait at a level (clamped to the trait's levels); a held trait
@@ -168,6 +182,34 @@ class CHARACTER_RECORD {
   CHARACTER_RECORD* children[CHARACTER_RECORD_CHILD_SLOTS] = {};
   int32_t child_count = 0;
   int32_t father_relation = 0;
+
+  // Saved record (key "CHARACTER_RECORD"): every field above, traits and
+  // ancillaries by name, links as save ids. read fills a fresh record,
+  // registers it with SAVE_POINTER_MAP and keeps the links for
+  // resolve_pointers; false for a damaged or truncated record. A trait or
+  // ancillary the databases no longer hold is dropped.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // Its map character and family links from the ids read (unknown: null).
+  void resolve_pointers();
+  uint32_t save_id = new_save_id();
+  struct SAVED_LINKS {
+    uint32_t character = 0;
+    uint32_t father = 0;
+    uint32_t spouse = 0;
+    uint32_t children[CHARACTER_RECORD_CHILD_SLOTS] = {};
+  } saved_links;
+};
+
+// A character's current action, as far as the world's repairs ask it.
+struct CHARACTER_ACTION {
+  static constexpr int32_t AFLOAT = 3;
+  int32_t kind = 0;         // 0 none, 3 afloat
+  ARMY* army = nullptr;     // the army it names, null none
+  uint32_t answers = 0;     // bit n: query n + 1 answers true
+  uint8_t queue_moving = 0; // 1: queued among the moving characters once moved
+  // Query n (1..4) of the action.
+  bool query(int32_t n) const { return n >= 1 && n <= 32 && (answers >> (n - 1) & 1u) != 0; }
 };
 
 class CHARACTER : public STRATEGY_MAP_OBJECT {
@@ -217,6 +259,36 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   int32_t registered = 0;
   int32_t arrivals = 0;
   SETTLEMENT* siege_target = nullptr;
+
+  // Action and movement state (see above).
+  CHARACTER_ACTION action;
+  uint32_t status = 0;
+  uint8_t army_flag = 0;
+
+  // Saved record (key "CHARACTER"): kind (0 character, 1 map general),
+  // type, tile, every field above but the counters, links as save ids. The
+  // kind comes first so the faction's reader can make the right object
+  // (read_kind); read then fills it, registers it with SAVE_POINTER_MAP and
+  // keeps the links for resolve_pointers; false for a damaged or truncated
+  // record. The character is not put on its tile here: the world's repairs
+  // register it there.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The kind byte that opens a character record; false when the stream ends
+  // or the kind is unknown.
+  static bool read_kind(INPUT_STREAM& stream, uint8_t& kind);
+  // Its record, army, residence, unit and other links from the ids read.
+  void resolve_pointers();
+  uint32_t save_id = new_save_id();
+  struct SAVED_LINKS {
+    uint32_t record = 0;
+    uint32_t army = 0;
+    uint32_t travelling_with = 0;
+    uint32_t residence = 0;
+    uint32_t unit = 0;
+    uint32_t siege_target = 0;
+    uint32_t action_army = 0;
+  } saved_links;
 };
 
 // The general the strategy map keeps for the local player's faction: a

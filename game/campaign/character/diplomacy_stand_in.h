@@ -2,7 +2,10 @@
 // empty DIPLOMATIC_ATTITUDE_LIST that notes its construction and destruction
 // in the block trace (game/util/block_trace.h). The growable array of
 // DIPLOMATIC_ATTITUDE entries (empty, capacity 8) replaces it here when
-// diplomacy is built.
+// diplomacy is built. Its saved record (key "DIPLOMATIC_ATTITUDE", inside
+// the world record): u32 entry count, always 0 here; a record with entries
+// fails the read until the entries exist. The campaign block's list is the
+// one get_diplomatic_attitudes answers (null while there is none).
 //
 // FACTION_DIPLOMACY, the world's table of stances in its least form: 21 x 21
 // entries of 29 words (116 bytes), row the faction, column the other; the
@@ -17,7 +20,22 @@
 
 #include "game/util/block_trace.h"
 
-BLOCK_MEMBER_STAND_IN(DIPLOMATIC_ATTITUDE_LIST);
+class INPUT_STREAM;
+class OUTPUT_FILE;
+
+inline constexpr char DIPLOMATIC_ATTITUDE_LIST_TRACE_NAME[] = "DIPLOMATIC_ATTITUDE_LIST";
+
+class DIPLOMATIC_ATTITUDE_LIST : public TRACED_BLOCK_MEMBER<DIPLOMATIC_ATTITUDE_LIST_TRACE_NAME> {
+ public:
+  // The newest list is the one get_diplomatic_attitudes answers.
+  DIPLOMATIC_ATTITUDE_LIST();
+  ~DIPLOMATIC_ATTITUDE_LIST();
+
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+};
+
+DIPLOMATIC_ATTITUDE_LIST* get_diplomatic_attitudes();
 
 constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
 constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;

@@ -31,7 +31,7 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/units/settlement_plan_db.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"

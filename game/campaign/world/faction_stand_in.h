@@ -33,7 +33,9 @@
 //   ai_do_not_attack  the faction its computer player never attacks, 21 none
 //   re_emergent 1: the faction may come back after its destruction
 //   turn_starts .. neighbour_updates  calls of the turn hooks (the least
-//              form only records them)
+//              form only records them; not saved)
+//   save_id    the id a save links it by (game/util/save_id.h)
+//   saved_links  the link ids its record read, kept until resolve_pointers
 // FACTION_ECONOMICS fields:
 //   treasury   money, signed
 //   expenses   this turn's expenses by category 0..15 (5: mercenaries)
@@ -48,9 +50,12 @@
 #include <vector>
 
 #include "game/campaign/character/character.h"
+#include "game/util/save_id.h"
 
 class ARMY;
 class FOG_OF_WAR_TABLE;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 class SETTLEMENT;
 class WIN_CONDITION;
 struct FACTION_DESCRIPTOR;
@@ -181,6 +186,29 @@ class FACTION {
   uint32_t cycle_ends = 0;
   uint32_t campaign_begins = 0;
   uint32_t neighbour_updates = 0;
+
+  // Saved record (key "FACTION"; the world writes the faction index before
+  // it): its own fields, its character records, characters and armies with
+  // their units, each object with its save id and its links as save ids.
+  // read fills a faction just made for the index (lists empty), registers
+  // it and every object it makes with SAVE_POINTER_MAP and keeps the links
+  // it read for resolve_pointers; false for a damaged or truncated record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The links of the faction and of its records, characters, armies and
+  // units, from the ids read to the objects of this load (unknown: null).
+  void resolve_pointers();
+  // The two passes after the world's repairs: what the record does not keep
+  // is rebuilt from what it does.
+  void post_load_pass_1();
+  void post_load_pass_2();
+  uint32_t save_id = new_save_id();
+  struct SAVED_LINKS {
+    uint32_t leader = 0;
+    uint32_t heir = 0;
+    uint32_t capital = 0;
+    std::vector<uint32_t> settlements;
+  } saved_links;
 };
 
 // The world's faction of an index; null outside 0..20, without a world or

@@ -32,7 +32,7 @@
 #include "game/shell/setup_stream.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/game_setup_fixture.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/version_registry.h"
 #include "game/util/text/stream_utils.h"
 

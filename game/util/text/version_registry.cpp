@@ -18,7 +18,7 @@ const VERSION_REGISTRATION version_registrations[] = {
 };
 
 // Registrations the higher layers added (add_version_registration).
-constexpr uint32_t ADDED_REGISTRATION_ROOM = 16;
+constexpr uint32_t ADDED_REGISTRATION_ROOM = 32;
 VERSION_REGISTRATION added_registrations[ADDED_REGISTRATION_ROOM] = {};
 uint32_t added_registration_count = 0;
 
@@ -34,7 +34,6 @@ struct RECORD_VERSION {
 // (an equal key registered twice keeps one entry).
 const RECORD_VERSION program_record_versions[] = {
     // Campaign world model.
-    {"FACTION", 23},
     {"FACTION_ECONOMICS", 1},
     {"ECONOMICS_DATA", 3},
     {"HORDE", 5},
@@ -69,9 +68,6 @@ const RECORD_VERSION program_record_versions[] = {
     {"WATCHTOWER_MANAGER", 1},
     // Characters, agent actions and diplomacy.
     {"CHARACTER_ACTION_DETAILS", 4},
-    {"CHARACTER", 9},
-    {"CHARACTER_RECORD", 9},
-    {"DIPLOMATIC_ATTITUDE", 1},
     // Settlements and buildings.
     {"RECRUITMENT_ITEM", 3},
     {"SETTLEMENT_MECHANICS_STATS", 2},
@@ -81,11 +77,9 @@ const RECORD_VERSION program_record_versions[] = {
     {"SIEGE_ENGINE_QUEUE_ITEM", 1},
     {"SIEGE", 1},
     {"ANCILLARY_UNIT", 1},
-    {"ARMY", 2},
     // Battle units and formations.
     {"UNIT_ARTILLERY", 1},
     {"UNIT_SHIP", 1},
-    {"UNIT", 2},
     // Soldier body and attachments.
     {"OFFICER", 1},
     {"SOLDIER_PERSISTENT", 1},

@@ -100,7 +100,7 @@ class VERSION_REGISTRY {
 
 // Adds a higher layer's registrations (its source files' keys): run on the
 // program's registry now when it exists, and on every registry made later.
-// An equal function added twice is kept once; at most 16 are kept.
+// An equal function added twice is kept once; at most 32 are kept.
 void add_version_registration(VERSION_REGISTRATION registration);
 
 // The save reader's load mode: 0 normal; 1 and 2 select older layouts of a

@@ -1,4 +1,4 @@
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 
 #include <gtest/gtest.h>
 
