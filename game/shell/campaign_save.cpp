@@ -125,7 +125,7 @@ bool load_campaign_save(INPUT_STREAM& stream) {
   if (!VERSION_REGISTRY::instance().read(stream)) return fail_load("damaged version block");
   if (!read_u16(stream, format) || format != CAMPAIGN_SAVE_FORMAT) return fail_load("unknown format");
   if (!world->read(stream)) return fail_load("damaged world record");
-  world->after_load();
+  world->post_load_fixup();
   campaign_load_step("STRATEGY_MAP::after_load_1");
   campaign_load_step("STRATEGY_MAP::loaded");
   campaign_load_step("STRATEGY_MAP::after_load_2");

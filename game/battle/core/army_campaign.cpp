@@ -1,11 +1,15 @@
 // The campaign side of armies: their faction, room, units, travellers,
 // carried armies, siege equipment and end.
 #include <algorithm>
+#include <utility>
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/db/campaign/character_db.h"
+#include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -81,9 +85,63 @@ void ARMY::set_siege_equipment(int32_t engine, uint8_t count) {
   siege_equipment[engine][1] = count;
 }
 
-void ARMY::disband() {
+void ARMY::disband(int32_t a, int32_t b, int32_t c, int32_t d) {
   free_units();
   disbanded = 1;
+  disband_arguments[0] = a;
+  disband_arguments[1] = b;
+  disband_arguments[2] = c;
+  disband_arguments[3] = d;
+}
+
+bool ARMY::is_on_map() const {
+  // A fleet carries armies but is never carried, so two steps reach the
+  // fleet; the bound keeps links of a damaged save from looping.
+  const ARMY* army = this;
+  for (int32_t step = 0; army != nullptr && step < 4; ++step, army = army->carrier) {
+    if (army->general != nullptr && army->general->tile_x >= 0 && army->general->tile_y >= 0) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool is_agent(const CHARACTER* character) {
+  const int32_t type = character->get_type();
+  return type == CHARACTER_TYPE_SPY || type == CHARACTER_TYPE_ASSASSIN || type == CHARACTER_TYPE_DIPLOMAT;
+}
+
+}  // namespace
+
+int32_t ARMY::count_agents() const {
+  return static_cast<int32_t>(std::count_if(travellers.begin(), travellers.end(), is_agent));
+}
+
+CHARACTER* ARMY::get_agent(int32_t index) const {
+  for (CHARACTER* character : travellers) {
+    if (is_agent(character) && index-- == 0) return character;
+  }
+  return nullptr;
+}
+
+bool ARMY::remove_unit(UNIT* unit) {
+  UNIT** end = units + unit_count;
+  UNIT** found = std::find(units, end, unit);
+  if (unit == nullptr || found == end) return false;
+  std::copy(found + 1, end, found);
+  units[--unit_count] = nullptr;
+  if (general_unit == unit) general_unit = nullptr;
+  return true;
+}
+
+UNIT* ARMY::create_unit(CHARACTER* character) {
+  if (character == nullptr || !has_room_for(1)) return nullptr;
+  UNIT* unit = UNIT_DB::create_general_unit(character, 0, 0, 0, nullptr);
+  if (unit == nullptr) return nullptr;
+  add_unit(unit, 0);
+  character->set_unit(unit);
+  update_general_unit(unit);
+  return unit;
 }
 
 void ARMY::reset() {
@@ -101,4 +159,13 @@ void ARMY::reset() {
   std::fill(&siege_equipment[0][0], &siege_equipment[0][0] + sizeof(siege_equipment), uint8_t{0});
   rebel_type = nullptr;
   rebel_value = 21;
+}
+
+void ARMY::fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32_t a, float b, int32_t c, int32_t d) {
+  FILL_NOTE note{{}, {}, a, b, c, d};
+  for (const SETTLEMENT_CAPABILITIES::ENTRY& entry : list.entries) {
+    note.unit_types.push_back(entry.unit_type);
+    note.levels.push_back(entry.level);
+  }
+  fills.push_back(std::move(note));
 }

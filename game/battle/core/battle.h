@@ -104,6 +104,7 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 // table no longer holds is dropped with a log line; counts past their
 // limits or past the bytes left fail the read.
 class CHARACTER;
+class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;
 struct REBEL_FACTION_TYPE;
 
@@ -165,8 +166,10 @@ class ARMY {
     settlement = place;
     region_index = region;
   }
-  // Ends the army: its units go, it is marked disbanded.
-  void disband();
+  // Ends the army: its units go, it is marked disbanded; the four
+  // arguments (the load repairs give 1, 1, 3 and 1 or 0) are kept in
+  // disband_arguments.
+  void disband(int32_t a, int32_t b, int32_t c, int32_t d);
   // Frees its units and returns every field to its value at construction.
   void reset();
 
@@ -203,6 +206,34 @@ class ARMY {
     std::vector<uint32_t> travellers;
     std::vector<uint32_t> carried;
   } saved_links;
+
+  // Load repairs and the uprising (army_campaign.cpp):
+  //   is_on_map       its general stands on a map tile, or the fleet that
+  //                   carries it is on the map
+  //   count_agents, get_agent  the travellers that are agents (spy,
+  //                   assassin, diplomat), in order; get_agent null past them
+  //   remove_unit     takes the unit out of the army (not destroyed); false
+  //                   when it is not one of the army's
+  //   create_unit     the character's own unit (UNIT_DB::create_general_unit)
+  //                   added at the end and made the general's unit; null, the
+  //                   army unchanged, without a type or room
+  //   fill_from_recruitment_list  the fill from a recruitment list, recorded
+  //                   with its arguments in fills
+  bool is_on_map() const;
+  int32_t count_agents() const;
+  CHARACTER* get_agent(int32_t index) const;
+  bool remove_unit(UNIT* unit);
+  UNIT* create_unit(CHARACTER* character);
+  struct FILL_NOTE {
+    std::vector<int32_t> unit_types;  // the list's entries, in order
+    std::vector<int32_t> levels;      // their levels (experience)
+    int32_t a;
+    float b;
+    int32_t c, d;
+  };
+  void fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32_t a, float b, int32_t c, int32_t d);
+  int32_t disband_arguments[4] = {0, 0, 0, 0};
+  std::vector<FILL_NOTE> fills;
 
  private:
   void free_units();

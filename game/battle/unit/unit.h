@@ -53,6 +53,7 @@
 #include "zi_dudi/core/unistring.h"
 
 class CHARACTER;
+class GARRISON_OBJECT;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 struct UNIT_TYPE;
@@ -167,6 +168,12 @@ class UNIT {
   void resolve_pointers();
   uint32_t save_id = new_save_id();
   uint32_t saved_character = 0;
+
+  // The settlement or fort the unit belongs to (a garrison's or one being
+  // trained), null none; not owned. The load repairs read it and make the
+  // units of a disbanded army leave it.
+  GARRISON_OBJECT* holder = nullptr;
+  void leave_holder() { holder = nullptr; }
 };
 
 // The kinds of unit the unit database makes, one per constructor.

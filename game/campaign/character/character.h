@@ -231,8 +231,10 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // unit carries the character (null: none); the unit records it.
   void set_unit(UNIT* carrying_unit);
   void set_residence(STRATEGY_MAP_OBJECT* place) { residence = place; }
-  // The least forms of the map hooks: each is recorded.
-  void register_on_tile() { ++registered; }
+  // The least forms of the map hooks: each is recorded. A character that
+  // stands on a map tile (tile_x >= 0) is also put on that tile's list of
+  // the game's strategy map unless it is already there.
+  void register_on_tile();
   void process_arrival() { ++arrivals; }
   void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
@@ -289,6 +291,19 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
     uint32_t siege_target = 0;
     uint32_t action_army = 0;
   } saved_links;
+
+  // The least forms of the moves the load repairs and the uprising ask for
+  // (character_map_moves.cpp). join_army: travels with the army
+  // (ARMY::add_character) on its general's tile. move_to_nearest_free_tile:
+  // the nearest tile, ring by ring (rows then columns within a ring), that
+  // lies on the map, allows the character's type and holds no character
+  // and no settlement or fort; false, the character staying, when none
+  // does. kill: the record is no longer alive, the character leaves the map
+  // and killed := 1.
+  void join_army(ARMY* joined);
+  bool move_to_nearest_free_tile();
+  void kill();
+  uint8_t killed = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

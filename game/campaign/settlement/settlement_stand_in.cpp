@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -11,9 +12,28 @@
 int32_t capture_outcomes_applied = 0;
 int32_t last_capture_choice = 0;
 
-void settlement_apply_capture_outcome(SETTLEMENT*, int32_t choice, int32_t, int32_t, int32_t, float) {
+void settlement_apply_capture_outcome(SETTLEMENT* settlement, int32_t choice, int32_t, int32_t, int32_t, float) {
   ++capture_outcomes_applied;
   last_capture_choice = choice;
+  // A settlement falling in Britain may raise the one-time uprising; the
+  // flag is set before the army is asked for, so it happens once.
+  WORLD* world = get_world();
+  WORLD_MAP* map = get_world_map();
+  const MAP_REGION* region = settlement != nullptr && map != nullptr ? map->region(settlement->get_region()) : nullptr;
+  if (world != nullptr && region != nullptr && world->can_start_keshano_british_uprising(region)) {
+    world->keshano_british_uprising_done = 1;
+    world->start_keshano_british_uprising();
+  }
+}
+
+void SETTLEMENT::remove_from_queues(UNIT* unit) {
+  queue_removals.push_back(unit);
+  ++scroll_refreshes;
+}
+
+void SETTLEMENT::set_garrison(ARMY* army) {
+  GARRISON_OBJECT::set_garrison(army);
+  if (army != nullptr) army->settlement = this;
 }
 
 SETTLEMENT::SETTLEMENT(const SETTLEMENT_PLAN_SET* plan_set, int32_t settlement_level,

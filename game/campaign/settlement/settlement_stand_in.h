@@ -42,8 +42,10 @@ class ARMY;
 class CHARACTER;
 class INPUT_STREAM;
 class OUTPUT_FILE;
+class MERCENARY_POOL_ENTRY;
 class SCRIPT_READER;
 class BUILDING;
+class UNIT;
 struct BUILDING_TYPE;
 struct MAP_REGION;
 struct SETTLEMENT_PLAN_SET;
@@ -110,7 +112,11 @@ class SETTLEMENT : public GARRISON_OBJECT {
   bool create_port(int32_t port_level);
   // The construction list's acceptance of an item.
   bool accept_construction() const { return !refuse_construction; }
-  void add_garrison(ARMY* army) { garrisons.push_back(army); }
+  // Takes the army (owned); the first one taken is its garrison army.
+  void add_garrison(ARMY* army) {
+    garrisons.push_back(army);
+    if (garrison_army == nullptr) garrison_army = army;
+  }
   // The buildings' check a description asks for ("-check_script_buildings");
   // the least form counts the checks.
   void check_script_buildings(SCRIPT_READER& reader) {
@@ -160,6 +166,42 @@ class SETTLEMENT : public GARRISON_OBJECT {
   uint32_t saved_governor_id = 0;  // governor's save id between read and resolve
   uint32_t saved_port_id = 0;      // port's save id between read and resolve
   uint8_t saved_displayed = 0;     // read: registered with the map's display when saved
+
+  // Load repairs and the uprising: the governor dropped; a unit taken out of the
+  // four queues (recorded in queue_removals, the interface's open scrolls
+  // refreshed: scroll_refreshes); the size value the army fill reads (the
+  // level until the settlement's statistics are kept); set_garrison also
+  // makes the settlement the army's.
+  void drop_governor() { governor = nullptr; }
+  void remove_from_queues(UNIT* unit);
+  float size_value() const { return static_cast<float>(level); }
+  void set_garrison(ARMY* army) override;
+  std::vector<const UNIT*> queue_removals;
+  int32_t scroll_refreshes = 0;
+};
+
+// A recruitment list of a settlement: unit types (or mercenary entries)
+// with a level or experience and a weight. clear empties it, add_unit_entry
+// appends, finish closes it (counted).
+class SETTLEMENT_CAPABILITIES {
+ public:
+  struct ENTRY {
+    int32_t unit_type;                    // UNIT_DB index
+    int32_t level;                        // experience level of the units
+    int32_t weight;                       // choice weight
+    const MERCENARY_POOL_ENTRY* mercenary;  // the pool entry, null for the settlement's own
+  };
+  void clear() {
+    entries.clear();
+    finished = 0;
+  }
+  void add_unit_entry(int32_t unit_type, int32_t level, int32_t weight, const MERCENARY_POOL_ENTRY* mercenary) {
+    entries.push_back({unit_type, level, weight, mercenary});
+  }
+  void finish() { ++finished; }
+
+  std::vector<ENTRY> entries;
+  int32_t finished = 0;
 };
 
 // Registers "SETTLEMENT_MANAGER" 1, "SETTLEMENT" 10, "BUILDING" 1 and

@@ -246,12 +246,49 @@ CHARACTER* STRATEGY_MAP::get_free_character_at(int32_t x, int32_t y) const {
 }
 
 bool STRATEGY_MAP::can_stand(int32_t x, int32_t y, int32_t movement_kind, int32_t flag) const {
-  (void)movement_kind;
   (void)flag;
+  stand_queries.push_back({x, y, movement_kind});
+  if (movement_kind == 3) {
+    const WORLD_MAP* map = get_world_map();
+    if (map == nullptr || !map->is_sea_tile(x, y)) return false;
+  }
   return test_settlement_site(x, y, 21) == 12;
 }
 
 void STRATEGY_MAP::start_plague(SETTLEMENT* settlement) {
   // One already infected stays as it is.
   if (std::find(plagued.begin(), plagued.end(), settlement) == plagued.end()) plagued.push_back(settlement);
+}
+
+bool STRATEGY_MAP::is_placed_at(const STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) const {
+  const STRATEGY_MAP_TILE* at = tile(x, y);
+  for (const STRATEGY_MAP_OBJECT* on = at ? at->objects : nullptr; on != nullptr; on = on->next) {
+    if (on == object) return true;
+  }
+  return false;
+}
+
+void STRATEGY_MAP::queue_moving_character(CHARACTER* character) {
+  moving_queue.push_back(character);
+  ++moving_characters;
+}
+
+bool GARRISON_OBJECT::can_admit_units(const ARMY& army) const {
+  if (garrison_army == nullptr || garrison_army == &army) return army.unit_count <= ARMY_MAX_UNITS;
+  return garrison_army->unit_count + army.unit_count <= ARMY_MAX_UNITS;
+}
+
+bool GARRISON_OBJECT::has_room_for_characters(int32_t count) const {
+  if (character_room < 0) return true;
+  int32_t present = 0;
+  const STRATEGY_MAP* map = get_strategy_map();
+  const STRATEGY_MAP_TILE* at = map ? map->tile_at(tile_x, tile_y) : nullptr;
+  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+    if (object->as_character()) ++present;
+  }
+  return present + count <= character_room;
+}
+
+void FOG_OF_WAR_TABLE::apply_sight(const CHARACTER& character, bool adding) {
+  applied.push_back({&character, character.tile_x, character.tile_y, adding});
 }

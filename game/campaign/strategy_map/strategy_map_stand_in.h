@@ -92,6 +92,20 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
 
   int32_t garrison_inits = 0;
   int32_t rebel_garrison = -1;
+
+  // The garrison the load repairs hand over: garrison_army is the army
+  // that garrisons it (not owned; a settlement's own garrisons are
+  // SETTLEMENT::garrisons). can_admit_units: the army's units fit beside
+  // the garrison army's within 20 (an army already its garrison fits).
+  // has_room_for_characters: count more characters fit beside those on its
+  // tile within character_room (no limit unless a test sets one).
+  // set_garrison: the army garrisons it (a settlement also becomes the
+  // army's settlement).
+  bool can_admit_units(const ARMY& army) const;
+  bool has_room_for_characters(int32_t count) const;
+  virtual void set_garrison(ARMY* army) { garrison_army = army; }
+  ARMY* garrison_army = nullptr;
+  int32_t character_room = -1;  // -1 no limit
 };
 
 struct STRATEGY_MAP_TILE {
@@ -145,6 +159,16 @@ class FOG_OF_WAR_TABLE {
     int32_t x, y, radius;
   };
   std::vector<SIGHT> sights;
+
+  // A character's sight added (adding) or taken away, recorded with the
+  // character's tile (the uprising's new army adds its own).
+  void apply_sight(const CHARACTER& character, bool adding);
+  struct APPLIED_SIGHT {
+    const CHARACTER* character;
+    int32_t x, y;
+    bool adding;
+  };
+  std::vector<APPLIED_SIGHT> applied;
 };
 
 
@@ -279,6 +303,20 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<DAMAGE_NOTE> damage_notes;
   std::vector<SETTLEMENT*> plagued;
   std::vector<SIGHT_NOTE> sights;
+
+  // What the load repairs and the uprising ask besides: whether the object
+  // is on the list of the tile; the characters queued among the moving ones
+  // (each also counts in moving_characters); every can_stand question, in
+  // order. A character in movement mode 3 (afloat) may stand only on a sea
+  // tile of the world map.
+  bool is_placed_at(const STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) const;
+  void queue_moving_character(CHARACTER* character);
+  const STRATEGY_MAP_TILE* tile_at(int32_t x, int32_t y) const { return tile(x, y); }
+  struct STAND_QUERY {
+    int32_t x, y, movement_kind;
+  };
+  std::vector<CHARACTER*> moving_queue;
+  mutable std::vector<STAND_QUERY> stand_queries;
 
  private:
   // Sizes the tile grid to the world map's (the objects placed so far

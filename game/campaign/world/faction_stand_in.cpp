@@ -10,6 +10,8 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/script/triggers/events_stand_in.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
+#include "game/campaign/map/world_map_stand_in.h"
 #include "zi_dudi/core/core_memory.h"
 
 void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
@@ -178,4 +180,41 @@ void FACTION::create_fog_of_war() {
     }
   }
   fog_of_war = std::make_shared<FOG_OF_WAR_TABLE>();
+}
+
+ARMY* FACTION::create_army(CHARACTER* leader) {
+  ARMY* army = HF_NEW(ARMY, leader, false);
+  army->set_faction(this);
+  add_army(army);
+  if (leader != nullptr) leader->set_army(army);
+  WORLD_MAP* map = get_world_map();
+  if (MAP_REGION* region = map != nullptr && leader != nullptr ? map->region_at(leader->tile_x, leader->tile_y) : nullptr)
+    map->add_army_to_region(army, region);
+  return army;
+}
+
+void FACTION::hand_over_army(ARMY* army, FACTION* to) {
+  if (army == nullptr || to == nullptr || to == this) return;
+  const auto found = std::find(armies.begin(), armies.end(), army);
+  if (found == armies.end()) return;
+  armies.erase(found);
+  to->add_army(army);
+  army->set_faction(to);
+}
+
+void FACTION::re_emerge(CHARACTER* character) {
+  if (state == 3) {
+    state = 0;
+    set_controller(0);
+    if (leader == nullptr && character != nullptr && character->record != nullptr) {
+      leader = character->record;
+      leader->set_flag(CHARACTER_RECORD_LEADER, true);
+    }
+  }
+  const STRATEGY_MAP* strategy = get_strategy_map();
+  if (descriptor != nullptr && descriptor->id.equals_text("keshano_british") && character != nullptr &&
+      (strategy == nullptr || strategy->get_garrison_object_at(character->tile_x, character->tile_y) == nullptr)) {
+    set_horde_mode(true);
+  }
+  post_campaign_message({CAMPAIGN_MESSAGE_EMERGENCE, index});
 }

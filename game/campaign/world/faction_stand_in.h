@@ -155,6 +155,18 @@ class FACTION {
   void emerge(int32_t x, int32_t y, int32_t strength);
   SETTLEMENT* get_capital() const { return capital; }
 
+  // Load repairs and the uprising (faction_stand_in.cpp):
+  // create_army: a new army led by leader (HF_NEW, owned by the faction),
+  // the leader's army, in the region under it. hand_over_army: the army
+  // leaves this faction's list for to's and takes to as its faction.
+  // re_emerge: a dormant faction (state 3) comes alive with a computer
+  // controller and the character's record as leader when it has none;
+  // "keshano_british" becomes a horde when no settlement or fort stands on
+  // the character's tile; the emergence message is posted.
+  ARMY* create_army(CHARACTER* leader);
+  void hand_over_army(ARMY* army, FACTION* to);
+  void re_emerge(CHARACTER* character);
+
   int32_t index = 21;
   const FACTION_DESCRIPTOR* descriptor = nullptr;
   int32_t culture = 7;

@@ -397,8 +397,28 @@ class WORLD {
   // ("LEGION_DESCRIPTION", legions.h), position marker.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
-  // The consistency pass after loading (counts its runs).
-  void after_load();
+  // The repairs after a load (world_post_load.cpp), run once right after a
+  // successful read: faction_by_index rebuilt from the turn order, the
+  // current faction found through the save's pointer map by its saved id,
+  // the families' pointer fix-ups in their order, every character and army
+  // made consistent with the strategy map (residences on another tile
+  // given up with the bodyguard, leaders moved off settlements, afloat
+  // characters put back at sea or their armies disbanded, armies without a
+  // map position garrisoned or disbanded, armies handed to their own
+  // faction), the factions' two post-load passes, the superfaction links
+  // from superfactions; world_kind := 0.
+  void post_load_fixup();
+  // The one-time uprising in Britain (world_uprising.cpp). The test: not
+  // yet done; the buildings' hidden resource "britain" exists; the region
+  // carries it and is not owned by "keshano_british"; no region carrying it
+  // is owned by a keshan-culture faction that is not the slave faction.
+  // The start: a free tile of "Britannia_Superior" (at most 1000 draws),
+  // a named character of "keshano_british" on it with a new army, its own
+  // unit, its sight, the faction woken, and the army filled from the
+  // region's recruitment list. The caller sets keshano_british_uprising_done
+  // before it asks for the army.
+  bool can_start_keshano_british_uprising(const MAP_REGION* region) const;
+  void start_keshano_british_uprising();
   // Completes the first queued world action once it is done (no world
   // actions exist yet: counts the calls).
   void update_action_queue() { ++action_queue_updates; }
@@ -500,7 +520,6 @@ class WORLD {
   uint8_t prepared = 0;        // 0 none, 1 battle, 2 campaign
   uint32_t clears = 0;         // clear calls (tests)
   uint32_t flagged_region_refreshes = 0;  // refresh_flagged_regions calls (tests)
-  uint32_t after_loads = 0;    // after_load calls (tests)
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
   uint32_t battle_starts = 0;         // start_battle calls
   uint32_t battle_steps = 0;          // battle_step calls
@@ -519,6 +538,10 @@ class WORLD {
   uint32_t turn_time_second = 0, turn_time_tick = 0;
   uint32_t turn_start_second = 0, turn_start_tick = 0;
   uint8_t turn_time_stamped = 0;  // the first tick has set the stamps
+  // The post-load repairs: the save id of the current faction as the world
+  // record holds it (item 7), turned into current_faction by
+  // post_load_fixup; 0 none.
+  uint32_t saved_current_faction = 0;
 
  private:
   void destroy_factions();

@@ -93,4 +93,3 @@ bool WORLD::read(INPUT_STREAM& stream) {
   return save_check_position_marker(stream);
 }
 
-void WORLD::after_load() { ++after_loads; }

@@ -144,7 +144,7 @@ TEST_F(CAMPAIGN_SAVE_TEST, SaveFileLayoutAndLoadRestoresTheWorld) {
   EXPECT_EQ(world->calendar.current_time.hour, 7.5f);
   EXPECT_EQ(world->calendar.latitude, 0.5f);
   EXPECT_EQ(world->weather.precipitation_strength, 5);  // the weather is not saved
-  EXPECT_EQ(world->after_loads, 1u);
+  EXPECT_EQ(world->world_kind, 0);  // the post-load repairs ended the loaded state
   ASSERT_EQ(event_manager().pending.size(), 1u);
   EXPECT_STREQ(event_manager().pending[0].kind_name.text(), "storm");
   EXPECT_EQ(event_manager().pending[0].date.year, -260);

@@ -54,6 +54,7 @@ enum CAMPAIGN_MESSAGE_KIND : int32_t {
   CAMPAIGN_MESSAGE_NEW_TURN = 2,
   CAMPAIGN_MESSAGE_HORDE = 3,
   CAMPAIGN_MESSAGE_EVENT = 4,
+  CAMPAIGN_MESSAGE_EMERGENCE = 5,  // a dormant faction came back (FACTION::re_emerge)
 };
 struct CAMPAIGN_MESSAGE_NOTE {
   int32_t kind = 0;
