@@ -305,9 +305,14 @@ TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {{"format 3", file}, {"magic", file}, {"cut short", file}, {"version block overruns", file}};
-  // Format number after the version block: the last u16 before the world record.
-  const size_t world_record = file.size() - (36 + RELIGION_TALLY_BYTES);
-  cases[0].bytes[world_record - 2] = 3;
+  // The format number follows the version block.
+  ASSERT_TRUE(input.open(UNISTRING("good.sav"), false));
+  RECORDED_SETUP recorded;
+  uint16_t magic = 0;
+  ASSERT_TRUE(recorded.read(input) && read_u16(input, magic) && VERSION_REGISTRY::instance().read(input));
+  const size_t format = input.position();
+  input.close();
+  cases[0].bytes[format] = 3;
   cases[1].bytes[container] ^= 0xFF;
   cases[2].bytes.resize(file.size() - 3);
   cases[3].bytes[container + 2] = 1;  // longest key 1 byte: every key overruns its cell

@@ -263,8 +263,10 @@ TEST_F(POST_LOAD, AfloatCharacterGoesToTheFirstFreeSeaNeighbourOrLosesItsArmy) {
     EXPECT_EQ(sailor->killed, test.killed ? 1 : 0);
     if (army == nullptr) continue;
     EXPECT_EQ(army->disbanded, test.disbanded ? 1 : 0);
-    if (test.disbanded) EXPECT_EQ(std::vector<int32_t>(army->disband_arguments, army->disband_arguments + 4),
-                                  (std::vector<int32_t>{1, 1, 3, 1}));
+    if (test.disbanded) {
+      EXPECT_EQ(std::vector<int32_t>(army->disband_arguments, army->disband_arguments + 4),
+                (std::vector<int32_t>{1, 1, 3, 1}));
+    }
   }
 }
 
