@@ -25,7 +25,7 @@ void CHARACTER::join_army(ARMY* joined) {
 
 bool CHARACTER::move_to_nearest_free_tile() {
   STRATEGY_MAP* map = get_strategy_map();
-  if (map == nullptr || tile_x < 0 || tile_y < 0) return false;
+  if (map == nullptr || tile_x < 0 || tile_y < 0 || tile_x >= map->width || tile_y >= map->height) return false;
   const int32_t reach = std::max(map->width, map->height);
   for (int32_t ring = 1; ring <= reach; ++ring) {
     for (int32_t dy = -ring; dy <= ring; ++dy) {

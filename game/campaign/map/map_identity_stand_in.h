@@ -12,6 +12,9 @@
 
 #include "zi_dudi/core/unistring.h"
 
+class INPUT_STREAM;
+class OUTPUT_FILE;
+
 enum MAP_KIND : int32_t {
   MAP_KIND_CAMPAIGN = 0,
   MAP_KIND_BATTLE = 1,
@@ -20,6 +23,11 @@ enum MAP_KIND : int32_t {
 struct MAP_IDENTITY {
   UNISTRING name;
   UNISTRING folder;
+
+  // Saved record ("WORLD_MAP_PARAMETERS"): name and folder in their stream
+  // forms. The reader fails (false, identity unchanged) on a damaged record.
+  bool write_parameters(OUTPUT_FILE& file) const;
+  bool read_parameters(INPUT_STREAM& stream);
 };
 
 // (base map name, kind, map name): the identity with folder "campaign/%S" or

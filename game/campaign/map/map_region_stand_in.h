@@ -39,6 +39,7 @@
 //   farming_level, famine_threat  set by the campaign description
 //   hostile_strength  updates so far (update_hostile_strength)
 //   harvests          harvest records applied to the region so far
+//   saved_settlement, saved_armies  links read from a save, until resolved
 // Main thread only.
 #pragma once
 
@@ -90,6 +91,10 @@ struct MAP_REGION {
   int32_t famine_threat = 0;
   int32_t hostile_strength = 0;
   int32_t harvests = 0;
+  // Saved links between WORLD_MAP::read and resolve_pointers: the save ids
+  // of the settlement and of the armies in the region.
+  uint32_t saved_settlement = 0;
+  std::vector<uint32_t> saved_armies;
 
   void set_farming_level(int32_t level) { farming_level = level; }
   void set_famine_threat(int32_t threat) { famine_threat = threat; }

@@ -1,6 +1,7 @@
 #include "game/campaign/map/world_map_stand_in.h"
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
@@ -9,9 +10,16 @@
 #include "game/db/campaign/regions_db.h"
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/file_checks.h"
+#include "game/util/text/version_registry.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
+
+// The battle sites' record keys join the program's version registry before
+// main runs, as the world's do.
+struct BATTLE_SITE_VERSION_KEYS {
+  BATTLE_SITE_VERSION_KEYS() { add_version_registration(famous_battle_sites_register_versions); }
+} battle_site_version_keys;
 
 WORLD_MAP* current_world_map = nullptr;
 

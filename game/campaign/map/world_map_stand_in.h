@@ -25,6 +25,8 @@
 #include "game/util/block_trace.h"
 
 class ARMY;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 class SETTLEMENT;
 class UNISTRING;
 struct DISASTER_REPORT;
@@ -73,6 +75,19 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
+
+  // Saved record ("WORLD_MAP" 3 with the regions' part "MAP_REGIONS" 5):
+  // the map's size and region count (a save of another map fails the read),
+  // then each region's changeable state: settlement and armies as save ids,
+  // rebels, farming, famine, hostile strength, harvests, resource bits and
+  // beliefs. Tiles and grids are not saved: the world's read rebuilds them
+  // from the map images first. read keeps the links as ids until
+  // resolve_pointers turns them into the settlements and armies
+  // SAVE_POINTER_MAP knows (unknown ids give none; false when one is
+  // unknown). False on a damaged record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  bool resolve_pointers();
 
   // A disaster on the region: damage levels of the report's kind on its
   // tiles, then its settlements and characters. Here it only records the

@@ -22,7 +22,11 @@
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/util/block_trace.h"
+#include "game/util/save_id.h"
 #include "zi_dudi/core/core_memory.h"
+
+class INPUT_STREAM;
+class OUTPUT_FILE;
 
 struct LANDMARK_DESCRIPTION;
 struct RESOURCE_DESCRIPTION;
@@ -50,6 +54,7 @@ class RESOURCE : public STRATEGY_MAP_OBJECT {
   int32_t value;
   bool active = true;
   const RESOURCE_DESCRIPTION* description = nullptr;
+  uint32_t save_id = new_save_id();  // its id in saves
 };
 
 // A list that owns its objects, traced under NAME.
@@ -76,12 +81,29 @@ class LANDMARK_MANAGER : public OWNED_MAP_OBJECT_LIST<LANDMARK, LANDMARK_MANAGER
   const std::vector<LANDMARK*>& landmarks() const { return list; }
   // The first landmark whose id (wonder type, 1..9) is id; null when none.
   const LANDMARK* find(int32_t id) const;
+  // Saved record ("LANDMARK_MANAGER"): each landmark's type name (made again
+  // through LANDMARK_DB::create_landmark), wonder type, tile and visibility.
+  // The reader appends and places them in saved order; false on a damaged
+  // record or a type the database does not know.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // Landmarks keep no links to other objects: nothing to turn back.
+  void resolve_pointers() {}
 };
 
 inline constexpr char RESOURCE_MANAGER_TRACE_NAME[] = "RESOURCE_MANAGER";
 class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER_TRACE_NAME> {
  public:
   const std::vector<RESOURCE*>& resources() const { return list; }
+  // Saved record ("RESOURCE_MANAGER", "RESOURCE"): each resource's save id,
+  // its database description (class index, -1 none), class, value, active
+  // flag, scale, tile and visibility. The reader makes them through
+  // RESOURCE_DB::create_resource, registers them with SAVE_POINTER_MAP and
+  // places them in saved order; false on a damaged record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // Resources keep no links to other objects: passes ok on.
+  bool resolve_pointers(bool ok) { return ok; }
 };
 
 // The landmark list, outside the blocks, from the first call to exit.

@@ -9,6 +9,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/db/campaign/character_db.h"
+#include "game/util/text/version_registry.h"
 
 void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
   if (conversion != 0 && choice == 1) choice = 3;
@@ -17,6 +18,12 @@ void SETTLEMENT_CAPTURE_DECISION::decide(int32_t choice) {
 }
 
 namespace {
+
+// The strategy map's record keys join the program's version registry before
+// main runs, as the world's do.
+struct STRATEGY_MAP_VERSION_KEYS {
+  STRATEGY_MAP_VERSION_KEYS() { add_version_registration(strategy_map_register_versions); }
+} strategy_map_version_keys;
 
 STRATEGY_MAP* current_strategy_map = nullptr;
 

@@ -48,8 +48,11 @@
 #include <vector>
 
 #include "game/util/block_trace.h"
+#include "game/util/save_id.h"
 
 class ARMY;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 class CHARACTER;
 class SETTLEMENT;
 struct CULTURE_MODEL;
@@ -123,6 +126,10 @@ class FORT : public GARRISON_OBJECT {
   int32_t owner;
   const STRATEGY_MAP_OBJECT* site;
   const CULTURE_MODEL* models[2] = {};
+  // Saved links: the fort's own id and, from its read to resolve_fort_pointers,
+  // the save id of the settlement it was placed for (0 none).
+  uint32_t save_id = new_save_id();
+  uint32_t saved_site = 0;
 };
 
 // A settlement's port; models: fishing village, land ports and sea ports by
@@ -135,6 +142,10 @@ class PORT : public STRATEGY_MAP_OBJECT {
   const CULTURE_MODEL* fishing_village = nullptr;
   const CULTURE_MODEL* land[3] = {};
   const CULTURE_MODEL* sea[3] = {};
+  // Saved links: the port's own id and, from its read to
+  // resolve_port_pointers, its settlement's save id (0 none).
+  uint32_t save_id = new_save_id();
+  uint32_t saved_settlement = 0;
 };
 
 class WATCHTOWER : public STRATEGY_MAP_OBJECT {
@@ -148,6 +159,10 @@ class WATCHTOWER : public STRATEGY_MAP_OBJECT {
   const CULTURE_MODEL* model = nullptr;
   int32_t owner;  // the settlement's owner at creation (21 none)
   int32_t refreshes = 0;
+  // Saved links: the tower's own id and, from its read to
+  // resolve_watchtower_pointers, its settlement's save id (0 none).
+  uint32_t save_id = new_save_id();
+  uint32_t saved_settlement = 0;
 };
 
 // The fog of war of a faction, shared by the factions of a superfaction
@@ -155,6 +170,10 @@ class WATCHTOWER : public STRATEGY_MAP_OBJECT {
 class FOG_OF_WAR_TABLE {
  public:
   void add_sight(int32_t x, int32_t y, int32_t radius) { sights.push_back({x, y, radius}); }
+  // Saved record ("FOG_OF_WAR_TABLE"): the sight circles. The reader
+  // replaces them; false on a damaged record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
   struct SIGHT {
     int32_t x, y, radius;
   };
@@ -304,6 +323,22 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<SETTLEMENT*> plagued;
   std::vector<SIGHT_NOTE> sights;
 
+  // Saved records. write/read ("STRATEGY_MAP"): the turn state words, the
+  // occupied tiles and the capture decision, its settlement as a save id
+  // that resolve_pointers turns back into the settlement (false when the
+  // saved link finds nothing). The objects' tile lists and the display's
+  // settlements are not saved: the objects' own readers place and register
+  // them again. write_roads/read_roads ("ROAD_MANAGER"): the road levels by
+  // region. Readers fail (false) on a damaged record and leave the map
+  // usable.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  bool resolve_pointers();
+  bool write_roads(OUTPUT_FILE& file) const;
+  bool read_roads(INPUT_STREAM& stream);
+  // The capture decision's settlement id between read and resolve_pointers.
+  uint32_t saved_capture_settlement = 0;
+
   // What the load repairs and the uprising ask besides: whether the object
   // is on the list of the tile; the characters queued among the moving ones
   // (each also counts in moving_characters); every can_stand question, in
@@ -331,6 +366,32 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
 // get_world_map's map is).
 STRATEGY_MAP* get_strategy_map();
 void set_strategy_map(STRATEGY_MAP* map);
+
+// Saved records of the world's map-object lists, in list order: each
+// object's save id, links as save ids, owner, levels, the culture its models
+// came from, tile and visibility. A reader appends the objects it makes to
+// the list (the world owns forts and watchtowers; a port goes to its
+// settlement when its link resolves), registers them with SAVE_POINTER_MAP
+// and places them on their tiles in saved order; false on a damaged record
+// (objects made so far stay in the list). The resolvers turn the saved
+// settlement links into settlements and answer ok && every link found; a
+// port whose settlement is not found is deleted and leaves the list.
+bool write_port_list(OUTPUT_FILE& file, const std::vector<PORT*>& ports);
+bool read_port_list(INPUT_STREAM& stream, std::vector<PORT*>& ports);
+bool resolve_port_pointers(std::vector<PORT*>& ports, bool ok);
+bool write_fort_list(OUTPUT_FILE& file, const std::vector<FORT*>& forts);
+bool read_fort_list(INPUT_STREAM& stream, std::vector<FORT*>& forts);
+bool resolve_fort_pointers(std::vector<FORT*>& forts, bool ok);
+bool write_watchtower_list(OUTPUT_FILE& file, const std::vector<WATCHTOWER*>& watchtowers);
+bool read_watchtower_list(INPUT_STREAM& stream, std::vector<WATCHTOWER*>& watchtowers);
+void resolve_watchtower_pointers(std::vector<WATCHTOWER*>& watchtowers);
+
+class VERSION_REGISTRY;
+// The strategy map's record keys: "STRATEGY_MAP" 5, "ROAD_MANAGER" 1,
+// "ROAD" 2, "RESOURCE_MANAGER" 1, "RESOURCE_HEADER" 1, "RESOURCE" 2,
+// "LANDMARK_MANAGER" 1, "PORT_MANAGER" 1, "PORT" 4, "FORT_MANAGER" 1,
+// "FORT" 5, "WATCHTOWER_MANAGER" 1, "WATCHTOWER" 2, "FOG_OF_WAR_TABLE" 1.
+void strategy_map_register_versions(VERSION_REGISTRY& registry);
 
 class CHARACTER;
 

@@ -149,6 +149,8 @@ bool WORLD::settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_ar
                           region->port_x, region->port_y, index);
       return false;
     }
+    // The world lists every port (its settlement owns it) for its saves.
+    if (settlement->port) ports.push_back(settlement->port);
     settlement->refresh();
   }
   // The sieges, the last army marked first; each leaves the list once

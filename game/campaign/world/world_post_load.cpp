@@ -13,6 +13,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/faction_event_log.h"
@@ -68,9 +69,11 @@ void put_back_afloat(CHARACTER& character, const WORLD_MAP& map, STRATEGY_MAP& s
   }
   if (map.is_sea_tile(character.tile_x, character.tile_y)) return;
   for (const int32_t* step : AFLOAT_NEIGHBOURS) {
-    const int32_t x = character.tile_x + step[0], y = character.tile_y + step[1];
-    if (!map.tile_inside(x, y) || !strategy.can_stand(x, y, MOVEMENT_AFLOAT, 1) || strategy.get_fleet_at(x, y))
-      continue;
+    // A saved tile may lie anywhere; the neighbour is formed without overflow.
+    const int64_t wide_x = int64_t{character.tile_x} + step[0], wide_y = int64_t{character.tile_y} + step[1];
+    if (wide_x < 0 || wide_y < 0 || wide_x >= map.width || wide_y >= map.height) continue;
+    const int32_t x = static_cast<int32_t>(wide_x), y = static_cast<int32_t>(wide_y);
+    if (!strategy.can_stand(x, y, MOVEMENT_AFLOAT, 1) || strategy.get_fleet_at(x, y)) continue;
     strategy.place_object(&character, x, y);
     return;
   }
@@ -138,20 +141,39 @@ void WORLD::post_load_fixup() {
   }
   current_faction = SAVE_POINTER_MAP::find_faction(saved_current_faction);
 
+  WORLD_MAP* map = get_world_map();
+  STRATEGY_MAP* strategy = get_strategy_map();
+  // The families' fix-ups. Their results pass along the chain as each
+  // family's own resolver expects; the fix-up as a whole has no result.
+  step_trace_note("LANDMARK_MANAGER::resolve_pointers");
+  if (LANDMARK_MANAGER* landmarks = get_landmark_manager()) landmarks->resolve_pointers();
   for (int32_t i = 0; i < factions; ++i) {
     if (turn_order[i] == nullptr) continue;
     step_trace_note("FACTION::resolve_pointers");
     turn_order[i]->resolve_pointers();
   }
+  step_trace_note("STRATEGY_MAP::resolve_pointers");
+  bool resolved = strategy != nullptr && strategy->resolve_pointers();
+  step_trace_note("RESOURCE_MANAGER::resolve_pointers");
+  if (RESOURCE_MANAGER* resources = get_resource_manager()) {
+    resolved = resources->resolve_pointers(resolved);
+    resolved = resources->resolve_pointers(resolved);
+  }
+  step_trace_note("WORLD_MAP::resolve_pointers");
+  if (map != nullptr) map->resolve_pointers();
   step_trace_note("SETTLEMENT_LIST::resolve_pointers");
   settlements.resolve_pointers();
+  step_trace_note("resolve_port_pointers");
+  resolved = resolve_port_pointers(ports, true);
+  step_trace_note("resolve_fort_pointers");
+  resolve_fort_pointers(forts, resolved);
+  step_trace_note("resolve_watchtower_pointers");
+  resolve_watchtower_pointers(watchtowers);
   step_trace_note("MERCENARY_POOL_LIST::relink_regions");
   mercenary_pools.relink_regions();
   step_trace_note("FACTION_EVENT_LOG::resolve_pointers");
   faction_event_log().resolve_pointers();
 
-  WORLD_MAP* map = get_world_map();
-  STRATEGY_MAP* strategy = get_strategy_map();
   step_trace_note("WORLD::repair_characters");
   for (int32_t i = 0; i < factions; ++i) {
     if (turn_order[i] == nullptr) continue;

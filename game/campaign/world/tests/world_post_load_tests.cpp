@@ -425,10 +425,17 @@ TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
   step_trace().clear();
   fix_up();
   const std::vector<std::string> expected = {"WORLD::post_load_fixup",
+                                             "LANDMARK_MANAGER::resolve_pointers",
                                              "FACTION::resolve_pointers",
                                              "FACTION::resolve_pointers",
                                              "FACTION::resolve_pointers",
+                                             "STRATEGY_MAP::resolve_pointers",
+                                             "RESOURCE_MANAGER::resolve_pointers",
+                                             "WORLD_MAP::resolve_pointers",
                                              "SETTLEMENT_LIST::resolve_pointers",
+                                             "resolve_port_pointers",
+                                             "resolve_fort_pointers",
+                                             "resolve_watchtower_pointers",
                                              "MERCENARY_POOL_LIST::relink_regions",
                                              "FACTION_EVENT_LOG::resolve_pointers",
                                              "WORLD::repair_characters",

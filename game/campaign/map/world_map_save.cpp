@@ -1,0 +1,136 @@
+// Saved records of the campaign map: the map identity's parameters and the
+// world map's changeable state (world_map_stand_in.h).
+#include "game/battle/core/battle.h"
+#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/shell/save_pointer_map.h"
+#include "game/util/text/byte_form.h"
+#include "game/util/text/stream_utils.h"
+#include "game/util/text/version_registry.h"
+
+namespace {
+
+constexpr int32_t WORLD_MAP_PARAMETERS_VERSION = 3;
+constexpr int32_t WORLD_MAP_VERSION = 3;
+constexpr int32_t MAP_REGIONS_VERSION = 5;
+// Armies one region may list in a save: far above what a campaign holds.
+constexpr uint32_t MAX_REGION_ARMIES = 4096;
+
+uint32_t settlement_link(const SETTLEMENT* settlement) { return settlement ? settlement->save_id : 0; }
+// Armies take their save ids with their own records.
+uint32_t army_link(const ARMY*) { return 0; }
+
+bool saved_version_is(const char* key, int32_t version) {
+  return VERSION_REGISTRY::instance().saved_version(key) == version;
+}
+
+bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
+
+bool read_i32(INPUT_STREAM& stream, int32_t& value) {
+  uint32_t bits;
+  if (!read_u32(stream, bits)) return false;
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
+bool write_belief_pair(OUTPUT_FILE& file, const BELIEF_PAIR& pair) {
+  return write_i32(file, pair.belief) && write_i32(file, pair.value);
+}
+
+bool read_belief_pair(INPUT_STREAM& stream, BELIEF_PAIR& pair) {
+  return read_i32(stream, pair.belief) && read_i32(stream, pair.value);
+}
+
+bool write_region(OUTPUT_FILE& file, const MAP_REGION& region) {
+  bool ok = write_u32(file, settlement_link(region.settlement)) &&
+            write_i32(file, region.rebel_faction) && write_i32(file, region.rebel_garrison) &&
+            write_i32(file, region.farming_level) && write_i32(file, region.famine_threat) &&
+            write_i32(file, region.hostile_strength) && write_i32(file, region.harvests) &&
+            write_u32(file, region.resources);
+  for (uint32_t word : region.hidden_resources) ok = ok && write_u32(file, word);
+  for (int32_t value : region.beliefs.values) ok = ok && write_i32(file, value);
+  ok = ok && write_belief_pair(file, region.dominant_belief) && write_belief_pair(file, region.previous_belief);
+  ok = ok && write_u32(file, static_cast<uint32_t>(region.armies.size()));
+  for (const ARMY* army : region.armies) ok = ok && write_u32(file, army_link(army));
+  return ok;
+}
+
+bool read_region(INPUT_STREAM& stream, MAP_REGION& region) {
+  bool ok = read_u32(stream, region.saved_settlement) && read_i32(stream, region.rebel_faction) &&
+            read_i32(stream, region.rebel_garrison) && read_i32(stream, region.farming_level) &&
+            read_i32(stream, region.famine_threat) && read_i32(stream, region.hostile_strength) &&
+            read_i32(stream, region.harvests) && read_u32(stream, region.resources);
+  for (uint32_t& word : region.hidden_resources) ok = ok && read_u32(stream, word);
+  for (int32_t& value : region.beliefs.values) ok = ok && read_i32(stream, value);
+  ok = ok && read_belief_pair(stream, region.dominant_belief) && read_belief_pair(stream, region.previous_belief);
+  uint32_t army_count = 0;
+  if (!ok || !read_u32(stream, army_count)) return false;
+  if (army_count > MAX_REGION_ARMIES || army_count > stream.bytes_left() / 4) return false;
+  region.saved_armies.assign(army_count, 0);
+  for (uint32_t& id : region.saved_armies) {
+    if (!read_u32(stream, id)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool MAP_IDENTITY::write_parameters(OUTPUT_FILE& file) const {
+  write_unistring(file, name);
+  write_unistring(file, folder);
+  return !file.has_error();
+}
+
+bool MAP_IDENTITY::read_parameters(INPUT_STREAM& stream) {
+  if (!saved_version_is("WORLD_MAP_PARAMETERS", WORLD_MAP_PARAMETERS_VERSION)) return false;
+  UNISTRING saved_name, saved_folder;
+  if (!read_unistring(stream, saved_name) || !read_unistring(stream, saved_folder)) return false;
+  name = saved_name;
+  folder = saved_folder;
+  return true;
+}
+
+bool WORLD_MAP::write(OUTPUT_FILE& file) const {
+  bool ok = write_i32(file, width) && write_i32(file, height) &&
+            write_u32(file, static_cast<uint32_t>(regions.size()));
+  for (const MAP_REGION& region : regions) ok = ok && write_region(file, region);
+  return ok && !file.has_error();
+}
+
+bool WORLD_MAP::read(INPUT_STREAM& stream) {
+  if (!saved_version_is("WORLD_MAP", WORLD_MAP_VERSION) || !saved_version_is("MAP_REGIONS", MAP_REGIONS_VERSION))
+    return false;
+  int32_t saved_width = 0, saved_height = 0;
+  uint32_t saved_regions = 0;
+  if (!read_i32(stream, saved_width) || !read_i32(stream, saved_height) || !read_u32(stream, saved_regions))
+    return false;
+  // The map was rebuilt from its images before this record: a record of
+  // another map cannot be laid on it.
+  if (saved_width != width || saved_height != height || saved_regions != regions.size()) return false;
+  for (MAP_REGION& region : regions) {
+    if (!read_region(stream, region)) return false;
+  }
+  return true;
+}
+
+bool WORLD_MAP::resolve_pointers() {
+  bool all_found = true;
+  for (MAP_REGION& region : regions) {
+    SETTLEMENT* settlement = SAVE_POINTER_MAP::find_settlement(region.saved_settlement);
+    if (region.saved_settlement != 0 && !settlement) all_found = false;
+    set_region_settlement(&region, settlement);
+    region.saved_settlement = 0;
+    region.armies.clear();
+    for (uint32_t id : region.saved_armies) {
+      ARMY* army = SAVE_POINTER_MAP::find_army(id);
+      if (army) {
+        add_army_to_region(army, &region);
+      } else {
+        all_found = false;
+      }
+    }
+    region.saved_armies.clear();
+  }
+  return all_found;
+}
