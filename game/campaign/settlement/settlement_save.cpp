@@ -9,8 +9,10 @@
 //   display_name (UNISTRING); u8 placed, visible, displayed (registered with
 //   the strategy map's display); i32 tile_x, tile_y; u8 has_battle_position;
 //   f32 battle x, y, z; i32 battle rotation, value; i32 rebel_garrison;
-//   u32 governor's save id, u32 port's save id (0 none); u32 b, b building
-//   records; u32 q, q queue entries; u32 g, g garrison army records.
+//   u32 governor's save id (0 none); u32 b, b building records; u32 q, q
+//   queue entries; u32 g, g garrison army records.
+// The port is not in the record: the port list's record links each port to
+// its settlement, and its resolver hands the port back to the settlement.
 // Building ("BUILDING" 1): u32 save_id; type name (HASHED_STRING); i32 level,
 //   creator; 9 x i32 plugin levels; 9 x i32 plugin creators; i32 health.
 // Queue entry ("BUILDING_CONSTRUCTION_ITEM" 2): type name (HASHED_STRING),
@@ -49,7 +51,7 @@ constexpr uint32_t SAVED_SETTLEMENTS_MAXIMUM = 4096;
 constexpr uint32_t SAVED_QUEUE_MAXIMUM = 256;
 constexpr uint32_t SAVED_GARRISONS_MAXIMUM = 16;
 // The fewest bytes each record can take (empty texts, empty lists).
-constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 8 + 12;
+constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 4 + 12;
 constexpr uint32_t BUILDING_RECORD_MINIMUM = 4 + 2 + 4 * 21;
 constexpr uint32_t QUEUE_ENTRY_MINIMUM = 2 + 4;
 
@@ -109,7 +111,6 @@ const BUILDING_TYPE* read_type_name(INPUT_STREAM& stream) {
 
 // The save ids of the linked objects (0 none).
 uint32_t governor_save_id(const CHARACTER* character) { return character ? 0 : 0; }
-uint32_t port_save_id(const PORT* port) { return port ? 0 : 0; }
 
 bool write_garrison_army(OUTPUT_FILE& file, const ARMY* army) { return file.is_open() && army; }
 
@@ -118,6 +119,37 @@ ARMY* read_garrison_army(INPUT_STREAM& stream, SETTLEMENT* settlement) {
   (void)settlement;
   log_write("Save: garrison armies cannot be read yet\n");
   return nullptr;
+}
+
+bool is_faction_or_none(int32_t faction) { return faction >= 0 && faction <= 21; }
+
+// The levels and creators of a building read: levels the type (and each
+// plugin) has, factions 0..20 or 21 none; plugin level 255 is none.
+bool building_values_valid(const BUILDING& building) {
+  const BUILDING_TYPE& type = *building.type;
+  bool valid = building.level >= 0 && building.level < type.level_count && is_faction_or_none(building.creator);
+  for (int32_t i = 0; valid && i < BUILDING_PLUGIN_MAXIMUM; ++i) {
+    const int32_t plugin_level = building.plugin_levels[i];
+    valid = is_faction_or_none(building.plugin_creators[i]) &&
+            (plugin_level == 255 || (i < type.plugin_count && plugin_level >= 0 &&
+                                     plugin_level < type.plugins[i].level_count));
+  }
+  if (!valid) log_write("Save: %s building with levels or creators it cannot have\n", type.name.text_or_empty());
+  return valid;
+}
+
+// The values of a settlement read that index tables: level 0..5, factions,
+// a region of the world map (-1 none) and, once placed, a tile on it.
+bool settlement_values_valid(const SETTLEMENT& settlement) {
+  bool valid = settlement.level >= 0 && settlement.level <= 5 && is_faction_or_none(settlement.owner) &&
+               is_faction_or_none(settlement.culture_faction) && is_faction_or_none(settlement.founding_faction);
+  if (const WORLD_MAP* map = get_world_map(); valid && map) {
+    valid = settlement.region >= -1 && settlement.region < map->region_count() &&
+            (!settlement.placed || map->tile_inside(settlement.tile_x, settlement.tile_y));
+  }
+  if (!valid) log_write("Save: settlement %s with a level, faction, region or tile out of range\n",
+                        settlement.name.text_or_empty());
+  return valid;
 }
 
 bool is_displayed(const SETTLEMENT* settlement) {
@@ -170,7 +202,7 @@ bool BUILDING::read(INPUT_STREAM& stream) {
   if (!read_u32(stream, id)) return false;
   type = read_type_name(stream);
   if (!type || !read_i32(stream, level) || !read_i32(stream, creator) || !read_i32s(stream, plugin_levels, 9) ||
-      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health))
+      !read_i32s(stream, plugin_creators, 9) || !read_i32(stream, health) || !building_values_valid(*this))
     return false;
   save_id = id;
   note_loaded_save_id(id);
@@ -200,7 +232,6 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   ok = write_i32(file, battle_position.value) && ok;
   ok = write_i32(file, rebel_garrison) && ok;
   ok = write_u32(file, governor ? governor_save_id(governor) : 0) && ok;
-  ok = write_u32(file, port ? port_save_id(port) : 0) && ok;
   ok = write_u32(file, static_cast<uint32_t>(buildings.size())) && ok;
   for (const BUILDING* building : buildings) ok = building->write(file) && ok;
   ok = write_u32(file, static_cast<uint32_t>(queued.size())) && ok;
@@ -233,7 +264,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
       !read_i32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
       !read_f32(stream, battle_position.y) || !read_f32(stream, battle_position.z) ||
       !read_i32(stream, battle_position.rotation) || !read_i32(stream, battle_position.value) ||
-      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_port_id))
+      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id))
     return false;
   culture_faction = values[0];
   owner = values[1];
@@ -246,6 +277,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
   y = values[8];
   placed = placed_byte != 0;
   has_battle_position = battle_byte != 0;
+  if (!settlement_values_valid(*this)) return false;
   save_id = id;
   note_loaded_save_id(id);
   SAVE_POINTER_MAP::add_settlement(this, id);
@@ -273,6 +305,11 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
     const BUILDING_TYPE* type = read_type_name(stream);
     int32_t queued_level = 0;
     if (!type || !read_i32(stream, queued_level)) return false;
+    if (queued_level < 0 || queued_level >= type->level_count) {
+      log_write("Save: %s queued at level %d, which it does not have\n", type->name.text_or_empty(),
+                static_cast<int>(queued_level));
+      return false;
+    }
     queued.push_back({type->index, queued_level});
   }
   if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, 1, "garrison armies", count)) return false;
@@ -286,9 +323,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
 
 void SETTLEMENT::resolve_pointers() {
   governor = SAVE_POINTER_MAP::find_character(saved_governor_id);
-  if (saved_port_id != 0 && !port) port = SAVE_POINTER_MAP::find_port(saved_port_id);
   saved_governor_id = 0;
-  saved_port_id = 0;
 }
 
 bool SETTLEMENT_LIST::write(OUTPUT_FILE& file) const {

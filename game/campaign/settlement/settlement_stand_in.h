@@ -154,17 +154,17 @@ class SETTLEMENT : public GARRISON_OBJECT {
 
   // Saved records (settlement_save.cpp).
   // The settlement's record ("SETTLEMENT"): everything above that play
-  // reads, its buildings, queue and garrison armies; links as save ids.
+  // reads, its buildings, queue and garrison armies; links as save ids (the
+  // port comes back through the port list's record).
   bool write(OUTPUT_FILE& file) const;
   // Fills a settlement made empty for the read; false on a short or damaged
   // record. Links stay ids until resolve_pointers.
   bool read(INPUT_STREAM& stream);
-  // The saved governor and port ids become objects (unknown ids: null).
+  // The saved governor id becomes the character (unknown ids: null).
   void resolve_pointers();
   uint32_t save_id = new_save_id();
   CHARACTER* governor = nullptr;  // the governing character (not owned), null none
   uint32_t saved_governor_id = 0;  // governor's save id between read and resolve
-  uint32_t saved_port_id = 0;      // port's save id between read and resolve
   uint8_t saved_displayed = 0;     // read: registered with the map's display when saved
 
   // Load repairs and the uprising: the governor dropped; a unit taken out of the
