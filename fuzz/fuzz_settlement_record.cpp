@@ -26,7 +26,7 @@
 #include "game/db/campaign/tests/building_game_folder.h"
 #include "game/db/units/settlement_plan_db.h"
 #include "game/db/units/tests/support/unit_fixture.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/output_file.h"

@@ -4,7 +4,7 @@
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"

@@ -12,7 +12,7 @@
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/resource_db.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"

@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "game/campaign/character/diplomacy_stand_in.h"
+#include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
@@ -79,6 +82,31 @@ int32_t fog_group(const FACTION& faction, int32_t version) {
   return WORLD_NO_FACTION;
 }
 
+// A saved map identity may only name a campaign map below the maps folder:
+// its folder is "campaign/" and its name, and the name is made of plain
+// parts ("custom/<map>" included) without "..", ".", empty parts,
+// backslashes or drive colons, so a save cannot send the map build to files
+// elsewhere.
+bool is_campaign_map_identity(const MAP_IDENTITY& map) {
+  const UNISTRING& name = map.name;
+  const int length = name.length();
+  if (length == 0) return false;
+  int part_start = 0;
+  for (int i = 0; i <= length; ++i) {
+    const char16_t unit = i < length ? name.char_at(i) : u'/';
+    if (unit == u'\\' || unit == u':' || unit == 0) return false;
+    if (unit != u'/') continue;
+    const int part = i - part_start;
+    if (part == 0) return false;
+    if (name.char_at(part_start) == u'.' && (part == 1 || (part == 2 && name.char_at(part_start + 1) == u'.')))
+      return false;
+    part_start = i + 1;
+  }
+  UNISTRING folder("campaign/");
+  folder.append(name);
+  return folder.equals(map.folder);
+}
+
 }  // namespace
 
 int32_t WORLD::saved_version(const char* key) { return VERSION_REGISTRY::instance().saved_version(key); }
@@ -93,8 +121,17 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   };
   bool result = true;
 
+  WORLD_MAP* world_map = get_world_map();
+  STRATEGY_MAP* strategy_map = get_strategy_map();
+  RESOURCE_MANAGER* resources = get_resource_manager();
+  LANDMARK_MANAGER* landmarks = get_landmark_manager();
+  if (world_map == nullptr || strategy_map == nullptr || resources == nullptr || landmarks == nullptr)
+    return fail_closed();
+  // 1-3: the map.
   save_write_position_marker(file);
+  map_folder.write_parameters(file);
   save_write_position_marker(file);
+  // 4-12: players, faction sets, difficulties, ticks.
   write_i32(file, human_player_count);
   for (int32_t i = 0; i < human_player_count; ++i) {
     write_u32(file, human_players[i].flags);
@@ -110,6 +147,7 @@ bool WORLD::write(OUTPUT_FILE& file) const {
     write_i32(file, battle_difficulty[i]);
   }
   write_u32(file, tick_count);
+  // 14-33: title, switches, turn, calendar, generator.
   write_unistring(file, campaign_title);
   save_write_position_marker(file);
   write_u8(file, fog_of_war);
@@ -127,40 +165,54 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   write_u8(file, show_date_as_turns_remaining);
   write_u8(file, campaign_started);
   save_write_position_marker(file);
+  // 34-42: the maps, events, map objects and diplomacy.
+  if (!world_map->write(file) || !strategy_map->write(file)) return fail_closed();
   save_write_position_marker(file);
   event_manager().write(file);
+  resources->write(file);
+  landmarks->write(file);
+  strategy_map->write_roads(file);
   for (int32_t row = 0; row < WORLD_FACTION_SLOTS; ++row) {
     for (int32_t column = 0; column < WORLD_FACTION_SLOTS; ++column) {
       for (uint32_t word : diplomacy.entries[row][column]) write_u32(file, word);
     }
   }
   save_write_position_marker(file);
-  if (!settlements.write(file)) return fail_closed();
-  if (!mercenary_pools.write(file)) return fail_closed();
+  // 43-48: settlements, ports, forts, watchtowers, mercenaries.
+  if (!settlements.write(file) || !write_port_list(file, ports) || !write_fort_list(file, forts) ||
+      !write_watchtower_list(file, watchtowers) || !mercenary_pools.write(file)) {
+    return fail_closed();
+  }
   save_write_position_marker(file);
-
+  // 49-50: the factions in turn order.
   write_i32(file, faction_count);
   for (int32_t i = 0; i < faction_count; ++i) {
     write_i32(file, turn_order[i]->index);
     turn_order[i]->write(file);
   }
+  // 51-53: one fog table per group, written by the group's first faction in
+  // turn order; a faction outside any group writes its own.
   save_write_position_marker(file);
-  // One table per fog group: the group's first faction in turn order writes
-  // it; a faction outside any group writes its own.
   for (int32_t i = 0; i < faction_count; ++i) {
     const int32_t group = fog_group(*turn_order[i], WORLD_RECORD_VERSION);
     bool written = false;
     for (int32_t j = 0; j < i && group != WORLD_NO_FACTION && !written; ++j)
       written = fog_group(*turn_order[j], WORLD_RECORD_VERSION) == group;
     if (written) continue;
+    const FOG_OF_WAR_TABLE* table = turn_order[i]->fog_of_war.get();
     save_write_position_marker(file);
+    (table != nullptr ? *table : FOG_OF_WAR_TABLE()).write(file);
     save_write_position_marker(file);
   }
   save_write_position_marker(file);
+  // 54-58: the event log, battle sites, rankings.
   if (!faction_event_log().write(file)) result = false;
   save_write_position_marker(file);
+  if (!famous_battle_sites().write(file)) result = false;
   save_write_position_marker(file);
   for (int32_t leader : ranking_leaders) write_i32(file, leader);
+  // 59-73: the databases, preferences, attitudes, superfactions, harvests,
+  // legions, religions.
   save_write_position_marker(file);
   write_portrait_sets(file);
   save_write_position_marker(file);
@@ -201,8 +253,18 @@ bool WORLD::read(INPUT_STREAM& stream) {
   const int32_t version = saved_version("WORLD");
   if (version < OLDEST_WORLD_RECORD || version > WORLD_RECORD_VERSION) return fail();
 
-  // 4: the map.
-  if (!save_check_position_marker(stream)) return fail();
+  WORLD_MAP* world_map = get_world_map();
+  STRATEGY_MAP* strategy_map = get_strategy_map();
+  RESOURCE_MANAGER* resources = get_resource_manager();
+  LANDMARK_MANAGER* landmarks = get_landmark_manager();
+  if (world_map == nullptr || strategy_map == nullptr || resources == nullptr || landmarks == nullptr)
+    return fail();
+
+  // 4: the map, rebuilt from its images.
+  if (!save_check_position_marker(stream) || !map_folder.read_parameters(stream)) return fail();
+  if (!is_campaign_map_identity(map_folder) || !build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN))
+    return fail();
+  refresh_flagged_regions();
   if (!save_check_position_marker(stream)) return fail();
 
   // 5: players, faction sets, difficulties, ticks.
@@ -273,9 +335,14 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (version >= 27 && !read_u8(stream, show_date_as_turns_remaining)) return fail();
   if (!read_u8(stream, campaign_started) || !save_check_position_marker(stream)) return fail();
 
-  // 9: the maps, the events and the diplomacy table.
+  // 9: the maps, the events, the map objects and the diplomacy table.
+  if (!world_map->read(stream)) return fail();
+  if (version >= 4 && !strategy_map->read(stream)) return fail();
   if (!save_check_position_marker(stream)) return fail();
   event_manager().read(stream);
+  resources->read(stream);
+  landmarks->read(stream);
+  strategy_map->read_roads(stream);
   if (stream.bytes_left() < sizeof(diplomacy.entries)) return fail();
   for (auto& row : diplomacy.entries) {
     for (auto& entry : row) {
@@ -288,7 +355,10 @@ bool WORLD::read(INPUT_STREAM& stream) {
 
   // 10: the map objects and the mercenary pools.
   if (!save_check_position_marker(stream)) return fail();
-  if (!settlements.read(stream)) return fail();
+  if (!settlements.read(stream) || !read_port_list(stream, ports) || !read_fort_list(stream, forts) ||
+      !read_watchtower_list(stream, watchtowers)) {
+    return fail();
+  }
   const int32_t mercenary_version = saved_version("MERCENARY_DESCRIPTION");
   if (!mercenary_pools.read(stream, mercenary_version < 0 ? 0 : mercenary_version)) return fail();
   if (!save_check_position_marker(stream)) return fail();
@@ -327,13 +397,16 @@ bool WORLD::read(INPUT_STREAM& stream) {
     }
     if (faction.fog_of_war != nullptr) continue;
     faction.fog_of_war = std::make_shared<FOG_OF_WAR_TABLE>();
-    if (!save_check_position_marker(stream) || !save_check_position_marker(stream)) return fail();
+    if (!save_check_position_marker(stream) || !faction.fog_of_war->read(stream) ||
+        !save_check_position_marker(stream)) {
+      return fail();
+    }
   }
 
   // 13: the event log and the battle sites.
   if (!save_check_position_marker(stream)) return fail();
   if (!faction_event_log().read(stream)) return fail();
-  if (!save_check_position_marker(stream)) return fail();
+  if (!save_check_position_marker(stream) || !famous_battle_sites().read(stream)) return fail();
 
   // 14: the items of the later versions.
   for (int32_t& leader : ranking_leaders) leader = WORLD_NO_FACTION;

@@ -8,7 +8,7 @@
 #include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/shell/tests/byte_form_files.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"

@@ -16,7 +16,7 @@
 #include "game/campaign/world/tests/record_bytes.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/script/triggers/faction_event_log.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/input_file.h"
 #include "zi_dudi/core/output_file.h"

@@ -11,7 +11,7 @@
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/resource_db.h"
-#include "game/shell/save_pointer_map.h"
+#include "game/util/save_pointer_map.h"
 #include "game/shell/tests/byte_form_files.h"
 #include "game/util/save_id.h"
 #include "game/util/text/data_error.h"

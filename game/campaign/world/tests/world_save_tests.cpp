@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "game/campaign/character/diplomacy_stand_in.h"
+#include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/strategy_map/map_features.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
@@ -116,6 +119,7 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
 
   // 1-3: the map.
   marker();
+  world.map_folder.write_parameters(file);
   marker();
   // 4-12: players, sets, difficulties, ticks.
   const int32_t players = lies.human_players >= 0 ? lies.human_players : world.human_player_count;
@@ -166,8 +170,13 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
   write_u8(file, world.campaign_started);
   marker();
   // 34-42.
+  get_world_map()->write(file);
+  if (since(4)) get_strategy_map()->write(file);
   marker();
   event_manager().write(file);
+  get_resource_manager()->write(file);
+  get_landmark_manager()->write(file);
+  get_strategy_map()->write_roads(file);
   for (const auto& row : world.diplomacy.entries) {
     for (const auto& entry : row) {
       for (uint32_t word : entry) write_u32(file, word);
@@ -176,6 +185,9 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
   marker();
   // 43-48.
   world.settlements.write(file);
+  write_port_list(file, world.ports);
+  write_fort_list(file, world.forts);
+  write_watchtower_list(file, world.watchtowers);
   world.mercenary_pools.write(file);
   marker();
   // 49-50: the factions.
@@ -205,6 +217,7 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
       continue;
     if (group >= 0) groups_written.push_back(group);
     marker();
+    faction.fog_of_war->write(file);
     marker();
   }
   marker();
@@ -212,6 +225,7 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
   marker();
   faction_event_log().write(file);
   marker();
+  famous_battle_sites().write(file);
   // 57-73.
   if (since(5)) {
     marker();
