@@ -14,48 +14,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "fuzz/fuzz_settlement_folder.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/db/campaign/building_db.h"
 #include "game/db/campaign/campaign_settlement.h"
-#include "game/db/campaign/tests/building_game_folder.h"
-#include "game/db/units/tests/support/unit_fixture.h"
-#include "game/db/units/settlement_plan_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 
 namespace {
-
-const char UI_BUILDINGS[] = "lookup_variants\n{\n}\n";
-const char BUILDINGS[] =
-    "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost 1\n"
-    "settlement_min village\nupgrades\n{\nb\n}\n}\nb requires factions { keshan, }\n{\ncapability\n{\n}\n"
-    "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n"
-    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
-    "village\n"
-    "upgrades\n{\n}\n}\n}\nplugins p\n{\np\n{\nlevels a b\n{\na\n{\nbuilding_min c\nconstruction 1\ncost 1\n"
-    "settlement_min village\nupgrades\n{\nb\n}\n}\nb\n{\nbuilding_min c\nconstruction 1\ncost 1\n"
-    "settlement_min village\nupgrades\n{\n}\n}\n}\n}\n}\n}\n"
-    "building port_buildings\n{\nlevels a b c\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost "
-    "1\nsettlement_min "
-    "village\nupgrades\n{\nb\n}\n}\nb\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min village\n"
-    "upgrades\n{\nc\n}\n}\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
-    "village\nupgrades\n{\n}\n"
-    "}\n}\n}\n";
-
-bool make_game_folder() {
-  if (!make_building_game_folder("/tmp/fuzz_settlement_XXXXXX", {"a", "b", "c"})) return false;
-  SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), UI_BUILDINGS, sizeof(UI_BUILDINGS) - 1);
-  SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), BUILDINGS, sizeof(BUILDINGS) - 1);
-  if (!building_db().load_from(ui, buildings)) return false;
-  const char* plans[] = {"plan"};
-  SETTLEMENT_PLAN_DB::set_plan_set_names(plans, 1);
-  const char* units[] = {"spearmen", "archers"};
-  return load_unit_fixture(units, 2);
-}
 
 void make_map(WORLD_MAP& map) {
   map.set_size(16, 16, 3);
@@ -90,7 +59,7 @@ void check(const SETTLEMENT& settlement, const WORLD_MAP& map) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = make_game_folder();
+  static const bool ready = make_settlement_fuzz_folder("/tmp/fuzz_settlement_XXXXXX");
   if (!ready) std::abort();
   if (size == 0 || size > (1u << 20)) return 0;
   const int32_t owners[8] = {0, 1, 2, 3, 21, 0, 1, 21};

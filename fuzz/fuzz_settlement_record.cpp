@@ -2,9 +2,9 @@
 // with its settlements, buildings, queues and garrison armies), as a load
 // reads it after the version block of this program.
 //
-// At start the target makes a small game folder (building_game_folder.h),
-// reads a fixed building tree with a plugin and registers this program's
-// version block as the saved one. The map is 16 x 16 tiles in three regions.
+// At start the target makes the small game folder of
+// fuzz_settlement_folder.h (a building tree with a plugin) and registers this
+// program's version block as the saved one. The map is 16 x 16 tiles in three regions.
 // Each input is one record. A record read is resolved, written, read again
 // into a second list and written again: both writes must give the same
 // bytes, and every settlement must be on its region with distinct building
@@ -18,31 +18,17 @@
 #include <vector>
 
 #include "fuzz/fuzz_memory_stream.h"
+#include "fuzz/fuzz_settlement_folder.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
-#include "game/db/campaign/building_db.h"
-#include "game/db/campaign/tests/building_game_folder.h"
-#include "game/db/units/settlement_plan_db.h"
-#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/util/save_pointer_map.h"
-#include "game/util/text/script_reader.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/output_file.h"
 #include "zi_dudi/core/unistring.h"
 
 namespace {
-
-const char UI_BUILDINGS[] = "lookup_variants\n{\n}\n";
-const char BUILDINGS[] =
-    "building core_building\n{\nlevels a b\n{\na\n{\ncapability\n{\n}\nconstruction 1\ncost 1\n"
-    "settlement_min village\nupgrades\n{\nb\n}\n}\nb\n{\ncapability\n{\n}\n"
-    "construction 1\ncost 1\nsettlement_min town\nupgrades\n{\n}\n}\n}\n}\n"
-    "building defenses\n{\nlevels c\n{\nc\n{\ncapability\n{\n}\nconstruction 1\ncost 1\nsettlement_min "
-    "village\nupgrades\n{\n}\n}\n}\nplugins p\n{\np\n{\nlevels a b\n{\na\n{\nbuilding_min c\nconstruction 1\n"
-    "cost 1\nsettlement_min village\nupgrades\n{\nb\n}\n}\nb\n{\nbuilding_min c\nconstruction 1\ncost 1\n"
-    "settlement_min village\nupgrades\n{\n}\n}\n}\n}\n}\n}\n";
 
 std::vector<uint8_t> file_bytes(const char* path) {
   std::ifstream file(path, std::ios::binary);
@@ -62,14 +48,7 @@ bool take_version_block() {
 }
 
 bool make_game_folder() {
-  if (!make_building_game_folder("/tmp/fuzz_settlement_record_XXXXXX", {"a", "b", "c"})) return false;
-  SCRIPT_READER ui(UNISTRING("descr_ui_buildings.txt"), UI_BUILDINGS, sizeof(UI_BUILDINGS) - 1);
-  SCRIPT_READER buildings(UNISTRING("export_descr_buildings.txt"), BUILDINGS, sizeof(BUILDINGS) - 1);
-  if (!building_db().load_from(ui, buildings)) return false;
-  const char* plans[] = {"plan"};
-  SETTLEMENT_PLAN_DB::set_plan_set_names(plans, 1);
-  const char* units[] = {"spearmen", "archers"};
-  return load_unit_fixture(units, 2) && take_version_block();
+  return make_settlement_fuzz_folder("/tmp/fuzz_settlement_record_XXXXXX") && take_version_block();
 }
 
 void make_map(WORLD_MAP& map) {

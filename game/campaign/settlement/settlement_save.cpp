@@ -9,8 +9,9 @@
 //   display_name (UNISTRING); u8 placed, visible, displayed (registered with
 //   the strategy map's display); i32 tile_x, tile_y; u8 has_battle_position;
 //   f32 battle x, y, z; i32 battle rotation, value; i32 rebel_garrison;
-//   u32 governor's save id (0 none); u32 b, b building records; u32 q, q
-//   queue entries; u32 g, g garrison army records.
+//   u32 governor's save id, u32 garrison_army's save id (0 none); u32 b, b
+//   building records; u32 q, q queue entries; u32 g, g garrison army records
+//   (ARMY::write, with their units; the settlement owns them).
 // The port is not in the record: the port list's record links each port to
 // its settlement, and its resolver hands the port back to the settlement.
 // Building ("BUILDING" 1): u32 save_id; type name (HASHED_STRING); i32 level,
@@ -22,8 +23,8 @@
 // before anything is made; a bad count, an unknown type or plan set name, a
 // second building of one type or a record cut short fails the read (false)
 // with a log line.
-#include <cstdio>
-
+#include "game/battle/core/battle.h"
+#include "game/campaign/character/character.h"
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
@@ -51,9 +52,10 @@ constexpr uint32_t SAVED_SETTLEMENTS_MAXIMUM = 4096;
 constexpr uint32_t SAVED_QUEUE_MAXIMUM = 256;
 constexpr uint32_t SAVED_GARRISONS_MAXIMUM = 16;
 // The fewest bytes each record can take (empty texts, empty lists).
-constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 4 + 12;
+constexpr uint32_t SETTLEMENT_RECORD_MINIMUM = 4 + 2 + 4 * 14 + 2 + 2 + 3 + 8 + 1 + 20 + 4 + 8 + 12;
 constexpr uint32_t BUILDING_RECORD_MINIMUM = 4 + 2 + 4 * 21;
 constexpr uint32_t QUEUE_ENTRY_MINIMUM = 2 + 4;
+constexpr uint32_t ARMY_RECORD_MINIMUM = 60;
 
 bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
 
@@ -107,18 +109,6 @@ const BUILDING_TYPE* read_type_name(INPUT_STREAM& stream) {
   const BUILDING_TYPE* type = building_db().find_type(name);
   if (!type) log_write("Save: unknown building type '%s'\n", name.text_or_empty());
   return type;
-}
-
-// The save ids of the linked objects (0 none).
-uint32_t governor_save_id(const CHARACTER* character) { return character ? 0 : 0; }
-
-bool write_garrison_army(OUTPUT_FILE& file, const ARMY* army) { return file.is_open() && army; }
-
-ARMY* read_garrison_army(INPUT_STREAM& stream, SETTLEMENT* settlement) {
-  (void)stream;
-  (void)settlement;
-  log_write("Save: garrison armies cannot be read yet\n");
-  return nullptr;
 }
 
 bool is_faction_or_none(int32_t faction) { return faction >= 0 && faction <= 21; }
@@ -231,7 +221,8 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
   ok = write_i32(file, battle_position.rotation) && ok;
   ok = write_i32(file, battle_position.value) && ok;
   ok = write_i32(file, rebel_garrison) && ok;
-  ok = write_u32(file, governor ? governor_save_id(governor) : 0) && ok;
+  ok = write_u32(file, governor ? governor->save_id : 0) && ok;
+  ok = write_u32(file, garrison_army ? garrison_army->save_id : 0) && ok;
   ok = write_u32(file, static_cast<uint32_t>(buildings.size())) && ok;
   for (const BUILDING* building : buildings) ok = building->write(file) && ok;
   ok = write_u32(file, static_cast<uint32_t>(queued.size())) && ok;
@@ -240,7 +231,7 @@ bool SETTLEMENT::write(OUTPUT_FILE& file) const {
     ok = write_i32(file, entry.level) && ok;
   }
   ok = write_u32(file, static_cast<uint32_t>(garrisons.size())) && ok;
-  for (const ARMY* army : garrisons) ok = write_garrison_army(file, army) && ok;
+  for (const ARMY* army : garrisons) ok = army->write(file) && ok;
   return ok && !file.has_error();
 }
 
@@ -264,7 +255,7 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
       !read_i32(stream, tile_y) || !read_u8(stream, battle_byte) || !read_f32(stream, battle_position.x) ||
       !read_f32(stream, battle_position.y) || !read_f32(stream, battle_position.z) ||
       !read_i32(stream, battle_position.rotation) || !read_i32(stream, battle_position.value) ||
-      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id))
+      !read_i32(stream, rebel_garrison) || !read_u32(stream, saved_governor_id) || !read_u32(stream, saved_garrison_army_id))
     return false;
   culture_faction = values[0];
   owner = values[1];
@@ -312,10 +303,13 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
     }
     queued.push_back({type->index, queued_level});
   }
-  if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, 1, "garrison armies", count)) return false;
+  if (!read_count(stream, SAVED_GARRISONS_MAXIMUM, ARMY_RECORD_MINIMUM, "garrison armies", count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    ARMY* army = read_garrison_army(stream, this);
-    if (!army) return false;
+    ARMY* army = new ARMY();
+    if (!army->read(stream)) {
+      delete army;
+      return false;
+    }
     add_garrison(army);
   }
   return true;
@@ -323,7 +317,10 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
 
 void SETTLEMENT::resolve_pointers() {
   governor = SAVE_POINTER_MAP::find_character(saved_governor_id);
+  garrison_army = SAVE_POINTER_MAP::find_army(saved_garrison_army_id);
   saved_governor_id = 0;
+  saved_garrison_army_id = 0;
+  for (ARMY* army : garrisons) army->resolve_pointers();
 }
 
 bool SETTLEMENT_LIST::write(OUTPUT_FILE& file) const {

@@ -160,11 +160,13 @@ class SETTLEMENT : public GARRISON_OBJECT {
   // Fills a settlement made empty for the read; false on a short or damaged
   // record. Links stay ids until resolve_pointers.
   bool read(INPUT_STREAM& stream);
-  // The saved governor id becomes the character (unknown ids: null).
+  // The saved governor and garrison army ids become objects (unknown ids:
+  // null); the garrison armies resolve their links.
   void resolve_pointers();
   uint32_t save_id = new_save_id();
   CHARACTER* governor = nullptr;  // the governing character (not owned), null none
   uint32_t saved_governor_id = 0;  // governor's save id between read and resolve
+  uint32_t saved_garrison_army_id = 0;  // garrison_army's save id between read and resolve
   uint8_t saved_displayed = 0;     // read: registered with the map's display when saved
 
   // Load repairs and the uprising: the governor dropped; a unit taken out of the

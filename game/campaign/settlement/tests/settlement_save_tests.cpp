@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/tests/record_bytes.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
+#include "game/db/units/unit_db.h"
 #include "game/script/triggers/faction_event_log.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/version_registry.h"
@@ -84,7 +86,8 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     return settlement;
   }
 
-  // Kesh with two buildings and a queue, Ardent a village shown nowhere.
+  // Kesh with two buildings, a queue, a governor and a garrison army of two
+  // units; Ardent a village shown nowhere.
   void settle_two() {
     SETTLEMENT* kesh = settle(1, faction("red_house"), 2);
     world.set_kesh_settlement(kesh);
@@ -96,12 +99,23 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     kesh->set_rebel_garrison(3);
     BUILDING* core = new BUILDING(kesh, type("core_building"));
     core->set_level(1, faction("red_house"));
-    core->set_plugin_level(2, 1, faction("blue_house"));
     core->health = 60;
     ASSERT_TRUE(kesh->add_building(core));
-    ASSERT_TRUE(kesh->add_building(new BUILDING(kesh, type("market"))));
+    BUILDING* market = new BUILDING(kesh, type("market"));
+    market->set_plugin_level(0, 1, faction("blue_house"));
+    ASSERT_TRUE(kesh->add_building(market));
     kesh->queued.push_back({type("temple_sun")->index, 0});
-    kesh->queued.push_back({type("defenses")->index, 1});
+    kesh->queued.push_back({type("defenses")->index, 0});
+    kesh->governor = &governor;
+    ARMY* garrison = new ARMY();
+    garrison->set_faction(world.faction_at(faction("red_house")));
+    garrison->set_location_info(kesh, 1);
+    for (const char* unit_type : {"kesh spearmen", "kesh archers"}) {
+      UNIT* unit = UNIT_DB::create_default_unit(&map.regions[1], unit_type, faction("red_house"), 1);
+      ASSERT_NE(unit, nullptr);
+      ASSERT_TRUE(garrison->add_unit(unit, 0));
+    }
+    kesh->add_garrison(garrison);
     SETTLEMENT* ardent = settle(2, faction("slave"), 0);
     strategy.displayed.pop_back();
     ardent->visible = 0;
@@ -118,15 +132,21 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     return RECORD_BYTES(bytes.begin() + static_cast<std::ptrdiff_t>(versions.size()), bytes.end());
   }
 
-  // The record read from a file holding the version block and bytes into
-  // list, the pointer map made afresh; whether it read and took every byte.
-  bool load(const RECORD_BYTES& bytes, SETTLEMENT_LIST& list, bool* all_read = nullptr) {
+  // A file of the version block and bytes, opened with the block read: in
+  // stands on the record.
+  void open_save(const RECORD_BYTES& bytes, INPUT_FILE& in) {
     RECORD_BYTES file = versions;
     file.insert(file.end(), bytes.begin(), bytes.end());
     put_file("load.bin", file);
-    INPUT_FILE in;
     EXPECT_TRUE(in.open(UNISTRING("load.bin").chars(), true));
     EXPECT_TRUE(VERSION_REGISTRY::instance().read(in));
+  }
+
+  // The record read into list, the pointer map made afresh; whether it read
+  // and took every byte.
+  bool load(const RECORD_BYTES& bytes, SETTLEMENT_LIST& list, bool* all_read = nullptr) {
+    INPUT_FILE in;
+    open_save(bytes, in);
     EXPECT_TRUE(SAVE_POINTER_MAP::create());
     const bool ok = list.read(in);
     if (all_read) *all_read = in.position() == in.size();
@@ -143,8 +163,17 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     world.settlements.clear();
   }
 
+  // The objects other records bring back before the fix-up: the factions
+  // and the governor, under the ids they had.
+  void register_other_records() {
+    for (int32_t i = 0; i < world.faction_count; ++i)
+      SAVE_POINTER_MAP::add_faction(world.turn_order[i], world.turn_order[i]->save_id);
+    SAVE_POINTER_MAP::add_character(&governor, governor.save_id);
+  }
+
   const SETTLEMENT_PLAN_SET* plan = nullptr;
   RECORD_BYTES versions;
+  CHARACTER governor{nullptr, nullptr};
 };
 
 // One settlement record (Kesh's save id 7 on tile (10, 20)) with the fields a
@@ -176,11 +205,16 @@ RECORD_BYTES damaged_record(const DAMAGE& damage) {
   record.push_back(0);
   for (int i = 0; i < 6; ++i) put_u32(record, 0);
   put_u32(record, damage.governor);
+  put_u32(record, 0);
   put_u32(record, damage.buildings);
   for (const char* name : damage.building_types) {
     put_u32(record, 8);
     put_text(record, name);
-    for (int i = 0; i < 21; ++i) put_i32(record, 0);
+    put_i32(record, 0);   // level
+    put_i32(record, 21);  // creator
+    for (int i = 0; i < 9; ++i) put_i32(record, 255);
+    for (int i = 0; i < 9; ++i) put_i32(record, 21);
+    put_i32(record, 100);
   }
   put_u32(record, damage.queue);
   put_text(record, damage.queued_type);
@@ -212,17 +246,18 @@ TEST_F(SETTLEMENT_SAVE, GoldenRecordOfOneSettlementReadsAndWritesBackTheSameByte
   put_i32(record, 11);
   put_i32(record, 5);  // rebel garrison
   put_u32(record, 0);  // governor
+  put_u32(record, 0);  // garrison army
   put_u32(record, 1);  // buildings
   put_u32(record, 0x99);
-  put_text(record, "core_building");
-  put_i32(record, 2);
+  put_text(record, "market");
+  put_i32(record, 0);
   put_i32(record, blue);
-  for (int32_t i = 0; i < 9; ++i) put_i32(record, i == 4 ? 1 : 255);
-  for (int32_t i = 0; i < 9; ++i) put_i32(record, i == 4 ? red : 21);
+  for (int32_t i = 0; i < 9; ++i) put_i32(record, i == 0 ? 1 : 255);  // plugin "weights" at its second level
+  for (int32_t i = 0; i < 9; ++i) put_i32(record, i == 0 ? red : 21);
   put_i32(record, 75);
   put_u32(record, 1);  // queue
-  put_text(record, "market");
-  put_i32(record, 1);
+  put_text(record, "core_building");
+  put_i32(record, 2);
   put_u32(record, 0);  // garrison armies
 
   bool all_read = false;
@@ -242,12 +277,14 @@ TEST_F(SETTLEMENT_SAVE, GoldenRecordOfOneSettlementReadsAndWritesBackTheSameByte
   EXPECT_EQ(kesh.battle_position.value, 11);
   EXPECT_EQ(kesh.rebel_garrison, 5);
   ASSERT_EQ(kesh.building_count(), 1u);
-  EXPECT_EQ(kesh.get_at(0)->type, type("core_building"));
+  EXPECT_EQ(kesh.get_at(0)->type, type("market"));
   EXPECT_EQ(kesh.get_at(0)->save_id, 0x99u);
-  EXPECT_EQ(kesh.get_at(0)->plugin_levels[4], 1);
+  EXPECT_EQ(kesh.get_at(0)->plugin_levels[0], 1);
+  EXPECT_EQ(kesh.get_at(0)->plugin_creators[0], red);
   EXPECT_EQ(kesh.get_at(0)->health, 75);
   ASSERT_EQ(kesh.queued.size(), 1u);
-  EXPECT_EQ(kesh.queued[0].type, type("market")->index);
+  EXPECT_EQ(kesh.queued[0].type, type("core_building")->index);
+  EXPECT_EQ(kesh.queued[0].level, 2);
   EXPECT_GT(next_save_id(), 0x1234u);  // later objects never take a loaded id
   // Back on its tile, shown, its region's, the world's Kesh.
   EXPECT_EQ(strategy.get_settlement_at(10, 20), &kesh);
@@ -271,6 +308,7 @@ TEST_F(SETTLEMENT_SAVE, RoundTripGivesTheSameBytesAndTheSamePlaces) {
   bool all_read = false;
   ASSERT_TRUE(load(first, world.settlements, &all_read));
   EXPECT_TRUE(all_read);
+  register_other_records();
   world.settlements.resolve_pointers();
   ASSERT_EQ(world.settlements.count(), 2u);
   SETTLEMENT* kesh = world.settlements.at(0);
@@ -286,8 +324,17 @@ TEST_F(SETTLEMENT_SAVE, RoundTripGivesTheSameBytesAndTheSamePlaces) {
   EXPECT_EQ(world.constantinople_settlement(), nullptr);
   EXPECT_TRUE(kesh->display_name.equals(UNISTRING(u"Kesh of the Hills")));
   EXPECT_EQ(kesh->get_at(0)->settlement, kesh);
-  EXPECT_EQ(kesh->get_at(0)->plugin_creators[2], faction("blue_house"));
+  EXPECT_EQ(kesh->get_at(1)->plugin_creators[0], faction("blue_house"));
+  EXPECT_EQ(kesh->get_at(0)->health, 60);
   EXPECT_TRUE(kesh->has_type(type("defenses")->index));
+  EXPECT_EQ(kesh->governor, &governor);
+  ASSERT_EQ(kesh->garrisons.size(), 1u);
+  const ARMY& garrison = *kesh->garrisons[0];
+  EXPECT_EQ(garrison.settlement, kesh);
+  EXPECT_EQ(garrison.get_faction(), world.faction_at(faction("red_house")));
+  EXPECT_EQ(garrison.unit_count, 2u);
+  EXPECT_EQ(kesh->garrison_army, &garrison);
+  EXPECT_TRUE(ardent->garrisons.empty());
   EXPECT_EQ(save("second.bin"), first);
 }
 
@@ -314,6 +361,7 @@ TEST_F(SETTLEMENT_SAVE, TheSavedGovernorResolvesToTheCharacterOfItsIdOrToNone) {
     EXPECT_EQ(list.at(0)->governor, nullptr);  // an id until resolved
     list.resolve_pointers();
     EXPECT_EQ(list.at(0)->governor, c.resolves ? &character : nullptr);
+    EXPECT_EQ(list.at(0)->garrison_army, nullptr);
     strategy.displayed.clear();
     for (MAP_REGION& region : map.regions) region.settlement = nullptr;
   }
@@ -392,12 +440,8 @@ TEST_F(SETTLEMENT_SAVE, EmptyEventLogReadsBackAndAnEntryFails) {
       {{0, 0, 0}, false},     // cut short
   };
   for (const auto& [record, readable] : cases) {
-    RECORD_BYTES bytes = versions;
-    bytes.insert(bytes.end(), record.begin(), record.end());
-    put_file("log.bin", bytes);
     INPUT_FILE in;
-    ASSERT_TRUE(in.open(UNISTRING("log.bin").chars(), true));
-    ASSERT_TRUE(VERSION_REGISTRY::instance().read(in));
+    open_save(record, in);
     EXPECT_EQ(faction_event_log().read(in), readable) << record.size();
     faction_event_log().resolve_pointers();
     EXPECT_EQ(faction_event_log().count(), 0u);
