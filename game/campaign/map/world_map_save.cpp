@@ -18,8 +18,7 @@ constexpr int32_t MAP_REGIONS_VERSION = 5;
 constexpr uint32_t MAX_REGION_ARMIES = 4096;
 
 uint32_t settlement_link(const SETTLEMENT* settlement) { return settlement ? settlement->save_id : 0; }
-// Armies take their save ids with their own records.
-uint32_t army_link(const ARMY*) { return 0; }
+uint32_t army_link(const ARMY* army) { return army ? army->save_id : 0; }
 
 bool saved_version_is(const char* key, int32_t version) {
   return VERSION_REGISTRY::instance().saved_version(key) == version;

@@ -61,6 +61,12 @@ TEST_F(WorldMapSave, MapIdentityRoundTripsAndRefusesACutRecord) {
 // written again to the same bytes; settlement and army links resolve
 // through the pointer map or are dropped.
 TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
+  SETTLEMENT town, lost_town;
+  ARMY army, lost_army;
+  saved.set_region_settlement(&saved.regions[0], &town);
+  saved.add_army_to_region(&army, &saved.regions[0]);
+  saved.add_army_to_region(&lost_army, &saved.regions[0]);
+  saved.set_region_settlement(&saved.regions[1], &lost_town);
   MAP_REGION& region = saved.regions[1];
   region.rebel_faction = 4;
   region.rebel_garrison = 12;
@@ -77,22 +83,27 @@ TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
 
   const std::vector<uint8_t> bytes = bytes_of([&](OUTPUT_FILE& file) { return saved.write(file); });
   ASSERT_TRUE(read_back(bytes, [&](INPUT_STREAM& stream) { return loaded.read(stream); }));
-  EXPECT_EQ(bytes_of([&](OUTPUT_FILE& file) { return loaded.write(file); }), bytes);
   EXPECT_EQ(loaded.regions[1].dominant_belief.belief, 9);
   EXPECT_EQ(loaded.regions[1].hidden_resources[2], 0x80000000u);
+  EXPECT_EQ(loaded.regions[0].saved_armies, (std::vector<uint32_t>{army.save_id, lost_army.save_id}));
 
-  SETTLEMENT town;
-  ARMY army;
-  ASSERT_TRUE(SAVE_POINTER_MAP::add_settlement(&town, 30));
-  ASSERT_TRUE(SAVE_POINTER_MAP::add_army(&army, 31));
-  loaded.regions[0].saved_settlement = 30;
-  loaded.regions[0].saved_armies = {31, 32};
-  loaded.regions[1].saved_settlement = 33;
+  // The settlement and the first army were made again by this load; the
+  // others were not.
+  ASSERT_TRUE(SAVE_POINTER_MAP::add_settlement(&town, town.save_id));
+  ASSERT_TRUE(SAVE_POINTER_MAP::add_army(&army, army.save_id));
+  army.region_index = -1;
   EXPECT_FALSE(loaded.resolve_pointers());
   EXPECT_EQ(loaded.regions[0].settlement, &town);
   EXPECT_EQ(loaded.regions[0].armies, (std::vector<ARMY*>{&army}));
   EXPECT_EQ(army.region_index, 0);
   EXPECT_EQ(loaded.regions[1].settlement, nullptr);
+  EXPECT_TRUE(loaded.regions[0].saved_armies.empty());
+
+  // Written again once resolved, only the lost links differ.
+  saved.regions[0].armies = {&army};
+  saved.set_region_settlement(&saved.regions[1], nullptr);
+  EXPECT_EQ(bytes_of([&](OUTPUT_FILE& file) { return loaded.write(file); }),
+            bytes_of([&](OUTPUT_FILE& file) { return saved.write(file); }));
 }
 
 // A record cut anywhere, one of another map, an army count beyond the bytes

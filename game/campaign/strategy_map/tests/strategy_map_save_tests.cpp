@@ -111,7 +111,7 @@ bool read_text_db(const char* name, const std::string& text, bool (*read)(SCRIPT
 TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
   ASSERT_TRUE(read_text_db("descr_sm_landmarks.txt", "type statue\nitem a.hfm\ntype stonehenge\n",
                            [](SCRIPT_READER& reader) { return landmark_db().read(reader); }));
-  ASSERT_TRUE(read_text_db("descr_sm_resources.txt", "type grain\ntrade_value 2\ntype iron\ntrade_value 4\n",
+  ASSERT_TRUE(read_text_db("descr_sm_resources.txt", "mine m.hfm\ntype grain\ntrade_value 2\nicon g.tga\ntype iron\ntrade_value 4\nicon i.tga\n",
                            [](SCRIPT_READER& reader) { return resource_db().read(reader); }));
   SETTLEMENT town;
   const CULTURE& barbarian = *culture_db().culture(1);
@@ -170,6 +170,15 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
            loaded_landmarks.read(stream) && loaded_fog.read(stream) && loaded_strategy.read(stream) &&
            loaded_strategy.read_roads(stream);
   }));
+  // The load made the settlement again: the links resolve, as the post-load
+  // fix-up does before the game is saved again.
+  EXPECT_EQ(loaded_forts[0]->saved_site, town.save_id);
+  ASSERT_TRUE(SAVE_POINTER_MAP::add_settlement(&town, town.save_id));
+  EXPECT_TRUE(loaded_strategy.resolve_pointers());
+  EXPECT_TRUE(resolve_fort_pointers(loaded_forts, resolve_port_pointers(loaded_ports, true)));
+  resolve_watchtower_pointers(loaded_towers);
+  EXPECT_EQ(loaded_forts[1]->site, &town);
+  EXPECT_EQ(loaded_towers[0]->settlement, &town);
   const std::vector<uint8_t> again = bytes_of([&](OUTPUT_FILE& file) {
     return write_fort_list(file, loaded_forts) && write_port_list(file, loaded_ports) &&
            write_watchtower_list(file, loaded_towers) && loaded_resources.write(file) &&
