@@ -13,28 +13,16 @@
 #include <vector>
 
 #include "fuzz/fuzz_memory_stream.h"
+#include "fuzz/fuzz_unit_fixture.h"
 #include "game/battle/unit/unit.h"
-#include "game/db/units/tests/support/unit_fixture.h"
 #include "game/db/units/unit_db.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/version_registry.h"
-#include "platform/win/win_events.h"
 #include "zi_dudi/core/core_memory.h"
-#include "zi_dudi/maths/maths_trig.h"
 
 namespace {
 
 constexpr uint32_t ENVELOPES_AT_MOST = 64;
-
-void set_up_once() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  win_use_recording_backend(true);
-  trig_tables_build(TRIG_TABLE_SINE);
-  const char* ids[] = {"fixture foot", "fixture_guard"};
-  if (!load_unit_fixture_tables() || !load_unit_fixture(ids, 2)) std::abort();
-}
 
 // A version block holding "UNIT_DB" at version (none when version < 0).
 void set_saved_unit_db_version(int32_t version) {
@@ -58,7 +46,7 @@ void check_unit(const UNIT& unit) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
-  set_up_once();
+  fuzz_load_unit_fixture();
   data_error_reset();
   set_saved_unit_db_version(data[0] == 0 ? 0 : data[0] == 1 ? 1 : -1);
   MEMORY_STREAM stream(data + 1, size - 1);

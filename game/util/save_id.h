@@ -23,3 +23,9 @@ void note_loaded_save_id(uint32_t id);
 void reset_save_ids();
 // The id the next new_save_id gives.
 uint32_t next_save_id();
+
+// The id a save writes for a link to object: its save_id, 0 for none.
+template <typename T>
+uint32_t save_id_of(const T* object) {
+  return object ? object->save_id : 0;
+}

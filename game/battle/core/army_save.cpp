@@ -17,28 +17,23 @@ constexpr int32_t ARMY_RECORD_VERSION = 2;
 // Travellers and carried armies one army may list in a save.
 constexpr uint32_t ARMY_SAVED_LINK_LIMIT = 64;
 
-void army_register_versions(VERSION_REGISTRY& registry) { registry.register_version("ARMY", ARMY_RECORD_VERSION); }
-
-// The army's record key joins the program's registry before main runs.
-struct ARMY_VERSION_KEYS {
-  ARMY_VERSION_KEYS() { add_version_registration(army_register_versions); }
-} army_version_keys;
-
-template <typename T>
-uint32_t id_of(const T* object) {
-  return object ? object->save_id : 0;
+void army_register_versions(VERSION_REGISTRY& registry) {
+  registry.register_version("ARMY", ARMY_RECORD_VERSION);
 }
+
+const VERSION_KEYS army_version_keys(army_register_versions);
 
 bool write_id_list(OUTPUT_FILE& file, const auto& objects) {
   bool ok = write_u32(file, static_cast<uint32_t>(objects.size()));
-  for (const auto* object : objects) ok = write_u32(file, id_of(object)) && ok;
+  for (const auto* object : objects) ok = write_u32(file, save_id_of(object)) && ok;
   return ok;
 }
 
 // A count of ids that the limit and the bytes left allow, then the ids.
 bool read_id_list(INPUT_STREAM& stream, std::vector<uint32_t>& ids) {
   uint32_t count = 0;
-  if (!read_u32(stream, count) || count > ARMY_SAVED_LINK_LIMIT || count * 4u > stream.bytes_left()) return false;
+  if (!read_u32(stream, count) || count > ARMY_SAVED_LINK_LIMIT || count * 4u > stream.bytes_left())
+    return false;
   ids.assign(count, 0);
   for (uint32_t& id : ids) {
     if (!read_u32(stream, id)) return false;
@@ -51,11 +46,11 @@ bool read_id_list(INPUT_STREAM& stream, std::vector<uint32_t>& ids) {
 bool ARMY::write(OUTPUT_FILE& file) const {
   bool ok = save_write_position_marker(file);
   ok = write_u32(file, save_id) && ok;
-  ok = write_u32(file, id_of(faction)) && ok;
-  ok = write_u32(file, id_of(general)) && ok;
-  ok = write_u32(file, id_of(settlement)) && ok;
-  ok = write_u32(file, id_of(carrier)) && ok;
-  ok = write_u32(file, id_of(general_unit)) && ok;
+  ok = write_u32(file, save_id_of(faction)) && ok;
+  ok = write_u32(file, save_id_of(general)) && ok;
+  ok = write_u32(file, save_id_of(settlement)) && ok;
+  ok = write_u32(file, save_id_of(carrier)) && ok;
+  ok = write_u32(file, save_id_of(general_unit)) && ok;
   ok = write_u32(file, static_cast<uint32_t>(region_index)) && ok;
   ok = write_u8(file, is_fleet) && ok;
   ok = write_u8(file, paused) && ok;
@@ -83,10 +78,11 @@ bool ARMY::read(INPUT_STREAM& stream) {
   if (!save_check_position_marker(stream)) return false;
   uint32_t id = 0, region = 0, saved_unit_count = 0, value = 0;
   SAVED_LINKS links;
-  if (!read_u32(stream, id) || id == 0 || !read_u32(stream, links.faction) || !read_u32(stream, links.general) ||
-      !read_u32(stream, links.settlement) || !read_u32(stream, links.carrier) ||
-      !read_u32(stream, links.general_unit) || !read_u32(stream, region) || !read_u8(stream, is_fleet) ||
-      !read_u8(stream, paused) || !read_u8(stream, disbanded)) {
+  if (!read_u32(stream, id) || id == 0 || !read_u32(stream, links.faction) ||
+      !read_u32(stream, links.general) || !read_u32(stream, links.settlement) ||
+      !read_u32(stream, links.carrier) || !read_u32(stream, links.general_unit) ||
+      !read_u32(stream, region) || !read_u8(stream, is_fleet) || !read_u8(stream, paused) ||
+      !read_u8(stream, disbanded)) {
     return false;
   }
   for (auto& counters : siege_equipment) {

@@ -100,9 +100,9 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 // the siege counters, the rebel origin (type name, value), the travellers'
 // and carried armies' ids (counts at most 64 each), then the unit count (at
 // most 20) and per unit the unit envelope (UNIT_DB::write_unit) followed by
-// the unit's own saved record (UNIT::write), and a closing check word. A unit whose type the unit
-// table no longer holds is dropped with a log line; counts past their
-// limits or past the bytes left fail the read.
+// the unit's own saved record (UNIT::write), then a closing check word. A
+// unit whose type the unit table no longer holds is dropped with a log
+// line; counts past their limits or past the bytes left fail the read.
 class CHARACTER;
 class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;

@@ -13,12 +13,11 @@ namespace {
 
 constexpr int32_t UNIT_RECORD_VERSION = 2;
 
-void unit_register_versions(VERSION_REGISTRY& registry) { registry.register_version("UNIT", UNIT_RECORD_VERSION); }
+void unit_register_versions(VERSION_REGISTRY& registry) {
+  registry.register_version("UNIT", UNIT_RECORD_VERSION);
+}
 
-// The unit's record key joins the program's registry before main runs.
-struct UNIT_VERSION_KEYS {
-  UNIT_VERSION_KEYS() { add_version_registration(unit_register_versions); }
-} unit_version_keys;
+const VERSION_KEYS unit_version_keys(unit_register_versions);
 
 }  // namespace
 
@@ -118,7 +117,7 @@ bool UNIT::read_record(INPUT_STREAM& stream) {
 
 bool UNIT::write(OUTPUT_FILE& file) const {
   bool ok = write_u32(file, save_id);
-  ok = write_u32(file, character ? character->save_id : 0) && ok;
+  ok = write_u32(file, save_id_of(character)) && ok;
   ok = write_u32(file, static_cast<uint32_t>(extras)) && ok;
   ok = write_u32(file, general_experience) && ok;
   ok = write_u8(file, ambush) && ok;
@@ -131,8 +130,8 @@ bool UNIT::read(INPUT_STREAM& stream) {
   uint32_t id = 0, character_id = 0, read_extras = 0, read_general_experience = 0;
   uint8_t read_ambush = 0, read_hired = 0;
   if (!read_u32(stream, id) || !read_u32(stream, character_id) || !read_u32(stream, read_extras) ||
-      !read_u32(stream, read_general_experience) || !read_u8(stream, read_ambush) || !read_u8(stream, read_hired) ||
-      id == 0) {
+      !read_u32(stream, read_general_experience) || !read_u8(stream, read_ambush) ||
+      !read_u8(stream, read_hired) || id == 0) {
     return false;
   }
   save_id = id;

@@ -48,32 +48,15 @@ void character_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("DIPLOMATIC_ATTITUDE", DIPLOMATIC_ATTITUDE_VERSION);
 }
 
-// The characters' record keys join the program's registry before main runs.
-struct CHARACTER_VERSION_KEYS {
-  CHARACTER_VERSION_KEYS() { add_version_registration(character_register_versions); }
-} character_version_keys;
+const VERSION_KEYS character_version_keys(character_register_versions);
 
 DIPLOMATIC_ATTITUDE_LIST* current_attitudes = nullptr;
-
-template <typename T>
-uint32_t id_of(const T* object) {
-  return object ? object->save_id : 0;
-}
-
-bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
-
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t bits = 0;
-  if (!read_u32(stream, bits)) return false;
-  value = static_cast<int32_t>(bits);
-  return true;
-}
 
 // The id a residence (a settlement or a fort) is linked by.
 uint32_t residence_id(STRATEGY_MAP_OBJECT* place) {
   if (place == nullptr) return 0;
-  if (SETTLEMENT* settlement = place->as_settlement()) return id_of(settlement);
-  return 0;
+  if (SETTLEMENT* settlement = place->as_settlement()) return save_id_of(settlement);
+  return save_id_of(dynamic_cast<const FORT*>(place));
 }
 
 // The faction whose entry of its type the character has (21 none).
@@ -94,24 +77,24 @@ bool CHARACTER_RECORD::write(OUTPUT_FILE& file) const {
   ok = write_u32(file, flags) && ok;
   ok = write_u8(file, age) && ok;
   for (int32_t value : {birth_year, random_value, origin_faction, faction, death_type, portrait_number}) {
-    ok = write_i32(file, value) && ok;
+    ok = write_s32(file, value) && ok;
   }
   for (const HASHED_STRING* text : {&custom_portrait, &card_path, &portrait_path, &forename, &surname}) {
     ok = text->write(file) && ok;
   }
   for (int32_t value : {name_type, bodyguard_rating, bodyguard_size_bonus, bodyguard_experience_bonus, rating,
                         father_relation, child_count}) {
-    ok = write_i32(file, value) && ok;
+    ok = write_s32(file, value) && ok;
   }
-  ok = write_u32(file, id_of(character)) && ok;
-  ok = write_u32(file, id_of(father)) && ok;
-  ok = write_u32(file, id_of(spouse)) && ok;
-  for (const CHARACTER_RECORD* child : children) ok = write_u32(file, id_of(child)) && ok;
+  ok = write_u32(file, save_id_of(character)) && ok;
+  ok = write_u32(file, save_id_of(father)) && ok;
+  ok = write_u32(file, save_id_of(spouse)) && ok;
+  for (const CHARACTER_RECORD* child : children) ok = write_u32(file, save_id_of(child)) && ok;
   ok = write_u32(file, static_cast<uint32_t>(traits.size())) && ok;
   for (const TRAIT_HOLDING& held : traits) {
     HASHED_STRING name;
     if (held.trait) name.copy(held.trait->name);
-    ok = name.write(file) && write_i32(file, held.level) && write_i32(file, held.points) && ok;
+    ok = name.write(file) && write_s32(file, held.level) && write_s32(file, held.points) && ok;
   }
   ok = write_u32(file, static_cast<uint32_t>(ancillaries.size())) && ok;
   for (const ANCILLARY* ancillary : ancillaries) {
@@ -123,7 +106,8 @@ bool CHARACTER_RECORD::write(OUTPUT_FILE& file) const {
 }
 
 bool CHARACTER_RECORD::read(INPUT_STREAM& stream) {
-  if (VERSION_REGISTRY::instance().saved_version("CHARACTER_RECORD") != CHARACTER_RECORD_VERSION) return false;
+  if (VERSION_REGISTRY::instance().saved_version("CHARACTER_RECORD") != CHARACTER_RECORD_VERSION)
+    return false;
   CHARACTER_RECORD loaded;
   uint32_t id = 0;
   if (!read_u32(stream, id) || id == 0 || !read_u32(stream, loaded.flags) || !read_u8(stream, loaded.age)) {
@@ -131,41 +115,45 @@ bool CHARACTER_RECORD::read(INPUT_STREAM& stream) {
   }
   for (int32_t* value : {&loaded.birth_year, &loaded.random_value, &loaded.origin_faction, &loaded.faction,
                          &loaded.death_type, &loaded.portrait_number}) {
-    if (!read_i32(stream, *value)) return false;
+    if (!read_s32(stream, *value)) return false;
   }
-  for (HASHED_STRING* text :
-       {&loaded.custom_portrait, &loaded.card_path, &loaded.portrait_path, &loaded.forename, &loaded.surname}) {
+  for (HASHED_STRING* text : {&loaded.custom_portrait, &loaded.card_path, &loaded.portrait_path,
+                              &loaded.forename, &loaded.surname}) {
     if (!text->read(stream)) return false;
   }
-  for (int32_t* value : {&loaded.name_type, &loaded.bodyguard_rating, &loaded.bodyguard_size_bonus,
-                         &loaded.bodyguard_experience_bonus, &loaded.rating, &loaded.father_relation,
-                         &loaded.child_count}) {
-    if (!read_i32(stream, *value)) return false;
+  for (int32_t* value :
+       {&loaded.name_type, &loaded.bodyguard_rating, &loaded.bodyguard_size_bonus,
+        &loaded.bodyguard_experience_bonus, &loaded.rating, &loaded.father_relation, &loaded.child_count}) {
+    if (!read_s32(stream, *value)) return false;
   }
   if (loaded.child_count < 0 || loaded.child_count > CHARACTER_RECORD_CHILD_SLOTS) return false;
   SAVED_LINKS links;
-  if (!read_u32(stream, links.character) || !read_u32(stream, links.father) || !read_u32(stream, links.spouse)) {
+  if (!read_u32(stream, links.character) || !read_u32(stream, links.father) ||
+      !read_u32(stream, links.spouse)) {
     return false;
   }
   for (uint32_t& child : links.children) {
     if (!read_u32(stream, child)) return false;
   }
   uint32_t count = 0;
-  if (!read_u32(stream, count) || count > CHARACTER_RECORD_SAVED_TRAIT_LIMIT || count * 10u > stream.bytes_left()) {
+  if (!read_u32(stream, count) || count > CHARACTER_RECORD_SAVED_TRAIT_LIMIT ||
+      count * 10u > stream.bytes_left()) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
     HASHED_STRING name;
     TRAIT_HOLDING held;
-    if (!name.read(stream) || !read_i32(stream, held.level) || !read_i32(stream, held.points)) return false;
+    if (!name.read(stream) || !read_s32(stream, held.level) || !read_s32(stream, held.points)) return false;
     held.trait = traits_db().find_trait_by_id(name);
     if (held.trait) loaded.traits.push_back(held);
   }
-  if (!read_u32(stream, count) || count > static_cast<uint32_t>(CHARACTER_RECORD_ANCILLARY_ROOM)) return false;
+  if (!read_u32(stream, count) || count > static_cast<uint32_t>(CHARACTER_RECORD_ANCILLARY_ROOM))
+    return false;
   for (uint32_t i = 0; i < count; ++i) {
     HASHED_STRING name;
     if (!name.read(stream)) return false;
-    if (const ANCILLARY* ancillary = ancillary_db().find_ancillary_by_id(name)) loaded.ancillaries.push_back(ancillary);
+    if (const ANCILLARY* ancillary = ancillary_db().find_ancillary_by_id(name))
+      loaded.ancillaries.push_back(ancillary);
   }
   loaded.character = nullptr;
   *this = loaded;
@@ -190,18 +178,18 @@ bool CHARACTER::write(OUTPUT_FILE& file) const {
   bool ok = write_u8(file, general ? CHARACTER_KIND_MAP_GENERAL : CHARACTER_KIND_PLAIN);
   ok = write_u32(file, save_id) && ok;
   for (int32_t value : {entry ? get_type() : -1, entry_faction(*this), tile_x, tile_y}) {
-    ok = write_i32(file, value) && ok;
+    ok = write_s32(file, value) && ok;
   }
   ok = write_u8(file, visible) && ok;
-  for (int32_t value : {default_action, movement_points, origin_faction}) ok = write_i32(file, value) && ok;
+  for (int32_t value : {default_action, movement_points, origin_faction}) ok = write_s32(file, value) && ok;
   HASHED_STRING model_name;
   if (animation) model_name.copy(animation->name);
   ok = model_name.write(file) && strat_model_name.write(file) && battle_model_name.write(file) && ok;
-  ok = write_i32(file, action.kind) && write_u32(file, id_of(action.army)) && write_u32(file, action.answers) &&
-       write_u8(file, action.queue_moving) && ok;
+  ok = write_s32(file, action.kind) && write_u32(file, save_id_of(action.army)) &&
+       write_u32(file, action.answers) && write_u8(file, action.queue_moving) && ok;
   ok = write_u32(file, status) && write_u8(file, army_flag) && ok;
-  for (uint32_t id : {id_of(record), id_of(army), id_of(travelling_with), residence_id(residence), id_of(unit),
-                      id_of(siege_target)}) {
+  for (uint32_t id : {save_id_of(record), save_id_of(army), save_id_of(travelling_with),
+                      residence_id(residence), save_id_of(unit), save_id_of(siege_target)}) {
     ok = write_u32(file, id) && ok;
   }
   if (general) ok = write_u8(file, general->map_flag) && ok;
@@ -222,15 +210,16 @@ bool CHARACTER::read(INPUT_STREAM& stream) {
   uint32_t read_status = 0;
   uint8_t read_army_flag = 0;
   SAVED_LINKS links;
-  if (!read_u32(stream, id) || id == 0 || !read_i32(stream, type) || !read_i32(stream, type_faction) ||
-      !read_i32(stream, x) || !read_i32(stream, y) || !read_u8(stream, read_visible) ||
-      !read_i32(stream, read_default_action) || !read_i32(stream, points) || !read_i32(stream, origin) ||
+  if (!read_u32(stream, id) || id == 0 || !read_s32(stream, type) || !read_s32(stream, type_faction) ||
+      !read_s32(stream, x) || !read_s32(stream, y) || !read_u8(stream, read_visible) ||
+      !read_s32(stream, read_default_action) || !read_s32(stream, points) || !read_s32(stream, origin) ||
       !model_name.read(stream) || !strat_model.read(stream) || !battle_model.read(stream) ||
-      !read_i32(stream, read_action.kind) || !read_u32(stream, links.action_army) ||
+      !read_s32(stream, read_action.kind) || !read_u32(stream, links.action_army) ||
       !read_u32(stream, read_action.answers) || !read_u8(stream, read_action.queue_moving) ||
       !read_u32(stream, read_status) || !read_u8(stream, read_army_flag) || !read_u32(stream, links.record) ||
       !read_u32(stream, links.army) || !read_u32(stream, links.travelling_with) ||
-      !read_u32(stream, links.residence) || !read_u32(stream, links.unit) || !read_u32(stream, links.siege_target)) {
+      !read_u32(stream, links.residence) || !read_u32(stream, links.unit) ||
+      !read_u32(stream, links.siege_target)) {
     return false;
   }
   if (MAP_GENERAL* general = dynamic_cast<MAP_GENERAL*>(this)) {
@@ -260,7 +249,8 @@ void CHARACTER::resolve_pointers() {
   record = SAVE_POINTER_MAP::find_character_record(saved_links.record);
   army = SAVE_POINTER_MAP::find_army(saved_links.army);
   travelling_with = SAVE_POINTER_MAP::find_army(saved_links.travelling_with);
-  residence = static_cast<STRATEGY_MAP_OBJECT*>(SAVE_POINTER_MAP::find_settlement_or_fort(saved_links.residence));
+  residence =
+      static_cast<STRATEGY_MAP_OBJECT*>(SAVE_POINTER_MAP::find_settlement_or_fort(saved_links.residence));
   unit = SAVE_POINTER_MAP::find_unit(saved_links.unit);
   siege_target = SAVE_POINTER_MAP::find_settlement(saved_links.siege_target);
   action.army = SAVE_POINTER_MAP::find_army(saved_links.action_army);
@@ -274,10 +264,13 @@ DIPLOMATIC_ATTITUDE_LIST::~DIPLOMATIC_ATTITUDE_LIST() {
 
 DIPLOMATIC_ATTITUDE_LIST* get_diplomatic_attitudes() { return current_attitudes; }
 
-bool DIPLOMATIC_ATTITUDE_LIST::write(OUTPUT_FILE& file) const { return write_u32(file, 0) && !file.has_error(); }
+bool DIPLOMATIC_ATTITUDE_LIST::write(OUTPUT_FILE& file) const {
+  return write_u32(file, 0) && !file.has_error();
+}
 
 bool DIPLOMATIC_ATTITUDE_LIST::read(INPUT_STREAM& stream) {
-  if (VERSION_REGISTRY::instance().saved_version("DIPLOMATIC_ATTITUDE") != DIPLOMATIC_ATTITUDE_VERSION) return false;
+  if (VERSION_REGISTRY::instance().saved_version("DIPLOMATIC_ATTITUDE") != DIPLOMATIC_ATTITUDE_VERSION)
+    return false;
   uint32_t count = 0;
   return read_u32(stream, count) && count == 0;
 }

@@ -12,6 +12,7 @@
 // record); check word; the armies (count, then each record); check word.
 // Counts are outside input: each is held against its limit and against the
 // bytes left before anything is made.
+#include <unordered_set>
 #include <utility>
 
 #include "game/battle/core/battle.h"
@@ -41,24 +42,7 @@ void faction_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("FACTION", FACTION_RECORD_VERSION);
 }
 
-// The faction's record key joins the program's registry before main runs.
-struct FACTION_VERSION_KEYS {
-  FACTION_VERSION_KEYS() { add_version_registration(faction_register_versions); }
-} faction_version_keys;
-
-template <typename T>
-uint32_t id_of(const T* object) {
-  return object ? object->save_id : 0;
-}
-
-bool write_i32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
-
-bool read_i32(INPUT_STREAM& stream, int32_t& value) {
-  uint32_t bits = 0;
-  if (!read_u32(stream, bits)) return false;
-  value = static_cast<int32_t>(bits);
-  return true;
-}
+const VERSION_KEYS faction_version_keys(faction_register_versions);
 
 // A list count within its limit and within what the bytes left can hold at
 // the given size per entry.
@@ -72,19 +56,20 @@ bool read_count(INPUT_STREAM& stream, uint32_t limit, uint32_t entry_minimum, ui
 bool FACTION::write(OUTPUT_FILE& file) const {
   bool ok = save_write_position_marker(file);
   ok = write_u32(file, save_id) && ok;
-  ok = write_i32(file, state) && write_u8(file, controlled_by_player) && ok;
-  ok = write_i32(file, superfaction) && write_u32(file, subfactions) && ok;
+  ok = write_s32(file, state) && write_u8(file, controlled_by_player) && ok;
+  ok = write_s32(file, superfaction) && write_u32(file, subfactions) && ok;
   ok = write_u8(file, horde) && write_u8(file, reformed) && ok;
-  ok = write_i32(file, economics.treasury) && ok;
-  for (int32_t value : economics.expenses) ok = write_i32(file, value) && ok;
-  for (int32_t value : economics.income) ok = write_i32(file, value) && ok;
-  ok = write_u32(file, id_of(leader)) && write_u32(file, id_of(heir)) && write_u32(file, id_of(capital)) && ok;
+  ok = write_s32(file, economics.treasury) && ok;
+  for (int32_t value : economics.expenses) ok = write_s32(file, value) && ok;
+  for (int32_t value : economics.income) ok = write_s32(file, value) && ok;
+  ok = write_u32(file, save_id_of(leader)) && write_u32(file, save_id_of(heir)) &&
+       write_u32(file, save_id_of(capital)) && ok;
   ok = write_u32(file, static_cast<uint32_t>(settlements.size())) && ok;
-  for (const SETTLEMENT* settlement : settlements) ok = write_u32(file, id_of(settlement)) && ok;
+  for (const SETTLEMENT* settlement : settlements) ok = write_u32(file, save_id_of(settlement)) && ok;
   ok = write_f32(file, ranking_score) && ok;
   for (int32_t value : {emergence_x, emergence_y, emergence_strength, economic_ai_label, military_ai_label,
                         ai_do_not_attack}) {
-    ok = write_i32(file, value) && ok;
+    ok = write_s32(file, value) && ok;
   }
   ok = write_u8(file, re_emergent) && ok;
   ok = write_u8(file, win_condition ? 1 : 0) && ok;
@@ -106,16 +91,17 @@ bool FACTION::read(INPUT_STREAM& stream) {
   if (VERSION_REGISTRY::instance().saved_version("FACTION") != FACTION_RECORD_VERSION) return false;
   if (!save_check_position_marker(stream)) return false;
   uint32_t id = 0, count = 0;
-  if (!read_u32(stream, id) || id == 0 || !read_i32(stream, state) || !read_u8(stream, controlled_by_player) ||
-      !read_i32(stream, superfaction) || !read_u32(stream, subfactions) || !read_u8(stream, horde) ||
-      !read_u8(stream, reformed) || !read_i32(stream, economics.treasury)) {
+  if (!read_u32(stream, id) || id == 0 || !read_s32(stream, state) ||
+      !read_u8(stream, controlled_by_player) || !read_s32(stream, superfaction) ||
+      !read_u32(stream, subfactions) || !read_u8(stream, horde) || !read_u8(stream, reformed) ||
+      !read_s32(stream, economics.treasury)) {
     return false;
   }
   for (int32_t& value : economics.expenses) {
-    if (!read_i32(stream, value)) return false;
+    if (!read_s32(stream, value)) return false;
   }
   for (int32_t& value : economics.income) {
-    if (!read_i32(stream, value)) return false;
+    if (!read_s32(stream, value)) return false;
   }
   SAVED_LINKS links;
   if (!read_u32(stream, links.leader) || !read_u32(stream, links.heir) || !read_u32(stream, links.capital) ||
@@ -127,9 +113,9 @@ bool FACTION::read(INPUT_STREAM& stream) {
     if (!read_u32(stream, settlement)) return false;
   }
   uint8_t has_condition = 0;
-  if (!read_f32(stream, ranking_score) || !read_i32(stream, emergence_x) || !read_i32(stream, emergence_y) ||
-      !read_i32(stream, emergence_strength) || !read_i32(stream, economic_ai_label) ||
-      !read_i32(stream, military_ai_label) || !read_i32(stream, ai_do_not_attack) ||
+  if (!read_f32(stream, ranking_score) || !read_s32(stream, emergence_x) || !read_s32(stream, emergence_y) ||
+      !read_s32(stream, emergence_strength) || !read_s32(stream, economic_ai_label) ||
+      !read_s32(stream, military_ai_label) || !read_s32(stream, ai_do_not_attack) ||
       !read_u8(stream, re_emergent) || !read_u8(stream, has_condition) || has_condition > 1) {
     return false;
   }
@@ -158,11 +144,13 @@ bool FACTION::read(INPUT_STREAM& stream) {
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t kind = 0;
     if (!CHARACTER::read_kind(stream, kind)) return false;
-    CHARACTER* character = kind == 0 ? HF_NEW(CHARACTER, nullptr, nullptr) : HF_NEW(MAP_GENERAL, nullptr, nullptr);
+    CHARACTER* character =
+        kind == 0 ? HF_NEW(CHARACTER, nullptr, nullptr) : HF_NEW(MAP_GENERAL, nullptr, nullptr);
     characters.push_back(character);
     if (!character->read(stream)) return false;
   }
-  if (!save_check_position_marker(stream) || !read_count(stream, FACTION_SAVED_ARMY_LIMIT, ARMY_SAVED_MINIMUM, count)) {
+  if (!save_check_position_marker(stream) ||
+      !read_count(stream, FACTION_SAVED_ARMY_LIMIT, ARMY_SAVED_MINIMUM, count)) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -184,6 +172,24 @@ void FACTION::resolve_pointers() {
   for (const std::unique_ptr<CHARACTER_RECORD>& record : records) record->resolve_pointers();
   for (CHARACTER* character : characters) character->resolve_pointers();
   for (ARMY* army : armies) army->resolve_pointers();
+  // A character and its record name each other and belong to this faction;
+  // a saved pair that does not (a damaged save) loses the link, so that
+  // neither outlives the other holding it.
+  std::unordered_set<const CHARACTER_RECORD*> own_records;
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) own_records.insert(record.get());
+  std::unordered_set<const CHARACTER*> own_characters(characters.begin(), characters.end());
+  for (CHARACTER* character : characters) {
+    if (character->record != nullptr &&
+        (own_records.count(character->record) == 0 || character->record->character != character)) {
+      character->record = nullptr;
+    }
+  }
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) {
+    if (record->character != nullptr &&
+        (own_characters.count(record->character) == 0 || record->character->record != record.get())) {
+      record->character = nullptr;
+    }
+  }
 }
 
 void FACTION::post_load_pass_1() {
@@ -200,6 +206,7 @@ void FACTION::post_load_pass_1() {
 void FACTION::post_load_pass_2() {
   // A general's unit carries him: the unit's flag follows its army's link.
   for (ARMY* army : armies) {
-    for (uint32_t i = 0; i < army->unit_count; ++i) army->units[i]->generals_unit = army->units[i] == army->general_unit;
+    for (uint32_t i = 0; i < army->unit_count; ++i)
+      army->units[i]->generals_unit = army->units[i] == army->general_unit;
   }
 }

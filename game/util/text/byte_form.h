@@ -46,6 +46,16 @@ inline bool read_u32(INPUT_STREAM& stream, uint32_t& value) {
   return true;
 }
 
+// A signed 32-bit value as the u32 of its two's-complement bits.
+inline bool write_s32(OUTPUT_FILE& file, int32_t value) { return write_u32(file, static_cast<uint32_t>(value)); }
+
+inline bool read_s32(INPUT_STREAM& stream, int32_t& value) {
+  uint32_t bits;
+  if (!read_u32(stream, bits)) return false;
+  value = static_cast<int32_t>(bits);
+  return true;
+}
+
 // A 32-bit float as the u32 of its bit pattern.
 inline bool write_f32(OUTPUT_FILE& file, float value) { return write_u32(file, std::bit_cast<uint32_t>(value)); }
 

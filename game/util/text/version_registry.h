@@ -103,6 +103,12 @@ class VERSION_REGISTRY {
 // An equal function added twice is kept once; at most 32 are kept.
 void add_version_registration(VERSION_REGISTRATION registration);
 
+// A source file's keys join the registry before main runs through a static
+// object of this type: `const VERSION_KEYS my_keys(my_register_versions);`.
+struct VERSION_KEYS {
+  explicit VERSION_KEYS(VERSION_REGISTRATION registration) { add_version_registration(registration); }
+};
+
 // The save reader's load mode: 0 normal; 1 and 2 select older layouts of a
 // few records (the win conditions' base part, the events of versions 1 and
 // 2). Set by whoever reads a save; 0 at start.

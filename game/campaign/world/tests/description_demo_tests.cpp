@@ -24,6 +24,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/campaign_header.h"
 #include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/shell/database_loader.h"
@@ -130,39 +131,9 @@ struct CAMPAIGN_TURNS {
   }
 };
 
-class DESCRIPTION_DEMO : public ::testing::Test {
+class DESCRIPTION_DEMO : public SAMPLE_CAMPAIGN_TEST {
  protected:
-  void SetUp() override {
-    folder.copy_sample_data();
-    data_error_reset();
-    ASSERT_TRUE(load_all_databases()) << data_error_text();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
-    raised_events().clear();
-  }
-  void TearDown() override {
-    get_world()->clear();
-    destroy_battle_block();
-    destroy_campaign_block();
-    destroy_front_end_block();
-    unload_all_databases();
-    raised_events().clear();
-    data_error_reset();
-  }
-
-  // The sample campaign set up by name, every allowed faction in a slot,
-  // blue_house the human player; then the world built from it.
-  static bool build(uint32_t seed) {
-    GAME_SETUP setup;
-    setup.set_up_by_name("", "imperial_campaign", false, false, true);
-    if (setup.valid == 0) return false;
-    setup.seed = seed;
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    for (GAME_SETUP_SLOT& slot : slots) slot.clear();
-    GAME_SETUP_SLOT::reset_all(slots, setup.playable_factions, FACTION_SET(BLUE));
-    return get_world()->build(world_setup_of(setup, slots));
-  }
+  static bool build(uint32_t seed) { return build_sample_campaign(seed); }
 
   static CAMPAIGN_TURNS play_thirty_turns(uint32_t seed) {
     CAMPAIGN_TURNS run;
@@ -186,8 +157,6 @@ class DESCRIPTION_DEMO : public ::testing::Test {
     world.clear();
     return run;
   }
-
-  SHELL_TEST_FOLDER folder;
 };
 
 }  // namespace

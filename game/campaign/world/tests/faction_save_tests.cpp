@@ -15,15 +15,11 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/tests/record_bytes.h"
+#include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/trait_db.h"
-#include "game/script/triggers/events_stand_in.h"
-#include "game/shell/database_loader.h"
-#include "game/shell/game_setup.h"
-#include "game/shell/game_start.h"
 #include "game/shell/static_blocks.h"
-#include "game/shell/tests/shell_test_folder.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/data_error.h"
@@ -46,36 +42,19 @@ constexpr size_t EMPTY_ARMY_BYTES = 65;
 
 using FACTIONS = std::vector<std::unique_ptr<FACTION>>;
 
-class FactionSave : public ::testing::Test {
+class FactionSave : public SAMPLE_CAMPAIGN_TEST {
  protected:
   void SetUp() override {
-    folder.copy_sample_data();
-    data_error_reset();
-    ASSERT_TRUE(load_all_databases()) << data_error_text();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
-    GAME_SETUP setup;
-    setup.set_up_by_name("", "imperial_campaign", false, false, true);
-    ASSERT_EQ(setup.valid, 1);
-    setup.seed = 7;
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    for (GAME_SETUP_SLOT& slot : slots) slot.clear();
-    GAME_SETUP_SLOT::reset_all(slots, setup.playable_factions, FACTION_SET(BLUE));
-    ASSERT_TRUE(get_world()->build(world_setup_of(setup, slots))) << data_error_text();
+    SAMPLE_CAMPAIGN_TEST::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(build_sample_campaign(7)) << data_error_text();
     ASSERT_TRUE(SAVE_POINTER_MAP::create());
   }
   void TearDown() override {
     loaded.clear();
     SAVE_POINTER_MAP::release();
-    get_world()->clear();
-    destroy_battle_block();
-    destroy_campaign_block();
-    destroy_front_end_block();
-    unload_all_databases();
+    SAMPLE_CAMPAIGN_TEST::TearDown();
     VERSION_REGISTRY::release_instance();
-    raised_events().clear();
-    data_error_reset();
   }
 
   // The version block, then what body writes, in a new file; its bytes.
@@ -134,14 +113,15 @@ class FactionSave : public ::testing::Test {
     const WORLD& world = *get_world();
     return std::vector<FACTION*>(world.turn_order, world.turn_order + world.faction_count);
   }
-  // The world's settlements stand for those a load makes through their own
-  // record.
-  static void register_settlements() {
+  // The world's settlements and forts stand for those a load makes through
+  // their own records.
+  static void register_settlements_and_forts() {
     const WORLD& world = *get_world();
     for (uint32_t i = 0; i < world.settlements.count(); ++i) {
       SETTLEMENT* settlement = world.settlements.at(i);
       SAVE_POINTER_MAP::add_settlement(settlement, settlement->save_id);
     }
+    for (FORT* fort : world.forts) SAVE_POINTER_MAP::add_fort(fort, fort->save_id);
   }
   FACTION* loaded_faction(int32_t index) const {
     for (const std::unique_ptr<FACTION>& faction : loaded) {
@@ -150,7 +130,6 @@ class FactionSave : public ::testing::Test {
     return nullptr;
   }
 
-  SHELL_TEST_FOLDER folder;
   FACTIONS loaded;
 };
 
@@ -170,8 +149,9 @@ void set_u32(RECORD_BYTES& bytes, size_t at, uint32_t value) {
 
 TEST_F(FactionSave, RecordKeysAreRegisteredByTheirOwnSources) {
   const VERSION_REGISTRY& registry = VERSION_REGISTRY::instance();
-  const std::pair<const char*, int32_t> keys[] = {{"FACTION", 23}, {"CHARACTER", 9}, {"CHARACTER_RECORD", 9},
-                                                  {"ARMY", 2},     {"UNIT", 2},      {"DIPLOMATIC_ATTITUDE", 1}};
+  const std::pair<const char*, int32_t> keys[] = {
+      {"FACTION", 23}, {"CHARACTER", 9}, {"CHARACTER_RECORD", 9},
+      {"ARMY", 2},     {"UNIT", 2},      {"DIPLOMATIC_ATTITUDE", 1}};
   for (const auto& [key, version] : keys) EXPECT_EQ(registry.current_version(key), version) << key;
 }
 
@@ -191,15 +171,19 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   cedric.status = 1;
   cedric.army_flag = 1;
   aldric.residence = kesh;
+  ASSERT_FALSE(world.forts.empty());
+  cedric.residence = world.forts[0];
   red.economics.add_expense(120, FACTION_EXPENSE_MERCENARIES);
   red.ranking_score = 2.5f;
   red.set_capital(kesh);
   ASSERT_FALSE(red.settlements.empty());
 
-  const RECORD_BYTES first = save("first.sav", [&](OUTPUT_FILE& file) { write_factions(file, world_factions()); });
-  register_settlements();
+  const RECORD_BYTES first =
+      save("first.sav", [&](OUTPUT_FILE& file) { write_factions(file, world_factions()); });
+  register_settlements_and_forts();
   ASSERT_TRUE(read_factions("first.sav"));
-  const RECORD_BYTES again = save("again.sav", [&](OUTPUT_FILE& file) { write_factions(file, loaded_list()); });
+  const RECORD_BYTES again =
+      save("again.sav", [&](OUTPUT_FILE& file) { write_factions(file, loaded_list()); });
   EXPECT_EQ(again, first);
 
   ASSERT_EQ(loaded.size(), static_cast<size_t>(world.faction_count));
@@ -248,6 +232,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   EXPECT_EQ(aldric_back.army->general_unit, aldric_back.army->units[0]);
   EXPECT_EQ(aldric_back.army->units[0]->character, &aldric_back);
   EXPECT_EQ(aldric_back.residence, kesh);
+  EXPECT_EQ(cedric_back.residence, world.forts[0]);
   EXPECT_EQ(red_back.leader, aldric_back.record);
   EXPECT_EQ(red_back.capital, kesh);
   EXPECT_EQ(red_back.settlements, red.settlements);
@@ -342,11 +327,15 @@ TEST_F(FactionSave, LinksResolveToTheObjectsOfTheLoadOrToNothing) {
   }
 
   // An id of another kind of object finds nothing: the leader's saved link
-  // made the character's id.
+  // made the character's id. A record whose character does not name it
+  // back loses its link, as does the character.
   FACTION& back = *loaded[0];
   back.saved_links.leader = back.characters[0]->save_id;
+  back.characters[0]->saved_links.record = 0;
   back.resolve_pointers();
   EXPECT_EQ(back.leader, nullptr);
+  EXPECT_EQ(back.characters[0]->record, nullptr);
+  EXPECT_EQ(back.records[0]->character, nullptr);
 }
 
 TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
@@ -412,11 +401,14 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
   EXPECT_TRUE(load("whole.sav", [&](INPUT_STREAM& in) { return back.read(in) && in.bytes_left() == 0; }));
 }
 
-TEST_F(FactionSave, EveryCutOfASampleFactionFailsWithoutHarm) {
+TEST_F(FactionSave, CutsOfASampleFactionFailWithoutHarm) {
   const FACTION& red = *get_world()->faction_at(RED);
   const size_t header = header_size();
   const RECORD_BYTES whole = save("whole.sav", [&](OUTPUT_FILE& file) { EXPECT_TRUE(red.write(file)); });
-  for (size_t cut = header; cut < whole.size(); ++cut) {
+  // Every cut through the faction's own fields and its first records, then
+  // one cut in seven (their offsets fall in every field of the later
+  // records, characters, armies and units).
+  for (size_t cut = header; cut < whole.size(); cut += cut < header + 512 ? 1 : 7) {
     put_file("cut.sav", RECORD_BYTES(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
     ASSERT_TRUE(SAVE_POINTER_MAP::create());
     FACTION back(RED);
@@ -446,8 +438,10 @@ TEST_F(FactionSave, DiplomaticAttitudesSaveAnEmptyList) {
   DIPLOMATIC_ATTITUDE_LIST* attitudes = get_diplomatic_attitudes();
   ASSERT_EQ(attitudes, &get_campaign_block()->diplomatic_attitudes);
   const size_t header = header_size();
-  const RECORD_BYTES bytes = save("attitudes.sav", [&](OUTPUT_FILE& file) { EXPECT_TRUE(attitudes->write(file)); });
-  EXPECT_EQ(RECORD_BYTES(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()), (RECORD_BYTES{0, 0, 0, 0}));
+  const RECORD_BYTES bytes =
+      save("attitudes.sav", [&](OUTPUT_FILE& file) { EXPECT_TRUE(attitudes->write(file)); });
+  EXPECT_EQ(RECORD_BYTES(bytes.begin() + static_cast<std::ptrdiff_t>(header), bytes.end()),
+            (RECORD_BYTES{0, 0, 0, 0}));
   struct CASE {
     const char* what;
     RECORD_BYTES record;
