@@ -183,7 +183,7 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(leader->get_army(), army);
   EXPECT_EQ(army->get_faction(), rebels);
   ASSERT_EQ(army->unit_count, 1u);
-  EXPECT_EQ(army->units[0]->type_index, type_index("kb_bodyguard"));
+  EXPECT_EQ(army->units[0]->get_type_index(), type_index("kb_bodyguard"));
   EXPECT_EQ(army->general_unit, army->units[0]);
   EXPECT_EQ(leader->unit, army->units[0]);
 
