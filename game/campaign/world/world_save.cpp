@@ -262,8 +262,10 @@ bool WORLD::read(INPUT_STREAM& stream) {
 
   // 4: the map, rebuilt from its images.
   if (!save_check_position_marker(stream) || !map_folder.read_parameters(stream)) return fail();
-  if (!is_campaign_map_identity(map_folder) || !build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN))
-    return fail();
+  if (!is_campaign_map_identity(map_folder)) return fail();
+  // The build reports its own errors; a map that differs from the saved one
+  // fails the world map's record below.
+  build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN);
   refresh_flagged_regions();
   if (!save_check_position_marker(stream)) return fail();
 

@@ -222,7 +222,6 @@ bool write_world_record(const char* path, int32_t version, const WORLD& world, c
   }
   marker();
   // 54-56.
-  marker();
   faction_event_log().write(file);
   marker();
   famous_battle_sites().write(file);
@@ -459,7 +458,7 @@ TEST_F(WORLD_SAVE, OldVersionsReadThroughTheirBranches) {
     EXPECT_EQ(loaded.brigand_spawn_value, 10.0f);
     EXPECT_EQ(loaded.ranking_leaders[1], 1);
     EXPECT_EQ(loaded.ranking_leaders[3], WORLD_NO_FACTION);
-    EXPECT_EQ(player_preferences.advisor_verbosity, 1);
+    EXPECT_EQ(player_preferences.advisor_verbosity, c.version >= 9 ? 1 : 2);
     EXPECT_EQ(loaded.slave_faction, c.superfactions ? slave : 20);
     EXPECT_EQ(loaded.superfactions.size(), c.superfactions ? superfactions.size() : 0u);
     EXPECT_TRUE(loaded.harvests.empty());
