@@ -312,10 +312,15 @@ bool SETTLEMENT::read(INPUT_STREAM& stream) {
     }
     add_garrison(army);
   }
+  // The garrison army is the saved link, not the first army taken.
+  garrison_army = nullptr;
   return true;
 }
 
 void SETTLEMENT::resolve_pointers() {
+  // Only a settlement this load made holds saved ids; one made otherwise
+  // (the fix-up also runs over a world built in place) keeps its links.
+  if (SAVE_POINTER_MAP::find_settlement(save_id) != this) return;
   governor = SAVE_POINTER_MAP::find_character(saved_governor_id);
   garrison_army = SAVE_POINTER_MAP::find_army(saved_garrison_army_id);
   saved_governor_id = 0;

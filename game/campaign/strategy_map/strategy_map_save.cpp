@@ -346,6 +346,10 @@ bool resolve_port_pointers(std::vector<PORT*>& ports, bool ok) {
       }
       port->settlement = settlement;
       settlement->port = port;
+    } else if (!port->settlement) {
+      delete port;
+      ok = false;
+      continue;
     }
     kept.push_back(port);
   }

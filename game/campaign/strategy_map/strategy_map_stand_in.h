@@ -375,7 +375,9 @@ void set_strategy_map(STRATEGY_MAP* map);
 // and places them on their tiles in saved order; false on a damaged record
 // (objects made so far stay in the list). The resolvers turn the saved
 // settlement links into settlements and answer ok && every link found; a
-// port whose settlement is not found is deleted and leaves the list.
+// port left without a settlement (none saved, none found, or its settlement
+// already has another) would have no owner: it is deleted and leaves the
+// list.
 bool write_port_list(OUTPUT_FILE& file, const std::vector<PORT*>& ports);
 bool read_port_list(INPUT_STREAM& stream, std::vector<PORT*>& ports);
 bool resolve_port_pointers(std::vector<PORT*>& ports, bool ok);

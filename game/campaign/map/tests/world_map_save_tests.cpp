@@ -9,7 +9,7 @@
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/util/save_pointer_map.h"
-#include "game/shell/tests/byte_form_files.h"
+#include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"
 
@@ -22,24 +22,17 @@ class WorldMapSave : public ::testing::Test {
  protected:
   void SetUp() override {
     for (WORLD_MAP* map : {&saved, &loaded}) map->set_size(8, 4, 3);
-    std::vector<uint8_t> block =
-        files.written([](OUTPUT_FILE& file) { VERSION_REGISTRY::instance().write(file); });
-    INPUT_FILE input;
-    ASSERT_TRUE(files.open(input, block));
-    ASSERT_TRUE(VERSION_REGISTRY::instance().read(input));
+    ASSERT_TRUE(files.use_program_versions());
     ASSERT_TRUE(SAVE_POINTER_MAP::create());
   }
   void TearDown() override { SAVE_POINTER_MAP::release(); }
 
-  std::vector<uint8_t> bytes_of(const std::function<bool(OUTPUT_FILE&)>& write) {
-    return files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(write(file)); });
-  }
+  std::vector<uint8_t> bytes_of(const std::function<bool(OUTPUT_FILE&)>& write) { return files.bytes_of(write); }
   bool read_back(const std::vector<uint8_t>& bytes, const std::function<bool(INPUT_STREAM&)>& read) {
-    INPUT_FILE input;
-    return files.open(input, bytes) && read(input);
+    return files.read_back(bytes, read);
   }
 
-  BYTE_FORM_FILES files;
+  SAVED_RECORD_FILES files;
   WORLD_MAP saved, loaded;
 };
 

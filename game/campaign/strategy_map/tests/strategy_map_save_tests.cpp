@@ -8,11 +8,11 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/resource_db.h"
 #include "game/util/save_pointer_map.h"
-#include "game/shell/tests/byte_form_files.h"
 #include "game/util/save_id.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
@@ -39,12 +39,7 @@ class StrategyMapSave : public ::testing::Test {
     use(saved_map, saved_strategy, saved_resources);
     reset_save_ids();
     data_error_reset();
-    // The saved versions are those of this program's own block.
-    std::vector<uint8_t> block =
-        files.written([](OUTPUT_FILE& file) { VERSION_REGISTRY::instance().write(file); });
-    INPUT_FILE input;
-    ASSERT_TRUE(files.open(input, block));
-    ASSERT_TRUE(VERSION_REGISTRY::instance().read(input));
+    ASSERT_TRUE(files.use_program_versions());
     ASSERT_TRUE(SAVE_POINTER_MAP::create());
   }
   void TearDown() override {
@@ -80,17 +75,12 @@ class StrategyMapSave : public ::testing::Test {
     set_resource_manager(&resources);
   }
 
-  // The bytes a writer leaves in a file.
-  std::vector<uint8_t> bytes_of(const std::function<bool(OUTPUT_FILE&)>& write) {
-    return files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(write(file)); });
-  }
-  // Reads bytes back through a file.
+  std::vector<uint8_t> bytes_of(const std::function<bool(OUTPUT_FILE&)>& write) { return files.bytes_of(write); }
   bool read_back(const std::vector<uint8_t>& bytes, const std::function<bool(INPUT_STREAM&)>& read) {
-    INPUT_FILE input;
-    return files.open(input, bytes) && read(input);
+    return files.read_back(bytes, read);
   }
 
-  BYTE_FORM_FILES files;
+  SAVED_RECORD_FILES files;
   WORLD_MAP saved_map, loaded_map;
   STRATEGY_MAP saved_strategy, loaded_strategy;
   RESOURCE_MANAGER saved_resources, loaded_resources;
@@ -113,7 +103,8 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
                            [](SCRIPT_READER& reader) { return landmark_db().read(reader); }));
   ASSERT_TRUE(read_text_db("descr_sm_resources.txt", "mine m.hfm\ntype grain\ntrade_value 2\nicon g.tga\ntype iron\ntrade_value 4\nicon i.tga\n",
                            [](SCRIPT_READER& reader) { return resource_db().read(reader); }));
-  SETTLEMENT town;
+  // The settlement of the save and the one the load made of it.
+  SETTLEMENT town, loaded_town;
   const CULTURE& barbarian = *culture_db().culture(1);
 
   FORT* fort = new FORT(3, &town);
@@ -123,7 +114,8 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
   forts = {fort, new FORT(21, &town)};
   saved_strategy.place_object(forts[0], 9, 2);
   saved_strategy.place_object(forts[1], 9, 2);  // second on the same tile
-  PORT* port = new PORT(nullptr);
+  PORT* port = new PORT(&town);
+  town.port = port;
   port->level = 3;
   port->fishing_village = &culture_db().culture(0)->fishing_village;
   ports = {port};
@@ -170,15 +162,18 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
            loaded_landmarks.read(stream) && loaded_fog.read(stream) && loaded_strategy.read(stream) &&
            loaded_strategy.read_roads(stream);
   }));
-  // The load made the settlement again: the links resolve, as the post-load
-  // fix-up does before the game is saved again.
+  // The links resolve, as the post-load fix-up does before the game is
+  // saved again.
   EXPECT_EQ(loaded_forts[0]->saved_site, town.save_id);
-  ASSERT_TRUE(SAVE_POINTER_MAP::add_settlement(&town, town.save_id));
+  loaded_town.save_id = town.save_id;
+  ASSERT_TRUE(SAVE_POINTER_MAP::add_settlement(&loaded_town, town.save_id));
   EXPECT_TRUE(loaded_strategy.resolve_pointers());
   EXPECT_TRUE(resolve_fort_pointers(loaded_forts, resolve_port_pointers(loaded_ports, true)));
   resolve_watchtower_pointers(loaded_towers);
-  EXPECT_EQ(loaded_forts[1]->site, &town);
-  EXPECT_EQ(loaded_towers[0]->settlement, &town);
+  EXPECT_EQ(loaded_forts[1]->site, &loaded_town);
+  EXPECT_EQ(loaded_towers[0]->settlement, &loaded_town);
+  ASSERT_EQ(loaded_ports.size(), 1u);
+  EXPECT_EQ(loaded_town.port, loaded_ports[0]);
   const std::vector<uint8_t> again = bytes_of([&](OUTPUT_FILE& file) {
     return write_fort_list(file, loaded_forts) && write_port_list(file, loaded_ports) &&
            write_watchtower_list(file, loaded_towers) && loaded_resources.write(file) &&
@@ -217,6 +212,8 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
                       saved_resources.resources()[0]->save_id, saved_resources.resources()[1]->save_id})
     highest = std::max(highest, id);
   EXPECT_GT(next_save_id(), highest);
+  ports.clear();  // the settlements own their ports
+  loaded_ports.clear();
   use(saved_map, saved_strategy, saved_resources);
 }
 
@@ -242,14 +239,12 @@ TEST_F(StrategyMapSave, SettlementLinksResolveOrMiss) {
   dropped->saved_settlement = 99;
   loaded_ports = {kept, dropped, unlinked};
   EXPECT_FALSE(resolve_port_pointers(loaded_ports, true));
-  EXPECT_EQ(loaded_ports, (std::vector<PORT*>{kept, unlinked}));
+  EXPECT_EQ(loaded_ports, (std::vector<PORT*>{kept}));  // with no owner the others went
   EXPECT_EQ(kept->settlement, &known);
   EXPECT_EQ(known.port, kept);
   EXPECT_TRUE(resolve_port_pointers(loaded_ports, true));  // nothing left to resolve
   EXPECT_FALSE(resolve_port_pointers(loaded_ports, false));  // a failure before is passed on
-  known.port = nullptr;
-  delete kept;
-  loaded_ports = {unlinked};
+  loaded_ports.clear();  // the settlement owns its port
 
   loaded_towers = {new WATCHTOWER(nullptr), new WATCHTOWER(nullptr)};
   loaded_towers[0]->saved_settlement = 70;

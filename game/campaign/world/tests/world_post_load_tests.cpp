@@ -31,6 +31,7 @@ void mark_loaded(WORLD& world) {
     SETTLEMENT* settlement = world.settlements.at(i);
     SAVE_POINTER_MAP::add_settlement(settlement, settlement->save_id);
     settlement->saved_governor_id = id_of(settlement->governor);
+    settlement->saved_garrison_army_id = id_of(settlement->garrison_army);
   }
   for (int32_t f = 0; f < world.faction_count; ++f) {
     FACTION* faction = world.turn_order[f];

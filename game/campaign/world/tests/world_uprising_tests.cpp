@@ -28,8 +28,15 @@ namespace {
 enum : int32_t { RED = 0, KESHANO_BRITISH = 1, BLUE = 2, SLAVE = 3 };
 enum : int32_t { SUPERIOR = 0, INFERIOR = 1, GALLIA = 2 };
 
+// The type lookup by name looks through the types listed so far, so the
+// file lists all six; only named characters have an entry.
 constexpr char CHARACTER_TYPES[] =
     "starting_action_points\t80\n"
+    "type\t\tspy\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tassassin\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tdiplomat\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tadmiral\nactions\t\tmoving_normal\nwage_base\t0\n"
+    "type\t\tgeneral\nactions\t\tmoving_normal\nwage_base\t0\n"
     "type\t\tnamed character\nactions\t\tmoving_normal\nwage_base\t0\n"
     "faction\t\tkeshano_british\ndictionary\t0\nstrat_model\tstrat_named_keshan\n";
 constexpr char NAMES[] =
