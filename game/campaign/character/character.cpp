@@ -141,7 +141,10 @@ int32_t CHARACTER::get_max_movement_points() const { return character_type_db().
 
 void CHARACTER::set_army(ARMY* led) {
   army = led;
-  if (led) led->general = this;
+  if (led) {
+    led->general = this;
+    army_flag = 1;
+  }
 }
 
 void CHARACTER::clear_army() {

@@ -224,7 +224,8 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   int32_t get_type() const;
   int32_t get_faction() const { return record ? record->faction : 21; }
   ARMY* get_army() const { return army; }
-  // Leads army (null: none); the army takes it as its general.
+  // Leads army (null: none); the army takes it as its general and, led,
+  // the army flag is set.
   void set_army(ARMY* led);
   // Leaves the army it leads: the army loses its general, the link goes.
   void clear_army();

@@ -430,16 +430,15 @@ class WORLD {
   }
   void add_superfaction_member(int32_t faction, int32_t superfaction);
 
-  // The world record: position marker, random state, the calendar record
-  // (calendar.h, read by its saved "CALENDER" version), turn number, the
-  // game's factions, the events ("EVENT_MANAGER", event_manager.h), the
-  // victory state (win_conditions.h), the names database's draw state, the religion tally
-  // ("RELIGION_VERSION", religion.h), the portrait sets ("CHARACTER_DB",
-  // character_portraits.h), the mercenary pools ("MERCENARY_DESCRIPTION",
-  // relinked to the map's regions once read) and the legions
-  // ("LEGION_DESCRIPTION", legions.h), position marker.
+  // The world record of a campaign save (world_save.cpp): written at
+  // version 27 of "WORLD", read from every version since 2 into a cleared
+  // world. A damaged record, a bad count, an unknown faction index or a
+  // failed record of a family fails the read (the stream is closed); the
+  // write fails when a record the save needs fails.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
+  // The save's version of a record key (VERSION_REGISTRY::saved_version).
+  static int32_t saved_version(const char* key);
   // The repairs after a load (world_post_load.cpp), run once right after a
   // successful read: faction_by_index rebuilt from the turn order, the
   // current faction found through the save's pointer map by its saved id,

@@ -55,6 +55,7 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     menu()->set_current(setup, slots, program_check_log_settings, CAMPAIGN_OPTIONS());
     get_player_table()->setup(slots, 1);
     WORLD* world = get_world();
+    world->map_folder = map_folder_path(UNISTRING("small_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("small_campaign"));
     world->random.state = 0xDEADBEEF;
     world->calendar.current_date.season = 3;
     world->calendar.current_date.year = -264;
@@ -305,9 +306,14 @@ TEST_F(CAMPAIGN_SAVE_TEST, DamagedContainersFailAndLeaveTheCampaignCleared) {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {{"format 3", file}, {"magic", file}, {"cut short", file}, {"version block overruns", file}};
-  // Format number after the version block: the last u16 before the world record.
-  const size_t world_record = file.size() - (36 + RELIGION_TALLY_BYTES);
-  cases[0].bytes[world_record - 2] = 3;
+  // The format number follows the version block.
+  ASSERT_TRUE(input.open(UNISTRING("good.sav"), false));
+  RECORDED_SETUP recorded;
+  uint16_t magic = 0;
+  ASSERT_TRUE(recorded.read(input) && read_u16(input, magic) && VERSION_REGISTRY::instance().read(input));
+  const size_t format = input.position();
+  input.close();
+  cases[0].bytes[format] = 3;
   cases[1].bytes[container] ^= 0xFF;
   cases[2].bytes.resize(file.size() - 3);
   cases[3].bytes[container + 2] = 1;  // longest key 1 byte: every key overruns its cell
