@@ -31,7 +31,6 @@ namespace {
 
 constexpr int32_t WORLD_RECORD_VERSION = 27;
 constexpr int32_t OLDEST_WORLD_RECORD = 2;
-constexpr int32_t RANKINGS = 4;
 // Smallest saved harvest entry: year, an empty name's length, region.
 constexpr uint32_t HARVEST_ENTRY_MIN_BYTES = 4 + 2 + 4;
 
