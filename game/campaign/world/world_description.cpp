@@ -2,7 +2,7 @@
 // header (map type, faction lists, dates, switches), the order of the
 // sections, the attitude lines and the finishing steps. The sections
 // themselves are read in world_faction_sections.cpp, world_placements.cpp
-// and world_family.cpp; the battle set-up in world_battle_stand_in.cpp.
+// and world_family.cpp; the battle set-up section in world_battle_setup.cpp.
 #include <string>
 #include <vector>
 
