@@ -45,11 +45,6 @@ bool saved_version_is(const char* key, int32_t version) {
   return VERSION_REGISTRY::instance().saved_version(key) == version;
 }
 
-// A count of entries of entry_bytes each: within the limit and the bytes left.
-bool read_count(INPUT_STREAM& stream, uint32_t entry_bytes, uint32_t& count) {
-  return read_u32(stream, count) && count <= MAX_SAVED_ENTRIES && count <= stream.bytes_left() / entry_bytes;
-}
-
 uint32_t settlement_id(const SETTLEMENT* settlement) { return settlement ? settlement->save_id : 0; }
 
 // Where an object stands: its tile and visibility. A tile is (-1, -1) for an
@@ -122,7 +117,7 @@ bool FOG_OF_WAR_TABLE::write(OUTPUT_FILE& file) const {
 
 bool FOG_OF_WAR_TABLE::read(INPUT_STREAM& stream) {
   uint32_t count = 0;
-  if (!saved_version_is("FOG_OF_WAR_TABLE", 1) || !read_count(stream, 12, count)) return false;
+  if (!saved_version_is("FOG_OF_WAR_TABLE", 1) || !read_saved_count(stream, MAX_SAVED_ENTRIES, 12, count)) return false;
   std::vector<SIGHT> saved(count);
   for (SIGHT& sight : saved) {
     if (!read_s32(stream, sight.x) || !read_s32(stream, sight.y) || !read_s32(stream, sight.radius)) return false;
@@ -155,7 +150,7 @@ bool STRATEGY_MAP::read(INPUT_STREAM& stream) {
         read_s32(stream, battle_x) && read_s32(stream, battle_y)))
     return false;
   uint32_t count = 0;
-  if (!read_count(stream, 12, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 12, count)) return false;
   std::vector<TILE_NOTE> saved_occupied(count);
   for (TILE_NOTE& note : saved_occupied) {
     if (!read_s32(stream, note.x) || !read_s32(stream, note.y) || !read_s32(stream, note.code)) return false;
@@ -186,7 +181,7 @@ bool STRATEGY_MAP::write_roads(OUTPUT_FILE& file) const {
 
 bool STRATEGY_MAP::read_roads(INPUT_STREAM& stream) {
   uint32_t count = 0;
-  if (!saved_version_is("ROAD_MANAGER", 1) || !read_count(stream, 1, count)) return false;
+  if (!saved_version_is("ROAD_MANAGER", 1) || !read_saved_count(stream, MAX_SAVED_ENTRIES, 1, count)) return false;
   std::vector<int32_t> levels(count);
   for (int32_t& level : levels) {
     uint8_t byte = 0;
@@ -213,7 +208,7 @@ bool RESOURCE_MANAGER::write(OUTPUT_FILE& file) const {
 bool RESOURCE_MANAGER::read(INPUT_STREAM& stream) {
   if (!saved_version_is("RESOURCE_MANAGER", 1) || !saved_version_is("RESOURCE", 2)) return false;
   uint32_t count = 0;
-  if (!read_count(stream, 30, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 30, count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t id = 0;
     int32_t description = -1, resource_class = 0, value = 0;
@@ -253,7 +248,7 @@ bool LANDMARK_MANAGER::write(OUTPUT_FILE& file) const {
 bool LANDMARK_MANAGER::read(INPUT_STREAM& stream) {
   if (!saved_version_is("LANDMARK_MANAGER", 1)) return false;
   uint32_t count = 0;
-  if (!read_count(stream, 14, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 14, count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     char type_name[MAX_TYPE_NAME];
     int32_t wonder_type = 0;
@@ -289,7 +284,7 @@ bool write_port_list(OUTPUT_FILE& file, const std::vector<PORT*>& ports) {
 bool read_port_list(INPUT_STREAM& stream, std::vector<PORT*>& ports) {
   if (!saved_version_is("PORT_MANAGER", 1) || !saved_version_is("PORT", 4)) return false;
   uint32_t count = 0;
-  if (!read_count(stream, 25, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 25, count)) return false;
   const size_t first_made = ports.size();
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t id = 0, settlement = 0;
@@ -362,7 +357,7 @@ bool write_fort_list(OUTPUT_FILE& file, const std::vector<FORT*>& forts) {
 bool read_fort_list(INPUT_STREAM& stream, std::vector<FORT*>& forts) {
   if (!saved_version_is("FORT_MANAGER", 1) || !saved_version_is("FORT", 5)) return false;
   uint32_t count = 0;
-  if (!read_count(stream, 29, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 29, count)) return false;
   const size_t first_made = forts.size();
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t id = 0, site = 0;
@@ -416,7 +411,7 @@ bool write_watchtower_list(OUTPUT_FILE& file, const std::vector<WATCHTOWER*>& wa
 bool read_watchtower_list(INPUT_STREAM& stream, std::vector<WATCHTOWER*>& watchtowers) {
   if (!saved_version_is("WATCHTOWER_MANAGER", 1) || !saved_version_is("WATCHTOWER", 2)) return false;
   uint32_t count = 0;
-  if (!read_count(stream, 25, count)) return false;
+  if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 25, count)) return false;
   const size_t first_made = watchtowers.size();
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t id = 0, settlement = 0;

@@ -44,13 +44,6 @@ void faction_register_versions(VERSION_REGISTRY& registry) {
 
 const VERSION_KEYS faction_version_keys(faction_register_versions);
 
-// A list count within its limit and within what the bytes left can hold at
-// the given size per entry.
-bool read_count(INPUT_STREAM& stream, uint32_t limit, uint32_t entry_minimum, uint32_t& count) {
-  return read_u32(stream, count) && count <= limit &&
-         static_cast<uint64_t>(count) * entry_minimum <= stream.bytes_left();
-}
-
 }  // namespace
 
 bool FACTION::write(OUTPUT_FILE& file) const {
@@ -105,7 +98,7 @@ bool FACTION::read(INPUT_STREAM& stream) {
   }
   SAVED_LINKS links;
   if (!read_u32(stream, links.leader) || !read_u32(stream, links.heir) || !read_u32(stream, links.capital) ||
-      !read_count(stream, FACTION_SAVED_SETTLEMENT_LIMIT, 4, count)) {
+      !read_saved_count(stream, FACTION_SAVED_SETTLEMENT_LIMIT, 4, count)) {
     return false;
   }
   links.settlements.assign(count, 0);
@@ -130,7 +123,7 @@ bool FACTION::read(INPUT_STREAM& stream) {
   SAVE_POINTER_MAP::add_faction(this, id);
 
   if (!save_check_position_marker(stream) ||
-      !read_count(stream, FACTION_SAVED_RECORD_LIMIT, CHARACTER_RECORD_SAVED_MINIMUM, count)) {
+      !read_saved_count(stream, FACTION_SAVED_RECORD_LIMIT, CHARACTER_RECORD_SAVED_MINIMUM, count)) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -138,7 +131,7 @@ bool FACTION::read(INPUT_STREAM& stream) {
     if (!records.back()->read(stream)) return false;
   }
   if (!save_check_position_marker(stream) ||
-      !read_count(stream, FACTION_SAVED_CHARACTER_LIMIT, CHARACTER_SAVED_MINIMUM, count)) {
+      !read_saved_count(stream, FACTION_SAVED_CHARACTER_LIMIT, CHARACTER_SAVED_MINIMUM, count)) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -150,7 +143,7 @@ bool FACTION::read(INPUT_STREAM& stream) {
     if (!character->read(stream)) return false;
   }
   if (!save_check_position_marker(stream) ||
-      !read_count(stream, FACTION_SAVED_ARMY_LIMIT, ARMY_SAVED_MINIMUM, count)) {
+      !read_saved_count(stream, FACTION_SAVED_ARMY_LIMIT, ARMY_SAVED_MINIMUM, count)) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {

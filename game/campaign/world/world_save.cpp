@@ -56,14 +56,6 @@ bool skip_bytes(INPUT_STREAM& stream, uint32_t count) {
   return true;
 }
 
-// A count read from the save: false past limit or when the entries of
-// entry_bytes each could not fit in what is left of the stream.
-bool read_count(INPUT_STREAM& stream, uint32_t& count, uint32_t limit, uint32_t entry_bytes) {
-  if (!read_u32(stream, count)) return false;
-  if (count > limit) return false;
-  return static_cast<uint64_t>(count) * entry_bytes <= stream.bytes_left();
-}
-
 // The table group a faction's fog of war belongs to for a save of version;
 // WORLD_NO_FACTION for a faction with a table of its own. From version 16 a
 // superfaction and its members form one group; from 6 to 15 the keshan
@@ -270,7 +262,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
 
   // 5: players, faction sets, difficulties, ticks.
   uint32_t players = 0;
-  if (!read_count(stream, players, WORLD_FACTION_SLOTS, 8)) return fail();
+  if (!read_saved_count(stream, WORLD_FACTION_SLOTS, 8, players)) return fail();
   human_player_count = static_cast<int32_t>(players);
   for (HUMAN_PLAYER& player : human_players) player = HUMAN_PLAYER{};
   for (uint32_t i = 0; i < players; ++i) {
@@ -366,7 +358,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
 
   // 11: the factions in turn order.
   uint32_t factions = 0;
-  if (!read_count(stream, factions, WORLD_FACTION_SLOTS, 4)) return fail();
+  if (!read_saved_count(stream, WORLD_FACTION_SLOTS, 4, factions)) return fail();
   for (uint32_t i = 0; i < factions; ++i) {
     int32_t index = 0;
     if (!read_faction_index(stream, index) || index == WORLD_NO_FACTION) return fail();
@@ -433,7 +425,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   slave_faction = 20;
   if (version >= 16) {
     uint32_t count = 0;
-    if (!read_count(stream, count, WORLD_FACTION_SLOTS, 8)) return fail();
+    if (!read_saved_count(stream, WORLD_FACTION_SLOTS, 8, count)) return fail();
     superfactions.resize(count);
     for (SUPERFACTION_ENTRY& entry : superfactions) {
       if (!read_faction_index(stream, entry.superfaction) || !read_u32(stream, entry.members)) return fail();
@@ -443,7 +435,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   harvests.clear();
   if (version >= 18) {
     uint32_t count = 0;
-    if (!read_count(stream, count, UINT32_MAX, HARVEST_ENTRY_MIN_BYTES)) return fail();
+    if (!read_saved_count(stream, UINT32_MAX, HARVEST_ENTRY_MIN_BYTES, count)) return fail();
     harvests.resize(count);
     for (HARVEST_ENTRY& harvest : harvests) {
       if (!read_u32(stream, harvest.year) || !harvest.faction.read(stream) || !read_i32(stream, harvest.region))

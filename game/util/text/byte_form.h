@@ -56,6 +56,14 @@ inline bool read_s32(INPUT_STREAM& stream, int32_t& value) {
   return true;
 }
 
+// A list count of a saved record: false when the stream ends, the count is
+// above limit, or count entries of at least entry_bytes each cannot fit in
+// what is left of the stream.
+inline bool read_saved_count(INPUT_STREAM& stream, uint32_t limit, uint32_t entry_bytes, uint32_t& count) {
+  return read_u32(stream, count) && count <= limit &&
+         static_cast<uint64_t>(count) * entry_bytes <= stream.bytes_left();
+}
+
 // A 32-bit float as the u32 of its bit pattern.
 inline bool write_f32(OUTPUT_FILE& file, float value) { return write_u32(file, std::bit_cast<uint32_t>(value)); }
 
