@@ -9,9 +9,12 @@
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/regions_db.h"
 #include "game/util/enums/enum_settlement.h"
+#include "game/util/text/data_error.h"
 #include "game/util/text/file_checks.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/unistring.h"
+
+#include <new>
 
 namespace {
 
@@ -101,6 +104,7 @@ void WORLD_MAP::apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries)
 }
 
 void WORLD_MAP::clear() {
+  free_grids();
   width = 0;
   height = 0;
   tile_regions.clear();
@@ -194,6 +198,33 @@ bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
   sea.is_sea = true;
   sea.name.assign("the sea");
   database.release_name_table();
+  return true;
+}
+
+void WORLD_MAP::free_grids() {
+  delete[] sub_tiles;
+  delete[] vertices;
+  delete[] tiles;
+  sub_tiles = nullptr;
+  vertices = nullptr;
+  tiles = nullptr;
+}
+
+bool WORLD_MAP::allocate_grids() {
+  free_grids();
+  if (width < 1 || height < 1 || width > MAP_MAX_SIDE || height > MAP_MAX_SIDE) {
+    report_generic_data_error("Generic Error:\n\nThe campaign map's size %d x %d is outside 1 to %d tiles a side\n", width,
+                              height, MAP_MAX_SIDE);
+    return false;
+  }
+  sub_tiles = new (std::nothrow) SUB_TILE[static_cast<size_t>(sub_tile_columns()) * sub_tile_rows()];
+  vertices = new (std::nothrow) VERTEX[static_cast<size_t>(vertex_columns()) * vertex_rows()];
+  tiles = new (std::nothrow) TILE[static_cast<size_t>(width) * height];
+  if (!has_grids()) {
+    free_grids();
+    report_generic_data_error("Generic Error:\n\nNo memory for a campaign map of %d x %d tiles\n", width, height);
+    return false;
+  }
   return true;
 }
 

@@ -22,9 +22,13 @@
 #include <vector>
 
 #include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
+#include "zi_dudi/core/unistring.h"
+#include "zi_dudi/hf_include/dynamic_array.h"
 
 class ARMY;
+class CLIMATE_DB;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
@@ -113,8 +117,100 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   std::vector<uint8_t> tile_ground_codes;
   std::vector<uint8_t> tile_features;
 
+  WORLD_MAP() = default;
+  WORLD_MAP(const WORLD_MAP&) = delete;
+  WORLD_MAP& operator=(const WORLD_MAP&) = delete;
+  ~WORLD_MAP() { free_grids(); }
+
+  // The three grids, row by row. tile() and vertex() check nothing: callers
+  // keep 0 <= x < width and 0 <= y < height (vertex columns 0 .. 2 width,
+  // rows 0 .. 2 height).
+  int32_t vertex_columns() const { return 2 * width + 1; }
+  int32_t vertex_rows() const { return 2 * height + 1; }
+  int32_t sub_tile_columns() const { return 2 * width; }
+  int32_t sub_tile_rows() const { return 2 * height; }
+  int32_t tile_index(int32_t x, int32_t y) const { return y * width + x; }
+  TILE& tile(int32_t x, int32_t y) { return tiles[tile_index(x, y)]; }
+  const TILE& tile(int32_t x, int32_t y) const { return tiles[tile_index(x, y)]; }
+  VERTEX& vertex(int32_t column, int32_t row) { return vertices[row * vertex_columns() + column]; }
+  const VERTEX& vertex(int32_t column, int32_t row) const { return vertices[row * vertex_columns() + column]; }
+  SUB_TILE& sub_tile(int32_t column, int32_t row) { return sub_tiles[row * sub_tile_columns() + column]; }
+  const SUB_TILE& sub_tile(int32_t column, int32_t row) const { return sub_tiles[row * sub_tile_columns() + column]; }
+  // Frees the grids and allocates them for width x height, every record as
+  // at allocation. A width or height below 1 or above MAP_MAX_SIDE (or a
+  // failed allocation) leaves no grids, reports a data error and answers
+  // false; no reader or step may then run.
+  bool allocate_grids();
+  void free_grids();
+  bool has_grids() const { return tiles != nullptr && vertices != nullptr && sub_tiles != nullptr; }
+
+  // The terrain parameters ("descr_terrain.txt") and the map's identity.
+  uint8_t built = 0;
+  UNISTRING campaign_name;
+  UNISTRING map_folder;
+  float min_roughness = 50.0f;
+  float max_roughness = 150.0f;
+  float max_land_height = 3500.0f;
+  float min_sea_height = -200.0f;
+  float fractal_multiplier = 0.55f;
+  float min_latitude = 0.5235988f;
+  float max_latitude = 1.0471976f;
+  // The climate table that colours climates; callers link it before a build.
+  const CLIMATE_DB* climates = nullptr;
   int32_t width = 0;
   int32_t height = 0;
+  float height_scale = 1024.0f;
+  float lowest_vertex_height = 1e9f;
+  float highest_vertex_height = -1e9f;
+  SUB_TILE* sub_tiles = nullptr;
+  VERTEX* vertices = nullptr;
+  TILE* tiles = nullptr;
+  DYNAMIC_ARRAY<Point> river_sources;
+  DYNAMIC_ARRAY<Point> fords;
+  DYNAMIC_ARRAY<Point> volcanoes;
+  int32_t highest_chokepoint_value = 0;
+  int32_t lowest_chokepoint_value = 0;
+
+  // The map images and the parameter file (map_images.cpp,
+  // map_parameters.cpp). Each reader takes the path map_file_path gave and
+  // answers true when the file was read and applied.
+  void read_terrain_parameters(const UNISTRING& path);
+  bool write_terrain_parameters(UNISTRING path);
+  bool read_heights_hgt(const UNISTRING& path);
+  bool read_heights_image(const UNISTRING& path);
+  bool read_roughness_image(const UNISTRING& path);
+  bool read_climates_image(const UNISTRING& path);
+  bool read_ground_types_image(const UNISTRING& path);
+  bool read_features_image(const UNISTRING& path);
+  bool read_trade_routes_image(const UNISTRING& path);
+  void assign_tile_ground_types();
+  bool is_below_sea_level(int32_t x, int32_t y) const { return vertex(2 * x + 1, 2 * y + 1).height <= 0.0f; }
+
+  // The terrain steps of the build (map_rivers.cpp, map_coastlines.cpp,
+  // map_chokepoints.cpp).
+  void build_rivers();
+  void place_mountains();
+  void place_hills();
+  void build_coastlines(int32_t mode);
+  void compute_chokepoint_values();
+
+  // Tile helpers every step uses.
+  int32_t tile_neighbours(int32_t index, int32_t out[8]) const;
+  int32_t tile_ring2(int32_t index, int32_t out[12]) const;
+  uint16_t tile_seed(int32_t x, int32_t y) const;
+  void stamp_volcano(int32_t x, int32_t y, bool dormant);
+  bool has_volcano_model(int32_t x, int32_t y) const {
+    const int16_t id = tile(x, y).model_id;
+    return id >= TILE_MODEL_ACTIVE_VOLCANO_FIRST && id <= TILE_MODEL_VOLCANO_LAST;
+  }
+
+  // The first steps of the full build, from the parameter file to the
+  // chokepoint values: parameters, grids, the six images, sub-tile seeds,
+  // tile ground types, farm levels, features, trade routes, volcanoes,
+  // rivers, mountains, hills, coastlines, chokepoints. False when the grids
+  // could not be made (nothing after the parameters ran).
+  bool build_terrain(const MAP_IDENTITY& identity);
+
   std::vector<int32_t> tile_regions;
   std::vector<MAP_REGION> regions;
   std::vector<uint8_t> tile_ground;
@@ -134,6 +230,9 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
     bytes[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * per_tile + which] = value;
   }
 };
+
+// Largest width or height of a campaign map, in tiles.
+constexpr int32_t MAP_MAX_SIDE = 2048;
 
 // Side of a land block of the block map, in tiles.
 constexpr int32_t BLOCK_MAP_BLOCK = 8;
