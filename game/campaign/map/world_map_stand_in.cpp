@@ -228,6 +228,47 @@ bool WORLD_MAP::allocate_grids() {
   return true;
 }
 
+int32_t WORLD_MAP::tile_neighbours(int32_t index, int32_t out[8]) const {
+  static constexpr int32_t OFFSETS[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+  const int32_t x = index % width;
+  const int32_t y = index / width;
+  int32_t count = 0;
+  for (const auto& offset : OFFSETS) {
+    const int32_t nx = x + offset[0];
+    const int32_t ny = y + offset[1];
+    if (tile_inside(nx, ny)) out[count++] = tile_index(nx, ny);
+  }
+  return count;
+}
+
+int32_t WORLD_MAP::tile_ring2(int32_t index, int32_t out[12]) const {
+  static constexpr int32_t OFFSETS[12][2] = {{-2, 0}, {-2, 1}, {-1, 2}, {0, 2},  {1, 2},   {2, 1},
+                                             {2, 0},  {2, -1}, {1, -2}, {0, -2}, {-1, -2}, {-2, -1}};
+  const int32_t x = index % width;
+  const int32_t y = index / width;
+  int32_t count = 0;
+  for (const auto& offset : OFFSETS) {
+    const int32_t nx = x + offset[0];
+    const int32_t ny = y + offset[1];
+    if (tile_inside(nx, ny)) out[count++] = tile_index(nx, ny);
+  }
+  return count;
+}
+
+uint16_t WORLD_MAP::tile_seed(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y) || !sub_tiles) return 0;
+  const uint32_t sum = static_cast<uint32_t>(sub_tile(2 * x, 2 * y).seed) + sub_tile(2 * x + 1, 2 * y).seed +
+                       sub_tile(2 * x, 2 * y + 1).seed + sub_tile(2 * x + 1, 2 * y + 1).seed;
+  return static_cast<uint16_t>(sum);
+}
+
+void WORLD_MAP::stamp_volcano(int32_t x, int32_t y, bool dormant) {
+  int16_t id = dormant ? TILE_MODEL_DORMANT_VOLCANO_FIRST : TILE_MODEL_ACTIVE_VOLCANO_FIRST;
+  for (int32_t dy = 1; dy >= -1; --dy) {
+    for (int32_t dx = -1; dx <= 1; ++dx) tile(x + dx, y + dy).model_id = id++;
+  }
+}
+
 WORLD_MAP* get_world_map() { return current_world_map; }
 
 void set_world_map(WORLD_MAP* map) { current_world_map = map; }
