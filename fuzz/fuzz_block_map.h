@@ -18,6 +18,7 @@ inline WORLD_MAP& fuzz_block_map() {
       for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, y >= 8 ? 5 : x / 8);
     }
     map.volcanoes.append(Point{30, 2});
+    map.list_region_tiles();
   }
   return map;
 }

@@ -220,7 +220,6 @@ void event_files(uint8_t selector, const uint8_t* data, size_t size) {
   raised_events().clear();
   posted_event_messages().clear();
   disaster_display_notes().clear();
-  map.damage_notes.clear();
   set_world(nullptr);
   set_strategy_map(nullptr);
   set_world_map(nullptr);

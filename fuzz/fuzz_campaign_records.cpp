@@ -28,11 +28,10 @@
 
 namespace {
 
-void clear_recorders(WORLD_MAP& map, STRATEGY_MAP& strategy) {
+void clear_recorders(STRATEGY_MAP& strategy) {
   raised_events().clear();
   posted_event_messages().clear();
   disaster_display_notes().clear();
-  map.damage_notes.clear();
   strategy.damage_notes.clear();
   strategy.plagued.clear();
 }
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_victory_state(stream);
     reset_victory_state();
   }
-  clear_recorders(map, strategy);
+  clear_recorders(strategy);
   set_world(nullptr);
   set_strategy_map(nullptr);
   set_world_map(nullptr);

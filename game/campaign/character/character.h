@@ -81,6 +81,7 @@ class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class UNIT;
+struct DISASTER_REPORT;
 struct ANCILLARY;
 struct CHARACTER_TYPE_ENTRY;
 struct TRAIT;
@@ -237,6 +238,9 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // the game's strategy map unless it is already there.
   void register_on_tile();
   void process_arrival() { ++arrivals; }
+  // A disaster on its tile: the report lists it (the least form draws no
+  // chance of being hit).
+  void disaster_damage(DISASTER_REPORT& report);
   void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
   int32_t get_max_movement_points() const;

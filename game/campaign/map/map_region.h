@@ -68,6 +68,7 @@
 #include "zi_dudi/hf_include/dynamic_array.h"
 
 class ARMY;
+class CHARACTER;
 class FACTION;
 class FORT;
 class LANDMARK;
@@ -80,6 +81,7 @@ class SETTLEMENT;
 class STRATEGY_MAP_OBJECT;
 class WATCHTOWER;
 struct EVENT_DETAILS;
+struct REBEL_FACTION_TYPE;
 struct LAND_MASS;
 struct MAP_REGION;
 
@@ -237,9 +239,41 @@ struct MAP_REGION {
   void set_farming_level(uint32_t value) { farming_level = value < 5 ? value : 5; }
   void set_famine_threat(int32_t value) { famine_threat = value < 5 ? value : 4; }
 
-  // Recomputes hostile_strength from the region's armies, its forts'
-  // garrisons and its settlement's garrison.
+  // For every living faction, the strength of the armies in the region at
+  // war with it; a land region adds its fort garrisons at war with it and,
+  // when its owner is at war with it, the settlement's garrison.
   void update_hostile_strength();
-  // The owner's faction index; 21 without an owner.
+  // The owner of the region's settlement; 21 without one.
   int32_t owner_faction() const;
+  void recompute_settlement_statistics();
+
+  // Queries. The army lists are appended to.
+  void armies_of_owner(DYNAMIC_ARRAY<ARMY*>& out) const;
+  void armies_hostile_to(DYNAMIC_ARRAY<ARMY*>& out, const FACTION* faction) const;
+  void armies_of(DYNAMIC_ARRAY<ARMY*>& out, const FACTION* faction) const;
+  bool has_army_of(const FACTION* faction) const;
+  int32_t unit_count_of(const FACTION* faction) const;
+  int32_t strength_of(const FACTION* faction) const;
+  void collect_army_leaders(std::vector<CHARACTER*>& out) const;
+  bool is_coastal_with_port() const;
+  REGION_NEIGHBOUR* first_sea_neighbour();
+  REGION_NEIGHBOUR* find_neighbour_record(int32_t region_index);
+  bool borders_faction(int32_t faction_index) const;
+  bool has_active_resource(int32_t kind) const;
+  // The rebel type named by rebels; null (and has_rebels false) when the
+  // name is empty or unknown.
+  const REBEL_FACTION_TYPE* rebel_type() const;
+  bool has_rebels() const { return rebel_type() != nullptr; }
+  // The port of the region's settlement (ask only with a settlement).
+  PORT* port() const;
+
+  // The event on every tile of the region.
+  void apply_event(EVENT_DETAILS& event);
+
+  // Religion: the settlement's record; the shares evaluated under the
+  // influences; new shares and religion, the tally told of a change of
+  // belief.
+  void settlement_religion(BELIEF_PAIR& out) const;
+  void religion_state(BELIEF_VECTOR& out, const BELIEF_VECTOR& influences) const;
+  void set_religion(const int32_t shares[10], const BELIEF_PAIR& record);
 };

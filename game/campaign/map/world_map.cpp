@@ -74,7 +74,6 @@ int32_t WORLD_MAP::clear() {
   coastal_chains.clear();
   tile_ground_codes.clear();
   tile_features.clear();
-  damage_notes.clear();
   return 0;
 }
 
@@ -143,6 +142,15 @@ int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
   return vertex(2 * x + 1, 2 * y + 1).climate;
 }
 
+void WORLD_MAP::list_region_tiles() {
+  for (MAP_REGION& region : used_regions()) region.tiles.clear();
+  if (tiles == nullptr) return;
+  const int32_t count = width * height;
+  for (int32_t i = 0; i < count; ++i) {
+    if (has_region(tiles[i].region)) regions[tiles[i].region].tiles.append(i);
+  }
+}
+
 std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
   std::vector<int32_t> found;
   if (!has_region(region_number) || tiles == nullptr) return found;
@@ -153,29 +161,6 @@ std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
   return found;
 }
 
-void WORLD_MAP::set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement) {
-  if (region) region->settlement = settlement;
-}
-
-void WORLD_MAP::apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries) {
-  for (uint32_t i = 0; i < region_count; ++i) {
-    MAP_REGION& record = regions[i];
-    if (record.is_sea) continue;
-    for (const HARVEST_ENTRY* entry : entries) {
-      if (entry && entry->applies_to(record.index, record.owner_faction())) ++record.harvest_level;
-    }
-  }
-}
-
-int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : MAP_NO_FACTION; }
-
-void MAP_REGION::update_hostile_strength() { ++hostile_strength[0]; }
-
-void WORLD_MAP::add_army_to_region(ARMY* army, MAP_REGION* region) {
-  if (!army || !region) return;
-  army->region_index = region->index;
-  region->armies.append(army);
-}
 
 void WORLD_MAP::link_region_legions() {
   for (uint32_t i = 0; i < region_count; ++i) {
@@ -259,10 +244,12 @@ bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
     database.fill_map_region(region, database.region(i)->colour);
     region.settlement_x = i * BLOCK_MAP_BLOCK + BLOCK_MAP_BLOCK / 2;
     region.settlement_y = BLOCK_MAP_BLOCK / 2;
+    world_map->tile(region.settlement_x, region.settlement_y).settlement_tile = 1;
   }
   MAP_REGION& sea = world_map->regions[land];
-  sea.is_sea = true;
+  sea.is_sea = 1;
   sea.name.assign("the sea");
+  world_map->list_region_tiles();
   database.release_name_table();
   return true;
 }
@@ -339,6 +326,3 @@ WORLD_MAP* get_world_map() { return current_world_map; }
 
 void set_world_map(WORLD_MAP* map) { current_world_map = map; }
 
-void WORLD_MAP::region_damage(MAP_REGION* region, DISASTER_REPORT& report) {
-  damage_notes.push_back({region != nullptr ? region->index : -1, report.kind, report.strength});
-}

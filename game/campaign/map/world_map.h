@@ -1,21 +1,22 @@
-// The world map (tiles, regions, the map built from the map images) as a
-// member of the campaign block, in its least form: the size in tiles, the
-// region number and ground type of every tile and the region records
-// (map_region.h). It notes its construction and destruction in the
-// block trace (game/util/block_trace.h). The real world map replaces it here,
-// under the same name.
+// WORLD_MAP: the one campaign map, a member of the campaign block (its life
+// is noted in the block trace, game/util/block_trace.h): the terrain
+// parameters and identity, the tile grid (TILE, map_tile.h) with the vertex
+// and sub-tile grids at double resolution, the river sources, fords and
+// volcanoes, 200 inline regions (MAP_REGION, map_region.h) of which
+// region_count are in use, 20 land masses and the coastal chains. A tile
+// index is y x width + x; the grids are stored row by row.
 //
-// build_world_map_from_images makes a block map from the campaign's regions
-// database instead of its images: land region i (in the order of
+// build_world_map_from_images still makes a block map from the campaign's
+// regions database instead of its images: land region i (in the order of
 // "descr_regions.txt") covers columns 8i .. 8i+7 of rows 0-7 with its
 // settlement tile at (8i + 4, 4); rows 8 and 9 are one sea region (ground 12,
 // sea_shallow), whose index is the land region count. Land tiles are ground 0
-// (fertile_low); every tile has climate 0; there are no ports or volcanoes.
+// (fertile_low); every vertex has climate 0; there are no ports or
+// volcanoes. The grids, each region's tile list, the settlement tiles and
+// the sea flag are filled as the real build fills them.
 //
-// WORLD_MAP fields: width and height in tiles, the region number per tile,
-// the regions (their addresses hold until the next set_size, set_regions or
-// build), the ground type and climate per tile (row by row). get_world_map
-// answers null while no campaign block exists. Main thread only.
+// get_world_map answers null while no campaign block exists. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -30,12 +31,16 @@
 
 class ARMY;
 class CLIMATE_DB;
+class FACTION;
+class FORT;
+class LANDMARK;
+class RESOURCE;
+class WATCHTOWER;
+struct EVENT_DETAILS;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class UNISTRING;
-struct DISASTER_REPORT;
-struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
 
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
@@ -92,12 +97,9 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // The region's tiles as y x width + x, in row order; empty for an index
   // outside the regions.
   std::vector<int32_t> region_tiles(int32_t region) const;
-  void set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement);
-  // Places the army in the region: its region index and the region's armies.
-  void add_army_to_region(ARMY* army, MAP_REGION* region);
-  // Every land region to which one of the entries applies (its index and
-  // owner) counts one more harvest per entry; the sea is skipped.
-  void apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries);
+  // Each region's tiles list from the tile grid, in tile order (what the
+  // regions build does; the block map and tests paint regions first).
+  void list_region_tiles();
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
@@ -122,14 +124,67 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   bool read(INPUT_STREAM& stream);
   bool resolve_pointers();
 
-  // A disaster on the region: damage levels of the report's kind on its
-  // tiles, then its settlements and characters. Here it only records the
-  // region (-1 for none) with the report's kind and strength.
-  void region_damage(MAP_REGION* region, DISASTER_REPORT& report);
-  struct DAMAGE_NOTE {
-    int32_t region, kind, strength;
-  };
-  std::vector<DAMAGE_NOTE> damage_notes;
+  // Region contents (world_map_regions.cpp). No index is checked: callers
+  // pass regions below region_count.
+  // add: nothing when already in that region's list; else out of its old
+  // region first, appended, its region index set, the hostile strength of
+  // the region recomputed. remove: -1 when the army is in no region; else
+  // swap-removed from its region (when listed), index -1, strength
+  // recomputed; answers the region it left. clear: every army of the region
+  // gets index -1, no strengths recomputed.
+  void add_army_to_region(ARMY* army, int32_t region);
+  int32_t remove_army_from_region(ARMY* army);
+  void clear_region_armies(int32_t region);
+  void add_fort_to_region(FORT* fort, int32_t region);
+  // From the region the fort reports for itself; nothing when not listed.
+  void remove_fort_from_region(FORT* fort);
+  void add_watchtower_to_region(WATCHTOWER* tower, int32_t region);
+  void add_resource_to_region(int32_t region, RESOURCE* resource);
+  void set_region_landmark(int32_t region, LANDMARK* landmark);
+  // The settlement (null none) and its owner become the region's; the
+  // resources of the region are told the settlement.
+  void set_region_settlement(int32_t region, SETTLEMENT* settlement);
+  // The faction (not null) owns the region: the factions' region lists, the
+  // landmark's owner, the neighbour scans (old owner, new owner, then the
+  // owner of each neighbour region in list order), every tile's owner and
+  // owner_changed, the renderer, the settlement's statistics.
+  void set_region_owner(int32_t region, FACTION* faction);
+  void set_has_trade_route_tile(int32_t region) { regions[region].has_trade_route_tile = 1; }
+  void clear_mercenary_pools();
+  // Index of the region's first neighbour that is sea; -1 none.
+  int32_t first_sea_neighbour_index(int32_t region);
+  // The region of the first tile, in growing square rings around (x, y),
+  // whose region is (or is not) sea; the region of (x, y) when none.
+  int32_t nearest_region_of_kind(int32_t x, int32_t y, bool sea) const;
+
+  // Tile queries (no range checks but where said).
+  bool is_near_sea(int32_t x, int32_t y) const;
+  bool is_sea_coast_tile(int32_t x, int32_t y) const { return tile(x, y).coastal_sea != 0; }
+  bool has_road(int32_t x, int32_t y) const { return tile(x, y).road_level != 0 && tile(x, y).road_level != 4; }
+  bool has_river(int32_t x, int32_t y) const { return tile(x, y).river != 0 || tile(x, y).river_source != 0; }
+  // 0 cleared or no forest, 1 sparse, 3 dense.
+  int32_t forest_density(int32_t x, int32_t y) const;
+  // Farmland at a vertex: false off the grids; else the vertex's farm level
+  // is set and the tile's region farms at least that level.
+  bool farm_at_vertex(int32_t vx, int32_t vy) const;
+  bool farm_at_tile(int32_t x, int32_t y) const { return farm_at_vertex(2 * x + 1, 2 * y + 1); }
+  // Whether a step between adjacent tiles crosses the target straight: by
+  // its river crossing piece (108/109 along a column, 110/111 along a row)
+  // with no road beside it, or, without a model, unless the target's and
+  // the next tile's passage bits across the step are both set.
+  bool is_straight_crossing(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y) const;
+
+  // Devastation and events.
+  void devastate_tile(Point at);
+  // A disaster on a tile: the levels from the event's report (min(strength
+  // / 10, 7) for its kind, the other two cleared), then the tile's
+  // settlements, or without one its characters, take the report.
+  void apply_event_to_tile(Point at, EVENT_DETAILS& event);
+  void refresh_region_roads(int32_t region);
+  // The summer harvest: random seeds per land mass, the year's scheduled
+  // harvests, spreading to the rest, then harvest levels, famine threats
+  // and the recovery of devastated tiles.
+  void yearly_harvest();
 
   // Tile bytes the battle world reads: the ground code (0..43) and two
   // feature bytes per tile, 0 until set (tests set them); off the map a read

@@ -109,13 +109,13 @@ bool WORLD_MAP::resolve_pointers() {
     MAP_REGION& region = regions[i];
     SETTLEMENT* settlement = SAVE_POINTER_MAP::find_settlement(region.saved_settlement);
     if (region.saved_settlement != 0 && !settlement) all_found = false;
-    set_region_settlement(&region, settlement);
+    set_region_settlement(static_cast<int32_t>(i), settlement);
     region.saved_settlement = 0;
     region.armies.clear();
     for (uint32_t id : region.saved_armies) {
       ARMY* army = SAVE_POINTER_MAP::find_army(id);
       if (army) {
-        add_army_to_region(army, &region);
+        add_army_to_region(army, static_cast<int32_t>(i));
       } else {
         all_found = false;
       }

@@ -153,7 +153,8 @@ void register_loaded_settlement(SETTLEMENT* settlement, bool displayed) {
     }
     if (displayed) map->register_settlement_display(settlement);
   }
-  if (WORLD_MAP* map = get_world_map()) map->set_region_settlement(map->region(settlement->region), settlement);
+  WORLD_MAP* map = get_world_map();
+  if (map != nullptr && map->has_region(settlement->region)) map->set_region_settlement(settlement->region, settlement);
   if (WORLD* world = get_world()) {
     if (settlement->name.equals_text("Kesh")) world->set_kesh_settlement(settlement);
     if (settlement->name.equals_text("Constantinople")) world->set_constantinople_settlement(settlement);

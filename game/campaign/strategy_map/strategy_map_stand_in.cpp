@@ -299,3 +299,8 @@ bool GARRISON_OBJECT::has_room_for_characters(int32_t count) const {
 void FOG_OF_WAR_TABLE::apply_sight(const CHARACTER& character, bool adding) {
   applied.push_back({&character, character.tile_x, character.tile_y, adding});
 }
+
+int32_t FORT::get_region() const {
+  const WORLD_MAP* map = get_world_map();
+  return map != nullptr ? map->region_index_at(tile_x, tile_y) : -1;
+}

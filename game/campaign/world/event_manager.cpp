@@ -120,7 +120,11 @@ class EARTHQUAKE_KIND : public EVENT_KIND {
     const MAP_TILE_POSITION at = event.positions[0];
     raise_disaster(0);
     DISASTER_REPORT report(0, static_cast<int32_t>(12u * event.scale));
-    map()->region_damage(map()->region_at(at.x, at.y), report);
+    if (MAP_REGION* region = map()->region_at(at.x, at.y)) {
+      event.report = &report;
+      region->apply_event(event);
+      event.report = nullptr;
+    }
     if (!visible(at.x, at.y)) return;
     const int32_t display = register_disaster_display(3, static_cast<float>(at.x), 0.0f, static_cast<float>(at.y),
                                                       2.0f * static_cast<float>(event.scale));
@@ -136,7 +140,11 @@ class FLOOD_KIND : public EVENT_KIND {
     const MAP_TILE_POSITION at = event.positions[0];
     raise_disaster(1);
     DISASTER_REPORT report(1, static_cast<int32_t>(4u * event.scale));
-    map()->region_damage(map()->region_at(at.x, at.y), report);
+    if (MAP_REGION* region = map()->region_at(at.x, at.y)) {
+      event.report = &report;
+      region->apply_event(event);
+      event.report = nullptr;
+    }
     if (!visible(at.x, at.y)) return;
     start_flood_display(at.x, at.y, static_cast<int32_t>(event.scale / 2));
     post_flood_message(at.x, at.y, report.kind, report.strength);

@@ -192,7 +192,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
     general->tile_y = tile_y;
     ARMY* army = HF_NEW(ARMY, general, false);
     general->set_army(army);
-    if (region != nullptr) map->add_army_to_region(army, region);
+    if (region != nullptr) map->add_army_to_region(army, region->index);
     faction->add_army(army);
     army->set_battle_position(slot_values.position_x, slot_values.position_z, slot_values.heading);
     const BATTLE_SETUP& units = slot.army;
@@ -233,7 +233,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
     if (battle_setup.settlement_name.length() != 0) settlement->display_name = battle_setup.settlement_name;
     if (region != nullptr) {
       settlement->region = region->index;
-      map->set_region_settlement(region, settlement);
+      map->set_region_settlement(region->index, settlement);
     }
   }
   const bool siege = settlement == nullptr && battle_setup.siege != 0;

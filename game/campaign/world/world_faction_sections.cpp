@@ -556,7 +556,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
   } else {
     character.set_army(army);
   }
-  if (world_map && region) world_map->add_army_to_region(army, region);
+  if (world_map && region) world_map->add_army_to_region(army, region->index);
 
   reader.next_line();
   if (!reader.is_keyword("unit")) {

@@ -137,7 +137,7 @@ bool WORLD::settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_ar
       settlements.add(village);
       village->init_garrison();
       village->set_region(region, x, y);
-      map->set_region_settlement(region, village);
+      map->set_region_settlement(region->index, village);
       if (!village->has_garrison_army()) village->set_rebel_garrison(region->rebel_garrison);
       if (FACTION* owner = get_faction(slave)) owner->settlements.push_back(village);
     }

@@ -333,7 +333,7 @@ bool read_garrison(SCRIPT_READER& reader, WORLD_MAP& map, SETTLEMENT* settlement
   army->faction = get_faction(settlement->get_owner());
   army->set_location_info(settlement, settlement->get_region());
   settlement->add_garrison(army);
-  map.add_army_to_region(army, map.region(settlement->get_region()));
+  if (map.has_region(settlement->get_region())) map.add_army_to_region(army, settlement->get_region());
   while (keyword_line(reader, "unit")) {
     const char* type_name = reader.read_field();
     UNIT* unit = UNIT_DB::raise_unit(map.region(settlement->get_region()), unit_db().index_of(type_name),

@@ -56,10 +56,10 @@ TEST_F(WorldMapSave, MapIdentityRoundTripsAndRefusesACutRecord) {
 TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
   SETTLEMENT town, lost_town;
   ARMY army, lost_army;
-  saved.set_region_settlement(&saved.regions[0], &town);
-  saved.add_army_to_region(&army, &saved.regions[0]);
-  saved.add_army_to_region(&lost_army, &saved.regions[0]);
-  saved.set_region_settlement(&saved.regions[1], &lost_town);
+  saved.set_region_settlement(0, &town);
+  saved.add_army_to_region(&army, 0);
+  saved.add_army_to_region(&lost_army, 0);
+  saved.set_region_settlement(1, &lost_town);
   MAP_REGION& region = saved.regions[1];
   region.rebel_faction = 4;
   region.rebel_garrison = 12;
@@ -95,7 +95,7 @@ TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
   // Written again once resolved, only the lost links differ.
   saved.regions[0].armies.clear();
   saved.regions[0].armies.append(&army);
-  saved.set_region_settlement(&saved.regions[1], nullptr);
+  saved.set_region_settlement(1, nullptr);
   EXPECT_EQ(bytes_of([&](OUTPUT_FILE& file) { return loaded.write(file); }),
             bytes_of([&](OUTPUT_FILE& file) { return saved.write(file); }));
 }

@@ -82,7 +82,7 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
     settlement->placed = true;
     strategy.register_settlement_display(settlement);
     world.settlements.add(settlement);
-    map.set_region_settlement(&region, settlement);
+    map.set_region_settlement(region.index, settlement);
     return settlement;
   }
 

@@ -21,6 +21,7 @@ struct CAMPAIGN_TEST_MAP {
         map.vertex(2 * x + 1, 2 * y + 1).climate = y < 8 && x / 8 == 2 ? 1 : 0;
       }
     }
+    map.list_region_tiles();
     for (int32_t i = 0; i < 5; ++i) {
       map.regions[static_cast<size_t>(i)].settlement_x = 8 * i + 4;
       map.regions[static_cast<size_t>(i)].settlement_y = 4;

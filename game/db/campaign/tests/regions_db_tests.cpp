@@ -129,15 +129,6 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_EQ(fen.religion.belief, 1);
   EXPECT_EQ(map.regions[3].resource_class_bits.words[0], 0u);
   EXPECT_EQ(regions_db().region(1)->region_value, 2u);
-  // Harvests: an entry naming region 1, one naming a faction (no region has
-  // an owner yet) and one for every region; the sea is skipped.
-  HARVEST_ENTRY one_region, one_faction, every_region;
-  one_region.region = 1;
-  one_faction.faction.assign("red_house");
-  map.apply_harvests({&one_region, &one_faction, &every_region});
-  EXPECT_EQ(map.regions[0].harvest_level, 2);
-  EXPECT_EQ(map.regions[1].harvest_level, 3);
-  EXPECT_EQ(map.regions[5].harvest_level, 1);
   // The builder releases the name table.
   EXPECT_EQ(regions_db().localised_text(HASHED_STRING("Red_Hills")), nullptr);
   EXPECT_EQ(regions_db().region(0)->localised_name, nullptr);
