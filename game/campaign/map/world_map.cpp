@@ -281,31 +281,32 @@ bool WORLD_MAP::allocate_grids() {
   return true;
 }
 
-int32_t WORLD_MAP::tile_neighbours(int32_t index, int32_t out[8]) const {
-  static constexpr int32_t OFFSETS[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
-  const int32_t x = index % width;
-  const int32_t y = index / width;
+namespace {
+
+// The tiles at the offsets from the tile index that lie inside the map, in
+// the offsets' order.
+template <size_t N>
+int32_t tiles_at_offsets(const WORLD_MAP& map, int32_t index, const int32_t (&offsets)[N][2], int32_t* out) {
+  const int32_t x = index % map.width;
+  const int32_t y = index / map.width;
   int32_t count = 0;
-  for (const auto& offset : OFFSETS) {
-    const int32_t nx = x + offset[0];
-    const int32_t ny = y + offset[1];
-    if (tile_inside(nx, ny)) out[count++] = tile_index(nx, ny);
+  for (const auto& offset : offsets) {
+    if (map.tile_inside(x + offset[0], y + offset[1])) out[count++] = map.tile_index(x + offset[0], y + offset[1]);
   }
   return count;
+}
+
+}  // namespace
+
+int32_t WORLD_MAP::tile_neighbours(int32_t index, int32_t out[8]) const {
+  static constexpr int32_t OFFSETS[8][2] = {{-1, 0}, {-1, 1}, {0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}};
+  return tiles_at_offsets(*this, index, OFFSETS, out);
 }
 
 int32_t WORLD_MAP::tile_ring2(int32_t index, int32_t out[12]) const {
   static constexpr int32_t OFFSETS[12][2] = {{-2, 0}, {-2, 1}, {-1, 2}, {0, 2},  {1, 2},   {2, 1},
                                              {2, 0},  {2, -1}, {1, -2}, {0, -2}, {-1, -2}, {-2, -1}};
-  const int32_t x = index % width;
-  const int32_t y = index / width;
-  int32_t count = 0;
-  for (const auto& offset : OFFSETS) {
-    const int32_t nx = x + offset[0];
-    const int32_t ny = y + offset[1];
-    if (tile_inside(nx, ny)) out[count++] = tile_index(nx, ny);
-  }
-  return count;
+  return tiles_at_offsets(*this, index, OFFSETS, out);
 }
 
 uint16_t WORLD_MAP::tile_seed(int32_t x, int32_t y) const {
