@@ -72,16 +72,12 @@ int32_t WORLD_MAP::clear() {
   region_count = 0;
   land_mass_count = 0;
   coastal_chains.clear();
-  tile_ground_codes.clear();
-  tile_features.clear();
   return 0;
 }
 
 bool WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t count) {
   width = map_width;
   height = map_height;
-  tile_ground_codes.clear();
-  tile_features.clear();
   const bool made = allocate_grids();
   if (!made) width = height = 0;
   for (MAP_REGION& record : regions) record.clear();

@@ -186,17 +186,6 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // and the recovery of devastated tiles.
   void yearly_harvest();
 
-  // Tile bytes the battle world reads: the ground code (0..43) and two
-  // feature bytes per tile, 0 until set (tests set them); off the map a read
-  // answers 0 and a write does nothing.
-  uint8_t ground_code_at(int32_t x, int32_t y) const { return tile_byte(tile_ground_codes, 1, x, y, 0); }
-  uint8_t feature_byte(int32_t x, int32_t y, int32_t which) const { return tile_byte(tile_features, 2, x, y, which); }
-  void set_ground_code(int32_t x, int32_t y, uint8_t value) { set_tile_byte(tile_ground_codes, 1, x, y, 0, value); }
-  void set_feature_byte(int32_t x, int32_t y, int32_t which, uint8_t value) {
-    set_tile_byte(tile_features, 2, x, y, which, value);
-  }
-  std::vector<uint8_t> tile_ground_codes;
-  std::vector<uint8_t> tile_features;
 
   // The three grids, row by row. tile() and vertex() check nothing: callers
   // keep 0 <= x < width and 0 <= y < height (vertex columns 0 .. 2 width,
@@ -293,18 +282,6 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   uint32_t land_mass_count = 0;
   DYNAMIC_ARRAY<COASTAL_CHAIN> coastal_chains;
 
- private:
-  uint8_t tile_byte(const std::vector<uint8_t>& bytes, int32_t per_tile, int32_t x, int32_t y, int32_t which) const {
-    if (!tile_inside(x, y)) return 0;
-    const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * per_tile + which;
-    return at < bytes.size() ? bytes[at] : 0;
-  }
-  void set_tile_byte(std::vector<uint8_t>& bytes, int32_t per_tile, int32_t x, int32_t y, int32_t which,
-                     uint8_t value) {
-    if (!tile_inside(x, y)) return;
-    bytes.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * per_tile, 0);
-    bytes[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * per_tile + which] = value;
-  }
 };
 
 // Largest width or height of a campaign map, in tiles.
