@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_block_map.h"
 #include "fuzz/fuzz_memory_stream.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
@@ -28,11 +28,10 @@
 
 namespace {
 
-void clear_recorders(WORLD_MAP& map, STRATEGY_MAP& strategy) {
+void clear_recorders(STRATEGY_MAP& strategy) {
   raised_events().clear();
   posted_event_messages().clear();
   disaster_display_notes().clear();
-  map.damage_notes.clear();
   strategy.damage_notes.clear();
   strategy.plagued.clear();
 }
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<int32_t> regions;
       condition->target_regions(regions);
       for (int32_t region : regions) {
-        if (region < 0 || region >= map.region_count()) std::abort();
+        if (region < 0 || region >= static_cast<int32_t>(map.region_count)) std::abort();
       }
       OUTPUT_FILE out;
       condition->write(out);
@@ -81,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     read_victory_state(stream);
     reset_victory_state();
   }
-  clear_recorders(map, strategy);
+  clear_recorders(strategy);
   set_world(nullptr);
   set_strategy_map(nullptr);
   set_world_map(nullptr);

@@ -5,19 +5,25 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"
+#include "game/battle/unit/unit.h"
 #include "zi_dudi/core/core_memory.h"
 
 ARMY::ARMY(CHARACTER* leader, bool fleet) : general(leader), is_fleet(fleet ? 1 : 0) {
   if (leader) faction = ::get_faction(leader->get_faction());
 }
 
-ARMY::~ARMY() { free_units(); }
+ARMY::~ARMY() {
+  // A region must not keep listing an army that is gone.
+  WORLD_MAP* map = get_world_map();
+  if (region_index != -1 && map != nullptr && map->has_region(region_index)) map->remove_army_from_region(this);
+  free_units();
+}
 
 void ARMY::free_units() {
   for (uint32_t i = 0; i < unit_count; ++i) {
@@ -175,4 +181,12 @@ void ARMY::fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32
     note.levels.push_back(entry.level);
   }
   fills.push_back(std::move(note));
+}
+
+int32_t ARMY::get_strength() const {
+  int32_t strength = 0;
+  for (uint32_t i = 0; i < unit_count; ++i) {
+    if (units[i] != nullptr) strength += static_cast<int32_t>(units[i]->soldier_count());
+  }
+  return strength;
 }

@@ -173,6 +173,8 @@ class ARMY {
   CHARACTER* get_general() const { return general; }
   // The region record of region_index on the world map; null none.
   MAP_REGION* get_region_record() const;
+  // Its strength: the soldiers of its units.
+  int32_t get_strength() const;
   // Room for n more units within 20.
   bool has_room_for(uint32_t n) const { return unit_count + n <= ARMY_MAX_UNITS; }
   // Takes unit (made with HF_NEW, any kind) at the end of the army

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/world/disaster_report.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -157,3 +158,5 @@ void CHARACTER::set_unit(UNIT* carrying_unit) {
   unit = carrying_unit;
   if (carrying_unit) carrying_unit->character = this;
 }
+
+void CHARACTER::disaster_damage(DISASTER_REPORT& report) { report.characters.push_back(this); }

@@ -81,6 +81,7 @@ class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class UNIT;
+struct DISASTER_REPORT;
 struct ANCILLARY;
 struct CHARACTER_TYPE_ENTRY;
 struct TRAIT;
@@ -241,6 +242,9 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // takes the army as its garrison (when it can) and becomes the
   // character's residence. Other arrivals are not handled yet.
   void process_arrival();
+  // A disaster on its tile: the report lists it (the least form draws no
+  // chance of being hit).
+  void disaster_damage(DISASTER_REPORT& report);
   void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
   int32_t get_max_movement_points() const;

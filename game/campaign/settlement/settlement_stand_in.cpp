@@ -3,8 +3,9 @@
 #include <algorithm>
 
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
+#include "game/campaign/world/disaster_report.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -123,3 +124,5 @@ int32_t SETTLEMENT_STATISTICS::minimum_population(int32_t level) {
 int32_t SETTLEMENT_STATISTICS::maximum_population(int32_t level) {
   return population_levels[std::clamp(level, 0, 5)].upgrade;
 }
+
+void SETTLEMENT::disaster_damage(DISASTER_REPORT& report) { report.settlements.push_back(this); }

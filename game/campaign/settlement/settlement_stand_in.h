@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/db/campaign/religion.h"
 #include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 #include "zi_dudi/core/unistring.h"
@@ -47,6 +48,7 @@ class SCRIPT_READER;
 class BUILDING;
 class UNIT;
 struct BUILDING_TYPE;
+struct DISASTER_REPORT;
 struct MAP_REGION;
 struct SETTLEMENT_PLAN_SET;
 
@@ -93,6 +95,15 @@ class SETTLEMENT : public GARRISON_OBJECT {
   // The culture index of the culture faction (7 none).
   int32_t get_culture() const;
   int32_t get_region() const { return region; }
+  void set_region_index(int32_t index) { region = index; }
+  // SETTLEMENT_MECHANICS_STATS::recompute (counted here).
+  void recompute_statistics(int32_t mode) {
+    (void)mode;
+    ++statistics_recomputes;
+  }
+  // A disaster hits it: the report lists it (no losses in the least form).
+  void disaster_damage(DISASTER_REPORT& report);
+  void religion_record(BELIEF_PAIR& out) const { out = religion; }
   int32_t get_population() const { return population; }
   bool is_village() const { return level == 0; }
   bool has_temple() const;
@@ -146,6 +157,8 @@ class SETTLEMENT : public GARRISON_OBJECT {
   };
   std::vector<QUEUED> queued;
   PORT* port = nullptr;
+  int32_t statistics_recomputes = 0;
+  BELIEF_PAIR religion;
   std::vector<ARMY*> garrisons;
   bool refuse_construction = false;
   bool refuse_port = false;

@@ -28,6 +28,7 @@
 class INPUT_STREAM;
 class OUTPUT_FILE;
 
+class FACTION;
 struct LANDMARK_DESCRIPTION;
 struct RESOURCE_DESCRIPTION;
 
@@ -38,8 +39,16 @@ class LANDMARK : public STRATEGY_MAP_OBJECT {
   // The faction it belongs to: the owner of the settlement of the region it
   // stands in (21 none, also off the map).
   int32_t get_faction() const;
+  // A new owner (flag 1 when the region had one before), recorded.
+  void change_owner(FACTION* faction, int32_t flag) {
+    owner = faction;
+    owner_flag = flag;
+  }
 
   int32_t wonder_type;
+  int32_t region_index = -1;
+  FACTION* owner = nullptr;
+  int32_t owner_flag = -1;
   const LANDMARK_DESCRIPTION* description;
 };
 
@@ -48,12 +57,15 @@ class RESOURCE : public STRATEGY_MAP_OBJECT {
   RESOURCE(int32_t type, int32_t amount) : resource_class(type), value(amount) {}
   // A resource object's type id is its class.
   int32_t type_id() const override { return resource_class; }
+  void set_settlement(SETTLEMENT* owner) { settlement = owner; }
 
   float scale = 1.0f;
   int32_t resource_class;
   int32_t value;
   bool active = true;
   const RESOURCE_DESCRIPTION* description = nullptr;
+  int32_t region_index = -1;
+  SETTLEMENT* settlement = nullptr;
   uint32_t save_id = new_save_id();  // its id in saves
 };
 

@@ -125,6 +125,8 @@ class FORT : public GARRISON_OBJECT {
   int32_t get_faction() const override { return owner; }
   // Hands the fort to another faction.
   void change_owner(int32_t faction) { owner = faction; }
+  // The world map's region under the fort; -1 off the map.
+  int32_t get_region() const;
   int32_t owner;
   const STRATEGY_MAP_OBJECT* site;
   const CULTURE_MODEL* models[2] = {};

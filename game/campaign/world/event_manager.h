@@ -51,6 +51,7 @@ class KEYED_STRING_TABLE;
 class OUTPUT_FILE;
 class SCRIPT_READER;
 class VERSION_REGISTRY;
+struct DISASTER_REPORT;
 struct EVENT_DETAILS;
 
 // Disaster numbers 0..46: 0 earthquake, 1 flood, 2 horde, 3 storm, 4
@@ -119,6 +120,9 @@ struct EVENT_DETAILS {
   std::vector<int32_t> regions;
   uint32_t scale = 4;
   uint8_t warning = 0;
+  // The report of the disaster being applied (its kind and strength), which
+  // the map, settlements and characters fill; null outside that.
+  DISASTER_REPORT* report = nullptr;
 
  private:
   void choose_position(const DISASTER_DESCRIPTOR& descriptor);

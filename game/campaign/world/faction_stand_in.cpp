@@ -11,7 +11,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/core_memory.h"
 
 void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
@@ -198,7 +198,7 @@ ARMY* FACTION::create_army(CHARACTER* leader) {
   if (leader != nullptr) leader->set_army(army);
   WORLD_MAP* map = get_world_map();
   if (MAP_REGION* region = map != nullptr && leader != nullptr ? map->region_at(leader->tile_x, leader->tile_y) : nullptr)
-    map->add_army_to_region(army, region);
+    map->add_army_to_region(army, region->index);
   return army;
 }
 
@@ -226,4 +226,32 @@ void FACTION::re_emerge(CHARACTER* character) {
     set_horde_mode(true);
   }
   post_campaign_message({CAMPAIGN_MESSAGE_EMERGENCE, index});
+}
+
+std::vector<int32_t>& faction_neighbour_scans() {
+  static std::vector<int32_t> scans;
+  return scans;
+}
+
+void FACTION::update_neighbours() {
+  ++neighbour_updates;
+  faction_neighbour_scans().push_back(index);
+}
+
+void FACTION::add_region(MAP_REGION* region) {
+  regions.push_back(region->index);
+  region_value_total += region->region_value;
+}
+
+void FACTION::remove_region(MAP_REGION* region) {
+  const auto found = std::find(regions.begin(), regions.end(), region->index);
+  if (found == regions.end()) return;
+  regions.erase(found);
+  region_value_total -= region->region_value;
+}
+
+bool FACTION::is_at_war_with(const FACTION* other) const {
+  const WORLD* world = get_world();
+  return world != nullptr && other != nullptr && other != this &&
+         world->diplomacy.stance(index, other->index) == 600;
 }

@@ -58,6 +58,7 @@ class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class WIN_CONDITION;
+struct MAP_REGION;
 struct FACTION_DESCRIPTOR;
 
 constexpr int32_t FACTION_EXPENSE_CATEGORIES = 16;
@@ -97,7 +98,13 @@ class FACTION {
   void end_cycle() { ++cycle_ends; }
   // The two start-of-campaign preparations, in this order.
   void begin_campaign() { ++campaign_begins; }
-  void update_neighbours() { ++neighbour_updates; }
+  void update_neighbours();
+  // The map's regions it holds, recorded with their values' running total.
+  void add_region(MAP_REGION* region);
+  void remove_region(MAP_REGION* region);
+  // Its stance towards the other in the world's diplomacy table is war
+  // (600); false without a world or another faction.
+  bool is_at_war_with(const FACTION* other) const;
   // kind 1: played by a player; 0: by the computer.
   // Its fog-of-war table: a faction of a superfaction group (a superfaction
   // or a member of one) shares the first table of its group's factions in
@@ -201,6 +208,8 @@ class FACTION {
   uint32_t cycle_ends = 0;
   uint32_t campaign_begins = 0;
   uint32_t neighbour_updates = 0;
+  std::vector<int32_t> regions;
+  int32_t region_value_total = 0;
 
   // Saved record (key "FACTION"; the world writes the faction index before
   // it): its own fields, its character records, characters and armies with
@@ -225,6 +234,10 @@ class FACTION {
     std::vector<uint32_t> settlements;
   } saved_links;
 };
+
+// The neighbour scans of every faction in the order they ran, by faction
+// index (tests read and clear it).
+std::vector<int32_t>& faction_neighbour_scans();
 
 // The world's faction of an index; null outside 0..20, without a world or
 // for an empty slot.

@@ -597,11 +597,11 @@ class WORLD {
 };
 
 // The battle world's rule for its tile (world_battle.cpp): whether tile
-// (x, y) of map may take the battle's settlement. A tile whose feature byte 0
-// has bit 5 or 6 set takes none unless the set-up names one; unless bit 7 is
-// also set, the tile and two neighbours then get the value 2 in bits 4..6 of
-// their feature byte 1: left and right for ground codes 22..43, above and
-// below for 0..21 (neighbours off the map are passed over).
+// (x, y) of map may take the battle's settlement. A river or river-source
+// tile takes none unless the set-up names one; unless it is also a ford, the
+// tile and two neighbours then get road level 2: left and right for river
+// models 22..43, above and below for the others (neighbours off the map are
+// passed over). A tile off the map or without grids takes one.
 bool battle_tile_takes_settlement(WORLD_MAP& map, int32_t x, int32_t y, bool settlement_named);
 
 // The world's record keys ("WORLD" 27, the calendar's among them).

@@ -9,7 +9,7 @@
 #include "game/battle/core/battle_stand_in.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/map_identity_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -47,15 +47,12 @@ constexpr int32_t WINTER_BATTLE_DAY = 46;
 // Map units per tile, and half a tile.
 constexpr int32_t MAP_UNITS_PER_TILE = 200000;
 constexpr int32_t HALF_TILE_MAP_UNITS = 100000;
-// Feature byte 0: bits 5 and 6 keep a tile free of settlements, bit 7
-// spares its neighbours the mark. Feature byte 1: bits 4..6 carry the mark.
-constexpr uint8_t NO_SETTLEMENT_BITS = 0x60;
-constexpr uint8_t UNMARKED_BIT = 0x80;
-constexpr uint8_t MARK_MASK = 0x70;
-constexpr uint8_t MARK_VALUE = 2 << 4;
+// A river or river source keeps a tile free of settlements; a ford spares
+// its neighbours the mark, a road of level 2.
+constexpr uint32_t MARK_ROAD_LEVEL = 2;
 
-// Ground codes 0..43 fall into four bands, each named by its first code.
-int32_t ground_band(uint8_t code) {
+// River piece models 0..43 fall into four bands, each named by its first.
+int32_t ground_band(int32_t code) {
   if (code <= 10) return 0;
   if (code <= 21) return 11;
   if (code <= 32) return 22;
@@ -64,8 +61,7 @@ int32_t ground_band(uint8_t code) {
 
 void mark_tile(WORLD_MAP& map, int32_t x, int32_t y) {
   if (!map.tile_inside(x, y)) return;
-  const uint8_t byte = map.feature_byte(x, y, 1);
-  map.set_feature_byte(x, y, 1, static_cast<uint8_t>((byte & ~MARK_MASK) | MARK_VALUE));
+  map.tile(x, y).road_level = MARK_ROAD_LEVEL;
 }
 
 // The slot's general's name replaces the drawn one: the first word is the
@@ -92,10 +88,11 @@ void copy_ai_values(ARMY& army, const int32_t values[4], int32_t v) {
 }  // namespace
 
 bool battle_tile_takes_settlement(WORLD_MAP& map, int32_t x, int32_t y, bool settlement_named) {
-  const uint8_t features = map.feature_byte(x, y, 0);
-  if ((features & NO_SETTLEMENT_BITS) == 0 || settlement_named) return true;
-  if ((features & UNMARKED_BIT) == 0) {
-    const int32_t band = ground_band(map.ground_code_at(x, y));
+  if (!map.tile_inside(x, y) || !map.has_grids()) return true;
+  const TILE& tile = map.tile(x, y);
+  if ((tile.river_source == 0 && tile.river == 0) || settlement_named) return true;
+  if (tile.ford == 0) {
+    const int32_t band = ground_band(tile.model_id);
     const bool across = band == 22 || band == 33;
     mark_tile(map, x, y);
     mark_tile(map, across ? x - 1 : x, across ? y : y - 1);
@@ -192,7 +189,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
     general->tile_y = tile_y;
     ARMY* army = HF_NEW(ARMY, general, false);
     general->set_army(army);
-    if (region != nullptr) map->add_army_to_region(army, region);
+    if (region != nullptr) map->add_army_to_region(army, region->index);
     faction->add_army(army);
     army->set_battle_position(slot_values.position_x, slot_values.position_z, slot_values.heading);
     const BATTLE_SETUP& units = slot.army;
@@ -233,7 +230,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
     if (battle_setup.settlement_name.length() != 0) settlement->display_name = battle_setup.settlement_name;
     if (region != nullptr) {
       settlement->region = region->index;
-      map->set_region_settlement(region, settlement);
+      map->set_region_settlement(region->index, settlement);
     }
   }
   const bool siege = settlement == nullptr && battle_setup.siege != 0;

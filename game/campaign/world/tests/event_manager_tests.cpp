@@ -242,20 +242,22 @@ TEST_F(EVENTS, EventsFileAndWhatAddEventRefuses) {
 TEST_F(EVENTS, KindHandlers) {
   SETTLEMENT kesh;
   test_map.map.regions[1].settlement = &kesh;
-  test_map.map.volcano_points = {{30, 2}, {10, 6}};
+  test_map.map.volcanoes.append(Point{30, 2});
+  test_map.map.volcanoes.append(Point{10, 6});
   CHARACTER_RECORD record;
   CHARACTER general(&record, nullptr);
   general.tile_x = 12;
   general.tile_y = 5;
   ARMY army;
   army.general = &general;
-  test_map.map.regions[1].armies.push_back(&army);
+  test_map.map.regions[1].armies.append(&army);
 
   event_manager().fire_now(EVENT_DETAILS(0, {3, 4}, 1, SEASON_SUMMER));
   EXPECT_EQ(disasters_raised(), std::vector<int32_t>{0});
-  ASSERT_EQ(test_map.map.damage_notes.size(), 1u);
-  EXPECT_EQ(test_map.map.damage_notes[0].region, 0);
-  EXPECT_EQ(test_map.map.damage_notes[0].strength, 48);
+  // Strength 48 marks level 4 on every tile of the region hit, no other.
+  EXPECT_EQ(test_map.map.tile(3, 4).earthquake_level, 4u);
+  EXPECT_EQ(test_map.map.tile(7, 0).earthquake_level, 4u);
+  EXPECT_EQ(test_map.map.tile(8, 0).earthquake_level, 0u);
   ASSERT_EQ(disaster_display_notes().size(), 1u);
   EXPECT_EQ(disaster_display_notes()[0].kind, 3);
   EXPECT_EQ(disaster_display_notes()[0].size, 8.0f);
@@ -267,15 +269,16 @@ TEST_F(EVENTS, KindHandlers) {
   flood.scale = 5;
   event_manager().fire_now(flood);
   EXPECT_EQ(disasters_raised(), std::vector<int32_t>{1});
-  EXPECT_EQ(test_map.map.damage_notes.back().strength, 20);
-  EXPECT_EQ(test_map.map.damage_notes.back().region, 1);
+  EXPECT_EQ(test_map.map.tile(9, 2).flood_level, 2u);
+  EXPECT_EQ(test_map.map.tile(15, 7).flood_level, 2u);
+  EXPECT_EQ(test_map.map.tile(3, 4).earthquake_level, 4u);
   ASSERT_EQ(disaster_display_notes().size(), 1u);
   EXPECT_EQ(disaster_display_notes()[0].call, DISPLAY_FLOOD);
   EXPECT_EQ(disaster_display_notes()[0].size, 2.0f);
   // A saved scale is outside input: a huge one wraps its strength in 32 bits.
   flood.scale = 0x40000001u;
   event_manager().fire_now(flood);
-  EXPECT_EQ(test_map.map.damage_notes.back().strength, 4);
+  EXPECT_EQ(test_map.map.tile(9, 2).flood_level, 0u);
 
   // A storm hits the army whose general stands on land in the region.
   clear_recorders();
@@ -470,7 +473,9 @@ TEST_F(EVENTS, RecordRoundTripOlderVersionsAndDamage) {
   ASSERT_TRUE(read(off, 3, 0));
   event_manager().disasters.clear();
   event_manager().start_of_campaign_turn();
-  EXPECT_TRUE(test_map.map.damage_notes.empty());
+  for (int32_t y = 0; y < test_map.map.height; ++y) {
+    for (int32_t x = 0; x < test_map.map.width; ++x) EXPECT_EQ(test_map.map.tile(x, y).earthquake_level, 0u);
+  }
   EXPECT_TRUE(event_manager().pending.empty());
 }
 
@@ -484,7 +489,7 @@ struct FIRED {
 };
 struct EVENT_RUN {
   std::vector<FIRED> fired;
-  std::vector<std::tuple<int32_t, int32_t, int32_t>> damage;  // region, kind, strength
+  std::vector<uint32_t> damage;  // earthquake, flood and storm levels of every tile
   std::vector<std::tuple<int32_t, float, float, float>> displays;
   uint32_t random_state = 0;
 };
@@ -509,8 +514,9 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
     EXPECT_TRUE(game.build(setup));
     // The build made the block map of the sample's regions; Fen_Marsh takes
     // the test map's climate 1 again.
-    for (size_t tile = 0; tile < map.map.tile_climate.size(); ++tile) {
-      map.map.tile_climate[tile] = map.map.tile_regions[tile] == 2 ? 1 : 0;
+    for (int32_t y = 0; y < map.map.height; ++y) {
+      for (int32_t x = 0; x < map.map.width; ++x)
+        map.map.vertex(2 * x + 1, 2 * y + 1).climate = map.map.tile(x, y).region == 2 ? 1 : 0;
     }
     for (int32_t i = 0; i < game.faction_count; ++i) {
       FACTION* faction = game.turn_order[i];
@@ -528,7 +534,12 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
       for (; seen < numbers.size(); ++seen) run.fired.push_back({game.turn_number, numbers[seen]});
     }
     EXPECT_EQ(game.turn_number, 30u);
-    for (const WORLD_MAP::DAMAGE_NOTE& note : map.map.damage_notes) run.damage.emplace_back(note.region, note.kind, note.strength);
+    for (int32_t y = 0; y < map.map.height; ++y) {
+      for (int32_t x = 0; x < map.map.width; ++x) {
+        const TILE& tile = map.map.tile(x, y);
+        run.damage.push_back(tile.earthquake_level << 6 | tile.flood_level << 3 | tile.storm_level);
+      }
+    }
     for (const DISASTER_DISPLAY_NOTE& note : disaster_display_notes()) run.displays.emplace_back(note.call, note.x, note.z, note.size);
     run.random_state = game.random.state;
     game.clear();

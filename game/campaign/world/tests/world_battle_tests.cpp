@@ -10,7 +10,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/faction_stand_in.h"
@@ -304,10 +304,10 @@ TEST_F(BattleWorld, BadSetUpsAreRefused) {
   }
 }
 
-// The tile rule: bits 5 or 6 of the first feature byte keep a settlement off
-// unless one is named; unless bit 7 is set, the tile and its neighbours
-// (across for ground codes 22..43, up and down below) get mark 2 in bits 4..6
-// of the second feature byte; off-map neighbours are passed over.
+// The tile rule: a river or river source keeps a settlement off unless one
+// is named; unless it is a ford, the tile and its neighbours (across for
+// river models 22..43, up and down below) get road level 2 and keep their
+// other fields; off-map neighbours are passed over.
 TEST(BattleTile, FeatureBitsKeepSettlementsOffAndMarkThreeTiles) {
   struct ROW {
     const char* what;
@@ -317,29 +317,37 @@ TEST(BattleTile, FeatureBitsKeepSettlementsOffAndMarkThreeTiles) {
     std::vector<std::pair<int32_t, int32_t>> marked;
   };
   const std::vector<ROW> rows = {
-      {"no bits", 2, 2, 0x00, 0, false, true, {}},
-      {"bit 4 only", 2, 2, 0x10, 0, false, true, {}},
-      {"bit 5, ground 10: up and down", 2, 2, 0x20, 10, false, false, {{2, 1}, {2, 2}, {2, 3}}},
-      {"bit 6, ground 21: up and down", 2, 2, 0x40, 21, false, false, {{2, 1}, {2, 2}, {2, 3}}},
-      {"bit 5, ground 22: across", 2, 2, 0x20, 22, false, false, {{1, 2}, {2, 2}, {3, 2}}},
-      {"bit 5, ground 43: across", 2, 2, 0x20, 43, false, false, {{1, 2}, {2, 2}, {3, 2}}},
-      {"bit 5 and 7: no mark", 2, 2, 0xA0, 22, false, false, {}},
-      {"bit 5, named settlement", 2, 2, 0x20, 22, true, true, {}},
+      {"no river", 2, 2, 0x00, 0, false, true, {}},
+      {"owner bit only", 2, 2, 0x10, 0, false, true, {}},
+      {"source, model 10: up and down", 2, 2, 0x20, 10, false, false, {{2, 1}, {2, 2}, {2, 3}}},
+      {"river, model 21: up and down", 2, 2, 0x40, 21, false, false, {{2, 1}, {2, 2}, {2, 3}}},
+      {"source, model 22: across", 2, 2, 0x20, 22, false, false, {{1, 2}, {2, 2}, {3, 2}}},
+      {"source, model 43: across", 2, 2, 0x20, 43, false, false, {{1, 2}, {2, 2}, {3, 2}}},
+      {"source and ford: no mark", 2, 2, 0xA0, 22, false, false, {}},
+      {"source, named settlement", 2, 2, 0x20, 22, true, true, {}},
       {"corner, across", 0, 0, 0x60, 33, false, false, {{0, 0}, {1, 0}}},
       {"corner, up and down", 4, 4, 0x20, 11, false, false, {{4, 3}, {4, 4}}},
   };
   for (const ROW& row : rows) {
     WORLD_MAP map;
     map.set_size(5, 5, 1);
-    map.set_feature_byte(row.x, row.y, 0, row.features);
-    map.set_ground_code(row.x, row.y, row.ground);
-    for (int32_t y = 0; y < 5; ++y)
-      for (int32_t x = 0; x < 5; ++x) map.set_feature_byte(x, y, 1, 0x8F);
+    // The row's bits: 0x10 an owner bit, 0x20 river source, 0x40 river,
+    // 0x80 ford; every tile starts with road level 7 and other bits set.
+    TILE& at = map.tile(row.x, row.y);
+    at.owner = (row.features & 0x10) != 0 ? 16 : 0;
+    at.river_source = (row.features & 0x20) != 0;
+    at.river = (row.features & 0x40) != 0;
+    at.ford = (row.features & 0x80) != 0;
+    at.model_id = static_cast<int16_t>(row.ground);
+    for (int32_t y = 0; y < 5; ++y) {
+      for (int32_t x = 0; x < 5; ++x) map.tile(x, y).road_level = 7, map.tile(x, y).coast_code = 7;
+    }
     EXPECT_EQ(battle_tile_takes_settlement(map, row.x, row.y, row.named), row.takes) << row.what;
     for (int32_t y = 0; y < 5; ++y) {
       for (int32_t x = 0; x < 5; ++x) {
         const bool marked = std::find(row.marked.begin(), row.marked.end(), std::make_pair(x, y)) != row.marked.end();
-        EXPECT_EQ(map.feature_byte(x, y, 1), marked ? 0xAF : 0x8F) << row.what << " at " << x << ", " << y;
+        EXPECT_EQ(map.tile(x, y).road_level, marked ? 2u : 7u) << row.what << " at " << x << ", " << y;
+        EXPECT_EQ(map.tile(x, y).coast_code, 7u) << row.what << " at " << x << ", " << y;
       }
     }
   }

@@ -66,7 +66,7 @@ struct PLACEMENT_WORLD {
     settlement->set_region(&record, record.settlement_x, record.settlement_y);
     test_map.strategy.place_object(settlement, record.settlement_x, record.settlement_y);
     world.settlements.add(settlement);
-    test_map.map.set_region_settlement(&record, settlement);
+    test_map.map.set_region_settlement(record.index, settlement);
     return settlement;
   }
   MAP_REGION& region(int32_t index) { return test_map.map.regions[static_cast<size_t>(index)]; }
@@ -312,15 +312,15 @@ TEST_F(WorldPlacements, EveryLandRegionWithoutSettlementGetsAVillageOfTheSlaves)
     EXPECT_EQ(game.world.settlements.find_at(8 * i + 4, 4), village);
     EXPECT_EQ(game.test_map.strategy.get_garrison_object_at(8 * i + 4, 4), village);
   }
-  // The port of Stoneford; every settlement refreshed, every region's
-  // hostile strength updated once.
+  // The port of Stoneford; every settlement refreshed; no army stands in a
+  // region, so no hostile strength.
   ASSERT_NE(game.region(4).settlement->port, nullptr);
   EXPECT_EQ(game.region(1).settlement->port, nullptr);
-  for (const MAP_REGION& region : game.test_map.map.regions) {
+  for (const MAP_REGION& region : game.test_map.map.used_regions()) {
     if (region.settlement) {
       EXPECT_EQ(region.settlement->refreshes, 1) << region.index;
     }
-    EXPECT_EQ(region.hostile_strength, 1) << region.index;
+    for (int32_t strength : region.hostile_strength) EXPECT_EQ(strength, 0) << region.index;
   }
   EXPECT_EQ(game.world.faction_at(3)->settlements.size(), 4u);
   EXPECT_EQ(game.test_map.strategy.sundry_refreshes, 1);

@@ -1,0 +1,309 @@
+// WORLD_MAP: the one campaign map, a member of the campaign block (its life
+// is noted in the block trace, game/util/block_trace.h): the terrain
+// parameters and identity, the tile grid (TILE, map_tile.h) with the vertex
+// and sub-tile grids at double resolution, the river sources, fords and
+// volcanoes, 200 inline regions (MAP_REGION, map_region.h) of which
+// region_count are in use, 20 land masses and the coastal chains. A tile
+// index is y x width + x; the grids are stored row by row.
+//
+// build_world_map_from_images still makes a block map from the campaign's
+// regions database instead of its images: land region i (in the order of
+// "descr_regions.txt") covers columns 8i .. 8i+7 of rows 0-7 with its
+// settlement tile at (8i + 4, 4); rows 8 and 9 are one sea region (ground 12,
+// sea_shallow), whose index is the land region count. Land tiles are ground 0
+// (fertile_low); every vertex has climate 0; there are no ports or
+// volcanoes. The grids, each region's tile list, the settlement tiles and
+// the sea flag are filled as the real build fills them.
+//
+// get_world_map answers null while no campaign block exists. Main thread
+// only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "game/campaign/map/map_region.h"
+#include "game/campaign/map/map_tile.h"
+#include "game/util/block_trace.h"
+#include "zi_dudi/core/unistring.h"
+#include "zi_dudi/hf_include/dynamic_array.h"
+
+class ARMY;
+class CLIMATE_DB;
+class FACTION;
+class FORT;
+class LANDMARK;
+class RESOURCE;
+class WATCHTOWER;
+struct EVENT_DETAILS;
+class INPUT_STREAM;
+class OUTPUT_FILE;
+class SETTLEMENT;
+class UNISTRING;
+struct MAP_IDENTITY;
+
+inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
+// Regions and land masses a map holds at most.
+constexpr uint32_t MAP_MAX_REGIONS = 200;
+constexpr uint32_t MAP_MAX_LAND_MASSES = 20;
+
+class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
+ public:
+  // The default identity ("imperial_campaign" in "campaign/imperial_campaign"),
+  // 200 cleared regions, 20 free land masses, then clear.
+  WORLD_MAP();
+  WORLD_MAP(const WORLD_MAP&) = delete;
+  WORLD_MAP& operator=(const WORLD_MAP&) = delete;
+  ~WORLD_MAP();
+  // Before a new campaign or an editor's map: the strategy map drops its
+  // map state, the map is cleared and the regions database forgets its map
+  // data.
+  void reset();
+  // Empties the map: parameters to their defaults, no grids, no points, all
+  // 200 regions cleared, no land masses or coastal chains. Answers 0.
+  int32_t clear();
+
+  // A map of width x height tiles with its grids, every tile in region 0,
+  // and region_count regions numbered in order (tests and the block map).
+  // False when the grids could not be made.
+  bool set_size(int32_t map_width, int32_t map_height, int32_t region_count);
+  // Replaces the regions by the named ones, indices in order (tests).
+  void set_regions(const char* const* names, uint32_t count);
+  bool tile_inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+  // The region number of a tile inside the map; -1 outside or without grids.
+  int32_t region_index_at(int32_t x, int32_t y) const;
+  // The region record under a tile; null outside the map.
+  MAP_REGION* region_at(int32_t x, int32_t y);
+  void set_region_at(int32_t x, int32_t y, int32_t region);
+  // Null outside 0 .. region_count - 1.
+  MAP_REGION* region(int32_t index);
+  // The regions in use, regions[0 .. region_count - 1].
+  std::span<MAP_REGION> used_regions() { return {regions, region_count}; }
+  std::span<const MAP_REGION> used_regions() const { return {regions, region_count}; }
+  bool has_region(int32_t index) const { return index >= 0 && static_cast<uint32_t>(index) < region_count; }
+  // The first region (index order) whose name equals the text, backslashes
+  // read as slashes; an empty name never matches. Null when none.
+  MAP_REGION* find_region(const char* name);
+  // The index of that region, -1 when none.
+  int32_t find_region_index(const char* name);
+  bool is_sea_region(int32_t index) const { return has_region(index) && regions[index].is_sea != 0; }
+  // Tiles: ground type (STRATEGY_GROUND_TYPE; 10, 11 and 12 are sea) and
+  // the climate of the tile's centre vertex; off the map or without grids
+  // 14 (none) and -1.
+  int32_t ground_at(int32_t x, int32_t y) const;
+  bool is_sea_tile(int32_t x, int32_t y) const;
+  int32_t climate_at(int32_t x, int32_t y) const;
+  // The region's tiles as y x width + x, in row order; empty for an index
+  // outside the regions.
+  std::vector<int32_t> region_tiles(int32_t region) const;
+  // Each region's tiles list from the tile grid, in tile order (what the
+  // regions build does; the block map and tests paint regions first).
+  void list_region_tiles();
+  // Links every region that carries a legion name to its legion
+  // description (made when new), as setting up or reading the regions does.
+  void link_region_legions();
+  // The first coastal chain of the sea region; null when none.
+  COASTAL_CHAIN* find_coastal_chain(int32_t sea_region);
+  // Appends regions[i] for every index i of the list, in order.
+  void append_regions(const DYNAMIC_ARRAY<int32_t>& indices, DYNAMIC_ARRAY<MAP_REGION*>& out);
+  // The square window of the radius around the centre, clipped to the grid.
+  void clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
+                    int32_t radius) const;
+
+  // Saved record ("WORLD_MAP" 3 with the regions' part "MAP_REGIONS" 5):
+  // the map's size and region count (a save of another map fails the read),
+  // then each region's changeable state: settlement and armies as save ids,
+  // rebels, farming, famine, harvest level, resource bits and religion.
+  // Tiles and grids are not saved: the world's read rebuilds them from the
+  // map images first. read keeps the links as ids until resolve_pointers
+  // turns them into the settlements and armies SAVE_POINTER_MAP knows
+  // (unknown ids give none; false when one is unknown). False on a damaged
+  // record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  bool resolve_pointers();
+
+  // Region contents (world_map_regions.cpp). No index is checked: callers
+  // pass regions below region_count.
+  // add: nothing when already in that region's list; else out of its old
+  // region first, appended, its region index set, the hostile strength of
+  // the region recomputed. remove: -1 when the army is in no region; else
+  // swap-removed from its region (when listed), index -1, strength
+  // recomputed; answers the region it left. clear: every army of the region
+  // gets index -1, no strengths recomputed.
+  void add_army_to_region(ARMY* army, int32_t region);
+  int32_t remove_army_from_region(ARMY* army);
+  void clear_region_armies(int32_t region);
+  void add_fort_to_region(FORT* fort, int32_t region);
+  // From the region the fort reports for itself; nothing when not listed.
+  void remove_fort_from_region(FORT* fort);
+  void add_watchtower_to_region(WATCHTOWER* tower, int32_t region);
+  void add_resource_to_region(int32_t region, RESOURCE* resource);
+  void set_region_landmark(int32_t region, LANDMARK* landmark);
+  // The settlement (null none) and its owner become the region's; the
+  // resources of the region are told the settlement.
+  void set_region_settlement(int32_t region, SETTLEMENT* settlement);
+  // The faction (not null) owns the region: the factions' region lists, the
+  // landmark's owner, the neighbour scans (old owner, new owner, then the
+  // owner of each neighbour region in list order), every tile's owner and
+  // owner_changed, the renderer, the settlement's statistics.
+  void set_region_owner(int32_t region, FACTION* faction);
+  void set_has_trade_route_tile(int32_t region) { regions[region].has_trade_route_tile = 1; }
+  void clear_mercenary_pools();
+  // Index of the region's first neighbour that is sea; -1 none.
+  int32_t first_sea_neighbour_index(int32_t region);
+  // The region of the first tile, in growing square rings around (x, y),
+  // whose region is (or is not) sea; the region of (x, y) when none.
+  int32_t nearest_region_of_kind(int32_t x, int32_t y, bool sea) const;
+
+  // Tile queries (no range checks but where said).
+  bool is_near_sea(int32_t x, int32_t y) const;
+  bool is_sea_coast_tile(int32_t x, int32_t y) const { return tile(x, y).coastal_sea != 0; }
+  bool has_road(int32_t x, int32_t y) const { return tile(x, y).road_level != 0 && tile(x, y).road_level != 4; }
+  bool has_river(int32_t x, int32_t y) const { return tile(x, y).river != 0 || tile(x, y).river_source != 0; }
+  // 0 cleared or no forest, 1 sparse, 3 dense.
+  int32_t forest_density(int32_t x, int32_t y) const;
+  // Farmland at a vertex: false off the grids; else the vertex's farm level
+  // is set and the tile's region farms at least that level.
+  bool farm_at_vertex(int32_t vx, int32_t vy) const;
+  bool farm_at_tile(int32_t x, int32_t y) const { return farm_at_vertex(2 * x + 1, 2 * y + 1); }
+  // Whether a step between adjacent tiles crosses the target straight: by
+  // its river crossing piece (108/109 along a column, 110/111 along a row)
+  // with no road beside it, or, without a model, unless the target's and
+  // the next tile's passage bits across the step are both set.
+  bool is_straight_crossing(int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y) const;
+
+  // Devastation and events.
+  void devastate_tile(Point at);
+  // A disaster on a tile: the levels from the event's report (min(strength
+  // / 10, 7) for its kind, the other two cleared), then the tile's
+  // settlements, or without one its characters, take the report.
+  void apply_event_to_tile(Point at, EVENT_DETAILS& event);
+  void refresh_region_roads(int32_t region);
+  // The summer harvest: random seeds per land mass, the year's scheduled
+  // harvests, spreading to the rest, then harvest levels, famine threats
+  // and the recovery of devastated tiles.
+  void yearly_harvest();
+
+
+  // The three grids, row by row. tile() and vertex() check nothing: callers
+  // keep 0 <= x < width and 0 <= y < height (vertex columns 0 .. 2 width,
+  // rows 0 .. 2 height).
+  int32_t vertex_columns() const { return 2 * width + 1; }
+  int32_t vertex_rows() const { return 2 * height + 1; }
+  int32_t sub_tile_columns() const { return 2 * width; }
+  int32_t sub_tile_rows() const { return 2 * height; }
+  int32_t tile_index(int32_t x, int32_t y) const { return y * width + x; }
+  TILE& tile(int32_t x, int32_t y) { return tiles[tile_index(x, y)]; }
+  const TILE& tile(int32_t x, int32_t y) const { return tiles[tile_index(x, y)]; }
+  VERTEX& vertex(int32_t column, int32_t row) { return vertices[row * vertex_columns() + column]; }
+  const VERTEX& vertex(int32_t column, int32_t row) const { return vertices[row * vertex_columns() + column]; }
+  SUB_TILE& sub_tile(int32_t column, int32_t row) { return sub_tiles[row * sub_tile_columns() + column]; }
+  const SUB_TILE& sub_tile(int32_t column, int32_t row) const { return sub_tiles[row * sub_tile_columns() + column]; }
+  // Frees the grids and allocates them for width x height, every record as
+  // at allocation. A width or height below 1 or above MAP_MAX_SIDE (or a
+  // failed allocation) leaves no grids, reports a data error and answers
+  // false; no reader or step may then run.
+  bool allocate_grids();
+  void free_grids();
+  bool has_grids() const { return tiles != nullptr && vertices != nullptr && sub_tiles != nullptr; }
+
+  // The terrain parameters ("descr_terrain.txt") and the map's identity.
+  uint8_t built = 0;
+  UNISTRING campaign_name;
+  UNISTRING map_folder;
+  float min_roughness = 50.0f;
+  float max_roughness = 150.0f;
+  float max_land_height = 3500.0f;
+  float min_sea_height = -200.0f;
+  float fractal_multiplier = 0.55f;
+  float min_latitude = 0.5235988f;
+  float max_latitude = 1.0471976f;
+  // The climate table that colours climates; callers link it before a build.
+  const CLIMATE_DB* climates = nullptr;
+  int32_t width = 0;
+  int32_t height = 0;
+  float height_scale = 1024.0f;
+  float lowest_vertex_height = 1e9f;
+  float highest_vertex_height = -1e9f;
+  SUB_TILE* sub_tiles = nullptr;
+  VERTEX* vertices = nullptr;
+  TILE* tiles = nullptr;
+  DYNAMIC_ARRAY<Point> river_sources;
+  DYNAMIC_ARRAY<Point> fords;
+  DYNAMIC_ARRAY<Point> volcanoes;
+  int32_t highest_chokepoint_value = 0;
+  int32_t lowest_chokepoint_value = 0;
+
+  // The map images and the parameter file (map_images.cpp,
+  // map_parameters.cpp). Each reader takes the path map_file_path gave and
+  // answers true when the file was read and applied.
+  void read_terrain_parameters(const UNISTRING& path);
+  bool write_terrain_parameters(UNISTRING path);
+  bool read_heights_hgt(const UNISTRING& path);
+  bool read_heights_image(const UNISTRING& path);
+  bool read_roughness_image(const UNISTRING& path);
+  bool read_climates_image(const UNISTRING& path);
+  bool read_ground_types_image(const UNISTRING& path);
+  bool read_features_image(const UNISTRING& path);
+  bool read_trade_routes_image(const UNISTRING& path);
+  void assign_tile_ground_types();
+  bool is_below_sea_level(int32_t x, int32_t y) const { return vertex(2 * x + 1, 2 * y + 1).height <= 0.0f; }
+
+  // The terrain steps of the build (map_rivers.cpp, map_coastlines.cpp,
+  // map_chokepoints.cpp).
+  void build_rivers();
+  void place_mountains();
+  void place_hills();
+  void build_coastlines(int32_t mode);
+  void compute_chokepoint_values();
+
+  // Tile helpers every step uses.
+  int32_t tile_neighbours(int32_t index, int32_t out[8]) const;
+  int32_t tile_ring2(int32_t index, int32_t out[12]) const;
+  uint16_t tile_seed(int32_t x, int32_t y) const;
+  void stamp_volcano(int32_t x, int32_t y, bool dormant);
+  bool has_volcano_model(int32_t x, int32_t y) const {
+    const int16_t id = tile(x, y).model_id;
+    return id >= TILE_MODEL_ACTIVE_VOLCANO_FIRST && id <= TILE_MODEL_VOLCANO_LAST;
+  }
+
+  // The first steps of the full build, from the parameter file to the
+  // chokepoint values: parameters, grids, the six images, sub-tile seeds,
+  // tile ground types, farm levels, features, trade routes, volcanoes,
+  // rivers, mountains, hills, coastlines, chokepoints. False when the grids
+  // could not be made (nothing after the parameters ran).
+  bool build_terrain(const MAP_IDENTITY& identity);
+
+  MAP_REGION regions[MAP_MAX_REGIONS];
+  uint32_t region_count = 0;
+  LAND_MASS land_masses[MAP_MAX_LAND_MASSES];
+  uint32_t land_mass_count = 0;
+  DYNAMIC_ARRAY<COASTAL_CHAIN> coastal_chains;
+
+};
+
+// Largest width or height of a campaign map, in tiles.
+constexpr int32_t MAP_MAX_SIDE = 2048;
+
+// Side of a land block of the block map, in tiles.
+constexpr int32_t BLOCK_MAP_BLOCK = 8;
+// Rows of the sea below the land blocks.
+constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
+
+// The campaign map of map (campaign or battle kind) built into
+// get_world_map() as the block map above: the regions database is cleared
+// and loaded from the map folder's "descr_regions.txt" (else the base
+// folder's), each land region filled from it by its colour, and its name
+// table released. False when there is no world map or the regions cannot be
+// read.
+bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t kind);
+// The full name of file in the map's own folder under "world/maps" when it
+// exists there, else in "world/maps/base"; false when neither exists.
+bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path);
+
+// The world map of the campaign block; null while none exists. The campaign
+// block sets it when it is built and torn down; tests set it directly.
+WORLD_MAP* get_world_map();
+void set_world_map(WORLD_MAP* map);
