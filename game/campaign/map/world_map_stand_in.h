@@ -245,10 +245,7 @@ constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
 // folder's), each land region filled from it by its colour, and its name
 // table released. False when there is no world map or the regions cannot be
 // read.
-bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t kind);
-// The full name of file in the map's own folder under "world/maps" when it
-// exists there, else in "world/maps/base"; false when neither exists.
-bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path);
+bool build_world_map_from_images(const MAP_IDENTITY& map);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.
