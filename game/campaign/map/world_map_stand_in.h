@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/campaign/map/custom_tiles.h"
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
@@ -210,6 +211,13 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // rivers, mountains, hills, coastlines, chokepoints. False when the grids
   // could not be made (nothing after the parameters ran).
   bool build_terrain(const MAP_IDENTITY& identity);
+
+  // The map's custom battle terrain files (custom_tiles.h). custom_tile_path:
+  // for the first record on tile (x, z), out = the data folder's
+  // "world/maps/<map_folder>/custom_tiles/<file>" and true; false (out
+  // unchanged) when no record lies there.
+  CUSTOM_TILES_DB custom_tiles;
+  bool custom_tile_path(int32_t x, int32_t z, UNISTRING& out) const;
 
   std::vector<int32_t> tile_regions;
   std::vector<MAP_REGION> regions;
