@@ -53,8 +53,8 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   WORLD_MAP& operator=(const WORLD_MAP&) = delete;
   ~WORLD_MAP();
   // Before a new campaign or an editor's map: the strategy map drops its
-  // map state, the map is cleared and the regions database forgets its map
-  // data.
+  // map state, the custom tiles table is emptied, the map is cleared and the
+  // regions database forgets its map data.
   void reset();
   // Empties the map: parameters to their defaults, no grids, no points, all
   // 200 regions cleared, no land masses or coastal chains. Answers 0.
@@ -272,8 +272,10 @@ constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
 // get_world_map() as the block map above: the regions database is cleared
 // and loaded from the map folder's "descr_regions.txt" (else the base
 // folder's), each land region filled from it by its colour, and its name
-// table released. False when there is no world map or the regions cannot be
-// read.
+// table released; the map takes the identity's name and folder, and its
+// custom tiles table is read afresh from the campaign folder's
+// "custom_tiles_db.txt" when that file exists. False when there is no world
+// map, the regions cannot be read or the custom tiles file fails to read.
 bool build_world_map_from_images(const MAP_IDENTITY& map);
 
 // The world map of the campaign block; null while none exists. The campaign

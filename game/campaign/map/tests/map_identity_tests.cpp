@@ -32,7 +32,8 @@ std::vector<uint8_t> texts_record(std::initializer_list<const char*> texts) {
 
 class MapIdentityRecord : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_TRUE(files.use_program_versions()); }
+  // Back to no saved versions, as before any save was read.
+  void TearDown() override { use_saved_version(-1); }
 
   // The save read last held version of "WORLD_MAP_PARAMETERS" (none when
   // version is -1).

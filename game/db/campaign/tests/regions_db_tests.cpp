@@ -255,4 +255,28 @@ TEST_F(RegionsDb, ResourcesOwnersBeliefsAndLookups) {
   EXPECT_EQ(narrow(filled.display_name), "Dale");
 }
 
+// The build reads the campaign folder's custom tiles afresh each time (a
+// save loaded over the same campaign builds the map again); a broken file
+// fails the build after the map is made.
+TEST_F(RegionsDb, SampleBuildReadsTheCampaignsCustomTiles) {
+  WORLD_MAP map;
+  set_world_map(&map);
+  const MAP_IDENTITY identity(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(build_world_map_from_images(identity)) << data_error_text();
+    EXPECT_EQ(map.custom_tiles.get_count(), 1);
+    UNISTRING path;
+    EXPECT_TRUE(map.custom_tile_path(3, 4, path));
+    EXPECT_EQ(narrow(path), "data/world/maps/campaign/imperial_campaign/custom_tiles/west_ford.rbm");
+  }
+  folder.write_text("data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt", "tile_a,5\n");
+  EXPECT_FALSE(build_world_map_from_images(identity));
+  EXPECT_STREQ(data_error_text(),
+               "Script Error in data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt, at line 1, column "
+               "9.\n\nExpecting z ordinate.");
+  EXPECT_EQ(map.width, 40);
+  set_world_map(nullptr);
+}
+
 }  // namespace
