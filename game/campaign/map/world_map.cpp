@@ -2,7 +2,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/famous_battle_sites.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/campaign/world/world.h"
@@ -11,6 +11,7 @@
 #include "game/util/enums/enum_settlement.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/file_checks.h"
+#include "game/util/text/script_reader.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -41,6 +42,7 @@ WORLD_MAP::WORLD_MAP() {
 WORLD_MAP::~WORLD_MAP() { clear(); }
 
 void WORLD_MAP::reset() {
+  custom_tiles.clear();
   clear();
   regions_db().clear();
 }
@@ -196,26 +198,30 @@ void WORLD_MAP::clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32
   clamp_axis(centre.y, height, max_y, min_y);
 }
 
-bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path) {
-  path = world_maps_path(map);
-  path.append_text("/");
-  path.append_text(file);
-  if (file_exists_wide(path)) return true;
-  MAP_IDENTITY base;
-  base.folder = UNISTRING("base");
-  path = world_maps_path(base);
-  path.append_text("/");
-  path.append_text(file);
-  return file_exists_wide(path);
+namespace {
+
+// The campaign folder's own "custom_tiles_db.txt" (never the base folder's);
+// no file is no error. The table is emptied first, so a map built again (a
+// save loaded over the same campaign) reads the same ids without clashing.
+bool read_map_custom_tiles(WORLD_MAP& world_map, const MAP_IDENTITY& map) {
+  world_map.custom_tiles.clear();
+  UNISTRING path;
+  map.world_maps_path(path);
+  path.append_text("/custom_tiles_db.txt");
+  if (!file_exists_wide(path)) return true;
+  SCRIPT_READER reader(path, 0);
+  return reader.data() == nullptr || world_map.custom_tiles.read_all(reader);
 }
 
-bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
+}  // namespace
+
+bool build_world_map_from_images(const MAP_IDENTITY& map) {
   WORLD_MAP* world_map = get_world_map();
   if (!world_map) return false;
   REGIONS_DB& database = regions_db();
   database.clear();
   UNISTRING file;
-  const bool loaded = find_campaign_map_file("descr_regions.txt", map, file) && database.load(file, map);
+  const bool loaded = map_file_path("descr_regions.txt", map.folder, file) && database.load(file, map);
   if (!loaded) {
     database.release_name_table();
     return false;
@@ -247,7 +253,9 @@ bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
   sea.name.assign("the sea");
   world_map->list_region_tiles();
   database.release_name_table();
-  return true;
+  world_map->campaign_name = map.name;
+  world_map->map_folder = map.folder;
+  return read_map_custom_tiles(*world_map, map);
 }
 
 void WORLD_MAP::free_grids() {

@@ -23,6 +23,7 @@
 #include <span>
 #include <vector>
 
+#include "game/campaign/map/custom_tiles.h"
 #include "game/campaign/map/map_region.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
@@ -57,8 +58,8 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   WORLD_MAP& operator=(const WORLD_MAP&) = delete;
   ~WORLD_MAP();
   // Before a new campaign or an editor's map: the strategy map drops its
-  // map state, the map is cleared and the regions database forgets its map
-  // data.
+  // map state, the custom tiles table is emptied, the map is cleared and the
+  // regions database forgets its map data.
   void reset();
   // Empties the map: parameters to their defaults, no grids, no points, all
   // 200 regions cleared, no land masses or coastal chains. Answers 0.
@@ -276,6 +277,13 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // could not be made (nothing after the parameters ran).
   bool build_terrain(const MAP_IDENTITY& identity);
 
+  // The map's custom battle terrain files (custom_tiles.h). custom_tile_path:
+  // for the first record on tile (x, z), out = the data folder's
+  // "world/maps/<map_folder>/custom_tiles/<file>" and true; false (out
+  // unchanged) when no record lies there.
+  CUSTOM_TILES_DB custom_tiles;
+  bool custom_tile_path(int32_t x, int32_t z, UNISTRING& out) const;
+
   MAP_REGION regions[MAP_MAX_REGIONS];
   uint32_t region_count = 0;
   LAND_MASS land_masses[MAP_MAX_LAND_MASSES];
@@ -296,12 +304,11 @@ constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
 // get_world_map() as the block map above: the regions database is cleared
 // and loaded from the map folder's "descr_regions.txt" (else the base
 // folder's), each land region filled from it by its colour, and its name
-// table released. False when there is no world map or the regions cannot be
-// read.
-bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t kind);
-// The full name of file in the map's own folder under "world/maps" when it
-// exists there, else in "world/maps/base"; false when neither exists.
-bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path);
+// table released; the map takes the identity's name and folder, and its
+// custom tiles table is read afresh from the campaign folder's
+// "custom_tiles_db.txt" when that file exists. False when there is no world
+// map, the regions cannot be read or the custom tiles file fails to read.
+bool build_world_map_from_images(const MAP_IDENTITY& map);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
@@ -69,9 +69,8 @@ std::string region(const char* name, const char* owner, const char* resources, c
 TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   WORLD_MAP map;
   set_world_map(&map);
-  const MAP_IDENTITY identity = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN,
-                                                UNISTRING("imperial_campaign"));
-  ASSERT_TRUE(build_world_map_from_images(identity, MAP_KIND_CAMPAIGN));
+  const MAP_IDENTITY identity = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
+  ASSERT_TRUE(build_world_map_from_images(identity));
   set_world_map(nullptr);
 
   ASSERT_EQ(regions_db().count(), 5u);
@@ -245,6 +244,30 @@ TEST_F(RegionsDb, ResourcesOwnersBeliefsAndLookups) {
   EXPECT_EQ(filled.religion.belief, 0);  // all equal: the first
   EXPECT_EQ(filled.religion.value, 0);
   EXPECT_EQ(narrow(filled.display_name), "Dale");
+}
+
+// The build reads the campaign folder's custom tiles afresh each time (a
+// save loaded over the same campaign builds the map again); a broken file
+// fails the build after the map is made.
+TEST_F(RegionsDb, SampleBuildReadsTheCampaignsCustomTiles) {
+  WORLD_MAP map;
+  set_world_map(&map);
+  const MAP_IDENTITY identity(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(build_world_map_from_images(identity)) << data_error_text();
+    EXPECT_EQ(map.custom_tiles.get_count(), 1);
+    UNISTRING path;
+    EXPECT_TRUE(map.custom_tile_path(3, 4, path));
+    EXPECT_EQ(narrow(path), "data/world/maps/campaign/imperial_campaign/custom_tiles/west_ford.rbm");
+  }
+  folder.write_text("data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt", "tile_a,5\n");
+  EXPECT_FALSE(build_world_map_from_images(identity));
+  EXPECT_STREQ(data_error_text(),
+               "Script Error in data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt, at line 1, column "
+               "9.\n\nExpecting z ordinate.");
+  EXPECT_EQ(map.width, 40);
+  set_world_map(nullptr);
 }
 
 }  // namespace
