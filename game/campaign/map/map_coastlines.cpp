@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/campaign/map/map_terrain.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/core_log.h"
 #include "zi_dudi/core/file_info.h"
 #include "zi_dudi/core/unistring.h"
@@ -139,9 +139,10 @@ void WORLD_MAP::open_cliff_gaps() {
         continue;
       }
       // Landing places stay open: the settlement and port of the tile's
-      // region (during a build every tile still holds region 0).
-      if (at.region < 0 || at.region >= region_count()) continue;
-      const MAP_REGION& owner = regions[static_cast<size_t>(at.region)];
+      // region (during a build every tile still holds region 0, whose
+      // positions are then those a cleared region keeps).
+      if (at.region < 0 || at.region >= static_cast<int32_t>(MAP_MAX_REGIONS)) continue;
+      const MAP_REGION& owner = regions[at.region];
       if ((owner.port_x == x && owner.port_y == y) || (owner.settlement_x == x && owner.settlement_y == y)) {
         open_block(*this, x, y, 2);
       }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/shell/database_loader.h"
 #include "game/util/tetris_set.h"
 #include "zi_dudi/core/random_generator.h"

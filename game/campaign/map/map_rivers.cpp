@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/campaign/map/map_terrain.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {

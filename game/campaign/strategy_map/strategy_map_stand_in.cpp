@@ -4,7 +4,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/disaster_report.h"
@@ -110,7 +110,7 @@ bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int3
 
 void STRATEGY_MAP::fit_grid() {
   const WORLD_MAP* map = get_world_map();
-  if (!map || (map->width == width && map->height == height && tiles.size() == map->tile_regions.size()))
+  if (!map || (map->width == width && map->height == height && tiles.size() == static_cast<size_t>(map->width) * static_cast<size_t>(map->height)))
     return;
   width = map->width;
   height = map->height;
@@ -201,7 +201,7 @@ int32_t STRATEGY_MAP::road_level(int32_t region) const {
 void STRATEGY_MAP::drop_objects() {
   for (STRATEGY_MAP_TILE& at : tiles) at.objects = nullptr;
   if (WORLD_MAP* map = get_world_map()) {
-    for (MAP_REGION& region : map->regions) region.objects.clear();
+    for (MAP_REGION& region : map->used_regions()) region.objects.clear();
   }
   if (RESOURCE_MANAGER* resources = get_resource_manager()) resources->clear();
   clear_landmark_manager();

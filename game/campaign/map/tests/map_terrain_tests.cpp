@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/campaign/map/map_terrain.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/display/campaign_map/tile_models.h"
 #include "platform/sys/tests/test_folder.h"
@@ -21,7 +21,11 @@ namespace {
 //   'c' cliff (land, coast code 1)   'X' impassable land (255)
 // Every vertex lies at 10.0 except those of sea tiles, at -10.0; sub-tile
 // seeds follow a fixed pattern so tile seeds differ from tile to tile.
+// Region 0, which every tile holds, has its settlement and port off the map
+// (a cleared region's (0, 0) would open the cliffs around the corner).
 void paint(WORLD_MAP& map, const std::vector<std::string>& rows) {
+  map.regions[0].settlement_x = map.regions[0].settlement_y = -1;
+  map.regions[0].port_x = map.regions[0].port_y = -1;
   map.width = static_cast<int32_t>(rows[0].size());
   map.height = static_cast<int32_t>(rows.size());
   ASSERT_TRUE(map.allocate_grids());
@@ -281,13 +285,8 @@ TEST_F(MapTerrain, RiversAndLandingPlacesOpenGapsThatSpreadAlongThickCliffs) {
   for (const CASE& c : cases) {
     WORLD_MAP map;
     paint(map, c.rows);
-    if (c.port.x >= 0) {
-      map.regions.resize(1);
-      map.regions[0].settlement_x = -1;
-      map.regions[0].settlement_y = -1;
-      map.regions[0].port_x = c.port.x;
-      map.regions[0].port_y = c.port.y;
-    }
+    map.regions[0].port_x = c.port.x;
+    map.regions[0].port_y = c.port.y;
     for (int32_t i = 0; i < map.width * map.height; ++i) {
       if (map.tiles[i].is_sea()) map.tiles[i].coast_code = 2;
     }
