@@ -42,6 +42,9 @@ class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class UNISTRING;
+struct RANDOM_GENERATOR;
+struct DISASTER_REPORT;
+struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
 
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
@@ -259,6 +262,26 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void place_hills();
   void build_coastlines(int32_t mode);
   void compute_chokepoint_values();
+  // Stages of the terrain steps. trace_river: the river flowing from tile
+  // (from_x, from_y) into (x, y); true when (x, y) took a river piece. It
+  // never enters a tile already on the path being traced (a looped river's
+  // trace fails there) and keeps its path on an explicit stack, so a long
+  // river needs no deep recursion. meander_river_run: lane shifts on one
+  // straight run of length tiles from (x, y), kind 0 top, 1 bottom, 2 left,
+  // 3 right (the flow direction: x+1, x-1, y+1, y-1).
+  bool trace_river(int32_t from_x, int32_t from_y, int32_t x, int32_t y);
+  void meander_river_run(RANDOM_GENERATOR& generator, int32_t x, int32_t y, int32_t kind, int32_t length);
+  void open_cliff_gaps();
+  void set_cliff_ends();
+  void place_cliff_models();
+  void build_blocked_directions();
+  // Whether moving from tile from to its neighbour to crosses a cliff.
+  bool cliff_between(Point from, Point to) const;
+  // The coast code of a tile, 0 outside the map.
+  uint32_t coast_code_at(int32_t x, int32_t y) const { return tile_inside(x, y) ? tile(x, y).coast_code : 0; }
+  // Tiles on the river path being traced (1), one byte per tile while
+  // build_rivers runs.
+  std::vector<uint8_t> river_trace_marks;
 
   // Tile helpers every step uses.
   int32_t tile_neighbours(int32_t index, int32_t out[8]) const;

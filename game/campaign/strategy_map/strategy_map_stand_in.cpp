@@ -87,8 +87,20 @@ bool STRATEGY_MAP::can_build_watchtower_at(int32_t x, int32_t y, int32_t faction
   return test_settlement_site(x, y, faction) == 12;
 }
 
-bool STRATEGY_MAP::is_tile_blocked(int32_t x, int32_t y) const {
-  return test_settlement_site(x, y, 21) != 12;
+bool STRATEGY_MAP::tile_blocked_for(const TILE& tile, int32_t kind, int32_t crossing) {
+  if (tile.is_impassable()) return true;
+  if ((tile.river || tile.river_source) && !is_ford_model(tile.model_id) && crossing != 3 && tile.passage_bits == 0) {
+    return true;
+  }
+  return kind == 3 ? !tile.is_sea() : tile.is_sea();
+}
+
+bool STRATEGY_MAP::tile_blocked_for(int32_t x, int32_t y) const {
+  if (test_settlement_site(x, y, 21) != 12) return true;
+  const WORLD_MAP* map = get_world_map();
+  if (!map || !map->has_grids()) return false;
+  if (!map->tile_inside(x, y)) return true;
+  return tile_blocked_for(map->tile(x, y), movement_kind, crossing_mode);
 }
 
 bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int32_t y) const {

@@ -68,7 +68,7 @@ bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
     int32_t x = 0;
     int32_t y = 0;
     const char* name = read_named_tile(reader, x, y);
-    if (!on_map(*map, x, y) || strategy->is_tile_blocked(x, y)) {
+    if (!on_map(*map, x, y) || strategy->tile_blocked_for(x, y)) {
       report_script_error(reader,
                           "Script Error in %s, at line %i, column %i.\n\n"
                           "landmark %s positioned on an invalid tile and has been ignored.",
