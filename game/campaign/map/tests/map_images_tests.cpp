@@ -10,20 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/map/tests/map_image_files.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/util/text/data_error.h"
-#include "zi_dudi/core/output_file.h"
-#include "zi_dudi/display/tga_file.h"
 
 namespace {
-
-struct RGB {
-  uint8_t red, green, blue;
-};
-
-// Colour of the picture's pixel at (column, row from the top).
-using PAINT = std::function<RGB(int32_t column, int32_t top_row)>;
 
 // A 3 x 2 map (vertex grid 7 x 5, sub-tiles 6 x 4) with fresh grids, in a
 // folder of its own for the images the test writes.
@@ -47,30 +39,9 @@ class MapImages : public ::testing::Test {
 
   std::string file(const char* name) const { return (folder / name).string(); }
   UNISTRING path(const char* name) const { return UNISTRING(file(name).c_str()); }
-  std::u16string wide(const char* name) const {
-    const std::string narrow = file(name);
-    return std::u16string(narrow.begin(), narrow.end());
-  }
-
-  // Writes an 888 picture through the display library's writer, bottom row
-  // first unless asked otherwise.
-  void write_image(const char* name, int32_t columns, int32_t rows, const PAINT& paint,
+  void write_image(const char* name, int32_t columns, int32_t rows, const MAP_PAINT& paint,
                    bool right_to_left = false, bool top_to_bottom = false) const {
-    IMAGE* image =
-        create_image(static_cast<uint32_t>(columns), static_cast<uint32_t>(rows), PIXEL_FORMAT_888);
-    ASSERT_NE(image, nullptr);
-    for (int32_t row = 0; row < rows; ++row) {
-      for (int32_t column = 0; column < columns; ++column) {
-        const RGB colour = paint(column, row);
-        image->set_pixel(static_cast<uint32_t>(column), static_cast<uint32_t>(row),
-                         COLOUR{colour.blue, colour.green, colour.red, 255});
-      }
-    }
-    OUTPUT_FILE out;
-    ASSERT_TRUE(out.open(wide(name).c_str(), false));
-    EXPECT_TRUE(write_tga(out, PIXEL_FORMAT_888, image->lock_read(), right_to_left, top_to_bottom));
-    EXPECT_TRUE(out.close());
-    destroy_image(image);
+    write_map_picture(file(name), columns, rows, paint, right_to_left, top_to_bottom);
   }
   void write_bytes(const char* name, const std::vector<uint8_t>& bytes) const {
     std::ofstream(file(name), std::ios::binary)
@@ -81,8 +52,8 @@ class MapImages : public ::testing::Test {
   WORLD_MAP map;
 };
 
-RGB single(RGB colour, int32_t at_column, int32_t at_row, int32_t column, int32_t row,
-           RGB other = {0, 0, 0}) {
+MAP_RGB single(MAP_RGB colour, int32_t at_column, int32_t at_row, int32_t column, int32_t row,
+               MAP_RGB other = {0, 0, 0}) {
   return column == at_column && row == at_row ? colour : other;
 }
 
@@ -184,7 +155,7 @@ TEST_F(MapImages, EveryReaderReportsEachBadFileOnceWithItsPath) {
         }
         case WRONG_SIZE:
           write_image(reader.file, reader.columns + 1, reader.rows, [](int32_t, int32_t) {
-            return RGB{9, 9, 9};
+            return MAP_RGB{9, 9, 9};
           });
           break;
         case HUGE_HEADER:
@@ -221,7 +192,7 @@ TEST_F(MapImages, HeightsImageScalesSeaAndLandAndFlipsTheRows) {
   map.min_sea_height = -200.0f;
   map.max_land_height = 3500.0f;
   struct CASE {
-    RGB colour;
+    MAP_RGB colour;
     float height;
   };
   const CASE cases[] = {
@@ -235,7 +206,7 @@ TEST_F(MapImages, HeightsImageScalesSeaAndLandAndFlipsTheRows) {
   };
   static_assert(std::size(cases) == 7);
   write_image("map_heights.tga", 7, 5, [&](int32_t column, int32_t row) {
-    return row == 0 ? cases[column].colour : RGB{0, 0, 0};
+    return row == 0 ? cases[column].colour : MAP_RGB{0, 0, 0};
   });
   ASSERT_TRUE(map.read_heights_image(path("map_heights.tga")));
   EXPECT_FALSE(data_error_reported());
@@ -248,20 +219,6 @@ TEST_F(MapImages, HeightsImageScalesSeaAndLandAndFlipsTheRows) {
   map.max_land_height = -10.0f;
   ASSERT_TRUE(map.read_heights_image(path("map_heights.tga")));
   EXPECT_EQ(map.vertex(3, 4).height, 0.0f);
-}
-
-std::vector<uint8_t> hgt_bytes(int32_t columns, int32_t rows, const std::vector<float>& values) {
-  std::vector<uint8_t> bytes;
-  for (int32_t number : {columns, rows}) {
-    for (int shift = 0; shift < 32; shift += 8)
-      bytes.push_back(static_cast<uint8_t>(uint32_t(number) >> shift));
-  }
-  for (float value : values) {
-    uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(bits >> shift));
-  }
-  return bytes;
 }
 
 // The height file is copied as it stands, first row first; any file that
@@ -310,7 +267,7 @@ TEST_F(MapImages, HeightFileIsCopiedUnflippedOrRefusedSilently) {
 TEST_F(MapImages, GroundTypesAreCorrectedAgainstTheHeights) {
   struct CASE {
     float height;
-    RGB colour;
+    MAP_RGB colour;
     int32_t ground;
   };
   const CASE cases[] = {
@@ -338,7 +295,7 @@ TEST_F(MapImages, GroundTypesAreCorrectedAgainstTheHeights) {
   }
   write_image("map_ground_types.tga", 7, 5, [&](int32_t column, int32_t row) {
     const CASE* c = case_at(column, row);
-    return c ? c->colour : RGB{0, 0, 0};
+    return c ? c->colour : MAP_RGB{0, 0, 0};
   });
   ASSERT_TRUE(map.read_ground_types_image(path("map_ground_types.tga")));
   for (int32_t row = 0; row < 2; ++row) {
@@ -382,9 +339,9 @@ TEST_F(MapImages, TilesTakeTheCentreVertexGroundType) {
 // position lists follow the picture's rows from the top; the file's origin
 // bits change nothing.
 TEST_F(MapImages, FeaturesSetFlagsAndListPositionsFromTheTopRow) {
-  const RGB white{255, 255, 255}, blue{0, 0, 255}, cyan{0, 255, 255}, yellow{255, 255, 0}, red{255, 0, 0};
+  const MAP_RGB white{255, 255, 255}, blue{0, 0, 255}, cyan{0, 255, 255}, yellow{255, 255, 0}, red{255, 0, 0};
   // Picture (top row first): W C Y / R B W, so tile row 1 is W C Y.
-  const RGB picture[2][3] = {{white, cyan, yellow}, {red, blue, white}};
+  const MAP_RGB picture[2][3] = {{white, cyan, yellow}, {red, blue, white}};
   struct ORIGIN {
     bool right_to_left, top_to_bottom;
   };
@@ -423,7 +380,7 @@ TEST_F(MapImages, FeaturesSetFlagsAndListPositionsFromTheTopRow) {
 // route. Both flip the rows.
 TEST_F(MapImages, RoughnessAndTradeRoutesFollowTheFlippedRows) {
   write_image("map_roughness.tga", 6, 4, [](int32_t column, int32_t row) {
-    return RGB{static_cast<uint8_t>(column * 40), static_cast<uint8_t>(row * 50), 2};
+    return MAP_RGB{static_cast<uint8_t>(column * 40), static_cast<uint8_t>(row * 50), 2};
   });
   ASSERT_TRUE(map.read_roughness_image(path("map_roughness.tga")));
   for (int32_t row = 0; row < 4; ++row) {
@@ -432,7 +389,7 @@ TEST_F(MapImages, RoughnessAndTradeRoutesFollowTheFlippedRows) {
     }
   }
   write_image("map_trade_routes.tga", 3, 2, [](int32_t column, int32_t row) {
-    return single({255, 255, 255}, 1, 0, column, row, RGB{255, 255, 254});
+    return single({255, 255, 255}, 1, 0, column, row, MAP_RGB{255, 255, 254});
   });
   ASSERT_TRUE(map.read_trade_routes_image(path("map_trade_routes.tga")));
   for (int32_t y = 0; y < 2; ++y) {
@@ -461,7 +418,7 @@ TEST_F(MapImages, ClimatesByColourAndMovementCostsByHeat) {
   // (1, 3), (3, 3), (5, 3) on grid row 3 = picture row 1.
   struct CASE {
     int32_t x, y;
-    RGB colour;
+    MAP_RGB colour;
     int32_t climate;
     float factor;
   };
@@ -475,7 +432,7 @@ TEST_F(MapImages, ClimatesByColourAndMovementCostsByHeat) {
     for (const CASE& c : cases) {
       if (column == 2 * c.x + 1 && row == 4 - (2 * c.y + 1)) return c.colour;
     }
-    return RGB{1, 1, 1};
+    return MAP_RGB{1, 1, 1};
   });
   ASSERT_TRUE(map.read_climates_image(path("map_climates.tga")));
   for (const CASE& c : cases) {
@@ -502,7 +459,7 @@ TEST_F(MapImages, ClimatesByColourAndMovementCostsByHeat) {
 
 // Readers never touch a map without grids (the failed allocation reported).
 TEST_F(MapImages, NothingIsReadIntoAMapWithoutGrids) {
-  write_image("map_trade_routes.tga", 3, 2, [](int32_t, int32_t) { return RGB{255, 255, 255}; });
+  write_image("map_trade_routes.tga", 3, 2, [](int32_t, int32_t) { return MAP_RGB{255, 255, 255}; });
   map.width = 0;
   EXPECT_FALSE(map.allocate_grids());
   data_error_reset();
