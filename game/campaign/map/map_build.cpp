@@ -10,7 +10,7 @@
 // over the vertex grid (after the tile ground types). Nothing else draws from
 // them.
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {
@@ -58,7 +58,7 @@ bool WORLD_MAP::build_terrain_from_files(const TERRAIN_FILES& files) {
     }
   }
   // No regions until the regions image is read.
-  regions.clear();
+  region_count = 0;
   assign_tile_ground_types();
 
   RANDOM_GENERATOR farms;
