@@ -123,6 +123,17 @@ class MAP_IMAGE {
   IMAGE_VIEW view;
 };
 
+// Reads the picture and calls apply(column, grid row, pixel) for each pixel;
+// false, nothing applied, after a reported failure or with no grids.
+template <typename APPLY>
+bool apply_map_image(bool grids, const UNISTRING& path, int32_t columns, int32_t rows, APPLY apply) {
+  if (!grids) return false;
+  const MAP_IMAGE image(path, columns, rows);
+  if (!image.ready()) return false;
+  image.each_pixel(apply);
+  return true;
+}
+
 }  // namespace
 
 bool WORLD_MAP::read_heights_hgt(const UNISTRING& path) {
@@ -150,51 +161,42 @@ bool WORLD_MAP::read_heights_hgt(const UNISTRING& path) {
 }
 
 bool WORLD_MAP::read_heights_image(const UNISTRING& path) {
-  if (!has_grids()) return false;
-  const MAP_IMAGE image(path, vertex_columns(), vertex_rows());
-  if (!image.ready()) return false;
-  image.each_pixel([this](int32_t column, int32_t row, const uint8_t* pixel) {
-    float height;
-    if (pixel[0] > 0 && pixel[1] == 0 && pixel[2] == 0) {
-      height = min_sea_height + min_sea_height * static_cast<float>(pixel[0]) / -255.0f;
-      if (height > SEA_SHALLOWEST) height = SEA_SHALLOWEST;
-    } else {
-      height = static_cast<float>(grey_of(pixel)) * max_land_height / 255.0f;
-      if (height < 0.0f) height = 0.0f;
-    }
-    vertex(column, row).height = height;
-  });
-  return true;
+  return apply_map_image(has_grids(), path, vertex_columns(), vertex_rows(),
+                         [this](int32_t column, int32_t row, const uint8_t* pixel) {
+                           float height;
+                           if (pixel[0] > 0 && pixel[1] == 0 && pixel[2] == 0) {
+                             height =
+                                 min_sea_height + min_sea_height * static_cast<float>(pixel[0]) / -255.0f;
+                             if (height > SEA_SHALLOWEST) height = SEA_SHALLOWEST;
+                           } else {
+                             height = static_cast<float>(grey_of(pixel)) * max_land_height / 255.0f;
+                             if (height < 0.0f) height = 0.0f;
+                           }
+                           vertex(column, row).height = height;
+                         });
 }
 
 bool WORLD_MAP::read_roughness_image(const UNISTRING& path) {
-  if (!has_grids()) return false;
-  const MAP_IMAGE image(path, sub_tile_columns(), sub_tile_rows());
-  if (!image.ready()) return false;
-  image.each_pixel([this](int32_t column, int32_t row, const uint8_t* pixel) {
-    sub_tile(column, row).roughness = static_cast<uint8_t>(grey_of(pixel));
-  });
-  return true;
+  return apply_map_image(has_grids(), path, sub_tile_columns(), sub_tile_rows(),
+                         [this](int32_t column, int32_t row, const uint8_t* pixel) {
+                           sub_tile(column, row).roughness = static_cast<uint8_t>(grey_of(pixel));
+                         });
 }
 
 bool WORLD_MAP::read_climates_image(const UNISTRING& path) {
   if (!has_grids()) return false;
   const int32_t climate_count = climates ? climates->climate_count() : 0;
-  bool read = false;
-  {
-    const MAP_IMAGE image(path, vertex_columns(), vertex_rows());
-    if (image.ready()) {
-      image.each_pixel([&](int32_t column, int32_t row, const uint8_t* pixel) {
+  const bool read = apply_map_image(
+      true, path, vertex_columns(), vertex_rows(), [&](int32_t column, int32_t row, const uint8_t* pixel) {
         int32_t climate = 0;
         for (int32_t i = 0; i < climate_count; ++i) {
           const uint8_t* colour = climates->climate_at(i).colour;
-          if (colour[0] == pixel[0] && colour[1] == pixel[1] && colour[2] == pixel[2]) climate = i;
+          if (colour[0] == pixel[0] && colour[1] == pixel[1] && colour[2] == pixel[2]) {
+            climate = i;
+          }
         }
         vertex(column, row).climate = static_cast<uint8_t>(climate);
       });
-      read = true;
-    }
-  }
   // Movement costs follow the climate's heat, also after a failed read. With
   // no climate table (an editor, a test) the tiles keep 1.0: climate 0 does
   // not exist then.
@@ -215,26 +217,23 @@ bool WORLD_MAP::read_climates_image(const UNISTRING& path) {
 }
 
 bool WORLD_MAP::read_ground_types_image(const UNISTRING& path) {
-  if (!has_grids()) return false;
-  const MAP_IMAGE image(path, vertex_columns(), vertex_rows());
-  if (!image.ready()) return false;
-  image.each_pixel([this](int32_t column, int32_t row, const uint8_t* pixel) {
-    int32_t ground = GROUND_NONE;
-    for (int32_t i = 0; i < GROUND_NONE; ++i) {
-      if (GROUND_TYPE_COLOURS[i].matches(pixel)) {
-        ground = i;
-        break;
-      }
-    }
-    VERTEX& point = vertex(column, row);
-    if (point.height > 0.0f) {
-      if (is_sea_ground(ground)) ground = SGT_FERTILE_LOW;
-    } else if (!is_sea_ground(ground)) {
-      ground = SGT_SEA_DEEP;
-    }
-    point.ground_type = static_cast<uint8_t>(ground);
-  });
-  return true;
+  return apply_map_image(has_grids(), path, vertex_columns(), vertex_rows(),
+                         [this](int32_t column, int32_t row, const uint8_t* pixel) {
+                           int32_t ground = GROUND_NONE;
+                           for (int32_t i = 0; i < GROUND_NONE; ++i) {
+                             if (GROUND_TYPE_COLOURS[i].matches(pixel)) {
+                               ground = i;
+                               break;
+                             }
+                           }
+                           VERTEX& point = vertex(column, row);
+                           if (point.height > 0.0f) {
+                             if (is_sea_ground(ground)) ground = SGT_FERTILE_LOW;
+                           } else if (!is_sea_ground(ground)) {
+                             ground = SGT_SEA_DEEP;
+                           }
+                           point.ground_type = static_cast<uint8_t>(ground);
+                         });
 }
 
 void WORLD_MAP::assign_tile_ground_types() {
@@ -259,37 +258,31 @@ void WORLD_MAP::assign_tile_ground_types() {
 }
 
 bool WORLD_MAP::read_features_image(const UNISTRING& path) {
-  if (!has_grids()) return false;
-  const MAP_IMAGE image(path, width, height);
-  if (!image.ready()) return false;
-  image.each_pixel([this](int32_t x, int32_t y, const uint8_t* pixel) {
-    TILE& target = tile(x, y);
-    if (FEATURE_RIVER_SOURCE.matches(pixel)) {
-      target.river_source = 1;
-      river_sources.append(Point{x, y});
-    } else if (FEATURE_RIVER.matches(pixel)) {
-      target.river = 1;
-    } else if (FEATURE_FORD.matches(pixel)) {
-      target.river = 1;
-      target.ford = 1;
-      fords.append(Point{x, y});
-    } else if (FEATURE_CLIFF.matches(pixel)) {
-      target.coast_code = 1;
-    } else if (FEATURE_VOLCANO.matches(pixel)) {
-      target.volcano = 1;
-      target.blocked_directions = TILE_IMPASSABLE;
-      volcanoes.append(Point{x, y});
-    }
-  });
-  return true;
+  return apply_map_image(has_grids(), path, width, height,
+                         [this](int32_t x, int32_t y, const uint8_t* pixel) {
+                           TILE& target = tile(x, y);
+                           if (FEATURE_RIVER_SOURCE.matches(pixel)) {
+                             target.river_source = 1;
+                             river_sources.append(Point{x, y});
+                           } else if (FEATURE_RIVER.matches(pixel)) {
+                             target.river = 1;
+                           } else if (FEATURE_FORD.matches(pixel)) {
+                             target.river = 1;
+                             target.ford = 1;
+                             fords.append(Point{x, y});
+                           } else if (FEATURE_CLIFF.matches(pixel)) {
+                             target.coast_code = 1;
+                           } else if (FEATURE_VOLCANO.matches(pixel)) {
+                             target.volcano = 1;
+                             target.blocked_directions = TILE_IMPASSABLE;
+                             volcanoes.append(Point{x, y});
+                           }
+                         });
 }
 
 bool WORLD_MAP::read_trade_routes_image(const UNISTRING& path) {
-  if (!has_grids()) return false;
-  const MAP_IMAGE image(path, width, height);
-  if (!image.ready()) return false;
-  image.each_pixel([this](int32_t x, int32_t y, const uint8_t* pixel) {
-    if (TRADE_ROUTE_COLOUR.matches(pixel)) tile(x, y).trade_route = 1;
-  });
-  return true;
+  return apply_map_image(has_grids(), path, width, height,
+                         [this](int32_t x, int32_t y, const uint8_t* pixel) {
+                           if (TRADE_ROUTE_COLOUR.matches(pixel)) tile(x, y).trade_route = 1;
+                         });
 }
