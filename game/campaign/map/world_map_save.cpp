@@ -1,17 +1,14 @@
-// Saved records of the campaign map: the map identity's parameters and the
-// world map's changeable state (world_map_stand_in.h).
+// Saved records of the campaign map: the world map's changeable state
+// (world_map_stand_in.h). The map identity's record is in map_identity.cpp.
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/map_identity_stand_in.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
-#include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"
 
 namespace {
 
-constexpr int32_t WORLD_MAP_PARAMETERS_VERSION = 3;
 constexpr int32_t WORLD_MAP_VERSION = 3;
 constexpr int32_t MAP_REGIONS_VERSION = 5;
 // Armies one region may list in a save: far above what a campaign holds.
@@ -65,21 +62,6 @@ bool read_region(INPUT_STREAM& stream, MAP_REGION& region) {
 }
 
 }  // namespace
-
-bool MAP_IDENTITY::write_parameters(OUTPUT_FILE& file) const {
-  write_unistring(file, name);
-  write_unistring(file, folder);
-  return !file.has_error();
-}
-
-bool MAP_IDENTITY::read_parameters(INPUT_STREAM& stream) {
-  if (!saved_version_is("WORLD_MAP_PARAMETERS", WORLD_MAP_PARAMETERS_VERSION)) return false;
-  UNISTRING saved_name, saved_folder;
-  if (!read_unistring(stream, saved_name) || !read_unistring(stream, saved_folder)) return false;
-  name = saved_name;
-  folder = saved_folder;
-  return true;
-}
 
 bool WORLD_MAP::write(OUTPUT_FILE& file) const {
   bool ok = write_s32(file, width) && write_s32(file, height) &&

@@ -2,7 +2,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/famous_battle_sites.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/campaign/world/world.h"
@@ -151,26 +151,13 @@ void WORLD_MAP::link_region_legions() {
   }
 }
 
-bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path) {
-  path = world_maps_path(map);
-  path.append_text("/");
-  path.append_text(file);
-  if (file_exists_wide(path)) return true;
-  MAP_IDENTITY base;
-  base.folder = UNISTRING("base");
-  path = world_maps_path(base);
-  path.append_text("/");
-  path.append_text(file);
-  return file_exists_wide(path);
-}
-
-bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t) {
+bool build_world_map_from_images(const MAP_IDENTITY& map) {
   WORLD_MAP* world_map = get_world_map();
   if (!world_map) return false;
   REGIONS_DB& database = regions_db();
   database.clear();
   UNISTRING file;
-  const bool loaded = find_campaign_map_file("descr_regions.txt", map, file) && database.load(file, map);
+  const bool loaded = map_file_path("descr_regions.txt", map.folder, file) && database.load(file, map);
   if (!loaded) {
     database.release_name_table();
     return false;

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/campaign/map/custom_tiles.h"
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
@@ -211,6 +212,13 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // could not be made (nothing after the parameters ran).
   bool build_terrain(const MAP_IDENTITY& identity);
 
+  // The map's custom battle terrain files (custom_tiles.h). custom_tile_path:
+  // for the first record on tile (x, z), out = the data folder's
+  // "world/maps/<map_folder>/custom_tiles/<file>" and true; false (out
+  // unchanged) when no record lies there.
+  CUSTOM_TILES_DB custom_tiles;
+  bool custom_tile_path(int32_t x, int32_t z, UNISTRING& out) const;
+
   std::vector<int32_t> tile_regions;
   std::vector<MAP_REGION> regions;
   std::vector<uint8_t> tile_ground;
@@ -245,10 +253,7 @@ constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
 // folder's), each land region filled from it by its colour, and its name
 // table released. False when there is no world map or the regions cannot be
 // read.
-bool build_world_map_from_images(const MAP_IDENTITY& map, int32_t kind);
-// The full name of file in the map's own folder under "world/maps" when it
-// exists there, else in "world/maps/base"; false when neither exists.
-bool find_campaign_map_file(const char* file, const MAP_IDENTITY& map, UNISTRING& path);
+bool build_world_map_from_images(const MAP_IDENTITY& map);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.

@@ -7,7 +7,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
@@ -494,7 +494,7 @@ void EVENT_MANAGER::read_disasters() {
   historic_texts = create_keyed_string_table(UNISTRING("historic_events.txt"), UNISTRING(), true, false);
   const WORLD* world = get_world();
   UNISTRING path;
-  if (!find_campaign_map_file("descr_disasters.txt", world != nullptr ? world->map_folder : MAP_IDENTITY(), path)) {
+  if (!map_file_path("descr_disasters.txt", world != nullptr ? world->map_folder.folder : UNISTRING(), path)) {
     return;
   }
   SCRIPT_READER reader(path);

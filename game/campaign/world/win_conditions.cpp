@@ -88,7 +88,8 @@ FACTION* first_superfaction(const WORLD& world) {
 }
 
 UNISTRING unlocked_path_of_map(const WORLD& world) {
-  UNISTRING path = world_maps_path(world.map_folder);
+  UNISTRING path;
+  world.map_folder.world_maps_path(path);
   path.append_text("/unlocked.txt");
   return path;
 }

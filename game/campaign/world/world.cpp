@@ -88,7 +88,7 @@ WORLD::WORLD() {
   }
   for (int32_t& leader : ranking_leaders) leader = WORLD_NO_FACTION;
   random.seed(WORLD_RANDOM_SEED);
-  map_folder = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("imperial_campaign"));
+  map_folder = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
   const int64_t now = calendar_time_now();
   if (now != 0) random.seed(static_cast<uint32_t>(now));
 }

@@ -83,7 +83,7 @@
 
 #include "game/battle/core/battle_setup_stand_in.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/world/calendar.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/weather.h"

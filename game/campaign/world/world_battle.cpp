@@ -8,7 +8,7 @@
 #include "game/battle/core/battle_objectives_stand_in.h"
 #include "game/battle/core/battle_stand_in.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -118,10 +118,10 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   if (strategy != nullptr) strategy->reset_state();
   rescale_units = 0;
   world_kind = BATTLE_WORLD_KIND;
-  map_folder = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("imperial_campaign"));
+  map_folder = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
   // A map that cannot be built has reported why; the battle is then built
   // without one (no tile, region, settlement or climate of its own).
-  WORLD_MAP* map = build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN) ? get_world_map() : nullptr;
+  WORLD_MAP* map = build_world_map_from_images(map_folder) ? get_world_map() : nullptr;
 
   // A network battle's set-up comes from a peer: nothing is built on a tile
   // off the map or for a slot that names no faction or alliance.
@@ -341,7 +341,8 @@ void WORLD::battle_update() {
 bool WORLD::load_battle_script(const UNISTRING& battle_name) {
   BATTLE* battle = get_battle();
   if (battle != nullptr) battle->script_name = battle_name;
-  UNISTRING path = world_maps_path(map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_BATTLE, battle_name));
+  UNISTRING path;
+  MAP_IDENTITY(UNISTRING("imperial_campaign"), true, battle_name).world_maps_path(path);
   path.append_text("/descr_battle.txt");
   SCRIPT_READER reader(path);
   if (reader.data() == nullptr) return false;

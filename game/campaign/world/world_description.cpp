@@ -185,10 +185,13 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
   if (reader.is_keyword("campaign")) {
     campaign = true;
     world_kind = KIND_CAMPAIGN_READ;
-    map_folder = map_folder_path(setup.map_name, MAP_KIND_CAMPAIGN, setup.map_name);
-    build_world_map_from_images(map_folder, MAP_KIND_CAMPAIGN);
+    map_folder = MAP_IDENTITY(setup.map_name, false, setup.map_name);
+    build_world_map_from_images(map_folder);
   } else if (reader.is_keyword("battle")) {
-    UNISTRING base = world_maps_path(MAP_IDENTITY{UNISTRING(), UNISTRING("battle")});
+    MAP_IDENTITY battles;
+    battles.folder = UNISTRING("battle");
+    UNISTRING base;
+    battles.world_maps_path(base);
     if (setup.map_name.begins_with(UNISTRING("custom/"))) base.append_text("/custom");
     loading_screen_image = battle_picture(base, setup.battle_folder, "/loading_screen_to.tga");
     victory_screen_image = battle_picture(base, setup.battle_folder, "/loading_screen_win.tga");
@@ -208,8 +211,8 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
       }
     }
     world_kind = KIND_BATTLE_READ;
-    map_folder = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_BATTLE, setup.map_name);
-    build_world_map_from_images(map_folder, MAP_KIND_BATTLE);
+    map_folder = MAP_IDENTITY(UNISTRING("imperial_campaign"), true, setup.map_name);
+    build_world_map_from_images(map_folder);
   } else {
     report_data_file_error(reader, "Expected campaign or battle map type.");
     return fail();
@@ -348,7 +351,8 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
     read_win_conditions(conditions);
   }
   if (campaign) {
-    const UNISTRING folder = world_maps_path(map_folder);
+    UNISTRING folder;
+    map_folder.world_maps_path(folder);
     if (!mercenary_pools.load(unistring_to_narrow(folder))) return fail();
     event_manager().load_events(folder);
     read_harvests(folder);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/map_region_stand_in.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
@@ -86,7 +86,8 @@ void REGIONS_DB::load_name_table(const MAP_IDENTITY& map) {
   // The campaign map editor keeps no campaign of its own yet, so the map's
   // name and folder always serve.
   const UNISTRING name = campaign_name_of(map);
-  const UNISTRING folder = world_maps_path(map);
+  UNISTRING folder;
+  map.world_maps_path(folder);
   const UNISTRING names_file = UNISTRING::format(UNISTRING("%S_regions_and_settlement_names.txt"), &name);
   const UNISTRING data = get_data_folder_wide();
   UNISTRING names_path = UNISTRING::format(UNISTRING("%S/text/%S"), &data, &names_file);

@@ -55,7 +55,7 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     menu()->set_current(setup, slots, program_check_log_settings, CAMPAIGN_OPTIONS());
     get_player_table()->setup(slots, 1);
     WORLD* world = get_world();
-    world->map_folder = map_folder_path(UNISTRING("small_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("small_campaign"));
+    world->map_folder = MAP_IDENTITY(UNISTRING("small_campaign"), false, UNISTRING("small_campaign"));
     world->random.state = 0xDEADBEEF;
     world->calendar.current_date.season = 3;
     world->calendar.current_date.year = -264;

@@ -5,7 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/famous_battle_sites.h"
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/util/save_pointer_map.h"
@@ -37,7 +37,7 @@ class WorldMapSave : public ::testing::Test {
 };
 
 TEST_F(WorldMapSave, MapIdentityRoundTripsAndRefusesACutRecord) {
-  const MAP_IDENTITY identity = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN, UNISTRING("fen"));
+  const MAP_IDENTITY identity = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("fen"));
   const std::vector<uint8_t> bytes = bytes_of([&](OUTPUT_FILE& file) { return identity.write_parameters(file); });
   MAP_IDENTITY read;
   ASSERT_TRUE(read_back(bytes, [&](INPUT_STREAM& stream) { return read.read_parameters(stream); }));

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/campaign/map/map_identity_stand_in.h"
+#include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
@@ -69,9 +69,8 @@ std::string region(const char* name, const char* owner, const char* resources, c
 TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   WORLD_MAP map;
   set_world_map(&map);
-  const MAP_IDENTITY identity = map_folder_path(UNISTRING("imperial_campaign"), MAP_KIND_CAMPAIGN,
-                                                UNISTRING("imperial_campaign"));
-  ASSERT_TRUE(build_world_map_from_images(identity, MAP_KIND_CAMPAIGN));
+  const MAP_IDENTITY identity = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
+  ASSERT_TRUE(build_world_map_from_images(identity));
   set_world_map(nullptr);
 
   ASSERT_EQ(regions_db().count(), 5u);
