@@ -252,7 +252,11 @@ uint16_t WORLD_MAP::tile_seed(int32_t x, int32_t y) const {
 void WORLD_MAP::stamp_volcano(int32_t x, int32_t y, bool dormant) {
   int16_t id = dormant ? TILE_MODEL_DORMANT_VOLCANO_FIRST : TILE_MODEL_ACTIVE_VOLCANO_FIRST;
   for (int32_t dy = 1; dy >= -1; --dy) {
-    for (int32_t dx = -1; dx <= 1; ++dx) tile(x + dx, y + dy).model_id = id++;
+    // A volcano painted on the map's edge keeps the part of its block that
+    // lies on the map; each cell keeps its own model id.
+    for (int32_t dx = -1; dx <= 1; ++dx, ++id) {
+      if (tile_inside(x + dx, y + dy)) tile(x + dx, y + dy).model_id = id;
+    }
   }
 }
 

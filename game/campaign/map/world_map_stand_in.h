@@ -38,6 +38,18 @@ struct DISASTER_REPORT;
 struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
 
+// The files the terrain build reads, each a full path.
+struct TERRAIN_FILES {
+  UNISTRING parameters;     // "descr_terrain.txt"
+  UNISTRING heights_hgt;    // "map_heights.hgt", read when it has the right sizes
+  UNISTRING heights_image;  // "map_heights.tga" otherwise
+  UNISTRING roughness;      // "map_roughness.tga"
+  UNISTRING climates;       // "map_climates.tga"
+  UNISTRING ground_types;   // "map_ground_types.tga"
+  UNISTRING features;       // "map_features.tga"
+  UNISTRING trade_routes;   // "map_trade_routes.tga"
+};
+
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
 class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
  public:
@@ -209,8 +221,11 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // chokepoint values: parameters, grids, the six images, sub-tile seeds,
   // tile ground types, farm levels, features, trade routes, volcanoes,
   // rivers, mountains, hills, coastlines, chokepoints. False when the grids
-  // could not be made (nothing after the parameters ran).
+  // could not be made (nothing after the parameters ran). The files are
+  // located with map_file_path in the identity's folder (else "base");
+  // build_terrain_from_files takes them as given (tests, fuzzing).
   bool build_terrain(const MAP_IDENTITY& identity);
+  bool build_terrain_from_files(const TERRAIN_FILES& files);
 
   // The map's custom battle terrain files (custom_tiles.h). custom_tile_path:
   // for the first record on tile (x, z), out = the data folder's
