@@ -4,7 +4,7 @@
 // (30, 2). Made once and kept.
 #pragma once
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 
 inline WORLD_MAP& fuzz_block_map() {
   static WORLD_MAP map;
@@ -17,7 +17,7 @@ inline WORLD_MAP& fuzz_block_map() {
     for (int32_t y = 0; y < 10; ++y) {
       for (int32_t x = 0; x < 40; ++x) map.set_region_at(x, y, y >= 8 ? 5 : x / 8);
     }
-    map.volcano_points = {{30, 2}};
+    map.volcanoes.append(Point{30, 2});
   }
   return map;
 }

@@ -34,7 +34,7 @@
 #include <string>
 
 #include "fuzz/fuzz_block_map.h"
-#include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/map_region.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
@@ -106,7 +106,7 @@ void regions(const uint8_t* data, size_t size) {
     if (record->default_faction < 0 || record->default_faction > 21) std::abort();
     MAP_REGION region;
     if (!database.fill_map_region(region, record->colour)) std::abort();
-    if (region.dominant_belief.belief < 0 || region.dominant_belief.belief > 10) std::abort();
+    if (region.religion.belief < 0 || region.religion.belief > 10) std::abort();
     database.Colour(record->colour);
     database.check_region_name(record->name);
   }
@@ -172,7 +172,7 @@ void check_events(const WORLD_MAP& map) {
       if (!map.tile_inside(position.x, position.y)) std::abort();
     }
     for (int32_t region : descriptor.regions) {
-      if (region < 0 || region >= map.region_count()) std::abort();
+      if (region < 0 || region >= static_cast<int32_t>(map.region_count)) std::abort();
     }
   }
   for (const EVENT_DETAILS& event : event_manager().pending) {

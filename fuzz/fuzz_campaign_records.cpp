@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_block_map.h"
 #include "fuzz/fuzz_memory_stream.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::vector<int32_t> regions;
       condition->target_regions(regions);
       for (int32_t region : regions) {
-        if (region < 0 || region >= map.region_count()) std::abort();
+        if (region < 0 || region >= static_cast<int32_t>(map.region_count)) std::abort();
       }
       OUTPUT_FILE out;
       condition->write(out);

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_settlement_folder.h"
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"

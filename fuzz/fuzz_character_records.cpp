@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "fuzz/fuzz_memory_stream.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/mercenary_pools.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/campaign/mercenary_pools.h"
@@ -42,7 +42,7 @@ void check_pools(const MERCENARY_POOL_LIST& pools) {
       if (pool->entries[e]->pool != pool) std::abort();
     }
   }
-  for (const MAP_REGION& region : get_world_map()->regions) {
+  for (const MAP_REGION& region : get_world_map()->used_regions()) {
     const MERCENARY_POOL* pool = region.mercenary_pool;
     if (!pool) continue;
     bool found = false;

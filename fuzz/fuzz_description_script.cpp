@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/util/text/data_error.h"

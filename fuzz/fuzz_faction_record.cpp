@@ -21,7 +21,7 @@
 #include "fuzz/fuzz_unit_fixture.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/data_error.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/util/text/script_reader.h"
 
@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SCRIPT_READER reader(UNISTRING("descr_harvests.txt"), data, static_cast<uint32_t>(size));
   world.read_harvests(reader);
   for (const HARVEST_ENTRY& entry : world.harvests) {
-    if (entry.region < -1 || entry.region >= map->region_count()) std::abort();
+    if (entry.region < -1 || entry.region >= static_cast<int32_t>(map->region_count)) std::abort();
   }
   world.calendar.current_date.set(3, 2);
   std::vector<const HARVEST_ENTRY*> listed;

@@ -19,7 +19,7 @@
 
 #include "fuzz/fuzz_memory_stream.h"
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/version_registry.h"

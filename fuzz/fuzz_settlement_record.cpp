@@ -19,7 +19,7 @@
 
 #include "fuzz/fuzz_memory_stream.h"
 #include "fuzz/fuzz_settlement_folder.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -75,14 +75,14 @@ void check(const SETTLEMENT_LIST& list, const WORLD_MAP& map) {
         if (settlement.get_at(i)->type == settlement.get_at(j)->type) std::abort();
       }
     }
-    if (settlement.get_region() >= map.region_count()) std::abort();
+    if (settlement.get_region() >= static_cast<int32_t>(map.region_count)) std::abort();
   }
 }
 
 // Forgets the settlements the map, regions and world were given.
 void unlink(WORLD& world, WORLD_MAP& map, STRATEGY_MAP& strategy) {
   strategy.displayed.clear();
-  for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+  for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
   world.set_kesh_settlement(nullptr);
   world.set_constantinople_settlement(nullptr);
 }

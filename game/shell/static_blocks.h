@@ -35,7 +35,7 @@
 #include "game/battle/map/battle_map_parts_stand_in.h"
 #include "game/battle/pathfinder/pathfinder_stand_in.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"

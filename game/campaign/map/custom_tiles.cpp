@@ -1,6 +1,6 @@
 #include "game/campaign/map/custom_tiles.h"
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/shell/data_paths.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"

@@ -10,7 +10,7 @@
 // over the vertex grid (after the tile ground types). Nothing else draws from
 // them.
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {

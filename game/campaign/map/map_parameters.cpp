@@ -15,7 +15,7 @@
 // file cannot be opened or a write or the close fails.
 #include <cstring>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/util/text/block_script.h"
 #include "zi_dudi/core/core_options.h"
 #include "zi_dudi/core/output_file.h"

@@ -1,7 +1,7 @@
 // Saved records of the campaign map: the world map's changeable state
-// (world_map_stand_in.h). The map identity's record is in map_identity.cpp.
+// (world_map.h). The map identity's record is in map_identity.cpp.
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
@@ -32,25 +32,24 @@ bool read_belief_pair(INPUT_STREAM& stream, BELIEF_PAIR& pair) {
 bool write_region(OUTPUT_FILE& file, const MAP_REGION& region) {
   bool ok = write_u32(file, settlement_link(region.settlement)) &&
             write_s32(file, region.rebel_faction) && write_s32(file, region.rebel_garrison) &&
-            write_s32(file, region.farming_level) && write_s32(file, region.famine_threat) &&
-            write_s32(file, region.hostile_strength) && write_s32(file, region.harvests) &&
-            write_u32(file, region.resources);
-  for (uint32_t word : region.hidden_resources) ok = ok && write_u32(file, word);
-  for (int32_t value : region.beliefs.values) ok = ok && write_s32(file, value);
-  ok = ok && write_belief_pair(file, region.dominant_belief) && write_belief_pair(file, region.previous_belief);
-  ok = ok && write_u32(file, static_cast<uint32_t>(region.armies.size()));
+            write_u32(file, region.farming_level) && write_s32(file, region.famine_threat) &&
+            write_s32(file, region.harvest_level) && write_u32(file, region.resource_class_bits.words[0]);
+  for (uint32_t word : region.hidden_resource_bits.words) ok = ok && write_u32(file, word);
+  for (int32_t value : region.religion_shares.values) ok = ok && write_s32(file, value);
+  ok = ok && write_belief_pair(file, region.religion) && write_belief_pair(file, region.previous_religion);
+  ok = ok && write_u32(file, region.armies.count());
   for (const ARMY* army : region.armies) ok = ok && write_u32(file, army_link(army));
   return ok;
 }
 
 bool read_region(INPUT_STREAM& stream, MAP_REGION& region) {
   bool ok = read_u32(stream, region.saved_settlement) && read_s32(stream, region.rebel_faction) &&
-            read_s32(stream, region.rebel_garrison) && read_s32(stream, region.farming_level) &&
-            read_s32(stream, region.famine_threat) && read_s32(stream, region.hostile_strength) &&
-            read_s32(stream, region.harvests) && read_u32(stream, region.resources);
-  for (uint32_t& word : region.hidden_resources) ok = ok && read_u32(stream, word);
-  for (int32_t& value : region.beliefs.values) ok = ok && read_s32(stream, value);
-  ok = ok && read_belief_pair(stream, region.dominant_belief) && read_belief_pair(stream, region.previous_belief);
+            read_s32(stream, region.rebel_garrison) && read_u32(stream, region.farming_level) &&
+            read_s32(stream, region.famine_threat) && read_s32(stream, region.harvest_level) &&
+            read_u32(stream, region.resource_class_bits.words[0]);
+  for (uint32_t& word : region.hidden_resource_bits.words) ok = ok && read_u32(stream, word);
+  for (int32_t& value : region.religion_shares.values) ok = ok && read_s32(stream, value);
+  ok = ok && read_belief_pair(stream, region.religion) && read_belief_pair(stream, region.previous_religion);
   uint32_t army_count = 0;
   if (!ok || !read_u32(stream, army_count)) return false;
   if (army_count > MAX_REGION_ARMIES || army_count > stream.bytes_left() / 4) return false;
@@ -65,8 +64,8 @@ bool read_region(INPUT_STREAM& stream, MAP_REGION& region) {
 
 bool WORLD_MAP::write(OUTPUT_FILE& file) const {
   bool ok = write_s32(file, width) && write_s32(file, height) &&
-            write_u32(file, static_cast<uint32_t>(regions.size()));
-  for (const MAP_REGION& region : regions) ok = ok && write_region(file, region);
+            write_u32(file, region_count);
+  for (uint32_t i = 0; i < region_count; ++i) ok = ok && write_region(file, regions[i]);
   return ok && !file.has_error();
 }
 
@@ -79,16 +78,17 @@ bool WORLD_MAP::read(INPUT_STREAM& stream) {
     return false;
   // The map was rebuilt from its images before this record: a record of
   // another map cannot be laid on it.
-  if (saved_width != width || saved_height != height || saved_regions != regions.size()) return false;
-  for (MAP_REGION& region : regions) {
-    if (!read_region(stream, region)) return false;
+  if (saved_width != width || saved_height != height || saved_regions != region_count) return false;
+  for (uint32_t i = 0; i < region_count; ++i) {
+    if (!read_region(stream, regions[i])) return false;
   }
   return true;
 }
 
 bool WORLD_MAP::resolve_pointers() {
   bool all_found = true;
-  for (MAP_REGION& region : regions) {
+  for (uint32_t i = 0; i < region_count; ++i) {
+    MAP_REGION& region = regions[i];
     SETTLEMENT* settlement = SAVE_POINTER_MAP::find_settlement(region.saved_settlement);
     if (region.saved_settlement != 0 && !settlement) all_found = false;
     set_region_settlement(&region, settlement);

@@ -25,8 +25,8 @@
 // with a log line.
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/map_region_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/map_region.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -125,7 +125,7 @@ bool settlement_values_valid(const SETTLEMENT& settlement) {
   bool valid = settlement.level >= 0 && settlement.level <= 5 && is_faction_or_none(settlement.owner) &&
                is_faction_or_none(settlement.culture_faction) && is_faction_or_none(settlement.founding_faction);
   if (const WORLD_MAP* map = get_world_map(); valid && map) {
-    valid = settlement.region >= -1 && settlement.region < map->region_count() &&
+    valid = settlement.region >= -1 && settlement.region < static_cast<int32_t>(map->region_count) &&
             (!settlement.placed || map->tile_inside(settlement.tile_x, settlement.tile_y));
   }
   if (!valid) log_write("Save: settlement %s with a level, faction, region or tile out of range\n",

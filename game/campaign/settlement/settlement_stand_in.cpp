@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/culture_db.h"

@@ -1,6 +1,6 @@
 #include "game/campaign/strategy_map/map_features.h"
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // left before anything is made.
 #include <algorithm>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"

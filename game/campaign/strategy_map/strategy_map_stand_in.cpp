@@ -4,7 +4,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/disaster_report.h"
@@ -87,8 +87,20 @@ bool STRATEGY_MAP::can_build_watchtower_at(int32_t x, int32_t y, int32_t faction
   return test_settlement_site(x, y, faction) == 12;
 }
 
-bool STRATEGY_MAP::is_tile_blocked(int32_t x, int32_t y) const {
-  return test_settlement_site(x, y, 21) != 12;
+bool STRATEGY_MAP::tile_blocked_for(const TILE& tile, int32_t kind, int32_t crossing) {
+  if (tile.is_impassable()) return true;
+  if ((tile.river || tile.river_source) && !is_ford_model(tile.model_id) && crossing != 3 && tile.passage_bits == 0) {
+    return true;
+  }
+  return kind == 3 ? !tile.is_sea() : tile.is_sea();
+}
+
+bool STRATEGY_MAP::tile_blocked_for(int32_t x, int32_t y) const {
+  if (test_settlement_site(x, y, 21) != 12) return true;
+  const WORLD_MAP* map = get_world_map();
+  if (!map || !map->has_grids()) return false;
+  if (!map->tile_inside(x, y)) return true;
+  return tile_blocked_for(map->tile(x, y), movement_kind, crossing_mode);
 }
 
 bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int32_t y) const {
@@ -98,7 +110,7 @@ bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int3
 
 void STRATEGY_MAP::fit_grid() {
   const WORLD_MAP* map = get_world_map();
-  if (!map || (map->width == width && map->height == height && tiles.size() == map->tile_regions.size()))
+  if (!map || (map->width == width && map->height == height && tiles.size() == static_cast<size_t>(map->width) * static_cast<size_t>(map->height)))
     return;
   width = map->width;
   height = map->height;
@@ -189,7 +201,7 @@ int32_t STRATEGY_MAP::road_level(int32_t region) const {
 void STRATEGY_MAP::drop_objects() {
   for (STRATEGY_MAP_TILE& at : tiles) at.objects = nullptr;
   if (WORLD_MAP* map = get_world_map()) {
-    for (MAP_REGION& region : map->regions) region.objects.clear();
+    for (MAP_REGION& region : map->used_regions()) region.objects.clear();
   }
   if (RESOURCE_MANAGER* resources = get_resource_manager()) resources->clear();
   clear_landmark_manager();

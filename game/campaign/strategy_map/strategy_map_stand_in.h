@@ -57,6 +57,7 @@ class CHARACTER;
 class SETTLEMENT;
 struct CULTURE_MODEL;
 struct DISASTER_REPORT;
+struct TILE;
 
 // An object standing on a tile of the campaign map, on its tile's list.
 class STRATEGY_MAP_OBJECT {
@@ -233,8 +234,19 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // Whether a fort or a watchtower of the faction may be built on the tile.
   bool can_build_fort_at(int32_t x, int32_t y, int32_t faction) const;
   bool can_build_watchtower_at(int32_t x, int32_t y, int32_t faction) const;
-  // Whether the tile is closed to landmarks.
-  bool is_tile_blocked(int32_t x, int32_t y) const;
+  // Whether a tile blocks a mover of movement kind 3 (by sea) or 4 (by
+  // land): an impassable tile (blocked_directions 255) blocks everyone; a
+  // river or river-source tile without a ford piece (108-111) blocks unless
+  // the crossing mode is 3 or the tile has a crossing (passage_bits); then a
+  // sea tile blocks land movers and a land tile sea movers. The map build
+  // asks with kind 4 and mode 0.
+  static bool tile_blocked_for(const TILE& tile, int32_t kind, int32_t crossing);
+  // The same for the world map's tile at (x, y) with the current movement
+  // kind and crossing mode; also true off a map that has its grids and on
+  // the tiles tests refused. Landmarks are placed only where it is false.
+  bool tile_blocked_for(int32_t x, int32_t y) const;
+  int32_t movement_kind = 4;  // 3 by sea, 4 by land
+  int32_t crossing_mode = 0;  // 3: rivers may be crossed anywhere
   // Whether a character of the type (CHARACTER_TYPE_*) may stand on the tile.
   bool tile_allows_character(int32_t character_type, int32_t x, int32_t y) const;
   void refuse_tile(int32_t x, int32_t y, int32_t code) { refused.push_back({x, y, code}); }

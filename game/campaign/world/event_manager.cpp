@@ -8,7 +8,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -228,13 +228,13 @@ class VOLCANO_KIND : public EVENT_KIND {
  public:
   VOLCANO_KIND() : EVENT_KIND("volcano") {}
   void apply(EVENT_DETAILS& event) const override {
-    const std::vector<WORLD_MAP::TILE_POINT>& points = map()->volcano_points;
+    const DYNAMIC_ARRAY<Point>& points = map()->volcanoes;
     if (points.empty() || event.positions.size() != 1) return;
     raise_disaster(4);
     const MAP_TILE_POSITION at = event.positions[0];
-    size_t nearest = 0;
+    uint32_t nearest = 0;
     int64_t best = -1;
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (uint32_t i = 0; i < points.count(); ++i) {
       const int64_t dx = points[i].x - at.x, dy = points[i].y - at.y;
       const int64_t distance = dx * dx + dy * dy;
       if (best < 0 || distance < best) {
@@ -242,7 +242,7 @@ class VOLCANO_KIND : public EVENT_KIND {
         nearest = i;
       }
     }
-    const WORLD_MAP::TILE_POINT point = points[nearest];
+    const Point point = points[nearest];
     DISASTER_REPORT report(4, static_cast<int32_t>(12u * event.scale));
     if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->damage_at(point.x, point.y, report);
     if (!visible(point.x, point.y)) return;
@@ -323,7 +323,7 @@ bool read_position(SCRIPT_READER& reader, MAP_TILE_POSITION& out) {
 int32_t region_index_of_field(SCRIPT_READER& reader) {
   reader.next_token();
   WORLD_MAP* world_map = map();
-  return world_map != nullptr ? world_map->region_index(reader.read_field()) : -1;
+  return world_map != nullptr ? world_map->find_region_index(reader.read_field()) : -1;
 }
 
 uint32_t scale_in_range(uint16_t value) { return value < 1 ? 1 : value > 6 ? 6 : value; }
@@ -604,7 +604,7 @@ bool EVENT_MANAGER::fire(EVENT_DETAILS& event) {
   const WORLD_MAP* world_map = map();
   std::erase_if(event.positions, [](const MAP_TILE_POSITION& position) { return !on_map(position); });
   std::erase_if(event.regions, [world_map](int32_t region) {
-    return world_map == nullptr || region < 0 || region >= world_map->region_count();
+    return world_map == nullptr || region < 0 || region >= static_cast<int32_t>(world_map->region_count);
   });
   if (event.kind != nullptr && world_map != nullptr) event.kind->apply(event);
   if (event.warning == 0) return false;

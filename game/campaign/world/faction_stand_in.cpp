@@ -11,7 +11,7 @@
 #include "game/db/campaign/faction_db.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/core_memory.h"
 
 void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {

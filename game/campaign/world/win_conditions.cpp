@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -68,7 +68,7 @@ int32_t region_index_of(const HASHED_STRING& name) {
   WORLD_MAP* map = get_world_map();
   if (map == nullptr) return -1;
   const MAP_REGION* region = map->find_region(name.text_or_empty());
-  return region != nullptr ? static_cast<int32_t>(region - map->regions.data()) : -1;
+  return region != nullptr ? static_cast<int32_t>(region - map->regions) : -1;
 }
 
 // Every listed region's index is in the faction's region list.

@@ -4,7 +4,7 @@
 
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
@@ -407,7 +407,7 @@ void WORLD::read_harvests(SCRIPT_READER& reader) {
     if (more && reader.is_keyword("region")) {
       reader.next_token();
       const MAP_REGION* region = map != nullptr ? map->find_region(reader.read_field()) : nullptr;
-      entry.region = region != nullptr ? static_cast<int32_t>(region - map->regions.data()) : -1;
+      entry.region = region != nullptr ? static_cast<int32_t>(region - map->regions) : -1;
       more = reader.next_line();
     }
     harvests.push_back(entry);

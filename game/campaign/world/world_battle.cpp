@@ -9,7 +9,7 @@
 #include "game/battle/core/battle_stand_in.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"

@@ -9,7 +9,7 @@
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"

@@ -9,7 +9,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
@@ -541,7 +541,7 @@ ARMY* WORLD::read_army(SCRIPT_READER& reader, CHARACTER& character, int32_t char
   MAP_REGION* region = world_map ? world_map->region_at(character.tile_x, character.tile_y) : nullptr;
   if (faction->index == slave_faction) {
     if (sub_faction != WORLD_NO_FACTION) {
-      army->set_rebel_origin(region ? rebel_faction_db().find(region->rebel_type) : nullptr, sub_faction);
+      army->set_rebel_origin(region ? rebel_faction_db().find(region->rebels) : nullptr, sub_faction);
     } else {
       army->set_rebel_origin(nullptr, region ? region->rebel_faction : WORLD_NO_FACTION);
     }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -68,7 +68,7 @@ bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
     int32_t x = 0;
     int32_t y = 0;
     const char* name = read_named_tile(reader, x, y);
-    if (!on_map(*map, x, y) || strategy->is_tile_blocked(x, y)) {
+    if (!on_map(*map, x, y) || strategy->tile_blocked_for(x, y)) {
       report_script_error(reader,
                           "Script Error in %s, at line %i, column %i.\n\n"
                           "landmark %s positioned on an invalid tile and has been ignored.",
@@ -99,7 +99,7 @@ bool WORLD::read_landmarks_and_resources(SCRIPT_READER& reader) {
   }
   // Slaves are not traded from land regions at a campaign's start.
   if (world_kind == 2) {
-    for (MAP_REGION& region : map->regions) {
+    for (MAP_REGION& region : map->used_regions()) {
       if (region.is_sea) continue;
       for (STRATEGY_MAP_OBJECT* object : region.objects) {
         RESOURCE* resource = dynamic_cast<RESOURCE*>(object);
@@ -116,7 +116,7 @@ bool WORLD::settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_ar
   if (!map || !strategy) return false;
   const SETTLEMENT_PLAN_SET* plan_set = SETTLEMENT_PLAN_DB::choose_plan_set(SETTLEMENT_PLAN_KEY{0, 0}, nullptr);
   const int32_t slave = faction_db().get_slave_index();
-  for (int32_t index = 0; index < map->region_count(); ++index) {
+  for (int32_t index = 0; index < static_cast<int32_t>(map->region_count); ++index) {
     if (map->is_sea_region(index)) continue;
     MAP_REGION* region = map->region(index);
     if (!region->settlement) {
@@ -177,7 +177,7 @@ bool WORLD::settle_regions(SCRIPT_READER& reader, std::vector<ARMY*>& sieging_ar
     sieging_armies.pop_back();
   }
   strategy->refresh_sundry_markers();
-  for (MAP_REGION& region : map->regions) region.update_hostile_strength();
+  for (MAP_REGION& region : map->used_regions()) region.update_hostile_strength();
   for (int32_t index = 0; index < WORLD_FACTION_SLOTS; ++index) {
     FACTION* faction = faction_by_index[index];
     if (!faction) continue;
@@ -194,7 +194,7 @@ bool WORLD::read_region_sections(SCRIPT_READER& reader) {
     reader.next_token();
     const char* name = reader.read_field();
     MAP_REGION* region = map->find_region(name);
-    const int32_t index = map->region_index(name);
+    const int32_t index = map->find_region_index(name);
     if (!region) return true;
     if (!region->settlement) {
       report_script_error(

@@ -11,7 +11,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"

@@ -7,7 +7,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -31,7 +31,7 @@ constexpr int32_t MOVEMENT_ON_LAND = 5;
 constexpr int32_t RECRUITMENT_WEIGHT = 100;
 
 bool carries(const MAP_REGION& region, int32_t resource) {
-  return resource >= 0 && resource < 96 && (region.hidden_resources[resource / 32] >> (resource % 32) & 1u) != 0;
+  return resource >= 0 && resource < 96 && (region.hidden_resource_bits.words[resource / 32] >> (resource % 32) & 1u) != 0;
 }
 
 bool owned_by_uprising_faction(const MAP_REGION& region) {
@@ -76,7 +76,7 @@ bool WORLD::can_start_keshano_british_uprising(const MAP_REGION* region) const {
   if (britain < 0 || !carries(*region, britain) || owned_by_uprising_faction(*region)) return false;
   const WORLD_MAP* map = get_world_map();
   if (map == nullptr) return false;
-  for (const MAP_REGION& other : map->regions) {
+  for (const MAP_REGION& other : map->used_regions()) {
     if (&other != region && carries(other, britain) && owned_by_keshan_faction(other)) return false;
   }
   return true;

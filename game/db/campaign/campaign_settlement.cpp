@@ -5,7 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/battle/fortification/block_lines.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -89,7 +89,7 @@ bool read_tile(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& strate
         values.x, values.y, region_settlement_name(values.region));
     return false;
   }
-  if (region_number <= 0 || region_number >= map.region_count()) {
+  if (region_number <= 0 || region_number >= static_cast<int32_t>(map.region_count)) {
     report_script_error(
         reader,
         "Script Error in %s, at line %i, column %i.\n\nYou have chosen an invalid region id for the "

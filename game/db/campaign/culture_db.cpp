@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "game/battle/fortification/block_lines.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/expect_keyword.h"

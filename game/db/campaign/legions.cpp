@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/front_end/keyed_string_table.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/stream_utils.h"
@@ -78,7 +78,7 @@ LEGION_DESCRIPTION* LEGION_DESCRIPTION::find_or_create_with_text(const char* nam
 void legion_registry_clear() {
   // No region may keep a legion that goes.
   if (WORLD_MAP* map = get_world_map()) {
-    for (MAP_REGION& region : map->regions) region.legion = nullptr;
+    for (MAP_REGION& region : map->used_regions()) region.legion = nullptr;
   }
   for (LEGION_DESCRIPTION* legion : registry().legions) HF_DELETE(legion);
   registry().legions.clear();

@@ -5,7 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"
@@ -59,7 +59,7 @@ MAP_REGION* map_region(int32_t index) {
 
 void clear_region_pools() {
   if (WORLD_MAP* map = get_world_map()) {
-    for (MAP_REGION& region : map->regions) region.mercenary_pool = nullptr;
+    for (MAP_REGION& region : map->used_regions()) region.mercenary_pool = nullptr;
   }
 }
 

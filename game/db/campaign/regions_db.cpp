@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/map_region.h"
 #include "game/db/campaign/belief_db.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -288,20 +288,20 @@ bool REGIONS_DB::fill_map_region(MAP_REGION& region, const uint8_t colour[3]) co
   region.display_name = record->localised_name != nullptr ? *record->localised_name : UNISTRING();
   region.settlement_display_name =
       record->localised_settlement_name != nullptr ? *record->localised_settlement_name : UNISTRING();
-  region.resources = record->resources[0];
-  for (int32_t i = 0; i < REGION_HIDDEN_RESOURCE_WORDS; ++i) region.hidden_resources[i] = record->hidden_resources[i];
-  region.default_faction = record->default_faction;
-  region.map_value = record->map_value;
+  region.resource_class_bits.words[0] = record->resources[0];
+  for (int32_t i = 0; i < REGION_HIDDEN_RESOURCE_WORDS; ++i) region.hidden_resource_bits.words[i] = record->hidden_resources[i];
+  region.default_faction_creator = record->default_faction;
+  region.region_value = static_cast<int32_t>(record->map_value);
   if (belief_count() > 0) {
-    for (int32_t i = 0; i < 10; ++i) region.beliefs.values[i] = record->beliefs[i];
-    const BELIEF_PAIR dominant = belief_vector_dominant(region.beliefs);
-    region.dominant_belief = dominant;
-    region.previous_belief = dominant;
+    for (int32_t i = 0; i < 10; ++i) region.religion_shares.values[i] = record->beliefs[i];
+    const BELIEF_PAIR dominant = belief_vector_dominant(region.religion_shares);
+    region.religion = dominant;
+    region.previous_religion = dominant;
     religion_tally_count(dominant);
   }
   if (const REBEL_FACTION_TYPE* rebels = rebel_faction_db().find(record->rebel_type)) {
-    region.rebel_description = rebels->description != nullptr ? *rebels->description : UNISTRING();
-    region.rebel_type = rebels->name;
+    region.rebels_display_name = rebels->description != nullptr ? *rebels->description : UNISTRING();
+    region.rebels = rebels->name;
   }
   return true;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/building_reader.h"

@@ -5,8 +5,8 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/map_region_stand_in.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/map_region.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/legions.h"
 #include "game/db/campaign/mount_db.h"

@@ -10,7 +10,7 @@
 
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_portraits.h"
 #include "game/db/campaign/faction_db.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/campaign/map/custom_tiles.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/script_reader.h"
 #include "game/util/text/stream_utils.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/campaign/map/tests/map_image_files.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
 #include "game/util/text/data_error.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "platform/sys/tests/test_folder.h"
 #include "zi_dudi/core/unistring.h"
 

@@ -6,7 +6,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/util/save_pointer_map.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
@@ -65,19 +65,18 @@ TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
   region.rebel_garrison = 12;
   region.farming_level = 3;
   region.famine_threat = -2;
-  region.hostile_strength = 5;
-  region.harvests = 2;
-  region.resources = 0x2000001u;
-  region.hidden_resources[2] = 0x80000000u;
-  region.beliefs.values[9] = 70;
-  region.dominant_belief = {9, 70};
-  region.previous_belief = {3, 20};
+  region.harvest_level = 2;
+  region.resource_class_bits.words[0] = 0x2000001u;
+  region.hidden_resource_bits.words[2] = 0x80000000u;
+  region.religion_shares.values[9] = 70;
+  region.religion = {9, 70};
+  region.previous_religion = {3, 20};
   saved.regions[2].is_sea = true;
 
   const std::vector<uint8_t> bytes = bytes_of([&](OUTPUT_FILE& file) { return saved.write(file); });
   ASSERT_TRUE(read_back(bytes, [&](INPUT_STREAM& stream) { return loaded.read(stream); }));
-  EXPECT_EQ(loaded.regions[1].dominant_belief.belief, 9);
-  EXPECT_EQ(loaded.regions[1].hidden_resources[2], 0x80000000u);
+  EXPECT_EQ(loaded.regions[1].religion.belief, 9);
+  EXPECT_EQ(loaded.regions[1].hidden_resource_bits.words[2], 0x80000000u);
   EXPECT_EQ(loaded.regions[0].saved_armies, (std::vector<uint32_t>{army.save_id, lost_army.save_id}));
 
   // The settlement and the first army were made again by this load; the
@@ -87,13 +86,15 @@ TEST_F(WorldMapSave, RegionStateRoundTripsAndItsLinksResolveOrMiss) {
   army.region_index = -1;
   EXPECT_FALSE(loaded.resolve_pointers());
   EXPECT_EQ(loaded.regions[0].settlement, &town);
-  EXPECT_EQ(loaded.regions[0].armies, (std::vector<ARMY*>{&army}));
+  ASSERT_EQ(loaded.regions[0].armies.count(), 1u);
+  EXPECT_EQ(loaded.regions[0].armies[0], &army);
   EXPECT_EQ(army.region_index, 0);
   EXPECT_EQ(loaded.regions[1].settlement, nullptr);
   EXPECT_TRUE(loaded.regions[0].saved_armies.empty());
 
   // Written again once resolved, only the lost links differ.
-  saved.regions[0].armies = {&army};
+  saved.regions[0].armies.clear();
+  saved.regions[0].armies.append(&army);
   saved.set_region_settlement(&saved.regions[1], nullptr);
   EXPECT_EQ(bytes_of([&](OUTPUT_FILE& file) { return loaded.write(file); }),
             bytes_of([&](OUTPUT_FILE& file) { return saved.write(file); }));
@@ -111,9 +112,9 @@ TEST_F(WorldMapSave, DamagedRecordsFailTheRead) {
     size_t at;
     uint8_t value;
   };
-  // The first region's army count lies after the map's 12 bytes and its 25
+  // The first region's army count lies after the map's 12 bytes and its 24
   // words of state.
-  const size_t army_count = 12 + 25 * 4;
+  const size_t army_count = 12 + 24 * 4;
   for (const CASE& bad : {CASE{"width", 0, 9}, CASE{"height", 4, 5}, CASE{"regions", 8, 2},
                           CASE{"army count", army_count, 0xFF}}) {
     SCOPED_TRACE(bad.name);

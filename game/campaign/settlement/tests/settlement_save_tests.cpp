@@ -157,7 +157,7 @@ class SETTLEMENT_SAVE : public SAMPLE_CAMPAIGN_MAP {
   // into a cleared world finds it.
   void drop_settlements() {
     strategy.displayed.clear();
-    for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+    for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
     world.set_kesh_settlement(nullptr);
     world.set_constantinople_settlement(nullptr);
     world.settlements.clear();
@@ -363,7 +363,7 @@ TEST_F(SETTLEMENT_SAVE, TheSavedGovernorResolvesToTheCharacterOfItsIdOrToNone) {
     EXPECT_EQ(list.at(0)->governor, c.resolves ? &character : nullptr);
     EXPECT_EQ(list.at(0)->garrison_army, nullptr);
     strategy.displayed.clear();
-    for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+    for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
   }
 }
 
@@ -379,7 +379,7 @@ TEST_F(SETTLEMENT_SAVE, EveryCutOfARecordFailsAndKeepsNothingHalfMade) {
     // discard with the world; none is half made.
     for (uint32_t i = 0; i < list.count(); ++i) EXPECT_EQ(list.at(i)->building_count(), i == 0 ? 2u : 0u);
     strategy.displayed.clear();
-    for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+    for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
     world.set_kesh_settlement(nullptr);
   }
 }
@@ -405,7 +405,7 @@ TEST_F(SETTLEMENT_SAVE, BadCountsAndUnknownNamesFailTheRead) {
     EXPECT_EQ(load(damaged_record(damage), list), sound);
     EXPECT_EQ(list.count(), sound ? 1u : 0u);
     strategy.displayed.clear();
-    for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+    for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
     world.set_kesh_settlement(nullptr);
   }
 }

@@ -5,7 +5,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/db/campaign/character_db.h"
@@ -95,7 +95,7 @@ TEST_F(StrategyMapStandIn, ObjectsAndCharactersOnTiles) {
   EXPECT_EQ(strategy.test_settlement_site(5, 6, 0), 12);
   EXPECT_FALSE(strategy.can_build_fort_at(5, 5, 0));
   EXPECT_FALSE(strategy.can_build_watchtower_at(5, 5, 0));
-  EXPECT_TRUE(strategy.is_tile_blocked(5, 5));
+  EXPECT_TRUE(strategy.tile_blocked_for(5, 5));
   EXPECT_FALSE(strategy.tile_allows_character(CHARACTER_TYPE_SPY, 5, 5));
   EXPECT_TRUE(strategy.tile_allows_character(CHARACTER_TYPE_SPY, 5, 6));
 

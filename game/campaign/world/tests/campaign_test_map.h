@@ -6,7 +6,7 @@
 // climate 0. The map and a strategy map are the game's while it lives.
 #pragma once
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 
 struct CAMPAIGN_TEST_MAP {
@@ -16,10 +16,9 @@ struct CAMPAIGN_TEST_MAP {
     map.set_regions(names, 6);
     for (int32_t y = 0; y < 10; ++y) {
       for (int32_t x = 0; x < 40; ++x) {
-        const size_t tile = static_cast<size_t>(y * 40 + x);
-        map.tile_regions[tile] = y >= 8 ? 5 : x / 8;
-        map.tile_ground[tile] = y >= 8 ? 12 : 0;
-        map.tile_climate[tile] = y < 8 && x / 8 == 2 ? 1 : 0;
+        map.tile(x, y).region = y >= 8 ? 5 : x / 8;
+        map.tile(x, y).ground_type = y >= 8 ? 12 : 0;
+        map.vertex(2 * x + 1, 2 * y + 1).climate = y < 8 && x / 8 == 2 ? 1 : 0;
       }
     }
     for (int32_t i = 0; i < 5; ++i) {

@@ -242,14 +242,15 @@ TEST_F(EVENTS, EventsFileAndWhatAddEventRefuses) {
 TEST_F(EVENTS, KindHandlers) {
   SETTLEMENT kesh;
   test_map.map.regions[1].settlement = &kesh;
-  test_map.map.volcano_points = {{30, 2}, {10, 6}};
+  test_map.map.volcanoes.append(Point{30, 2});
+  test_map.map.volcanoes.append(Point{10, 6});
   CHARACTER_RECORD record;
   CHARACTER general(&record, nullptr);
   general.tile_x = 12;
   general.tile_y = 5;
   ARMY army;
   army.general = &general;
-  test_map.map.regions[1].armies.push_back(&army);
+  test_map.map.regions[1].armies.append(&army);
 
   event_manager().fire_now(EVENT_DETAILS(0, {3, 4}, 1, SEASON_SUMMER));
   EXPECT_EQ(disasters_raised(), std::vector<int32_t>{0});
@@ -509,8 +510,9 @@ TEST_F(EVENTS, ThirtyCampaignTurnsOfTheSample) {
     EXPECT_TRUE(game.build(setup));
     // The build made the block map of the sample's regions; Fen_Marsh takes
     // the test map's climate 1 again.
-    for (size_t tile = 0; tile < map.map.tile_climate.size(); ++tile) {
-      map.map.tile_climate[tile] = map.map.tile_regions[tile] == 2 ? 1 : 0;
+    for (int32_t y = 0; y < map.map.height; ++y) {
+      for (int32_t x = 0; x < map.map.width; ++x)
+        map.map.vertex(2 * x + 1, 2 * y + 1).climate = map.map.tile(x, y).region == 2 ? 1 : 0;
     }
     for (int32_t i = 0; i < game.faction_count; ++i) {
       FACTION* faction = game.turn_order[i];

@@ -316,11 +316,11 @@ TEST_F(WorldPlacements, EveryLandRegionWithoutSettlementGetsAVillageOfTheSlaves)
   // hostile strength updated once.
   ASSERT_NE(game.region(4).settlement->port, nullptr);
   EXPECT_EQ(game.region(1).settlement->port, nullptr);
-  for (const MAP_REGION& region : game.test_map.map.regions) {
+  for (const MAP_REGION& region : game.test_map.map.used_regions()) {
     if (region.settlement) {
       EXPECT_EQ(region.settlement->refreshes, 1) << region.index;
     }
-    EXPECT_EQ(region.hostile_strength, 1) << region.index;
+    EXPECT_EQ(region.hostile_strength[0], 1) << region.index;
   }
   EXPECT_EQ(game.world.faction_at(3)->settlements.size(), 4u);
   EXPECT_EQ(game.test_map.strategy.sundry_refreshes, 1);

@@ -10,7 +10,7 @@
 #include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/tests/test_description.h"
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"

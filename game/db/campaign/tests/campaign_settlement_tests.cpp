@@ -102,7 +102,7 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   ASSERT_EQ(army.unit_count, 2u);
   EXPECT_EQ(army.units[1]->get_type_index(), 1);
   EXPECT_EQ(army.units[1]->faction, faction("red_house"));
-  EXPECT_EQ(map.regions[1].armies.size(), 1u);
+  EXPECT_EQ(map.regions[1].armies.count(), 1u);
 
   // The south allows no port: its port building ends the block.
   data_error_reset();
@@ -232,7 +232,7 @@ TEST_F(CampaignSettlement, FirstErrorOfEachKindWithLineAndColumn) {
     SCOPED_TRACE(c.name);
     data_error_reset();
     world.settlements.clear();
-    for (MAP_REGION& region : map.regions) region.settlement = nullptr;
+    for (MAP_REGION& region : map.used_regions()) region.settlement = nullptr;
     SETTLEMENT* made = read(c.text, "red_house", c.strict);
     EXPECT_EQ(made != nullptr, c.settlement_made);
     EXPECT_NE(std::string(data_error_text()).find(c.error), std::string::npos) << data_error_text();

@@ -6,7 +6,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"

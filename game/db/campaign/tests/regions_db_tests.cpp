@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/campaign/map/map_identity.h"
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -74,7 +74,7 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   set_world_map(nullptr);
 
   ASSERT_EQ(regions_db().count(), 5u);
-  ASSERT_EQ(map.region_count(), 6);
+  ASSERT_EQ(static_cast<int32_t>(map.region_count), 6);
   EXPECT_EQ(map.width, 40);
   EXPECT_EQ(map.height, 10);
   const char* const names[5] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Ash_Downs", "Stone_Ford"};
@@ -84,7 +84,7 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
     ASSERT_NE(region, nullptr);
     EXPECT_EQ(region->index, i);
     EXPECT_TRUE(region->name.equals_text(names[i]));
-    EXPECT_EQ(map.region_index(names[i]), i);
+    EXPECT_EQ(map.find_region_index(names[i]), i);
     EXPECT_EQ(map.region_at(8 * i, 0), region);
     EXPECT_EQ(map.region_at(8 * i + 7, 7), region);
     EXPECT_EQ(region->settlement_x, 8 * i + 4);
@@ -103,7 +103,7 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_TRUE(map.is_sea_tile(17, 9));
   EXPECT_EQ(map.ground_at(17, 9), SGT_SEA_SHALLOW);
   EXPECT_EQ(map.region_at(40, 0), nullptr);
-  EXPECT_EQ(map.region_index("Nowhere"), -1);
+  EXPECT_EQ(map.find_region_index("Nowhere"), -1);
 
   const MAP_REGION& red = map.regions[0];
   EXPECT_TRUE(red.legion_name.equals_text("Legio_Rubra"));
@@ -112,21 +112,21 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_EQ(narrow(red.display_name), "The Red Hills");
   EXPECT_EQ(red.colour[0], 40);  // blue, green, red
   EXPECT_EQ(red.colour[2], 200);
-  EXPECT_EQ(red.resources, (1u << 4) | (1u << 6));
-  EXPECT_EQ(red.hidden_resources[0], 1u << building_db().hidden_resource_index("river_port"));
-  EXPECT_EQ(red.default_faction, faction_db().index_of("red_house"));
-  EXPECT_EQ(red.map_value, 5u);
-  EXPECT_EQ(red.dominant_belief.belief, 0);
-  EXPECT_EQ(red.dominant_belief.value, 80);
-  EXPECT_EQ(red.previous_belief.belief, 0);
+  EXPECT_EQ(red.resource_class_bits.words[0], (1u << 4) | (1u << 6));
+  EXPECT_EQ(red.hidden_resource_bits.words[0], 1u << building_db().hidden_resource_index("river_port"));
+  EXPECT_EQ(red.default_faction_creator, faction_db().index_of("red_house"));
+  EXPECT_EQ(red.region_value, 5);
+  EXPECT_EQ(red.religion.belief, 0);
+  EXPECT_EQ(red.religion.value, 80);
+  EXPECT_EQ(red.previous_religion.belief, 0);
   const MAP_REGION& vale = map.regions[1];
   EXPECT_TRUE(vale.settlement_name.equals_text("Blue Harbour"));
   EXPECT_EQ(narrow(vale.settlement_display_name), "Blue Harbour");
-  EXPECT_EQ(vale.resources, (1u << 5) | (1u << 8));  // fine_timber is timber's bit
+  EXPECT_EQ(vale.resource_class_bits.words[0], (1u << 5) | (1u << 8));  // fine_timber is timber's bit
   const MAP_REGION& fen = map.regions[2];
-  EXPECT_EQ(fen.default_faction, faction_db().index_of("green_house"));  // the fenlander culture's first
-  EXPECT_EQ(fen.dominant_belief.belief, 1);
-  EXPECT_EQ(map.regions[3].resources, 0u);
+  EXPECT_EQ(fen.default_faction_creator, faction_db().index_of("green_house"));  // the fenlander culture's first
+  EXPECT_EQ(fen.religion.belief, 1);
+  EXPECT_EQ(map.regions[3].resource_class_bits.words[0], 0u);
   EXPECT_EQ(regions_db().region(1)->region_value, 2u);
   // Harvests: an entry naming region 1, one naming a faction (no region has
   // an owner yet) and one for every region; the sea is skipped.
@@ -134,9 +134,9 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   one_region.region = 1;
   one_faction.faction.assign("red_house");
   map.apply_harvests({&one_region, &one_faction, &every_region});
-  EXPECT_EQ(map.regions[0].harvests, 1);
-  EXPECT_EQ(map.regions[1].harvests, 2);
-  EXPECT_EQ(map.regions[5].harvests, 0);
+  EXPECT_EQ(map.regions[0].harvest_level, 2);
+  EXPECT_EQ(map.regions[1].harvest_level, 3);
+  EXPECT_EQ(map.regions[5].harvest_level, 1);
   // The builder releases the name table.
   EXPECT_EQ(regions_db().localised_text(HASHED_STRING("Red_Hills")), nullptr);
   EXPECT_EQ(regions_db().region(0)->localised_name, nullptr);
@@ -250,8 +250,8 @@ TEST_F(RegionsDb, ResourcesOwnersBeliefsAndLookups) {
   EXPECT_FALSE(regions_db().fill_map_region(filled, no_colour));
   ASSERT_TRUE(regions_db().fill_map_region(filled, dale_colour));
   EXPECT_TRUE(filled.name.equals_text("Dale"));
-  EXPECT_EQ(filled.dominant_belief.belief, 0);  // all equal: the first
-  EXPECT_EQ(filled.dominant_belief.value, 0);
+  EXPECT_EQ(filled.religion.belief, 0);  // all equal: the first
+  EXPECT_EQ(filled.religion.value, 0);
   EXPECT_EQ(narrow(filled.display_name), "Dale");
 }
 

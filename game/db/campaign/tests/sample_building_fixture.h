@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/belief_db.h"

@@ -1,7 +1,7 @@
 // The world map (tiles, regions, the map built from the map images) as a
 // member of the campaign block, in its least form: the size in tiles, the
 // region number and ground type of every tile and the region records
-// (map_region_stand_in.h). It notes its construction and destruction in the
+// (map_region.h). It notes its construction and destruction in the
 // block trace (game/util/block_trace.h). The real world map replaces it here,
 // under the same name.
 //
@@ -19,10 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "game/campaign/map/custom_tiles.h"
-#include "game/campaign/map/map_region_stand_in.h"
+#include "game/campaign/map/map_region.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
 #include "zi_dudi/core/unistring.h"
@@ -34,6 +35,7 @@ class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
 class UNISTRING;
+struct RANDOM_GENERATOR;
 struct DISASTER_REPORT;
 struct HARVEST_ENTRY;
 struct MAP_IDENTITY;
@@ -51,31 +53,54 @@ struct TERRAIN_FILES {
 };
 
 inline constexpr char WORLD_MAP_TRACE_NAME[] = "WORLD_MAP";
+// Regions and land masses a map holds at most.
+constexpr uint32_t MAP_MAX_REGIONS = 200;
+constexpr uint32_t MAP_MAX_LAND_MASSES = 20;
+
 class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
  public:
-  // A map of width x height tiles, every tile in region 0, and region_count
-  // regions numbered in order (tests name and fill them).
-  void set_size(int32_t map_width, int32_t map_height, int32_t region_count);
+  // The default identity ("imperial_campaign" in "campaign/imperial_campaign"),
+  // 200 cleared regions, 20 free land masses, then clear.
+  WORLD_MAP();
+  WORLD_MAP(const WORLD_MAP&) = delete;
+  WORLD_MAP& operator=(const WORLD_MAP&) = delete;
+  ~WORLD_MAP();
+  // Before a new campaign or an editor's map: the strategy map drops its
+  // map state, the map is cleared and the regions database forgets its map
+  // data.
+  void reset();
+  // Empties the map: parameters to their defaults, no grids, no points, all
+  // 200 regions cleared, no land masses or coastal chains. Answers 0.
+  int32_t clear();
+
+  // A map of width x height tiles with its grids, every tile in region 0,
+  // and region_count regions numbered in order (tests and the block map).
+  // False when the grids could not be made.
+  bool set_size(int32_t map_width, int32_t map_height, int32_t region_count);
   // Replaces the regions by the named ones, indices in order (tests).
   void set_regions(const char* const* names, uint32_t count);
   bool tile_inside(int32_t x, int32_t y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  // The region number of a tile inside the map; -1 outside.
+  // The region number of a tile inside the map; -1 outside or without grids.
   int32_t region_index_at(int32_t x, int32_t y) const;
   // The region record under a tile; null outside the map.
   MAP_REGION* region_at(int32_t x, int32_t y);
   void set_region_at(int32_t x, int32_t y, int32_t region);
-  int32_t region_count() const { return static_cast<int32_t>(regions.size()); }
   // Null outside 0 .. region_count - 1.
   MAP_REGION* region(int32_t index);
-  // The region whose name equals the text (exact); null when none.
+  // The regions in use, regions[0 .. region_count - 1].
+  std::span<MAP_REGION> used_regions() { return {regions, region_count}; }
+  std::span<const MAP_REGION> used_regions() const { return {regions, region_count}; }
+  bool has_region(int32_t index) const { return index >= 0 && static_cast<uint32_t>(index) < region_count; }
+  // The first region (index order) whose name equals the text, backslashes
+  // read as slashes; an empty name never matches. Null when none.
   MAP_REGION* find_region(const char* name);
-  // The index of the named region, -1 when none.
-  int32_t region_index(const char* name);
-  bool is_sea_region(int32_t index) const;
-  // Tiles: ground type (strategy ground types 0..13; 10, 11 and 12 are
-  // sea, 12 shallow sea) and climate index, both 0 for every tile after
-  // set_size; tests set them.
-  uint8_t ground_at(int32_t x, int32_t y) const;
+  // The index of that region, -1 when none.
+  int32_t find_region_index(const char* name);
+  bool is_sea_region(int32_t index) const { return has_region(index) && regions[index].is_sea != 0; }
+  // Tiles: ground type (STRATEGY_GROUND_TYPE; 10, 11 and 12 are sea) and
+  // the climate of the tile's centre vertex; off the map or without grids
+  // 14 (none) and -1.
+  int32_t ground_at(int32_t x, int32_t y) const;
   bool is_sea_tile(int32_t x, int32_t y) const;
   int32_t climate_at(int32_t x, int32_t y) const;
   // The region's tiles as y x width + x, in row order; empty for an index
@@ -87,21 +112,26 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // Every land region to which one of the entries applies (its index and
   // owner) counts one more harvest per entry; the sea is skipped.
   void apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries);
-  // Empties the map: no tiles, no regions, no volcanoes, no damage notes.
-  void clear();
   // Links every region that carries a legion name to its legion
   // description (made when new), as setting up or reading the regions does.
   void link_region_legions();
+  // The first coastal chain of the sea region; null when none.
+  COASTAL_CHAIN* find_coastal_chain(int32_t sea_region);
+  // Appends regions[i] for every index i of the list, in order.
+  void append_regions(const DYNAMIC_ARRAY<int32_t>& indices, DYNAMIC_ARRAY<MAP_REGION*>& out);
+  // The square window of the radius around the centre, clipped to the grid.
+  void clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
+                    int32_t radius) const;
 
   // Saved record ("WORLD_MAP" 3 with the regions' part "MAP_REGIONS" 5):
   // the map's size and region count (a save of another map fails the read),
   // then each region's changeable state: settlement and armies as save ids,
-  // rebels, farming, famine, hostile strength, harvests, resource bits and
-  // beliefs. Tiles and grids are not saved: the world's read rebuilds them
-  // from the map images first. read keeps the links as ids until
-  // resolve_pointers turns them into the settlements and armies
-  // SAVE_POINTER_MAP knows (unknown ids give none; false when one is
-  // unknown). False on a damaged record.
+  // rebels, farming, famine, harvest level, resource bits and religion.
+  // Tiles and grids are not saved: the world's read rebuilds them from the
+  // map images first. read keeps the links as ids until resolve_pointers
+  // turns them into the settlements and armies SAVE_POINTER_MAP knows
+  // (unknown ids give none; false when one is unknown). False on a damaged
+  // record.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
   bool resolve_pointers();
@@ -114,9 +144,6 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
     int32_t region, kind, strength;
   };
   std::vector<DAMAGE_NOTE> damage_notes;
-  struct TILE_POINT {
-    int32_t x, y;
-  };
 
   // Tile bytes the battle world reads: the ground code (0..43) and two
   // feature bytes per tile, 0 until set (tests set them); off the map a read
@@ -129,11 +156,6 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   }
   std::vector<uint8_t> tile_ground_codes;
   std::vector<uint8_t> tile_features;
-
-  WORLD_MAP() = default;
-  WORLD_MAP(const WORLD_MAP&) = delete;
-  WORLD_MAP& operator=(const WORLD_MAP&) = delete;
-  ~WORLD_MAP() { free_grids(); }
 
   // The three grids, row by row. tile() and vertex() check nothing: callers
   // keep 0 <= x < width and 0 <= y < height (vertex columns 0 .. 2 width,
@@ -206,6 +228,26 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void place_hills();
   void build_coastlines(int32_t mode);
   void compute_chokepoint_values();
+  // Stages of the terrain steps. trace_river: the river flowing from tile
+  // (from_x, from_y) into (x, y); true when (x, y) took a river piece. It
+  // never enters a tile already on the path being traced (a looped river's
+  // trace fails there) and keeps its path on an explicit stack, so a long
+  // river needs no deep recursion. meander_river_run: lane shifts on one
+  // straight run of length tiles from (x, y), kind 0 top, 1 bottom, 2 left,
+  // 3 right (the flow direction: x+1, x-1, y+1, y-1).
+  bool trace_river(int32_t from_x, int32_t from_y, int32_t x, int32_t y);
+  void meander_river_run(RANDOM_GENERATOR& generator, int32_t x, int32_t y, int32_t kind, int32_t length);
+  void open_cliff_gaps();
+  void set_cliff_ends();
+  void place_cliff_models();
+  void build_blocked_directions();
+  // Whether moving from tile from to its neighbour to crosses a cliff.
+  bool cliff_between(Point from, Point to) const;
+  // The coast code of a tile, 0 outside the map.
+  uint32_t coast_code_at(int32_t x, int32_t y) const { return tile_inside(x, y) ? tile(x, y).coast_code : 0; }
+  // Tiles on the river path being traced (1), one byte per tile while
+  // build_rivers runs.
+  std::vector<uint8_t> river_trace_marks;
 
   // Tile helpers every step uses.
   int32_t tile_neighbours(int32_t index, int32_t out[8]) const;
@@ -234,11 +276,11 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   CUSTOM_TILES_DB custom_tiles;
   bool custom_tile_path(int32_t x, int32_t z, UNISTRING& out) const;
 
-  std::vector<int32_t> tile_regions;
-  std::vector<MAP_REGION> regions;
-  std::vector<uint8_t> tile_ground;
-  std::vector<uint8_t> tile_climate;
-  std::vector<TILE_POINT> volcano_points;  // none on the block map; tests add them
+  MAP_REGION regions[MAP_MAX_REGIONS];
+  uint32_t region_count = 0;
+  LAND_MASS land_masses[MAP_MAX_LAND_MASSES];
+  uint32_t land_mass_count = 0;
+  DYNAMIC_ARRAY<COASTAL_CHAIN> coastal_chains;
 
  private:
   uint8_t tile_byte(const std::vector<uint8_t>& bytes, int32_t per_tile, int32_t x, int32_t y, int32_t which) const {

@@ -1,4 +1,4 @@
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/famous_battle_sites.h"
@@ -14,6 +14,7 @@
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/unistring.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -28,66 +29,128 @@ WORLD_MAP* current_world_map = nullptr;
 
 }  // namespace
 
-void WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t region_count) {
-  width = map_width > 0 ? map_width : 0;
-  height = map_height > 0 ? map_height : 0;
-  tile_regions.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-  tile_ground.assign(tile_regions.size(), 0);
-  tile_climate.assign(tile_regions.size(), 0);
+WORLD_MAP::WORLD_MAP() {
+  campaign_name = UNISTRING("imperial_campaign");
+  map_folder = UNISTRING::format(UNISTRING("campaign/%S"), &campaign_name);
+  min_roughness = max_roughness = max_land_height = min_sea_height = 0.0f;
+  fractal_multiplier = min_latitude = max_latitude = 0.0f;
+  for (uint32_t i = 0; i < MAP_MAX_REGIONS; ++i) regions[i].index = static_cast<int32_t>(i);
+  clear();
+}
+
+WORLD_MAP::~WORLD_MAP() { clear(); }
+
+void WORLD_MAP::reset() {
+  clear();
+  regions_db().clear();
+}
+
+int32_t WORLD_MAP::clear() {
+  built = 0;
+  min_roughness = 50.0f;
+  max_roughness = 150.0f;
+  max_land_height = 3500.0f;
+  min_sea_height = -200.0f;
+  fractal_multiplier = 0.55f;
+  min_latitude = 0.5235988f;
+  max_latitude = 1.0471976f;
+  climates = nullptr;
+  width = 0;
+  height = 0;
+  height_scale = 1024.0f;
+  lowest_vertex_height = 1e9f;
+  highest_vertex_height = -1e9f;
+  free_grids();
+  river_sources.clear();
+  fords.clear();
+  volcanoes.clear();
+  for (MAP_REGION& region : regions) region.clear();
+  for (LAND_MASS& mass : land_masses) {
+    mass.id = -1;
+    mass.regions.clear();
+  }
+  region_count = 0;
+  land_mass_count = 0;
+  coastal_chains.clear();
   tile_ground_codes.clear();
   tile_features.clear();
-  regions.assign(region_count > 0 ? static_cast<size_t>(region_count) : 0, MAP_REGION());
-  for (size_t i = 0; i < regions.size(); ++i) regions[i].index = static_cast<int32_t>(i);
+  damage_notes.clear();
+  return 0;
+}
+
+bool WORLD_MAP::set_size(int32_t map_width, int32_t map_height, int32_t count) {
+  width = map_width;
+  height = map_height;
+  tile_ground_codes.clear();
+  tile_features.clear();
+  const bool made = allocate_grids();
+  if (!made) width = height = 0;
+  for (MAP_REGION& record : regions) record.clear();
+  region_count = count > 0 ? std::min(static_cast<uint32_t>(count), MAP_MAX_REGIONS) : 0;
+  for (uint32_t i = 0; i < MAP_MAX_REGIONS; ++i) regions[i].index = static_cast<int32_t>(i);
+  return made;
 }
 
 void WORLD_MAP::set_regions(const char* const* names, uint32_t count) {
-  regions.assign(count, MAP_REGION());
-  for (uint32_t i = 0; i < count; ++i) {
+  for (MAP_REGION& record : regions) record.clear();
+  region_count = std::min(count, MAP_MAX_REGIONS);
+  for (uint32_t i = 0; i < region_count; ++i) {
     regions[i].index = static_cast<int32_t>(i);
     regions[i].name.assign(names[i]);
   }
 }
 
 int32_t WORLD_MAP::region_index_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return -1;
-  return tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  if (!tile_inside(x, y) || tiles == nullptr) return -1;
+  return tile(x, y).region;
 }
 
 MAP_REGION* WORLD_MAP::region_at(int32_t x, int32_t y) { return region(region_index_at(x, y)); }
 
-int32_t WORLD_MAP::region_index(const char* name) {
-  const MAP_REGION* record = find_region(name);
-  return record != nullptr ? record->index : -1;
+void WORLD_MAP::set_region_at(int32_t x, int32_t y, int32_t region_number) {
+  if (tile_inside(x, y) && tiles != nullptr) tile(x, y).region = region_number;
 }
 
-bool WORLD_MAP::is_sea_region(int32_t index) const {
-  return index >= 0 && index < region_count() && regions[static_cast<size_t>(index)].is_sea;
+MAP_REGION* WORLD_MAP::region(int32_t index) { return has_region(index) ? &regions[index] : nullptr; }
+
+MAP_REGION* WORLD_MAP::find_region(const char* name) {
+  const int32_t index = find_region_index(name);
+  return index >= 0 ? &regions[index] : nullptr;
 }
 
-uint8_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return 0;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  return index < tile_ground.size() ? tile_ground[index] : 0;
+int32_t WORLD_MAP::find_region_index(const char* name) {
+  if (name == nullptr || name[0] == 0) return -1;
+  HASHED_STRING wanted;
+  wanted.assign(name);
+  for (uint32_t i = 0; i < region_count; ++i) {
+    if (!regions[i].name.is_empty() && regions[i].name.equals(wanted)) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t WORLD_MAP::ground_at(int32_t x, int32_t y) const {
+  if (!tile_inside(x, y) || tiles == nullptr) return STRATEGY_GROUND_TYPE_COUNT;
+  return tile(x, y).ground_type;
 }
 
 bool WORLD_MAP::is_sea_tile(int32_t x, int32_t y) const {
-  const uint8_t ground = ground_at(x, y);
+  const int32_t ground = ground_at(x, y);
   return ground == SGT_OCEAN || ground == SGT_SEA_DEEP || ground == SGT_SEA_SHALLOW;
 }
 
 int32_t WORLD_MAP::climate_at(int32_t x, int32_t y) const {
-  if (!tile_inside(x, y)) return -1;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  return index < tile_climate.size() ? tile_climate[index] : 0;
+  if (!tile_inside(x, y) || vertices == nullptr) return -1;
+  return vertex(2 * x + 1, 2 * y + 1).climate;
 }
 
 std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
-  std::vector<int32_t> tiles;
-  if (region_number < 0 || region_number >= region_count()) return tiles;
-  for (size_t i = 0; i < tile_regions.size(); ++i) {
-    if (tile_regions[i] == region_number) tiles.push_back(static_cast<int32_t>(i));
+  std::vector<int32_t> found;
+  if (!has_region(region_number) || tiles == nullptr) return found;
+  const int32_t count = width * height;
+  for (int32_t i = 0; i < count; ++i) {
+    if (tiles[i].region == region_number) found.push_back(i);
   }
-  return tiles;
+  return found;
 }
 
 void WORLD_MAP::set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement) {
@@ -95,60 +158,61 @@ void WORLD_MAP::set_region_settlement(MAP_REGION* region, SETTLEMENT* settlement
 }
 
 void WORLD_MAP::apply_harvests(const std::vector<const HARVEST_ENTRY*>& entries) {
-  for (MAP_REGION& record : regions) {
+  for (uint32_t i = 0; i < region_count; ++i) {
+    MAP_REGION& record = regions[i];
     if (record.is_sea) continue;
     for (const HARVEST_ENTRY* entry : entries) {
-      if (entry && entry->applies_to(record.index, record.owner_faction())) ++record.harvests;
+      if (entry && entry->applies_to(record.index, record.owner_faction())) ++record.harvest_level;
     }
   }
 }
 
-void WORLD_MAP::clear() {
-  free_grids();
-  width = 0;
-  height = 0;
-  tile_regions.clear();
-  tile_ground.clear();
-  tile_climate.clear();
-  tile_ground_codes.clear();
-  tile_features.clear();
-  regions.clear();
-  volcano_points.clear();
-  damage_notes.clear();
-}
+int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : MAP_NO_FACTION; }
 
-int32_t MAP_REGION::owner_faction() const { return settlement ? settlement->get_owner() : 21; }
-
-void WORLD_MAP::set_region_at(int32_t x, int32_t y, int32_t region) {
-  if (tile_inside(x, y))
-    tile_regions[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = region;
-}
-
-MAP_REGION* WORLD_MAP::region(int32_t index) {
-  if (index < 0 || index >= region_count()) return nullptr;
-  return &regions[static_cast<size_t>(index)];
-}
-
-MAP_REGION* WORLD_MAP::find_region(const char* name) {
-  if (!name) return nullptr;
-  for (MAP_REGION& record : regions) {
-    if (record.name.equals_text(name)) return &record;
-  }
-  return nullptr;
-}
+void MAP_REGION::update_hostile_strength() { ++hostile_strength[0]; }
 
 void WORLD_MAP::add_army_to_region(ARMY* army, MAP_REGION* region) {
   if (!army || !region) return;
   army->region_index = region->index;
-  region->armies.push_back(army);
+  region->armies.append(army);
 }
 
 void WORLD_MAP::link_region_legions() {
-  for (MAP_REGION& region : regions) {
+  for (uint32_t i = 0; i < region_count; ++i) {
+    MAP_REGION& region = regions[i];
     if (!region.legion_name.is_empty()) {
       region.legion = LEGION_DESCRIPTION::find_or_create(region.legion_name.text(), nullptr);
     }
   }
+}
+
+COASTAL_CHAIN* WORLD_MAP::find_coastal_chain(int32_t sea_region) {
+  for (COASTAL_CHAIN& chain : coastal_chains) {
+    if (chain.sea_region == sea_region) return &chain;
+  }
+  return nullptr;
+}
+
+void WORLD_MAP::append_regions(const DYNAMIC_ARRAY<int32_t>& indices, DYNAMIC_ARRAY<MAP_REGION*>& out) {
+  for (int32_t index : indices) out.append(&regions[index]);
+}
+
+void WORLD_MAP::clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
+                             int32_t radius) const {
+  auto clamp_axis = [radius](int32_t at, int32_t size, int32_t& high, int32_t& low) {
+    if (at >= size - radius) {
+      high = size - 1;
+      low = size - radius - 1;
+    } else if (at == 0) {
+      high = radius;
+      low = 0;
+    } else {
+      high = at + radius;
+      low = at - radius;
+    }
+  };
+  clamp_axis(centre.x, width, max_x, min_x);
+  clamp_axis(centre.y, height, max_y, min_y);
 }
 
 bool build_world_map_from_images(const MAP_IDENTITY& map) {
@@ -165,23 +229,25 @@ bool build_world_map_from_images(const MAP_IDENTITY& map) {
   const int32_t land = static_cast<int32_t>(database.count());
   const int32_t width = land > 0 ? land * BLOCK_MAP_BLOCK : BLOCK_MAP_BLOCK;
   world_map->clear();
-  world_map->set_size(width, BLOCK_MAP_BLOCK + BLOCK_MAP_SEA_ROWS, land + 1);
+  if (!world_map->set_size(width, BLOCK_MAP_BLOCK + BLOCK_MAP_SEA_ROWS, land + 1)) {
+    database.release_name_table();
+    return false;
+  }
   for (int32_t y = 0; y < world_map->height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
       const bool sea = y >= BLOCK_MAP_BLOCK || x / BLOCK_MAP_BLOCK >= land;
-      const int32_t index = sea ? land : x / BLOCK_MAP_BLOCK;
-      const size_t tile = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-      world_map->tile_regions[tile] = index;
-      world_map->tile_ground[tile] = static_cast<uint8_t>(sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW);
+      TILE& tile = world_map->tile(x, y);
+      tile.region = sea ? land : x / BLOCK_MAP_BLOCK;
+      tile.ground_type = sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW;
     }
   }
   for (int32_t i = 0; i < land; ++i) {
-    MAP_REGION& region = world_map->regions[static_cast<size_t>(i)];
+    MAP_REGION& region = world_map->regions[i];
     database.fill_map_region(region, database.region(i)->colour);
     region.settlement_x = i * BLOCK_MAP_BLOCK + BLOCK_MAP_BLOCK / 2;
     region.settlement_y = BLOCK_MAP_BLOCK / 2;
   }
-  MAP_REGION& sea = world_map->regions[static_cast<size_t>(land)];
+  MAP_REGION& sea = world_map->regions[land];
   sea.is_sea = true;
   sea.name.assign("the sea");
   database.release_name_table();

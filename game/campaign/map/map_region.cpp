@@ -1,0 +1,122 @@
+#include "game/campaign/map/map_region.h"
+
+void MAP_REGION::clear() {
+  armies.clear();
+  forts.clear();
+  watchtowers.clear();
+  coast_end_tiles.clear();
+  coast_tiles.clear();
+  devastated_tiles.clear();
+  tiles.clear();
+  fertile_tiles.clear();
+  resources.clear();
+  incoming_trade_routes.clear();
+  for (SEA_CONNECTION*& route : active_trade_routes) route = nullptr;
+  active_trade_route_count = 0;
+  sea_connections.clear();
+  neighbours.clear();
+  edge_tiles.clear();
+  default_faction_creator = MAP_NO_FACTION;
+  resource_class_bits.zero();
+  hidden_resource_bits.zero();
+  settlement_x = settlement_y = 0;
+  port_x = port_y = 0;
+  legion = nullptr;
+  settlement = nullptr;
+  owner = nullptr;
+  road_level = 0;
+  farming_level = 0;
+  famine_threat = 0;
+  has_trade_route_tile = 0;
+  landmark = nullptr;
+  display_name = UNISTRING();
+  settlement_display_name = UNISTRING();
+  name.clear();
+  settlement_name.clear();
+  legion_name.clear();
+  rebels.clear();
+  harvest_level = 1;
+  region_value = 0;
+  spare_word = 20;
+  coast_check = 0;
+  mercenary_pool = nullptr;
+  land_mass = nullptr;
+  road = nullptr;
+  for (int32_t& strength : hostile_strength) strength = 0;
+  rebel_faction = MAP_NO_FACTION;
+  rebel_garrison = 0;
+  port_allowed = false;
+  port_site = false;
+  objects.clear();
+  saved_settlement = 0;
+  saved_armies.clear();
+}
+
+void MAP_REGION::assign(const MAP_REGION& other) {
+  if (&other == this) return;
+  name.copy(other.name);
+  settlement_name.copy(other.settlement_name);
+  legion_name.copy(other.legion_name);
+  legion = other.legion;
+  index = other.index;
+  road_level = other.road_level;
+  farming_level = other.farming_level;
+  famine_threat = other.famine_threat;
+  armies = other.armies;
+  forts = other.forts;
+  watchtowers = other.watchtowers;
+  is_sea = other.is_sea;
+  coast_check = other.coast_check;
+  land_mass = other.land_mass;
+  road = other.road;
+  sea_connections = other.sea_connections;
+  default_faction_creator = other.default_faction_creator;
+  // The chosen routes point into the other's connections: point into ours.
+  for (int32_t i = 0; i < 3; ++i) {
+    active_trade_routes[i] = nullptr;
+    const SEA_CONNECTION* route = other.active_trade_routes[i];
+    if (route != nullptr && route >= other.sea_connections.begin() && route < other.sea_connections.end())
+      active_trade_routes[i] = &sea_connections[static_cast<uint32_t>(route - other.sea_connections.begin())];
+  }
+  incoming_trade_routes = other.incoming_trade_routes;
+  active_trade_route_count = other.active_trade_route_count;
+  mercenary_pool = other.mercenary_pool;
+  coast_end_tiles = other.coast_end_tiles;
+  coast_tiles = other.coast_tiles;
+  devastated_tiles = other.devastated_tiles;
+  religion_shares = other.religion_shares;
+  previous_religion = other.previous_religion;
+  religion = other.religion;
+  edge_tiles = other.edge_tiles;
+  for (int32_t i = 0; i < MAP_FACTION_SLOTS; ++i) hostile_strength[i] = other.hostile_strength[i];
+  settlement = other.settlement;
+  tiles = other.tiles;
+  fertile_tiles = other.fertile_tiles;
+  neighbours = other.neighbours;
+  resources = other.resources;
+  resource_class_bits = other.resource_class_bits;
+  hidden_resource_bits = other.hidden_resource_bits;
+  settlement_x = other.settlement_x;
+  settlement_y = other.settlement_y;
+  port_x = other.port_x;
+  port_y = other.port_y;
+  for (int32_t i = 0; i < 3; ++i) colour[i] = other.colour[i];
+  owner = other.owner;
+  has_trade_route_tile = other.has_trade_route_tile;
+  landmark = other.landmark;
+  display_name = other.display_name;
+  settlement_display_name = other.settlement_display_name;
+  rebels_display_name = other.rebels_display_name;
+  rebels.copy(other.rebels);
+  harvest_level = other.harvest_level;
+  region_value = other.region_value;
+  spare_word = other.spare_word;
+  spare_word2 = other.spare_word2;
+  rebel_faction = other.rebel_faction;
+  rebel_garrison = other.rebel_garrison;
+  port_allowed = other.port_allowed;
+  port_site = other.port_site;
+  objects = other.objects;
+  saved_settlement = other.saved_settlement;
+  saved_armies = other.saved_armies;
+}
