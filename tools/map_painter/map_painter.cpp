@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/campaign/map/world_map_stand_in.h"
+#include "game/campaign/map/world_map.h"
 #include "platform/sys/sys_path.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/display/display_image.h"

@@ -58,7 +58,7 @@ bool WORLD_MAP::build_terrain_from_files(const TERRAIN_FILES& files) {
     }
   }
   // No regions until the regions image is read.
-  regions.clear();
+  region_count = 0;
   assign_tile_ground_types();
 
   RANDOM_GENERATOR farms;
