@@ -52,7 +52,7 @@
 //   unit             the unit carrying it (a general's bodyguard), null none
 //   strat_model_name, battle_model_name  models a description names, empty none
 //   registered       registrations on its tile (register_on_tile)
-//   arrivals         process_arrival calls (the arrival actions are not built)
+//   arrivals         process_arrival calls
 //   siege_target     the settlement of its last begin_siege, null none
 // Action and movement state (kept by saves; the agent actions and moves
 // replace the least forms):
@@ -236,7 +236,11 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // stands on a map tile (tile_x >= 0) is also put on that tile's list of
   // the game's strategy map unless it is already there.
   void register_on_tile();
-  void process_arrival() { ++arrivals; }
+  // Arrival on its tile (counted in arrivals): leading a land army with no
+  // current action onto a settlement or fort of its own faction, the place
+  // takes the army as its garrison (when it can) and becomes the
+  // character's residence. Other arrivals are not handled yet.
+  void process_arrival();
   void begin_siege(SETTLEMENT* settlement) { siege_target = settlement; }
   // The type database's starting points for a character without an army.
   int32_t get_max_movement_points() const;
@@ -296,11 +300,18 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   // The least forms of the moves the load repairs and the uprising ask for
   // (character_map_moves.cpp). join_army: travels with the army
   // (ARMY::add_character) on its general's tile. move_to_nearest_free_tile:
-  // the nearest tile, ring by ring (rows then columns within a ring), that
-  // lies on the map, allows the character's type and holds no character
-  // and no settlement or fort; false, the character staying, when none
-  // does. kill: the record is no longer alive, the character leaves the map
-  // and killed := 1.
+  // false for a dead character; otherwise the rings of radius 1 to 5 around
+  // its tile, nearest first, each walked with dx from -r to r outside and dy
+  // from -r to r inside over the cells on the ring; the first cell that
+  // lies on the map and allows the character's type takes it (true) when
+  // it holds a settlement or fort of the character's faction that can
+  // admit its army's units (without an army: has room for one more
+  // character), else a fleet of its faction that can carry it (any fleet
+  // for an agent; none for a fleet), else, free of fleets and garrisons,
+  // no character and ground it may stop on (sea for an admiral, land for
+  // the others). False, the character staying, when no cell does. Sieges
+  // are not kept yet, so no place counts as besieged. kill: the record is
+  // no longer alive, the character leaves the map and killed := 1.
   void join_army(ARMY* joined);
   bool move_to_nearest_free_tile();
   void kill();

@@ -297,6 +297,10 @@ bool GARRISON_OBJECT::can_admit_units(const ARMY& army) const {
   return garrison_army->unit_count + army.unit_count <= ARMY_MAX_UNITS;
 }
 
+bool GARRISON_OBJECT::can_take_as_garrison(const ARMY& army) const {
+  return army.is_fleet == 0 && can_admit_units(army);
+}
+
 bool GARRISON_OBJECT::has_room_for_characters(int32_t count) const {
   if (character_room < 0) return true;
   int32_t present = 0;

@@ -104,9 +104,11 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   // has_room_for_characters: count more characters fit beside those on its
   // tile within character_room (no limit unless a test sets one).
   // set_garrison: the army garrisons it (a settlement also becomes the
-  // army's settlement).
+  // army's settlement). can_take_as_garrison: a land army whose units it
+  // can admit.
   bool can_admit_units(const ARMY& army) const;
   bool has_room_for_characters(int32_t count) const;
+  bool can_take_as_garrison(const ARMY& army) const;
   virtual void set_garrison(ARMY* army) { garrison_army = army; }
   ARMY* garrison_army = nullptr;
   int32_t character_room = -1;  // -1 no limit

@@ -93,9 +93,12 @@ void repair_character(CHARACTER& character, const WORLD_MAP* map, STRATEGY_MAP* 
     if (general != nullptr && general != &character && !same_tile(*general, character)) character.join_army(named);
   }
   if (map == nullptr || strategy == nullptr) return;
+  // A leader standing on a settlement or fort is moved off it, unless his
+  // army is the place's garrison: that one is inside, where he belongs.
+  const GARRISON_OBJECT* holder = strategy->get_garrison_object_at(character.tile_x, character.tile_y);
   if (character.get_army() != nullptr && may_move_on(character) && !strategy->character_moving() &&
-      strategy->get_garrison_object_at(character.tile_x, character.tile_y) != nullptr &&
-      !strategy->has_pending_engagement() && !BATTLE::is_running() && !strategy->is_busy()) {
+      holder != nullptr && holder->garrison_army != character.get_army() && !strategy->has_pending_engagement() &&
+      !BATTLE::is_running() && !strategy->is_busy()) {
     if (character.move_to_nearest_free_tile() && character.action.queue_moving != 0)
       strategy->queue_moving_character(&character);
   }

@@ -220,8 +220,10 @@ CHARACTER_TYPE_DESCRIPTOR* CHARACTER_TYPE_DB::descriptor(int32_t type) {
 
 CHARACTER_TYPE_DESCRIPTOR* CHARACTER_TYPE_DB::find_character_type(const HASHED_STRING& name) {
   if (name.is_empty()) return nullptr;
-  for (int32_t i = 0; i < type_count && i < CHARACTER_TYPE_COUNT; ++i) {
-    if (descriptors[i].name.equals(name)) return &descriptors[i];
+  // Types sit at their own numbers, so a file listing some of them leaves
+  // gaps: every slot is looked at (an unread one has no name).
+  for (CHARACTER_TYPE_DESCRIPTOR& type : descriptors) {
+    if (!type.name.is_empty() && type.name.equals(name)) return &type;
   }
   return nullptr;
 }

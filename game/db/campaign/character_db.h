@@ -104,8 +104,9 @@ class CHARACTER_TYPE_DB {
 
   // The descriptor of a type value (0..5); null outside.
   CHARACTER_TYPE_DESCRIPTOR* descriptor(int32_t type);
-  // The descriptor whose name equals name (non-empty), among the types below
-  // type_count; null when none.
+  // The descriptor whose name equals name (non-empty), among the types read
+  // (in any slot, whatever the order or number of types the file lists);
+  // null when none.
   CHARACTER_TYPE_DESCRIPTOR* find_character_type(const HASHED_STRING& name);
   // The entry of a type for a faction; null when none names it.
   const CHARACTER_TYPE_ENTRY* entry_for(int32_t type, int32_t faction) const;

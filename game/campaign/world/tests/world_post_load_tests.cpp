@@ -277,16 +277,18 @@ TEST_F(POST_LOAD, LeaderOnASettlementTileMovesOffWhenTheMapIsIdle) {
     uint32_t status;
     bool queues;
     void (*block)(STRATEGY_MAP&, BATTLE&);
+    bool garrisoned;
     bool moves;
   };
   const CASE cases[] = {
-      {"idle map: to the nearest free tile, queued", 0, true, nullptr, true},
-      {"status 1, not queued", 1, false, nullptr, true},
-      {"status 2 stays", 2, true, nullptr, false},
-      {"a character moving", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.moving_characters = 1; }, false},
-      {"an engagement pending", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.pending_engagement = 1; }, false},
-      {"a blocking action", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.busy = 1; }, false},
-      {"a battle running", 0, true, [](STRATEGY_MAP&, BATTLE& battle) { battle.running = 1; }, false},
+      {"idle map: to the nearest free tile, queued", 0, true, nullptr, false, true},
+      {"status 1, not queued", 1, false, nullptr, false, true},
+      {"status 2 stays", 2, true, nullptr, false, false},
+      {"his army garrisons the settlement: stays", 0, true, nullptr, true, false},
+      {"a character moving", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.moving_characters = 1; }, false, false},
+      {"an engagement pending", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.pending_engagement = 1; }, false, false},
+      {"a blocking action", 0, true, [](STRATEGY_MAP& map, BATTLE&) { map.busy = 1; }, false, false},
+      {"a battle running", 0, true, [](STRATEGY_MAP&, BATTLE& battle) { battle.running = 1; }, false, false},
   };
   for (const CASE& test : cases) {
     SCOPED_TRACE(test.what);
@@ -299,17 +301,113 @@ TEST_F(POST_LOAD, LeaderOnASettlementTileMovesOffWhenTheMapIsIdle) {
     game.strategy.pending_engagement = 0;
     game.strategy.busy = 0;
     if (test.block) test.block(game.strategy, battle);
-    settlement_at(4, 4, 0);
+    SETTLEMENT* town = settlement_at(4, 4, 0);
     // A spy on the first tile of the nearest ring keeps it.
     character(0, CHARACTER_TYPE_SPY, 3, 3);
-    CHARACTER* general = army_at(0, 4, 4, 1)->get_general();
+    ARMY* army = army_at(0, 4, 4, 1);
+    CHARACTER* general = army->get_general();
+    if (test.garrisoned) town->set_garrison(army);
     general->status = test.status;
     general->action.queue_moving = test.queues ? 1 : 0;
     fix_up();
-    EXPECT_EQ((STAND_TILE{general->tile_x, general->tile_y}), test.moves ? (STAND_TILE{4, 3}) : (STAND_TILE{4, 4}));
+    EXPECT_EQ((STAND_TILE{general->tile_x, general->tile_y}), test.moves ? (STAND_TILE{3, 4}) : (STAND_TILE{4, 4}));
     const bool queued = test.moves && test.queues;
     EXPECT_EQ(game.strategy.moving_queue, queued ? std::vector<CHARACTER*>{general} : std::vector<CHARACTER*>{});
     set_battle(nullptr);
+  }
+}
+
+// The search the fix-up moves leaders with: rings 1 to 5, dx outside and
+// dy inside, and only cells that can take the army.
+TEST_F(POST_LOAD, NearestFreeTileSearchOrderAndAdmission) {
+  struct CASE {
+    const char* what;
+    STAND_TILE from;
+    std::vector<STAND_TILE> refused;
+    int32_t blocked_rings;     // every cell this near is refused
+    int32_t settlement_owner;  // -1: no settlement at (11, 3)
+    uint32_t garrison_units;
+    bool fleet_below;          // a fleet of the mover's faction on (12, 8)
+    STAND_TILE to;
+  };
+  const CASE cases[] = {
+      {"first cell of the nearest ring", {12, 4}, {}, 0, -1, 0, false, {11, 3}},
+      {"dy runs inside dx", {12, 4}, {{11, 3}}, 0, -1, 0, false, {11, 4}},
+      {"column dx -1 taken: dx 0 next", {12, 4}, {{11, 3}, {11, 4}, {11, 5}}, 0, -1, 0, false, {12, 3}},
+      {"ring 1 blocked: ring 2 from its corner", {12, 4}, {}, 1, -1, 0, false, {10, 2}},
+      {"rings 1 to 5 blocked: stays", {12, 4}, {}, 5, -1, 0, false, {12, 4}},
+      {"own settlement that admits the army", {12, 4}, {}, 0, 0, 19, false, {11, 3}},
+      {"own settlement too full for the army", {12, 4}, {}, 0, 0, 20, false, {11, 4}},
+      {"another faction's settlement", {12, 4}, {}, 0, 1, 0, false, {11, 4}},
+      {"sea without a fleet is passed", {12, 7}, {{11, 6}, {11, 7}, {12, 6}}, 0, -1, 0, false, {13, 6}},
+      {"an own fleet takes the army", {12, 7}, {{11, 6}, {11, 7}, {12, 6}}, 0, -1, 0, true, {12, 8}},
+  };
+  for (const CASE& test : cases) {
+    SCOPED_TRACE(test.what);
+    world.clear();
+    for (int32_t i = 0; i < 3; ++i) world.add_faction(i);
+    game.strategy.refused = {};
+    for (const STAND_TILE& tile : test.refused) game.strategy.refuse_tile(tile.x, tile.y, 1);
+    for (int32_t dx = -test.blocked_rings; dx <= test.blocked_rings; ++dx) {
+      for (int32_t dy = -test.blocked_rings; dy <= test.blocked_rings; ++dy) {
+        if (dx != 0 || dy != 0) game.strategy.refuse_tile(test.from.x + dx, test.from.y + dy, 1);
+      }
+    }
+    if (test.settlement_owner >= 0) {
+      SETTLEMENT* place = settlement_at(11, 3, test.settlement_owner);
+      ARMY* garrison = new ARMY();
+      add_units(*garrison, test.garrison_units);
+      place->add_garrison(garrison);
+    }
+    if (test.fleet_below) army_at(0, 12, 8, 0, CHARACTER_TYPE_ADMIRAL)->is_fleet = 1;
+    CHARACTER* mover = army_at(0, test.from.x, test.from.y, 1)->get_general();
+    const bool moved = !(test.to == test.from);
+    EXPECT_EQ(mover->move_to_nearest_free_tile(), moved);
+    EXPECT_EQ((STAND_TILE{mover->tile_x, mover->tile_y}), test.to);
+  }
+  // A dead character is not moved.
+  CHARACTER* dead = army_at(0, 20, 4, 1)->get_general();
+  dead->record->set_flag(CHARACTER_RECORD_ALIVE, false);
+  EXPECT_FALSE(dead->move_to_nearest_free_tile());
+  EXPECT_EQ((STAND_TILE{dead->tile_x, dead->tile_y}), (STAND_TILE{20, 4}));
+}
+
+// Arrival on an own settlement puts a land army without an action in its
+// garrison; anything else leaves the place as it is.
+TEST_F(POST_LOAD, ArrivalGarrisonsALandArmyInItsOwnSettlement) {
+  struct CASE {
+    const char* what;
+    int32_t owner;
+    uint32_t garrison_units;
+    int32_t action_kind;
+    bool fleet;
+    bool garrisons;
+  };
+  const CASE cases[] = {
+      {"own settlement", 0, 1, 0, false, true},
+      {"own settlement, room for exactly the army", 0, 18, 0, false, true},
+      {"own settlement without room", 0, 19, 0, false, false},
+      {"another faction's settlement", 1, 0, 0, false, false},
+      {"a current action", 0, 0, CHARACTER_ACTION::AFLOAT, false, false},
+      {"a fleet", 0, 0, 0, true, false},
+  };
+  for (const CASE& test : cases) {
+    SCOPED_TRACE(test.what);
+    world.clear();
+    for (int32_t i = 0; i < 3; ++i) world.add_faction(i);
+    SETTLEMENT* town = settlement_at(4, 4, test.owner);
+    ARMY* own = new ARMY();
+    add_units(*own, test.garrison_units);
+    town->add_garrison(own);
+    ARMY* army = army_at(0, 4, 4, 2);
+    army->is_fleet = test.fleet ? 1 : 0;
+    CHARACTER* general = army->get_general();
+    general->action.kind = test.action_kind;
+    general->process_arrival();
+    EXPECT_EQ(general->arrivals, 1);
+    EXPECT_EQ(town->garrison_army, test.garrisons ? army : own);
+    EXPECT_EQ(army->settlement, test.garrisons ? town : nullptr);
+    EXPECT_EQ(general->residence, test.garrisons ? town : nullptr);
   }
 }
 

@@ -395,10 +395,9 @@ std::vector<std::pair<std::string, std::pair<int32_t, int32_t>>> leaders_on_garr
 }  // namespace
 
 // The sample campaign's leaders start with their armies on their own
-// settlements' tiles, which the fix-up repairs (each moves to the nearest
-// free tile); once repaired, a loaded game saves to the bytes it was loaded
-// from.
-TEST_F(WORLD_SAVE, SavedAtTurnFiveAndLoadedSavesItsOwnBytesOnceRepaired) {
+// settlements' tiles, where they garrison; the fix-up leaves them inside,
+// so the first save of a loaded game gives the bytes it was loaded from.
+TEST_F(WORLD_SAVE, SavedAtTurnFiveAndLoadedFirstResaveIsByteIdentical) {
   ASSERT_TRUE(save_to_file("turn0.sav"));
   keep_as_seed("turn0.sav", "sample_turn0.sav");
   play_to_turn(5);
@@ -409,15 +408,11 @@ TEST_F(WORLD_SAVE, SavedAtTurnFiveAndLoadedSavesItsOwnBytesOnceRepaired) {
   fresh_campaign_block();
   ASSERT_TRUE(load_save_file("turn5.sav"));
   EXPECT_EQ(get_world()->turn_number, 5u);
-  EXPECT_TRUE(leaders_on_garrison_tiles().empty());
+  EXPECT_EQ(leaders_on_garrison_tiles(), on_settlements);
   ASSERT_TRUE(save_to_file("again.sav"));
-  EXPECT_EQ(file_bytes("turn5.sav").size(), file_bytes("again.sav").size());
-  fresh_campaign_block();
-  ASSERT_TRUE(load_save_file("again.sav"));
-  ASSERT_TRUE(save_to_file("third.sav"));
-  const std::string second = file_bytes("again.sav");
-  EXPECT_GT(second.size(), 51156u);
-  EXPECT_TRUE(second == file_bytes("third.sav"));
+  const std::string first = file_bytes("turn5.sav");
+  EXPECT_GT(first.size(), 51156u);
+  EXPECT_TRUE(first == file_bytes("again.sav"));
   keep_as_seed("turn5.sav", "sample_turn5.sav");
 }
 

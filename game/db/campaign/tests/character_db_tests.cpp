@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,32 @@ TEST_F(CHARACTER_TYPES, LoaderRulesOnSmallFiles) {
   // A spy with no faction block: creating one gives null.
   EXPECT_EQ(create_character_of_type(CHARACTER_TYPE_SPY, 0, 20, "a", "b", 21, nullptr), nullptr);
   EXPECT_EQ(create_character_by_type_id(HASHED_STRING("diplomat"), 0, 20, "a", "b", 21, nullptr), nullptr);
+}
+
+// Types are kept at their own numbers: a file listing only some of them,
+// in any order, still finds each listed one by name, and no other.
+TEST_F(CHARACTER_TYPES, FindsListedTypesWhateverTheirOrderOrGaps) {
+  const struct {
+    std::vector<std::string> listed;
+  } cases[] = {
+      {{"general"}},
+      {{"named character", "spy"}},
+      {{"admiral", "assassin", "diplomat"}},
+      {{"named character", "general", "admiral", "diplomat", "assassin", "spy"}},
+  };
+  const char* const names[CHARACTER_TYPE_COUNT] = {"spy", "assassin", "diplomat", "admiral", "general", "named character"};
+  for (const auto& c : cases) {
+    std::string text;
+    for (const std::string& name : c.listed) text += "type " + name + "\nactions moving_normal\nwage_base 1\n";
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(read(text));
+    CHARACTER_TYPE_DB& database = character_type_db();
+    for (int32_t type = 0; type < CHARACTER_TYPE_COUNT; ++type) {
+      const bool listed = std::find(c.listed.begin(), c.listed.end(), names[type]) != c.listed.end();
+      EXPECT_EQ(database.find_character_type(HASHED_STRING(names[type])), listed ? database.descriptor(type) : nullptr)
+          << names[type];
+    }
+  }
 }
 
 TEST_F(CHARACTER_TYPES, BattleModelsAndStratModelsBind) {
