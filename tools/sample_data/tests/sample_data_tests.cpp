@@ -7,6 +7,7 @@
 #include "platform/sys/tests/test_folder.h"
 #include "tools/hfm_gen/hfm_gen_description.h"
 #include "tools/image_gen/image_gen.h"
+#include "tools/map_painter/map_painter.h"
 #include "tools/pack/make_pack_command.h"
 #include "tools/sample_data/sample_writers.h"
 #include "tools/sprite_sheet/sprite_sheet_writer.h"
@@ -147,4 +148,25 @@ TEST(SampleData, ModelsMatchTheirDescriptions) {
   const char* argv[] = {"image_gen", "leaves", out.c_str()};
   ASSERT_EQ(image_gen_run(3, argv), 0);
   EXPECT_TRUE(read_test_file(out) == read_test_file(source + "/data/models/sample_figure.tga"));
+}
+
+// The base campaign map's parameter file, images and height file are the
+// map painter's output from their source, byte for byte.
+TEST(SampleData, BaseMapMatchesItsSource) {
+  TEST_FOLDER folder;
+  ASSERT_FALSE(folder.path.empty());
+  const std::string source = VALDREC_SOURCE_DIR;
+  const std::string map_source = source + "/tools/sample_data/map_base/map_base.txt";
+  const std::string out = folder.file("base");
+  const char* argv[] = {"make_map", map_source.c_str(), out.c_str()};
+  ASSERT_EQ(make_map_run(3, argv), 0);
+  for (const char* name : {"descr_terrain.txt", "map_heights.hgt", "map_heights.tga", "map_roughness.tga",
+                           "map_climates.tga", "map_ground_types.tga", "map_features.tga", "map_trade_routes.tga",
+                           "map_regions.tga"}) {
+    SCOPED_TRACE(name);
+    const std::string made = read_test_file(out + "/" + name);
+    EXPECT_FALSE(made.empty());
+    EXPECT_TRUE(made == read_test_file(source + "/data/world/maps/base/" + name))
+        << "run tools/sample_data/make_sample_data to regenerate data/world/maps/base/" << name;
+  }
 }
