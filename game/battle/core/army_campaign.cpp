@@ -22,6 +22,17 @@ ARMY::~ARMY() {
   // A region must not keep listing an army that is gone.
   WORLD_MAP* map = get_world_map();
   if (region_index != -1 && map != nullptr && map->has_region(region_index)) map->remove_army_from_region(this);
+  // Nor a settlement keep it as its garrison: its own garrison army, if any,
+  // takes the place again.
+  if (settlement != nullptr && settlement->garrison_army == this) {
+    settlement->garrison_army = nullptr;
+    for (ARMY* kept : settlement->garrisons) {
+      if (kept != this) {
+        settlement->garrison_army = kept;
+        break;
+      }
+    }
+  }
   free_units();
 }
 

@@ -46,7 +46,13 @@ SETTLEMENT::SETTLEMENT(const SETTLEMENT_PLAN_SET* plan_set, int32_t settlement_l
 SETTLEMENT::~SETTLEMENT() {
   while (!buildings.empty()) delete buildings.back();
   delete port;
-  for (ARMY* army : garrisons) delete army;
+  // The garrison may be an army the settlement does not own (a leader's,
+  // taken on arrival): it must not keep pointing here.
+  if (garrison_army != nullptr && garrison_army->settlement == this) garrison_army->settlement = nullptr;
+  for (ARMY* army : garrisons) {
+    army->settlement = nullptr;
+    delete army;
+  }
 }
 
 int32_t SETTLEMENT::get_culture() const {
