@@ -62,6 +62,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/campaign/map/map_tile.h"
 #include "game/db/campaign/religion.h"
 #include "game/util/text/hashed_string.h"
 #include "zi_dudi/core/unistring.h"
@@ -87,7 +88,6 @@ struct MAP_REGION;
 
 // Factions with a slot in the world; index 21 means none.
 constexpr int32_t MAP_FACTION_SLOTS = 21;
-constexpr int32_t MAP_NO_FACTION = 21;
 
 // A fixed set of bits: the count of words, then the words.
 template <int32_t WORDS>

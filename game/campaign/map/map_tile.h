@@ -51,8 +51,8 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
-// Faction index of a tile without owner.
-constexpr uint32_t TILE_NO_OWNER = 21;
+// Faction index of no faction (a tile or region without owner).
+constexpr int32_t MAP_NO_FACTION = 21;
 // blocked_directions of a tile nothing may enter.
 constexpr uint32_t TILE_IMPASSABLE = 255;
 
@@ -67,7 +67,7 @@ struct TILE {
   int32_t region = 0;
   int32_t chokepoint_value = 0;
 
-  uint32_t owner : 5 = TILE_NO_OWNER;
+  uint32_t owner : 5 = MAP_NO_FACTION;
   uint32_t river_source : 1 = 0;
   uint32_t river : 1 = 0;
   uint32_t ford : 1 = 0;
@@ -130,8 +130,6 @@ constexpr int16_t TILE_MODEL_FORD_LAST = 111;
 constexpr int16_t TILE_MODEL_ACTIVE_VOLCANO_FIRST = 136;
 constexpr int16_t TILE_MODEL_DORMANT_VOLCANO_FIRST = 145;
 constexpr int16_t TILE_MODEL_VOLCANO_LAST = 153;
-constexpr int16_t TILE_MODEL_CLIFF_FIRST = 154;
-constexpr int16_t TILE_MODEL_CLIFF_LAST = 180;
 constexpr int16_t TILE_MODEL_MOUNTAIN_FIRST = 181;
 constexpr int16_t TILE_MODEL_MOUNTAIN_LAST = 296;
 constexpr int16_t TILE_MODEL_HILL_FIRST = 297;

@@ -17,10 +17,6 @@ constexpr uint32_t MAX_REGION_ARMIES = 4096;
 uint32_t settlement_link(const SETTLEMENT* settlement) { return settlement ? settlement->save_id : 0; }
 uint32_t army_link(const ARMY* army) { return army ? army->save_id : 0; }
 
-bool saved_version_is(const char* key, int32_t version) {
-  return VERSION_REGISTRY::instance().saved_version(key) == version;
-}
-
 bool write_belief_pair(OUTPUT_FILE& file, const BELIEF_PAIR& pair) {
   return write_s32(file, pair.belief) && write_s32(file, pair.value);
 }
@@ -70,7 +66,8 @@ bool WORLD_MAP::write(OUTPUT_FILE& file) const {
 }
 
 bool WORLD_MAP::read(INPUT_STREAM& stream) {
-  if (!saved_version_is("WORLD_MAP", WORLD_MAP_VERSION) || !saved_version_is("MAP_REGIONS", MAP_REGIONS_VERSION))
+  if (!VERSION_REGISTRY::instance().saved_version_is("WORLD_MAP", WORLD_MAP_VERSION) ||
+      !VERSION_REGISTRY::instance().saved_version_is("MAP_REGIONS", MAP_REGIONS_VERSION))
     return false;
   int32_t saved_width = 0, saved_height = 0;
   uint32_t saved_regions = 0;

@@ -59,10 +59,9 @@ constexpr uint32_t ARMY_RECORD_MINIMUM = 60;
 
 // The saved version of key is the one this program reads.
 bool saved_version_is(const char* key, int32_t version) {
-  const int32_t saved = VERSION_REGISTRY::instance().saved_version(key);
-  if (saved == version) return true;
-  log_write("Save: %s record of version %d, this program reads %d\n", key, static_cast<int>(saved),
-            static_cast<int>(version));
+  if (VERSION_REGISTRY::instance().saved_version_is(key, version)) return true;
+  log_write("Save: %s record of version %d, this program reads %d\n", key,
+            static_cast<int>(VERSION_REGISTRY::instance().saved_version(key)), static_cast<int>(version));
   return false;
 }
 

@@ -41,10 +41,6 @@ constexpr uint32_t MAX_SAVED_ENTRIES = 1u << 20;
 // Longest landmark type name in a save (the database's names are short).
 constexpr uint32_t MAX_TYPE_NAME = 256;
 
-bool saved_version_is(const char* key, int32_t version) {
-  return VERSION_REGISTRY::instance().saved_version(key) == version;
-}
-
 uint32_t settlement_id(const SETTLEMENT* settlement) { return settlement ? settlement->save_id : 0; }
 
 // Where an object stands: its tile and visibility. A tile is (-1, -1) for an
@@ -117,7 +113,9 @@ bool FOG_OF_WAR_TABLE::write(OUTPUT_FILE& file) const {
 
 bool FOG_OF_WAR_TABLE::read(INPUT_STREAM& stream) {
   uint32_t count = 0;
-  if (!saved_version_is("FOG_OF_WAR_TABLE", 1) || !read_saved_count(stream, MAX_SAVED_ENTRIES, 12, count)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("FOG_OF_WAR_TABLE", 1) ||
+      !read_saved_count(stream, MAX_SAVED_ENTRIES, 12, count))
+    return false;
   std::vector<SIGHT> saved(count);
   for (SIGHT& sight : saved) {
     if (!read_s32(stream, sight.x) || !read_s32(stream, sight.y) || !read_s32(stream, sight.radius)) return false;
@@ -144,7 +142,7 @@ bool STRATEGY_MAP::write(OUTPUT_FILE& file) const {
 }
 
 bool STRATEGY_MAP::read(INPUT_STREAM& stream) {
-  if (!saved_version_is("STRATEGY_MAP", 5)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("STRATEGY_MAP", 5)) return false;
   if (!(read_u8(stream, busy) && read_s32(stream, pending_actions) && read_u8(stream, pending_engagement) &&
         read_s32(stream, moving_characters) && read_s32(stream, phase) && read_s32(stream, display_mode) &&
         read_s32(stream, battle_x) && read_s32(stream, battle_y)))
@@ -181,7 +179,9 @@ bool STRATEGY_MAP::write_roads(OUTPUT_FILE& file) const {
 
 bool STRATEGY_MAP::read_roads(INPUT_STREAM& stream) {
   uint32_t count = 0;
-  if (!saved_version_is("ROAD_MANAGER", 1) || !read_saved_count(stream, MAX_SAVED_ENTRIES, 1, count)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("ROAD_MANAGER", 1) ||
+      !read_saved_count(stream, MAX_SAVED_ENTRIES, 1, count))
+    return false;
   std::vector<int32_t> levels(count);
   for (int32_t& level : levels) {
     uint8_t byte = 0;
@@ -206,7 +206,9 @@ bool RESOURCE_MANAGER::write(OUTPUT_FILE& file) const {
 }
 
 bool RESOURCE_MANAGER::read(INPUT_STREAM& stream) {
-  if (!saved_version_is("RESOURCE_MANAGER", 1) || !saved_version_is("RESOURCE", 2)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("RESOURCE_MANAGER", 1) ||
+      !VERSION_REGISTRY::instance().saved_version_is("RESOURCE", 2))
+    return false;
   uint32_t count = 0;
   if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 30, count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
@@ -246,7 +248,7 @@ bool LANDMARK_MANAGER::write(OUTPUT_FILE& file) const {
 }
 
 bool LANDMARK_MANAGER::read(INPUT_STREAM& stream) {
-  if (!saved_version_is("LANDMARK_MANAGER", 1)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("LANDMARK_MANAGER", 1)) return false;
   uint32_t count = 0;
   if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 14, count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
@@ -282,7 +284,9 @@ bool write_port_list(OUTPUT_FILE& file, const std::vector<PORT*>& ports) {
 }
 
 bool read_port_list(INPUT_STREAM& stream, std::vector<PORT*>& ports) {
-  if (!saved_version_is("PORT_MANAGER", 1) || !saved_version_is("PORT", 4)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("PORT_MANAGER", 1) ||
+      !VERSION_REGISTRY::instance().saved_version_is("PORT", 4))
+    return false;
   uint32_t count = 0;
   if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 25, count)) return false;
   const size_t first_made = ports.size();
@@ -355,7 +359,9 @@ bool write_fort_list(OUTPUT_FILE& file, const std::vector<FORT*>& forts) {
 }
 
 bool read_fort_list(INPUT_STREAM& stream, std::vector<FORT*>& forts) {
-  if (!saved_version_is("FORT_MANAGER", 1) || !saved_version_is("FORT", 5)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("FORT_MANAGER", 1) ||
+      !VERSION_REGISTRY::instance().saved_version_is("FORT", 5))
+    return false;
   uint32_t count = 0;
   if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 29, count)) return false;
   const size_t first_made = forts.size();
@@ -409,7 +415,9 @@ bool write_watchtower_list(OUTPUT_FILE& file, const std::vector<WATCHTOWER*>& wa
 }
 
 bool read_watchtower_list(INPUT_STREAM& stream, std::vector<WATCHTOWER*>& watchtowers) {
-  if (!saved_version_is("WATCHTOWER_MANAGER", 1) || !saved_version_is("WATCHTOWER", 2)) return false;
+  if (!VERSION_REGISTRY::instance().saved_version_is("WATCHTOWER_MANAGER", 1) ||
+      !VERSION_REGISTRY::instance().saved_version_is("WATCHTOWER", 2))
+    return false;
   uint32_t count = 0;
   if (!read_saved_count(stream, MAX_SAVED_ENTRIES, 25, count)) return false;
   const size_t first_made = watchtowers.size();

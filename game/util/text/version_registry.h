@@ -76,6 +76,8 @@ class VERSION_REGISTRY {
   // The version the save read last stored for key; -1 when it has none, when
   // no save has been read and after a damaged block.
   int32_t saved_version(const char* key) const;
+  // Whether the save read last stored exactly version for key.
+  bool saved_version_is(const char* key, int32_t version) const { return saved_version(key) == version; }
   // Keys in current.
   uint32_t key_count() const { return current.entry_count(); }
   // Keys in saved.
