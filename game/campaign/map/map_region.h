@@ -106,6 +106,14 @@ struct FIXED_BIT_SET {
 };
 
 struct REGION_NEIGHBOUR {
+  // The crossing tiles of the border: filled by the build's route work
+  // (map_sea_trade.cpp).
+  void collect_crossing_tiles();
+  // Cover tiles along the border for the owner region's armies, and the
+  // forest among them (map_cover_tiles.cpp).
+  void choose_cover_tiles(int32_t owner_region);
+  void collect_cover_forest();
+
   MAP_REGION* region = nullptr;
   int32_t index = -1;
   float route_cost = -1.0f;  // 2000.0 when either region is sea
@@ -147,6 +155,14 @@ struct LAND_MASS {
 struct COASTAL_CHAIN {
   int32_t sea_region = -1;
   DYNAMIC_ARRAY<int32_t> regions;
+};
+
+// A coastal tile's land cost from its settlement, shared by the regions of
+// one build while their sea connections are found.
+struct SEA_COST_CACHE_ENTRY {
+  int32_t x = 0;
+  int32_t y = 0;
+  float cost = 0.0f;
 };
 
 struct COAST_TILE {
@@ -269,6 +285,19 @@ struct MAP_REGION {
 
   // The event on every tile of the region.
   void apply_event(EVENT_DETAILS& event);
+
+  // Region analysis of the map build. map_neighbours.cpp: the regions
+  // reached by sea from the port, and the sea tiles at the two ends of the
+  // coast. map_sea_trade.cpp: the sea route of one connection, false when
+  // the connection lost every coastal tile and was removed.
+  // map_cover_tiles.cpp: the landing tiles kept of coast_tiles.
+  // map_coastal_chains.cpp: the other land regions whose coast touches
+  // this one's; true when exactly one was found and met again apart.
+  void find_sea_connections(DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY>& cache);
+  void find_coast_end_tiles();
+  bool plan_sea_connection(SEA_CONNECTION& connection);
+  void filter_landing_tiles();
+  bool coastal_neighbours(DYNAMIC_ARRAY<int32_t>& out);
 
   // Religion: the settlement's record; the shares evaluated under the
   // influences; new shares and religion, the tally told of a change of

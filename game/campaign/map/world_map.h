@@ -315,6 +315,23 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   bool build_terrain(const MAP_IDENTITY& identity);
   bool build_terrain_from_files(const TERRAIN_FILES& files);
 
+  // Region analysis of the full build. build_regions (map_regions_image.cpp)
+  // reads the regions image and runs every region step after it;
+  // build_region_neighbours and find_midpoint_tiles (map_neighbours.cpp);
+  // compute_neighbour_route_costs (map_sea_trade.cpp) fills route_cost and
+  // indirect of the region's neighbour records; build_coastal_chains
+  // (map_coastal_chains.cpp).
+  void build_regions(const UNISTRING& image_path);
+  void build_region_neighbours();
+  void find_midpoint_tiles();
+  void compute_neighbour_route_costs(int32_t region);
+  void build_coastal_chains();
+
+  // The map cache "map.rwm" (map_cache.cpp): the whole built map in one
+  // file. read answers true when the whole file was read and the map filled.
+  bool write_map_cache(const UNISTRING& path) const;
+  bool read_map_cache(const UNISTRING& path);
+
   // The map's custom battle terrain files (custom_tiles.h). custom_tile_path:
   // for the first record on tile (x, z), out = the data folder's
   // "world/maps/<map_folder>/custom_tiles/<file>" and true; false (out

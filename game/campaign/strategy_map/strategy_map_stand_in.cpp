@@ -95,6 +95,12 @@ bool STRATEGY_MAP::tile_blocked_for(const TILE& tile, int32_t kind, int32_t cros
   return kind == 3 ? !tile.is_sea() : tile.is_sea();
 }
 
+bool STRATEGY_MAP::tile_passable(Point position, int32_t kind) const {
+  const WORLD_MAP* map = get_world_map();
+  if (map == nullptr || !map->has_grids() || !map->tile_inside(position.x, position.y)) return false;
+  return !tile_blocked_for(map->tile(position.x, position.y), kind, 0);
+}
+
 bool STRATEGY_MAP::tile_blocked_for(int32_t x, int32_t y) const {
   if (test_settlement_site(x, y, 21) != 12) return true;
   const WORLD_MAP* map = get_world_map();

@@ -47,6 +47,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/campaign/strategy_map/extents_stand_in.h"
 #include "game/util/block_trace.h"
 #include "game/util/save_id.h"
 
@@ -308,7 +309,20 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // Starts the pending engagement (a prologue battle's); counted here.
   void start_pending_engagement() { ++engagement_starts; }
   void notify_turn_end() { ++turn_end_notices; }
-  void clear_extents() { ++extents_clears; }
+  // The cached movement extents are dropped (counted).
+  void clear_extents() {
+    extents.clear();
+    ++extents_clears;
+  }
+  EXTENTS_MANAGER extents;
+  // The path searches the regions build sets up: nothing to make or free
+  // until the strategy map's own searches exist.
+  void create_searches() {}
+  void destroy_searches() {}
+  // Whether a mover of movement kind 3 (by sea) or 4 (by land) may stand
+  // on the world map's tile at the position: inside a map with grids and
+  // not blocked for that kind (tile_blocked_for with crossing mode 0).
+  bool tile_passable(Point position, int32_t kind) const;
   uint8_t busy = 0;
   int32_t pending_actions = 0;
   uint8_t pending_engagement = 0;
