@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
@@ -49,13 +50,13 @@ void SETTLEMENT_LABELS::draw(bool light_outline) {
   sprite_begin();
   const COLOUR text_colour{255, 255, 255, 255};
   const COLOUR outline = light_outline ? COLOUR{255, 255, 255, 255} : COLOUR{0, 0, 0, 255};
-  const int32_t columns = map != nullptr ? map->width : 0;
-  const int32_t rows = map != nullptr ? map->height : 0;
+  const WORLD_MAP* world_map = map != nullptr ? get_world_map() : nullptr;
+  const int32_t columns = world_map != nullptr && world_map->tiles != nullptr ? world_map->width : 0;
+  const int32_t rows = world_map != nullptr && world_map->tiles != nullptr ? world_map->height : 0;
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t column = 0; column < columns; ++column) {
-      const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
-      if (tile >= map->tiles.size()) continue;
-      for (STRATEGY_MAP_OBJECT* object = map->tiles[tile].objects; object != nullptr; object = object->next) {
+      for (STRATEGY_MAP_OBJECT* object = world_map->tile(column, row).objects; object != nullptr;
+           object = object->next) {
         if (object->type_id() != STRATEGY_MAP_OBJECT_SETTLEMENT) continue;
         GFX_VECTOR ground =
             aerial_map_ground_height(static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f);

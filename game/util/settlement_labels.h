@@ -7,8 +7,9 @@
 // Fields, in order (after the render-item base, enabled byte clear when
 // made): the UI font of slot 3 (taken when made; null draws nothing), the
 // view and projection matrices (row vectors), refreshed from the display's
-// current ones at each render, and the strategy map whose tiles are walked
-// (handed in by the campaign-map handler; null draws nothing).
+// current ones at each render, and the strategy map whose objects are
+// drawn, walked on the game's world map tiles (handed in by the campaign-map
+// handler; null draws nothing).
 // Main thread only.
 #pragma once
 

@@ -62,13 +62,14 @@ void CHARACTER::process_arrival() {
 bool CHARACTER::move_to_nearest_free_tile() {
   if (killed != 0 || (record != nullptr && !record->is_alive())) return false;
   STRATEGY_MAP* map = get_strategy_map();
-  if (map == nullptr || tile_x < 0 || tile_y < 0 || tile_x >= map->width || tile_y >= map->height) return false;
+  const WORLD_MAP* world_map = get_world_map();
+  if (map == nullptr || world_map == nullptr || !world_map->tile_inside(tile_x, tile_y)) return false;
   for (int32_t ring = 1; ring <= FREE_TILE_REACH; ++ring) {
     for (int32_t dx = -ring; dx <= ring; ++dx) {
       for (int32_t dy = -ring; dy <= ring; ++dy) {
         if (std::abs(dx) != ring && std::abs(dy) != ring) continue;
         const int32_t x = tile_x + dx, y = tile_y + dy;
-        if (x < 0 || y < 0 || x >= map->width || y >= map->height || !may_take_free_tile(*this, *map, x, y)) continue;
+        if (!world_map->tile_inside(x, y) || !may_take_free_tile(*this, *map, x, y)) continue;
         map->place_object(this, x, y);
         return true;
       }

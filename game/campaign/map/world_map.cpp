@@ -4,6 +4,7 @@
 #include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/legions.h"
@@ -39,9 +40,21 @@ WORLD_MAP::WORLD_MAP() {
   clear();
 }
 
-WORLD_MAP::~WORLD_MAP() { clear(); }
+WORLD_MAP::~WORLD_MAP() {
+  // The objects still on the game's map leave its tiles before they go,
+  // and no one reaches the map through the game's pointer afterwards.
+  if (current_world_map == this) {
+    if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->clear_map_state();
+    current_world_map = nullptr;
+  }
+  clear();
+}
 
 void WORLD_MAP::reset() {
+  // The strategy map's objects hang on the game's map only.
+  if (current_world_map == this) {
+    if (STRATEGY_MAP* strategy_map = get_strategy_map()) strategy_map->clear_map_state();
+  }
   custom_tiles.clear();
   clear();
   regions_db().clear();

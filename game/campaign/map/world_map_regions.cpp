@@ -405,18 +405,15 @@ void WORLD_MAP::apply_event_to_tile(Point at, EVENT_DETAILS& event) {
   target.earthquake_level = report.kind == 0 ? level : 0;
   target.flood_level = report.kind == 1 ? level : 0;
   target.storm_level = report.kind == 3 ? level : 0;
-  const STRATEGY_MAP* strategy_map = get_strategy_map();
-  const STRATEGY_MAP_TILE* objects = strategy_map != nullptr ? strategy_map->tile_at(at.x, at.y) : nullptr;
-  if (objects == nullptr) return;
   bool settlement_hit = false;
-  for (STRATEGY_MAP_OBJECT* object = objects->objects; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = target.objects; object != nullptr; object = object->next) {
     if (SETTLEMENT* settlement = object->as_settlement()) {
       settlement->disaster_damage(report);
       settlement_hit = true;
     }
   }
   if (settlement_hit) return;
-  for (STRATEGY_MAP_OBJECT* object = objects->objects; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = target.objects; object != nullptr; object = object->next) {
     if (CHARACTER* character = object->as_character()) character->disaster_damage(report);
   }
 }

@@ -43,29 +43,32 @@ STRATEGY_MAP::~STRATEGY_MAP() {
 WATCHTOWER::WATCHTOWER(SETTLEMENT* owner_settlement)
     : settlement(owner_settlement), owner(owner_settlement ? owner_settlement->get_owner() : 21) {}
 
-STRATEGY_MAP_TILE* STRATEGY_MAP::tile(int32_t x, int32_t y) {
-  if (x < 0 || y < 0 || x >= width || y >= height) return nullptr;
-  const size_t index = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
-  return index < tiles.size() ? &tiles[index] : nullptr;
+namespace {
+
+// The tile of the game's world map at (x, y); null off the map or without
+// one.
+TILE* world_tile(int32_t x, int32_t y) {
+  WORLD_MAP* map = get_world_map();
+  if (map == nullptr || map->tiles == nullptr || !map->tile_inside(x, y)) return nullptr;
+  return &map->tile(x, y);
 }
 
-const STRATEGY_MAP_TILE* STRATEGY_MAP::tile(int32_t x, int32_t y) const {
-  return const_cast<STRATEGY_MAP*>(this)->tile(x, y);
+}  // namespace
+
+STRATEGY_MAP_OBJECT* STRATEGY_MAP::objects_at(int32_t x, int32_t y) const {
+  const TILE* at = world_tile(x, y);
+  return at != nullptr ? at->objects : nullptr;
 }
 
 SETTLEMENT* STRATEGY_MAP::get_settlement_at(int32_t x, int32_t y) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  if (!at) return nullptr;
-  for (STRATEGY_MAP_OBJECT* object = at->objects; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     if (SETTLEMENT* settlement = object->as_settlement()) return settlement;
   }
   return nullptr;
 }
 
 GARRISON_OBJECT* STRATEGY_MAP::get_garrison_object_at(int32_t x, int32_t y) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  if (!at) return nullptr;
-  for (STRATEGY_MAP_OBJECT* object = at->objects; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     if (GARRISON_OBJECT* garrison = dynamic_cast<GARRISON_OBJECT*>(object)) return garrison;
   }
   return nullptr;
@@ -114,27 +117,11 @@ bool STRATEGY_MAP::tile_allows_character(int32_t character_type, int32_t x, int3
   return test_settlement_site(x, y, 21) == 12;
 }
 
-void STRATEGY_MAP::fit_grid() {
-  const WORLD_MAP* map = get_world_map();
-  if (!map || (map->width == width && map->height == height && tiles.size() == static_cast<size_t>(map->width) * static_cast<size_t>(map->height)))
-    return;
-  width = map->width;
-  height = map->height;
-  tiles.assign(static_cast<size_t>(width) * static_cast<size_t>(height), STRATEGY_MAP_TILE());
-  for (STRATEGY_MAP_OBJECT* object : placed) {
-    object->next = nullptr;
-    if (STRATEGY_MAP_TILE* at = tile(object->tile_x, object->tile_y)) {
-      object->next = at->objects;
-      at->objects = object;
-    }
-  }
-}
-
 void STRATEGY_MAP::remove_object(STRATEGY_MAP_OBJECT* object) {
   const auto found = std::find(placed.begin(), placed.end(), object);
   if (found == placed.end()) return;
   placed.erase(found);
-  if (STRATEGY_MAP_TILE* at = tile(object->tile_x, object->tile_y)) {
+  if (TILE* at = world_tile(object->tile_x, object->tile_y)) {
     for (STRATEGY_MAP_OBJECT** link = &at->objects; *link != nullptr; link = &(*link)->next) {
       if (*link == object) {
         *link = object->next;
@@ -152,17 +139,13 @@ void STRATEGY_MAP::remove_object(STRATEGY_MAP_OBJECT* object) {
 
 void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) {
   if (!object) return;
-  fit_grid();
   remove_object(object);
   placed.push_back(object);
   object->tile_x = x;
   object->tile_y = y;
-  if (STRATEGY_MAP_TILE* at = tile(x, y)) {
-    // Appended, so the first object placed on a tile is found first.
-    object->next = nullptr;
-    STRATEGY_MAP_OBJECT** link = &at->objects;
-    while (*link != nullptr) link = &(*link)->next;
-    *link = object;
+  if (TILE* at = world_tile(x, y)) {
+    object->next = at->objects;
+    at->objects = object;
   }
   if (object->as_character()) return;
   WORLD_MAP* map = get_world_map();
@@ -172,8 +155,7 @@ void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t 
 void STRATEGY_MAP::update_character_tile(CHARACTER* character) { tile_updates.push_back(character); }
 
 ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     const CHARACTER* character = object->as_character();
     if (character && character->army && character->army->is_fleet != 0) return character->army;
   }
@@ -181,10 +163,9 @@ ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
 }
 
 void STRATEGY_MAP::collect_army_leaders_at(int32_t x, int32_t y, std::vector<CHARACTER*>& out) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     CHARACTER* character = object->as_character();
-    if (!character) continue;
+    if (!character || (character->record && !character->record->is_alive())) continue;
     const int32_t type = character->get_type();
     if (type == CHARACTER_TYPE_ADMIRAL || type == CHARACTER_TYPE_GENERAL || type == CHARACTER_TYPE_NAMED)
       out.push_back(character);
@@ -204,14 +185,30 @@ int32_t STRATEGY_MAP::road_level(int32_t region) const {
              : 0;
 }
 
-void STRATEGY_MAP::drop_objects() {
-  for (STRATEGY_MAP_TILE& at : tiles) at.objects = nullptr;
+void STRATEGY_MAP::unlink_all_objects() {
+  // Every object on a tile of this map is in placed; objects placed on
+  // grids freed since then are linked into no live tile.
+  for (STRATEGY_MAP_OBJECT* object : placed) {
+    if (TILE* at = world_tile(object->tile_x, object->tile_y)) at->objects = nullptr;
+    object->next = nullptr;
+  }
+  placed.clear();
   if (WORLD_MAP* map = get_world_map()) {
     for (MAP_REGION& region : map->used_regions()) region.objects.clear();
   }
+}
+
+void STRATEGY_MAP::clear_map_state() {
+  ++map_state_clears;
+  unlink_all_objects();
+  extents.clear();
+  destroy_searches();
+}
+
+void STRATEGY_MAP::drop_objects() {
+  unlink_all_objects();
   if (RESOURCE_MANAGER* resources = get_resource_manager()) resources->clear();
   clear_landmark_manager();
-  placed.clear();
   occupied.clear();
   displayed.clear();
   tile_updates.clear();
@@ -262,8 +259,7 @@ void STRATEGY_MAP::damage_at(int32_t x, int32_t y, DISASTER_REPORT& report) {
 }
 
 CHARACTER* STRATEGY_MAP::get_free_character_at(int32_t x, int32_t y) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     CHARACTER* character = object->as_character();
     if (character && (!character->record || character->record->is_alive())) return character;
   }
@@ -286,8 +282,7 @@ void STRATEGY_MAP::start_plague(SETTLEMENT* settlement) {
 }
 
 bool STRATEGY_MAP::is_placed_at(const STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) const {
-  const STRATEGY_MAP_TILE* at = tile(x, y);
-  for (const STRATEGY_MAP_OBJECT* on = at ? at->objects : nullptr; on != nullptr; on = on->next) {
+  for (const STRATEGY_MAP_OBJECT* on = objects_at(x, y); on != nullptr; on = on->next) {
     if (on == object) return true;
   }
   return false;
@@ -311,8 +306,8 @@ bool GARRISON_OBJECT::has_room_for_characters(int32_t count) const {
   if (character_room < 0) return true;
   int32_t present = 0;
   const STRATEGY_MAP* map = get_strategy_map();
-  const STRATEGY_MAP_TILE* at = map ? map->tile_at(tile_x, tile_y) : nullptr;
-  for (STRATEGY_MAP_OBJECT* object = at ? at->objects : nullptr; object != nullptr; object = object->next) {
+  for (STRATEGY_MAP_OBJECT* object = map ? map->objects_at(tile_x, tile_y) : nullptr; object != nullptr;
+       object = object->next) {
     if (object->as_character()) ++present;
   }
   return present + count <= character_room;

@@ -17,8 +17,9 @@
 // sundry markers and of character tiles. Its site tests allow everything
 // (the settlement site test answers 12) except on the tiles tests refuse
 // with refuse_tile, which are also blocked for landmarks, forts,
-// watchtowers and characters. Objects placed on the map join their tile's
-// list (the grid follows the world map's size) and, characters but, their
+// watchtowers and characters. Objects placed on the map are linked at the
+// head of the world map's TILE::objects list of their tile (one list per
+// tile, walked by every query on a tile) and, characters but, join their
 // region's object list; an object destroyed leaves the game's strategy map.
 //
 // GARRISON_OBJECT: a settlement or a fort, which holds a garrison; here it
@@ -113,10 +114,6 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   virtual void set_garrison(ARMY* army) { garrison_army = army; }
   ARMY* garrison_army = nullptr;
   int32_t character_room = -1;  // -1 no limit
-};
-
-struct STRATEGY_MAP_TILE {
-  STRATEGY_MAP_OBJECT* objects = nullptr;  // head of the tile's object list, not owned
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
@@ -255,11 +252,21 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // Whether a character of the type (CHARACTER_TYPE_*) may stand on the tile.
   bool tile_allows_character(int32_t character_type, int32_t x, int32_t y) const;
   void refuse_tile(int32_t x, int32_t y, int32_t code) { refused.push_back({x, y, code}); }
-  // Puts the object on the tile: the end of its tile list and, unless it
-  // is a character, of its region's objects. An object placed again moves.
+  // Puts the object on the tile of the game's world map: the head of the
+  // tile's objects list (so the object placed last is found first) and,
+  // unless it is a character, the end of its region's objects. An object
+  // placed again moves. Off the map, or without a world map, the object
+  // only takes the position.
   void place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y);
-  // Takes the object off the map (nothing when it is not on it).
+  // Takes the object off the map: unlinked from its tile's list, the rest
+  // of the list kept in order (nothing when it is not on the map).
   void remove_object(STRATEGY_MAP_OBJECT* object);
+  // Before the world map is emptied (WORLD_MAP::reset): every object leaves
+  // the tiles and the regions (the objects themselves live on, placed
+  // nowhere), the movement extents and path searches of the old map are
+  // dropped. Counted in map_state_clears.
+  void clear_map_state();
+  int32_t map_state_clears = 0;
   // The character's tile is brought up to date (counted here).
   void update_character_tile(CHARACTER* character);
   // The settlement or fort on the tile, or null.
@@ -267,8 +274,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // The army of the first character on the tile who commands a fleet, or
   // null.
   ARMY* get_fleet_at(int32_t x, int32_t y) const;
-  // Appends the characters on the tile whose type leads armies (admiral,
-  // general, named character), in order of placement.
+  // Appends the living characters on the tile whose type leads armies
+  // (admiral, general, named character), in the tile's list order.
   void collect_army_leaders_at(int32_t x, int32_t y, std::vector<CHARACTER*>& out) const;
   // The road level of the region, 0..4 (0 without one set).
   void set_road_level(int32_t region, int32_t level);
@@ -295,10 +302,6 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   int32_t state_resets = 0;
   int32_t region_refreshes = 0;
   int32_t sundry_refreshes = 0;
-  // The tile grid, row 0 first (width x height tiles).
-  int32_t width = 0;
-  int32_t height = 0;
-  std::vector<STRATEGY_MAP_TILE> tiles;
   // The display mode word (2 while the campaign map shows) and the tile of
   // the battle a battle command leaves for (-1 none).
   int32_t display_mode = 0;
@@ -338,7 +341,7 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // player's visibility of a tile (2, seen, in the least form), the
   // disasters applied at a position, the plague started in a settlement,
   // sight circles added to a faction's fog of war. The free character of a
-  // tile is the first living one placed there, and a character of any
+  // tile is the first living one on its list, and a character of any
   // movement kind may stand on every tile but the refused ones.
   int32_t get_player_visibility(int32_t x, int32_t y) const;
   void damage_at(int32_t x, int32_t y, DISASTER_REPORT& report);
@@ -379,7 +382,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // tile of the world map.
   bool is_placed_at(const STRATEGY_MAP_OBJECT* object, int32_t x, int32_t y) const;
   void queue_moving_character(CHARACTER* character);
-  const STRATEGY_MAP_TILE* tile_at(int32_t x, int32_t y) const { return tile(x, y); }
+  // The head of the objects list of the world map's tile; null off the map.
+  STRATEGY_MAP_OBJECT* objects_at(int32_t x, int32_t y) const;
   struct STAND_QUERY {
     int32_t x, y, movement_kind;
   };
@@ -387,12 +391,9 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   mutable std::vector<STAND_QUERY> stand_queries;
 
  private:
-  // Sizes the tile grid to the world map's (the objects placed so far
-  // relinked) when the two differ.
-  void fit_grid();
+  // Every placed object off its tile and region; placed emptied.
+  void unlink_all_objects();
   void drop_objects();
-  STRATEGY_MAP_TILE* tile(int32_t x, int32_t y);
-  const STRATEGY_MAP_TILE* tile(int32_t x, int32_t y) const;
 };
 
 // The strategy map of the campaign block; null while none exists (set as

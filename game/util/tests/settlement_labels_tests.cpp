@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/util/tests/fixed_font.h"
@@ -27,14 +28,14 @@ struct LABEL {
 class SettlementLabels : public ::testing::Test {
  protected:
   void SetUp() override {
-    map.width = 6;
-    map.height = 4;
-    map.tiles.resize(24);
-    place(0, 0, &byzantium);
-    place(2, 3, &nicomedia);
-    place(2, 3, &unnamed);
-    place(4, 3, &ash);
-    place(5, 1, &other);
+    world.set_size(6, 4, 1);
+    set_world_map(&world);
+    set_strategy_map(&map);
+    map.place_object(&byzantium, 0, 0);
+    map.place_object(&nicomedia, 2, 3);
+    map.place_object(&unnamed, 2, 3);
+    map.place_object(&ash, 4, 3);
+    map.place_object(&other, 5, 1);
     labels.font = &fixed.font;
     // w = z after the view's shift along z, x and y as they are.
     labels.view = identity();
@@ -47,16 +48,13 @@ class SettlementLabels : public ::testing::Test {
   void TearDown() override {
     ui_font_manager().recording = false;
     ui_font_manager().draws.clear();
+    set_strategy_map(nullptr);
+    set_world_map(nullptr);
   }
   static GFX_MATRIX identity() {
     GFX_MATRIX m{};
     for (int k = 0; k < 4; ++k) m.m[k][k] = 1.0f;
     return m;
-  }
-  void place(int32_t column, int32_t row, STRATEGY_MAP_OBJECT* object) {
-    STRATEGY_MAP_OBJECT*& head = map.tiles[static_cast<size_t>(row * map.width + column)].objects;
-    object->next = head;
-    head = object;
   }
   // The names drawn (every 25th draw, after its 24 outline draws).
   std::vector<LABEL> names() const {
@@ -67,6 +65,7 @@ class SettlementLabels : public ::testing::Test {
   }
 
   FIXED_FONT fixed{10, 2};
+  WORLD_MAP world;
   STRATEGY_MAP map;
   SETTLEMENT byzantium{u"Byzantium"};
   SETTLEMENT nicomedia{u"Nicomedia"};

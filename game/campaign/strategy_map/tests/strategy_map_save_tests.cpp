@@ -183,8 +183,9 @@ TEST_F(StrategyMapSave, EveryRecordRoundTripsThroughAFileToTheSameBytes) {
   EXPECT_EQ(again, saved);
 
   ASSERT_EQ(loaded_forts.size(), 2u);
-  EXPECT_EQ(loaded_strategy.get_garrison_object_at(9, 2), loaded_forts[0]);
-  EXPECT_EQ(loaded_forts[0]->next, loaded_forts[1]);
+  // Placed in saved order: the last one read heads the tile's list.
+  EXPECT_EQ(loaded_strategy.get_garrison_object_at(9, 2), loaded_forts[1]);
+  EXPECT_EQ(loaded_forts[1]->next, loaded_forts[0]);
   EXPECT_EQ(loaded_forts[0]->models[1], &barbarian.fort_wall);
   EXPECT_EQ(loaded_forts[1]->models[0], nullptr);
   EXPECT_EQ(loaded_forts[0]->save_id, fort->save_id);

@@ -26,9 +26,6 @@ struct CAMPAIGN_TEST_MAP {
       map.regions[static_cast<size_t>(i)].settlement_x = 8 * i + 4;
       map.regions[static_cast<size_t>(i)].settlement_y = 4;
     }
-    strategy.width = 40;
-    strategy.height = 10;
-    strategy.tiles.assign(400, STRATEGY_MAP_TILE());
     set_world_map(&map);
     set_strategy_map(&strategy);
   }
