@@ -501,13 +501,18 @@ void WORLD_MAP::yearly_harvest() {
     } else if (region.famine_threat < 4) {
       ++region.famine_threat;
     }
-    for (uint32_t k = 0; k < region.devastated_tiles.count();) {
-      const int32_t index = region.devastated_tiles[k];
-      if (tiles != nullptr && tiles[index].devastated != 0 && random.next_percent() <= 10) {
-        tiles[index].devastated = 0;
-        region.devastated_tiles.remove_at(k);
-      } else {
-        ++k;
+    // Every devastated tile of the region, in the region's tile order, may
+    // recover; the devastated list keeps the order of the rest.
+    if (tiles == nullptr) continue;
+    for (const int32_t index : region.tiles) {
+      if (index < 0 || index >= width * height || tiles[index].devastated == 0) continue;
+      if (random.next_percent() > 10) continue;
+      tiles[index].devastated = 0;
+      for (uint32_t k = 0; k < region.devastated_tiles.count(); ++k) {
+        if (region.devastated_tiles[k] == index) {
+          region.devastated_tiles.remove_at(k);
+          break;
+        }
       }
     }
   }

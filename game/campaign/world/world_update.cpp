@@ -1,6 +1,7 @@
 // The campaign clock: the world's tick, the hand-over of turns, the end of a
 // campaign turn and the automatic saves.
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
@@ -251,6 +252,9 @@ void WORLD::end_faction_turn() {
   // 7: the end of the campaign turn.
   CAMPAIGN_EFFECT_LIST::clear();
   diplomacy.campaign_turn_update();
+  if (calendar.summer_or_winter() == SEASON_SUMMER) {
+    if (WORLD_MAP* world_map = get_world_map()) world_map->yearly_harvest();
+  }
   for (int32_t i = 0; i < faction_count; ++i) {
     FACTION* faction = turn_order[i];
     if (faction->state != 0) continue;

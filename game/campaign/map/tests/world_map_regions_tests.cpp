@@ -387,6 +387,36 @@ TEST_F(YearlyHarvest, ScheduledFailuresRaiseFamineAndDevastationRecovers) {
   EXPECT_EQ(map.regions[0].devastated_tiles.count(), (first ? 0u : 1u) + (second ? 0u : 1u));
 }
 
+// Devastated tiles recover in the region's tile order, whatever the order
+// they were devastated in; the list keeps the order of those left. A tile
+// whose bit is set draws even when its list lost it.
+TEST_F(YearlyHarvest, DevastatedTilesDrawInTheRegionsTileOrder) {
+  // Region 0 holds tiles 0, 1, 6, 7, 12, 13; a seed whose first draw
+  // recovers and whose second and third do not.
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    RANDOM_GENERATOR probe;
+    probe.seed(seed);
+    if (probe.next_percent() <= 10 && probe.next_percent() > 10 && probe.next_percent() > 10) break;
+  }
+  map.devastate_tile(Point{1, 2});
+  map.devastate_tile(Point{1, 0});
+  map.devastate_tile(Point{0, 0});
+  map.regions[0].devastated_tiles.remove_at(0);  // tile 13 is devastated but unlisted
+  world.random.seed(seed);
+  map.yearly_harvest();
+  EXPECT_EQ(map.tile(0, 0).devastated, 0u);  // first in tile order: recovered
+  EXPECT_EQ(map.tile(1, 0).devastated, 1u);
+  EXPECT_EQ(map.tile(1, 2).devastated, 1u);
+  ASSERT_EQ(map.regions[0].devastated_tiles.count(), 1u);
+  EXPECT_EQ(map.regions[0].devastated_tiles[0], 1);
+  // Three draws of the recovery, none for the other regions' tiles.
+  RANDOM_GENERATOR reference;
+  reference.seed(seed);
+  for (int32_t i = 0; i < 3; ++i) reference.next_percent();
+  EXPECT_EQ(world.random.state, reference.state);
+}
+
 TEST_F(WorldMapRegions, NearestRegionOfKindAndTileQueries) {
   EXPECT_EQ(map.nearest_region_of_kind(0, 1, true), 2);
   EXPECT_EQ(map.nearest_region_of_kind(5, 1, false), 1);

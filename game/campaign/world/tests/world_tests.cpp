@@ -375,6 +375,46 @@ TEST_F(WORLD_GAME, HarvestsFileAndTheRegionsTheyConcern) {
   EXPECT_EQ(world.harvests.size(), 4u);
 }
 
+// The end of a campaign turn in summer brings the year's harvest, with the
+// world's harvest entries; a winter one leaves the regions as they are.
+TEST_F(WORLD_GAME, SummerCampaignTurnsEndWithTheHarvest) {
+  ASSERT_TRUE(world.build(three_slot_setup(11)));
+  give_holdings();
+  const WORLD_MAP& map = *get_world_map();
+  // Every land region fails in every year played: an entry per year that
+  // names no region and no faction.
+  for (int32_t year = -5; year <= 10; ++year) {
+    world.harvests.emplace_back();
+    world.harvests.back().year = static_cast<uint32_t>(year);
+  }
+  std::vector<uint32_t> land;
+  for (uint32_t i = 0; i < map.region_count; ++i) {
+    if (map.regions[i].is_sea == 0) land.push_back(i);
+  }
+  ASSERT_FALSE(land.empty());
+  for (uint32_t i : land) ASSERT_EQ(map.regions[i].harvest_level, 1);
+  const uint32_t sea = map.region_count - 1;
+  ASSERT_NE(map.regions[sea].is_sea, 0);
+
+  int32_t summers = 0;
+  int32_t winters = 0;
+  for (int32_t tick = 0; tick < 5000 && summers < 2; ++tick) {
+    const uint8_t was_complete = world.campaign_turn_complete;
+    play_tick();
+    if (was_complete != 0 || world.campaign_turn_complete == 0) continue;
+    ++(world.calendar.summer_or_winter() == SEASON_SUMMER ? summers : winters);
+    SCOPED_TRACE(testing::Message() << "after " << summers << " summers and " << winters << " winters");
+    for (uint32_t i : land) {
+      EXPECT_EQ(map.regions[i].harvest_level, summers > 0 ? 0 : 1) << i;
+      EXPECT_EQ(map.regions[i].famine_threat, summers) << i;
+    }
+    EXPECT_EQ(map.regions[sea].harvest_level, 1);
+    EXPECT_EQ(map.regions[sea].famine_threat, 0);
+  }
+  EXPECT_EQ(summers, 2);
+  EXPECT_GE(winters, 1);
+}
+
 // The turn cycle's edge cases, each on a freshly built three-slot world.
 TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
   struct CASE {
