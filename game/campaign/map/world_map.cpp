@@ -162,17 +162,6 @@ void WORLD_MAP::list_region_tiles() {
   }
 }
 
-std::vector<int32_t> WORLD_MAP::region_tiles(int32_t region_number) const {
-  std::vector<int32_t> found;
-  if (!has_region(region_number) || tiles == nullptr) return found;
-  const int32_t count = width * height;
-  for (int32_t i = 0; i < count; ++i) {
-    if (tiles[i].region == region_number) found.push_back(i);
-  }
-  return found;
-}
-
-
 void WORLD_MAP::link_region_legions() {
   for (uint32_t i = 0; i < region_count; ++i) {
     MAP_REGION& region = regions[i];

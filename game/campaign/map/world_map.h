@@ -94,6 +94,7 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void set_region_at(int32_t x, int32_t y, int32_t region);
   // Null outside 0 .. region_count - 1.
   MAP_REGION* region(int32_t index);
+  const MAP_REGION* region(int32_t index) const { return has_region(index) ? &regions[index] : nullptr; }
   // The regions in use, regions[0 .. region_count - 1].
   std::span<MAP_REGION> used_regions() { return {regions, region_count}; }
   std::span<const MAP_REGION> used_regions() const { return {regions, region_count}; }
@@ -110,9 +111,6 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   int32_t ground_at(int32_t x, int32_t y) const;
   bool is_sea_tile(int32_t x, int32_t y) const;
   int32_t climate_at(int32_t x, int32_t y) const;
-  // The region's tiles as y x width + x, in row order; empty for an index
-  // outside the regions.
-  std::vector<int32_t> region_tiles(int32_t region) const;
   // Each region's tiles list from the tile grid, in tile order (what the
   // regions build does; the block map and tests paint regions first).
   void list_region_tiles();

@@ -277,11 +277,13 @@ class EMERGENT_FACTION_KIND : public EVENT_KIND {
     std::snprintf(picture, sizeof picture, "the_%s_emerge", name);
     post_historic_message(historic_text_of("THE_%s_EMERGE_TITLE", name), historic_text_of("THE_%s_EMERGE_BODY", name),
                           picture);
-    const std::vector<int32_t> tiles = map()->region_tiles(event.regions[0]);
+    const MAP_REGION* region = map()->region(event.regions[0]);
     const STRATEGY_MAP* strategy_map = get_strategy_map();
-    if (tiles.empty() || strategy_map == nullptr) return;
+    if (region == nullptr || region->tiles.empty() || strategy_map == nullptr) return;
+    const DYNAMIC_ARRAY<int32_t>& tiles = region->tiles;
     for (int32_t attempt = 0; attempt < 1000; ++attempt) {
-      const int32_t tile = tiles[static_cast<size_t>(campaign_random().next_in_range(0, static_cast<int32_t>(tiles.size()) - 1))];
+      const int32_t tile = tiles[static_cast<uint32_t>(
+          campaign_random().next_in_range(0, static_cast<int32_t>(tiles.count()) - 1))];
       const int32_t x = tile % map()->width, y = tile / map()->width;
       if (!strategy_map->can_stand(x, y, 5, 1) || strategy_map->get_free_character_at(x, y) != nullptr) continue;
       const int32_t index = faction_db().index_of(event.event_name);
@@ -455,9 +457,11 @@ void EVENT_DETAILS::choose_position(const DISASTER_DESCRIPTOR& descriptor) {
   if (choice < p) {
     positions.push_back(descriptor.positions[static_cast<size_t>(choice)]);
   } else if (choice < p + r) {
-    const std::vector<int32_t> tiles = world_map->region_tiles(descriptor.regions[static_cast<size_t>(choice - p)]);
-    if (tiles.empty()) return;
-    const int32_t tile = tiles[static_cast<size_t>(campaign_random().next_in_range(0, static_cast<int32_t>(tiles.size()) - 1))];
+    const MAP_REGION* region = world_map->region(descriptor.regions[static_cast<size_t>(choice - p)]);
+    if (region == nullptr || region->tiles.empty()) return;
+    const DYNAMIC_ARRAY<int32_t>& tiles = region->tiles;
+    const int32_t tile = tiles[static_cast<uint32_t>(
+        campaign_random().next_in_range(0, static_cast<int32_t>(tiles.count()) - 1))];
     positions.push_back({tile % world_map->width, tile / world_map->width});
   } else {
     const int32_t climate = descriptor.climates[static_cast<size_t>(choice - p - r)];

@@ -87,11 +87,12 @@ void WORLD::start_keshano_british_uprising() {
   STRATEGY_MAP* strategy = get_strategy_map();
   MAP_REGION* region = map != nullptr ? map->find_region(UPRISING_REGION) : nullptr;
   if (region == nullptr || strategy == nullptr || map->width <= 0) return;
-  const std::vector<int32_t> tiles = map->region_tiles(region->index);
+  const DYNAMIC_ARRAY<int32_t>& tiles = region->tiles;
   if (tiles.empty()) return;
   int32_t x = -1, y = -1;
   for (int32_t draw = 0; draw < UPRISING_DRAWS && x < 0; ++draw) {
-    const int32_t tile = tiles[static_cast<size_t>(random.next_in_range(0, static_cast<int32_t>(tiles.size()) - 1))];
+    const int32_t tile =
+        tiles[static_cast<uint32_t>(random.next_in_range(0, static_cast<int32_t>(tiles.count()) - 1))];
     const int32_t tile_x = tile % map->width, tile_y = tile / map->width;
     if (strategy->can_stand(tile_x, tile_y, MOVEMENT_ON_LAND, 1) && strategy->get_free_character_at(tile_x, tile_y) == nullptr) {
       x = tile_x;

@@ -82,6 +82,7 @@ class UPRISING : public SAMPLE_BUILDING_FIXTURE {
     const char* const regions[] = {"Britannia_Superior", "Britannia_Inferior", "Gallia", "Ash_Downs", "Stone_Ford",
                                    "Sea"};
     game.map.set_regions(regions, 6);
+    game.map.list_region_tiles();
     for (int32_t region : {SUPERIOR, INFERIOR}) game.map.regions[region].hidden_resource_bits.words[britain / 32] |= 1u << (britain % 32);
     set_world(&world);
     for (int32_t index : {RED, KESHANO_BRITISH, BLUE, SLAVE}) world.add_faction(index);

@@ -89,8 +89,8 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
     EXPECT_EQ(map.region_at(8 * i + 7, 7), region);
     EXPECT_EQ(region->settlement_x, 8 * i + 4);
     EXPECT_EQ(region->settlement_y, 4);
-    EXPECT_EQ(map.region_tiles(i).size(), 64u);
-    EXPECT_EQ(map.region_tiles(i).front(), 8 * i);
+    EXPECT_EQ(region->tiles.count(), 64u);
+    EXPECT_EQ(region->tiles[0], 8 * i);
     EXPECT_FALSE(map.is_sea_region(i));
     EXPECT_FALSE(map.is_sea_tile(8 * i, 7));
     EXPECT_EQ(map.climate_at(8 * i, 0), 0);
@@ -98,8 +98,8 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_TRUE(map.is_sea_region(5));
   EXPECT_EQ(map.region_at(0, 8)->index, 5);
   EXPECT_EQ(map.region_at(39, 9)->index, 5);
-  EXPECT_EQ(map.region_tiles(5).size(), 80u);
-  EXPECT_EQ(map.region_tiles(5).back(), 9 * 40 + 39);
+  EXPECT_EQ(map.regions[5].tiles.count(), 80u);
+  EXPECT_EQ(map.regions[5].tiles.last(), 9 * 40 + 39);
   EXPECT_TRUE(map.is_sea_tile(17, 9));
   EXPECT_EQ(map.ground_at(17, 9), SGT_SEA_SHALLOW);
   EXPECT_EQ(map.region_at(40, 0), nullptr);
