@@ -28,6 +28,7 @@ const EXTENTS_GRID* EXTENTS_MANAGER::get_tile_extents(int32_t character_type, in
       return grid.get();
     }
   }
+  ++floods;
   auto grid = std::make_unique<EXTENTS_GRID>();
   grid->character_type = character_type;
   grid->search = search;

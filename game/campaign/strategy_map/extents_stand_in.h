@@ -54,6 +54,9 @@ class EXTENTS_MANAGER {
   // Frees every cached grid.
   void clear() { grids.clear(); }
   size_t cached_grids() const { return grids.size(); }
+  // Grids flooded since construction (cache misses; the map build's bench
+  // weighs the stand-in's share by it).
+  uint64_t floods = 0;
 
  private:
   std::vector<std::unique_ptr<EXTENTS_GRID>> grids;

@@ -29,6 +29,13 @@ void AERIAL_MAP::request_rebuild() {
   ++rebuilds;
 }
 
+void AERIAL_MAP::invalidate_tile(int32_t x, int32_t y, uint32_t layers) {
+  invalidated_x = x;
+  invalidated_y = y;
+  invalidated_layers = layers;
+  ++invalidations;
+}
+
 AERIAL_MAP& aerial_map() { return the_map; }
 
 void campaign_map_display_reset() {

@@ -23,12 +23,19 @@ struct AERIAL_MAP {
   void set_focus_tile(int32_t x, int32_t y);
   void set_second_focus_tile(int32_t x, int32_t y);
   void request_rebuild();
+  // The renderer redraws the layers (bits) of a tile; the least form keeps
+  // the last tile asked for and counts the calls.
+  void invalidate_tile(int32_t x, int32_t y, uint32_t layers);
 
   int32_t focus_x = -1;
   int32_t focus_y = -1;
   int32_t second_x = -1;
   int32_t second_y = -1;
   int32_t rebuilds = 0;
+  int32_t invalidated_x = -1;
+  int32_t invalidated_y = -1;
+  uint32_t invalidated_layers = 0;
+  int32_t invalidations = 0;
 };
 
 AERIAL_MAP& aerial_map();
