@@ -54,8 +54,9 @@
 //   port_allowed      the region may hold a port building
 //   port_site         the map gives the region a port position
 //   objects           map objects placed in the region (not owned)
-//   saved_settlement, saved_armies  save ids read from a save, until
-//                     WORLD_MAP::resolve_pointers links them
+//   saved_road, saved_neighbour_roads  road save ids read from a save (the
+//                     region's, one per neighbour record, 0 none) until
+//                     WORLD_MAP::resolve_saved_roads links them
 // Main thread only.
 #pragma once
 
@@ -72,6 +73,7 @@ class ARMY;
 class CHARACTER;
 class FACTION;
 class FORT;
+class INPUT_STREAM;
 class LANDMARK;
 class LEGION_DESCRIPTION;
 class MERCENARY_POOL;
@@ -113,6 +115,10 @@ struct REGION_NEIGHBOUR {
   // forest among them (map_cover_tiles.cpp).
   void choose_cover_tiles(int32_t owner_region);
   void collect_cover_forest();
+  // One neighbour block of the map cache (map_cache.cpp) into this new
+  // record; the saved road slot is skipped, so road stays null. False when
+  // the file ends first or a list counts more entries than bytes are left.
+  bool read_map_cache(INPUT_STREAM& file);
 
   MAP_REGION* region = nullptr;
   int32_t index = -1;
@@ -133,6 +139,11 @@ struct COASTAL_TILE_COST {
 };
 
 struct SEA_CONNECTION {
+  // One sea-connection block of the map cache into this new record
+  // (sea_region, display_path and display_id keep their new values); false
+  // as for a neighbour block.
+  bool read_map_cache(INPUT_STREAM& file);
+
   int32_t region = -1;
   int32_t sea_region = -1;
   float cost = 0.0f;
@@ -242,8 +253,8 @@ struct MAP_REGION {
   bool port_allowed = false;
   bool port_site = false;
   std::vector<STRATEGY_MAP_OBJECT*> objects;
-  uint32_t saved_settlement = 0;
-  std::vector<uint32_t> saved_armies;
+  uint32_t saved_road = 0;
+  std::vector<uint32_t> saved_neighbour_roads;
 
   const char* name_text() const { return name.text_or_empty(); }
   const char* settlement_name_text() const { return settlement_name.text_or_empty(); }
@@ -305,4 +316,19 @@ struct MAP_REGION {
   void settlement_religion(BELIEF_PAIR& out) const;
   void religion_state(BELIEF_VECTOR& out, const BELIEF_VECTOR& influences) const;
   void set_religion(const int32_t shares[10], const BELIEF_PAIR& record);
+
+  // One "MAP_REGIONS" record of a save (world_map_save.cpp), of the version
+  // the save's version block gives: the region values, the road's save id
+  // (road null until WORLD_MAP::resolve_saved_roads), the devastated tiles
+  // appended, the religion; mercenary_pool none. False when the stream ends
+  // first.
+  bool read(INPUT_STREAM& stream);
+
+  // One region block of the map cache (map_cache.cpp) into this cleared
+  // region: the texts with their shown names, legion and rebels looked up;
+  // the lists appended in file order; the region's religion counted into
+  // the belief tally while beliefs exist. False when the file ends first,
+  // a list counts more entries than bytes are left, or a bit set's word
+  // count is not its own; WORLD_MAP::read_map_cache checks the indices.
+  bool read_map_cache(INPUT_STREAM& file);
 };

@@ -122,18 +122,24 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
                     int32_t radius) const;
 
-  // Saved record ("WORLD_MAP" 3 with the regions' part "MAP_REGIONS" 5):
-  // the map's size and region count (a save of another map fails the read),
-  // then each region's changeable state: settlement and armies as save ids,
-  // rebels, farming, famine, harvest level, resource bits and religion.
-  // Tiles and grids are not saved: the world's read rebuilds them from the
-  // map images first. read keeps the links as ids until resolve_pointers
-  // turns them into the settlements and armies SAVE_POINTER_MAP knows
-  // (unknown ids give none; false when one is unknown). False on a damaged
-  // record.
+  // Saved records ("WORLD_MAP" 3 with "MAP_REGIONS" 5, world_map_save.cpp):
+  // the tiles that carry game state (road, road level, passage bits, the
+  // lowest bit of each event level, devastated, aux level, no forest) and
+  // per region its road and values, devastated tiles, religion and the roads
+  // of its neighbour records. The world's read rebuilds the map from its
+  // folder first and read lays the record on it (versions 1-3); false, the
+  // stream closed, on another version, a cut record or one that does not
+  // fit the rebuilt map. Roads stay save ids (saved_tile_roads and the
+  // regions' saved ids) until resolve_saved_roads turns them into the
+  // loaded roads SAVE_POINTER_MAP knows (none when unknown).
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
-  bool resolve_pointers();
+  void resolve_saved_roads();
+  struct SAVED_TILE_ROAD {
+    int32_t tile = 0;   // tile index
+    uint32_t road = 0;  // the road's save id
+  };
+  std::vector<SAVED_TILE_ROAD> saved_tile_roads;
 
   // Region contents (world_map_regions.cpp). No index is checked: callers
   // pass regions below region_count.
@@ -422,8 +428,13 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   bool river_would_loop(int32_t x, int32_t y) const;
   bool reaches_river_source(Point from, Point avoid) const;
 
-  // The map cache "map.rwm" (map_cache.cpp): the whole built map in one
-  // file. read answers true when the whole file was read and the map filled.
+  // The map cache "map.rwm" (map_cache.cpp, which states the layout): the
+  // whole built map in one file. write: false when the map has no grids, the
+  // file cannot be opened or a write fails (the partial file stays and the
+  // next read rejects it). read expects a cleared map (clear, identity and
+  // climates linked) and answers true when the whole file was read and the
+  // map filled; false for a missing, damaged or foreign file, after which
+  // the map is partly filled and must be cleared before the full build.
   bool write_map_cache(const UNISTRING& path) const;
   bool read_map_cache(const UNISTRING& path);
 
@@ -450,6 +461,12 @@ constexpr int32_t MAP_MAX_SIDE = 2048;
 // is made from, else the base folder's, which every campaign without files
 // of its own shares.
 UNISTRING map_cache_path(const MAP_IDENTITY& identity);
+
+// The map's record keys, in this order: "WORLD_MAP_PARAMETERS" 3,
+// "WORLD_MAP_STREAMING_GAME_TILE" 1 (registered, never written), "WORLD_MAP"
+// 3, "MAP_REGIONS" 5. They join the program's registry before main runs.
+class VERSION_REGISTRY;
+void world_map_register_versions(VERSION_REGISTRY& registry);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.

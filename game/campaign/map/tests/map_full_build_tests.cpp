@@ -4,12 +4,14 @@
 #include <string>
 
 #include "game/campaign/map/map_identity.h"
+#include "game/campaign/map/tests/map_dump.h"
 #include "game/campaign/map/tests/map_invariants.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
+#include "platform/sys/tests/test_folder.h"
 #include "tools/map_painter/map_painter.h"
 
 namespace {
@@ -102,14 +104,67 @@ TEST_F(FullBuild, SampleMapIsSoundAndTheSameEveryTime) {
   EXPECT_EQ(map_dump(*map), first);
 }
 
-// A cache that cannot be read (here: not a cache at all) leaves no trace:
-// the map built after it is the fresh one, no list doubled.
+// The full build writes the cache where the location says; a build that
+// finds it reads it instead and gives the same map (less the river sources
+// and fords, which the cache does not keep), and writing the read map's
+// cache gives the same bytes. A campaign with a file of its own gets a cache
+// of its own.
+TEST_F(FullBuild, CacheReadGivesTheBuiltMap) {
+  ASSERT_TRUE(build()) << data_error_text();
+  const fs::path cache = maps() / "base/map.rwm";
+  ASSERT_TRUE(fs::exists(cache));
+  map->river_sources.clear();
+  map->fords.clear();
+  const std::string built = map_dump(*map);
+  const std::string bytes = read_test_file(cache.string());
+
+  ASSERT_TRUE(build()) << data_error_text();
+  EXPECT_EQ(map_dump(*map), built);
+  EXPECT_EQ(faults_text(*map), "");
+  fs::remove(cache);
+  ASSERT_TRUE(map->write_map_cache(UNISTRING("data/world/maps/base/map.rwm")));
+  EXPECT_EQ(read_test_file(cache.string()), bytes);
+
+  fs::copy_file(maps() / "base/descr_regions.txt", maps() / "campaign/imperial_campaign/descr_regions.txt");
+  ASSERT_TRUE(build()) << data_error_text();
+  EXPECT_TRUE(fs::exists(maps() / "campaign/imperial_campaign/map.rwm"));
+}
+
+// A cache that cannot be read leaves no trace: the map built after it is
+// the fresh one, no list doubled, and a sound cache replaces it.
 TEST_F(FullBuild, ARejectedCacheGivesTheFreshMap) {
   ASSERT_TRUE(build()) << data_error_text();
   const std::string fresh = map_dump(*map);
-  folder.write_text("data/world/maps/base/map.rwm", "w not a map cache");
-  ASSERT_TRUE(build()) << data_error_text();
-  EXPECT_EQ(map_dump(*map), fresh);
+  const fs::path cache = maps() / "base/map.rwm";
+  const std::string sound = read_test_file(cache.string());
+  // The region count follows the version, the parameters, the sizes, the
+  // chokepoint extremes and the sub-tile grid (4 bytes a sub-tile).
+  const size_t region_count_at = 1 + 28 + 16 + 4 * 48 * 32;
+  const auto with_byte = [&sound](size_t at, char value) {
+    std::string damaged = sound;
+    damaged[at] = value;
+    return damaged;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"not a cache", "w not a map cache"},
+      {"version 119", with_byte(0, 119)},
+      {"cut in the sub-tiles", sound.substr(0, 100)},
+      {"cut in the regions", sound.substr(0, region_count_at + 40)},
+      {"cut in the vertices", sound.substr(0, sound.size() - 400)},
+      {"no regions", with_byte(region_count_at, 0)},
+      {"201 regions", with_byte(region_count_at, static_cast<char>(201))},
+  };
+  ASSERT_EQ(static_cast<uint8_t>(sound[region_count_at]), 6u);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.write_text("data/world/maps/base/map.rwm", c.bytes);
+    ASSERT_TRUE(build()) << data_error_text();
+    EXPECT_EQ(map_dump(*map), fresh);
+    EXPECT_EQ(read_test_file(cache.string()), sound);
+  }
 }
 
 // A parameter file whose size gives no grids stops the build after it: one

@@ -1,16 +1,11 @@
 #include "game/campaign/map/tests/map_invariants.h"
 
-#include <cstring>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "game/campaign/map/world_map.h"
-#include "game/util/text/stream_utils.h"
 
 namespace {
-
-std::string unistring_to_narrow_copy(const UNISTRING& text) { return unistring_to_narrow(text); }
 
 constexpr int32_t NEIGHBOUR_PARTNERS[4][2] = {{1, 0}, {1, 1}, {0, -1}, {1, -1}};
 
@@ -182,110 +177,4 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
     }
   }
   return faults;
-}
-
-namespace {
-
-template <typename T>
-void dump_list(std::ostringstream& out, const char* name, const DYNAMIC_ARRAY<T>& list) {
-  out << ' ' << name << '[';
-  for (const T& value : list) out << value << ',';
-  out << ']';
-}
-
-uint32_t float_bits(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, 4);
-  return bits;
-}
-
-}  // namespace
-
-std::string map_dump(const WORLD_MAP& map, bool cached_only) {
-  std::ostringstream out;
-  out << "size " << map.width << 'x' << map.height << " params " << map.min_roughness << ' ' << map.max_roughness << ' '
-      << map.max_land_height << ' ' << map.min_sea_height << ' ' << map.fractal_multiplier << ' ' << map.min_latitude
-      << ' ' << map.max_latitude << " chokepoints " << map.lowest_chokepoint_value << ' '
-      << map.highest_chokepoint_value << '\n';
-  if (map.has_grids()) {
-    for (int32_t i = 0; i < map.sub_tile_columns() * map.sub_tile_rows(); ++i)
-      out << map.sub_tiles[i].seed << '/' << int(map.sub_tiles[i].roughness) << ' ';
-    out << '\n';
-    for (int32_t i = 0; i < map.vertex_columns() * map.vertex_rows(); ++i) {
-      const VERTEX& v = map.vertices[i];
-      out << float_bits(v.height) << '/' << int(v.climate) << '/' << int(v.ground_type) << '/' << int(v.shore) << '/'
-          << int(v.farm_level) << ' ';
-    }
-    out << '\n';
-    for (int32_t i = 0; i < map.width * map.height; ++i) {
-      const TILE& t = map.tiles[i];
-      out << "t" << i << ':' << t.ground_type << ',' << t.region << ',' << t.model_id << ',' << int(t.model_variant)
-          << ',' << t.chokepoint_value << ',' << float_bits(t.movement_cost_factor) << ',' << t.blocked_directions << ','
-          << t.settlement_tile << t.river_source << t.river << t.ford << t.coast_code << t.volcano << t.trade_route
-          << t.region_border << t.coastal_land << t.coastal_sea << ",o" << t.owner << ' ';
-    }
-    out << '\n';
-  }
-  out << "volcanoes";
-  for (const Point& p : map.volcanoes) out << ' ' << p.x << ',' << p.y;
-  if (!cached_only) {
-    out << " sources";
-    for (const Point& p : map.river_sources) out << ' ' << p.x << ',' << p.y;
-    out << " fords";
-    for (const Point& p : map.fords) out << ' ' << p.x << ',' << p.y;
-  }
-  out << "\nregions " << map.region_count << '\n';
-  for (uint32_t r = 0; r < map.region_count; ++r) {
-    const MAP_REGION& g = map.regions[r];
-    out << "r" << r << ' ' << g.name_text() << '|' << g.settlement_name_text() << '|' << g.legion_name.text_or_empty()
-        << '|' << g.rebels.text_or_empty() << '|' << unistring_to_narrow_copy(g.display_name) << '|'
-        << unistring_to_narrow_copy(g.settlement_display_name) << " index " << g.index << " sea " << int(g.is_sea)
-        << " check " << int(g.coast_check) << " colour " << int(g.colour[0]) << ',' << int(g.colour[1]) << ','
-        << int(g.colour[2]) << " at " << g.settlement_x << ',' << g.settlement_y << " port " << g.port_x << ','
-        << g.port_y << " creator " << g.default_faction_creator << " bits " << g.resource_class_bits.words[0] << ','
-        << g.hidden_resource_bits.words[0] << ',' << g.hidden_resource_bits.words[1] << ','
-        << g.hidden_resource_bits.words[2] << " value " << g.region_value << " religion " << g.religion.belief << ','
-        << g.religion.value << ',' << g.previous_religion.belief << ',' << g.previous_religion.value << " mass "
-        << (g.land_mass ? g.land_mass - map.land_masses : -1) << " legion " << (g.legion != nullptr);
-    for (int32_t share : g.religion_shares.values) out << ',' << share;
-    dump_list(out, "tiles", g.tiles);
-    dump_list(out, "fertile", g.fertile_tiles);
-    dump_list(out, "edge", g.edge_tiles);
-    dump_list(out, "ends", g.coast_end_tiles);
-    out << " coast[";
-    for (const COAST_TILE& c : g.coast_tiles) out << c.tile << '/' << float_bits(c.cost) << '/' << c.sea_tile << ',';
-    out << "]\n";
-    for (const REGION_NEIGHBOUR& n : g.neighbours) {
-      out << "  n" << n.index << ' ' << float_bits(n.route_cost) << ' ' << int(n.indirect) << ' ' << n.spare;
-      dump_list(out, "border", n.border_tiles);
-      dump_list(out, "cover", n.cover_tiles);
-      dump_list(out, "forest", n.cover_forest_tiles);
-      dump_list(out, "mid", n.midpoint_tiles);
-      dump_list(out, "cross", n.crossing_tiles);
-      out << '\n';
-    }
-    for (const SEA_CONNECTION& c : g.sea_connections) {
-      out << "  s" << c.region << ' ' << float_bits(c.cost) << ' ' << float_bits(c.length) << ' ' << c.income << ' '
-          << c.partner_income;
-      if (!cached_only) {
-        out << " via " << c.sea_region << " shown " << c.display_id << " path";
-        for (const SEA_CONNECTION::POINT& p : c.display_path) out << ' ' << p.x << ',' << p.y;
-      }
-      out << " coastal";
-      for (const COASTAL_TILE_COST& t : c.coastal_tiles) out << ' ' << t.tile << '/' << float_bits(t.cost);
-      out << '\n';
-    }
-  }
-  out << "masses " << map.land_mass_count;
-  for (uint32_t m = 0; m < map.land_mass_count; ++m) {
-    out << " m" << map.land_masses[m].id;
-    dump_list(out, "", map.land_masses[m].regions);
-  }
-  out << "\nchains";
-  for (const COASTAL_CHAIN& chain : map.coastal_chains) {
-    out << " c" << chain.sea_region;
-    dump_list(out, "", chain.regions);
-  }
-  out << '\n';
-  return out.str();
 }

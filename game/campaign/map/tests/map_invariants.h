@@ -14,12 +14,6 @@
 //     land_mass points to; sea regions to none;
 //   - the border bits, edge_tiles, fertile_tiles and the coast (landing)
 //     lists agree with the tiles.
-//
-// map_dump: every field the build gives the map (parameters, the three
-// grids, volcanoes, regions with their lists, neighbour and sea-connection
-// records, land masses, coastal chains), one text to compare builds by. With
-// cached_only the fields the map cache does not keep are left out: the river
-// sources and fords, and each sea connection's sea region and display path.
 #pragma once
 
 #include <string>
@@ -28,4 +22,4 @@
 class WORLD_MAP;
 
 std::vector<std::string> map_invariant_faults(const WORLD_MAP& map);
-std::string map_dump(const WORLD_MAP& map, bool cached_only = false);
+

@@ -530,7 +530,7 @@ TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
                                              "FACTION::resolve_pointers",
                                              "STRATEGY_MAP::resolve_pointers",
                                              "RESOURCE_MANAGER::resolve_pointers",
-                                             "WORLD_MAP::resolve_pointers",
+                                             "WORLD_MAP::resolve_saved_roads",
                                              "SETTLEMENT_LIST::resolve_pointers",
                                              "resolve_port_pointers",
                                              "resolve_fort_pointers",
