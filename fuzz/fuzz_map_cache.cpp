@@ -42,8 +42,10 @@ void fill_fixed_map(WORLD_MAP& map) {
       tile.region_border = x == 1 || x == 2;
     }
   }
-  for (int32_t i = 0; i < map.sub_tile_columns() * map.sub_tile_rows(); ++i) map.sub_tiles[i].seed = uint16_t(17 * i);
-  for (int32_t i = 0; i < map.vertex_columns() * map.vertex_rows(); ++i) map.vertices[i].height = float(i) - 20.0f;
+  for (int32_t i = 0; i < map.sub_tile_columns() * map.sub_tile_rows(); ++i)
+    map.sub_tiles[i].seed = uint16_t(17 * i);
+  for (int32_t i = 0; i < map.vertex_columns() * map.vertex_rows(); ++i)
+    map.vertices[i].height = float(i) - 20.0f;
   map.list_region_tiles();
   const char* names[3] = {"north", "south", "the sea"};
   for (int32_t r = 0; r < 3; ++r) {

@@ -204,8 +204,8 @@ void write_tile(CACHE_WRITER& out, const TILE& tile) {
   out.i32(tile.chokepoint_value);
   out.f32(tile.movement_cost_factor);
   out.u8(static_cast<uint8_t>(tile.blocked_directions));
-  out.u8(static_cast<uint8_t>(tile.settlement_tile | tile.river_source << 1 | tile.river << 2 | tile.ford << 3 |
-                              tile.coast_code << 4 | tile.volcano << 7));
+  out.u8(static_cast<uint8_t>(tile.settlement_tile | tile.river_source << 1 | tile.river << 2 |
+                              tile.ford << 3 | tile.coast_code << 4 | tile.volcano << 7));
   out.u8(static_cast<uint8_t>(tile.trade_route | tile.region_border << 1 | tile.coastal_land << 2 |
                               tile.coastal_sea << 3));
   out.u8(0);
@@ -245,7 +245,9 @@ struct CACHE_BOUNDS {
   int32_t height = 0;
   uint32_t regions = 0;
 
-  bool tile(int32_t index) const { return index >= 0 && static_cast<int64_t>(index) < int64_t{width} * height; }
+  bool tile(int32_t index) const {
+    return index >= 0 && static_cast<int64_t>(index) < int64_t{width} * height;
+  }
   bool tiles(const DYNAMIC_ARRAY<int32_t>& list) const {
     for (int32_t index : list) {
       if (!tile(index)) return false;
@@ -258,10 +260,11 @@ struct CACHE_BOUNDS {
 
 // The lists and numbers of region i that index the map stay inside it.
 bool region_fits(const MAP_REGION& region, uint32_t i, const CACHE_BOUNDS& bounds) {
-  if (region.index != static_cast<int32_t>(i) || !bounds.tiles(region.tiles) || !bounds.tiles(region.fertile_tiles) ||
-      !bounds.tiles(region.coast_end_tiles) || !bounds.tiles(region.edge_tiles) ||
-      !bounds.position(region.settlement_x, region.settlement_y) || !bounds.position(region.port_x, region.port_y) ||
-      region.default_faction_creator < 0 || region.default_faction_creator > MAP_NO_FACTION) {
+  if (region.index != static_cast<int32_t>(i) || !bounds.tiles(region.tiles) ||
+      !bounds.tiles(region.fertile_tiles) || !bounds.tiles(region.coast_end_tiles) ||
+      !bounds.tiles(region.edge_tiles) || !bounds.position(region.settlement_x, region.settlement_y) ||
+      !bounds.position(region.port_x, region.port_y) || region.default_faction_creator < 0 ||
+      region.default_faction_creator > MAP_NO_FACTION) {
     return false;
   }
   for (const COAST_TILE& entry : region.coast_tiles) {
@@ -335,8 +338,9 @@ bool REGION_NEIGHBOUR::read_map_cache(INPUT_STREAM& file) {
 
 bool SEA_CONNECTION::read_map_cache(INPUT_STREAM& file) {
   uint32_t count = 0;
-  if (!read_s32(file, region) || !read_f32(file, cost) || !read_f32(file, length) || !read_s32(file, income) ||
-      !read_s32(file, partner_income) || !read_u32(file, count) || count > file.bytes_left() / 8) {
+  if (!read_s32(file, region) || !read_f32(file, cost) || !read_f32(file, length) ||
+      !read_s32(file, income) || !read_s32(file, partner_income) || !read_u32(file, count) ||
+      count > file.bytes_left() / 8) {
     return false;
   }
   coastal_tiles.reserve(count);
@@ -391,9 +395,9 @@ bool MAP_REGION::read_map_cache(INPUT_STREAM& file) {
   uint8_t flags[8];
   uint32_t road_slot = 0;
   if (!read_bit_set(file, resource_class_bits) || !read_bit_set(file, hidden_resource_bits) ||
-      !read_s32(file, default_faction_creator) || !read_s32(file, settlement_x) || !read_s32(file, settlement_y) ||
-      !read_s32(file, port_x) || !read_s32(file, port_y) || file.read(colour, 3) != 3 ||
-      !read_s32(file, region_value)) {
+      !read_s32(file, default_faction_creator) || !read_s32(file, settlement_x) ||
+      !read_s32(file, settlement_y) || !read_s32(file, port_x) || !read_s32(file, port_y) ||
+      file.read(colour, 3) != 3 || !read_s32(file, region_value)) {
     return false;
   }
   for (int32_t& share : religion_shares.values) {
@@ -408,11 +412,13 @@ bool MAP_REGION::read_map_cache(INPUT_STREAM& file) {
   if (belief_count() > 0) religion_tally_count(religion);
 
   // 22-24: the coast and the map's edge.
-  if (!read_i32_list(file, coast_end_tiles) || !read_u32(file, count) || count > file.bytes_left() / 12) return false;
+  if (!read_i32_list(file, coast_end_tiles) || !read_u32(file, count) || count > file.bytes_left() / 12)
+    return false;
   coast_tiles.reserve(coast_tiles.count() + count);
   for (uint32_t i = 0; i < count; ++i) {
     COAST_TILE entry;
-    if (!read_s32(file, entry.tile) || !read_f32(file, entry.cost) || !read_s32(file, entry.sea_tile)) return false;
+    if (!read_s32(file, entry.tile) || !read_f32(file, entry.cost) || !read_s32(file, entry.sea_tile))
+      return false;
     coast_tiles.append(entry);
   }
   return read_i32_list(file, edge_tiles);
@@ -481,8 +487,8 @@ bool WORLD_MAP::read_map_cache(const UNISTRING& path) {
     if (!read_f32(file, parameter)) return false;
   }
   int32_t cache_width = 0, cache_height = 0;
-  if (!read_s32(file, cache_width) || !read_s32(file, cache_height) || !read_s32(file, highest_chokepoint_value) ||
-      !read_s32(file, lowest_chokepoint_value)) {
+  if (!read_s32(file, cache_width) || !read_s32(file, cache_height) ||
+      !read_s32(file, highest_chokepoint_value) || !read_s32(file, lowest_chokepoint_value)) {
     return false;
   }
   min_roughness = parameters[0];
@@ -494,7 +500,8 @@ bool WORLD_MAP::read_map_cache(const UNISTRING& path) {
   max_latitude = parameters[6];
 
   // The grids are made only for a size the file can hold.
-  if (cache_width < 1 || cache_height < 1 || cache_width > MAP_MAX_SIDE || cache_height > MAP_MAX_SIDE) return false;
+  if (cache_width < 1 || cache_height < 1 || cache_width > MAP_MAX_SIDE || cache_height > MAP_MAX_SIDE)
+    return false;
   const uint64_t cells = uint64_t(cache_width) * uint64_t(cache_height);
   const uint64_t grid_bytes = 4 * cells * SUB_TILE_BYTES + cells * TILE_BLOCK_BYTES +
                               uint64_t(2 * cache_width + 1) * uint64_t(2 * cache_height + 1) * VERTEX_BYTES;
@@ -544,8 +551,9 @@ bool WORLD_MAP::read_map_cache(const UNISTRING& path) {
     if (file.read(cell, sizeof(cell)) != sizeof(cell)) return false;
     if (cell[5] > STRATEGY_GROUND_TYPE_COUNT || (climate_count > 0 && cell[4] >= climate_count)) return false;
     VERTEX& vertex = vertices[i];
-    vertex.height = std::bit_cast<float>(static_cast<uint32_t>(cell[0]) | static_cast<uint32_t>(cell[1]) << 8 |
-                                         static_cast<uint32_t>(cell[2]) << 16 | static_cast<uint32_t>(cell[3]) << 24);
+    vertex.height =
+        std::bit_cast<float>(static_cast<uint32_t>(cell[0]) | static_cast<uint32_t>(cell[1]) << 8 |
+                             static_cast<uint32_t>(cell[2]) << 16 | static_cast<uint32_t>(cell[3]) << 24);
     vertex.climate = cell[4];
     vertex.ground_type = cell[5];
     vertex.shore = cell[6] & 1u;

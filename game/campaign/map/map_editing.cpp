@@ -268,10 +268,14 @@ bool WORLD_MAP::write_ground_types_image(const UNISTRING& path) const {
 bool WORLD_MAP::write_heights_image(const UNISTRING& path) const {
   if (vertices == nullptr) return false;
   return write_picture(path, vertex_columns(), vertex_rows(), [this](int32_t column, int32_t row) {
+    // A scale of 0.0 (a parameter file without heights) paints level 0.
     const float h = vertex(column, row).height;
-    if (h > 0.0f) return grey(static_cast<uint8_t>(std::lround(h * 255.0f / max_land_height)));
-    const long level = std::lround(h * 254.0f / min_sea_height);
-    return COLOUR{static_cast<uint8_t>(255 - level), 0, 0, 255};
+    if (h > 0.0f) {
+      const float level = max_land_height != 0.0f ? h * 255.0f / max_land_height : 0.0f;
+      return grey(static_cast<uint8_t>(std::lround(level)));
+    }
+    const float level = min_sea_height != 0.0f ? h * 254.0f / min_sea_height : 0.0f;
+    return COLOUR{static_cast<uint8_t>(255 - std::lround(level)), 0, 0, 255};
   });
 }
 

@@ -66,6 +66,7 @@ int32_t WORLD_MAP::clear() {
   river_sources.clear();
   fords.clear();
   volcanoes.clear();
+  saved_tile_roads.clear();
   for (MAP_REGION& region : regions) region.clear();
   for (LAND_MASS& mass : land_masses) {
     mass.id = -1;

@@ -46,9 +46,9 @@ constexpr uint32_t SAVED_TILE_BYTES = 12;
 const VERSION_KEYS world_map_version_keys(world_map_register_versions);
 
 bool tile_has_saved_state(const TILE& tile) {
-  return tile.road != nullptr || tile.road_level != 0 || tile.passage_bits != 0 || tile.earthquake_level != 0 ||
-         tile.flood_level != 0 || tile.storm_level != 0 || tile.spare_level != 0 || tile.devastated != 0 ||
-         tile.aux_level != 0 || tile.no_forest != 0;
+  return tile.road != nullptr || tile.road_level != 0 || tile.passage_bits != 0 ||
+         tile.earthquake_level != 0 || tile.flood_level != 0 || tile.storm_level != 0 ||
+         tile.spare_level != 0 || tile.devastated != 0 || tile.aux_level != 0 || tile.no_forest != 0;
 }
 
 bool write_belief_pair(OUTPUT_FILE& file, const BELIEF_PAIR& pair) {
@@ -199,7 +199,8 @@ bool WORLD_MAP::read(INPUT_STREAM& stream) {
       if (std::find(listed.begin(), listed.end(), tile) == listed.end()) region.devastated_tiles.append(tile);
     }
     uint32_t roads = region.neighbours.count();
-    if (version == 3 && (!read_u32(stream, roads) || roads > region.neighbours.count())) return fail_closed(stream);
+    if (version == 3 && (!read_u32(stream, roads) || roads > region.neighbours.count()))
+      return fail_closed(stream);
     region.saved_neighbour_roads.assign(region.neighbours.count(), 0);
     for (uint32_t j = 0; j < roads; ++j) {
       if (!read_u32(stream, region.saved_neighbour_roads[j])) return fail_closed(stream);
@@ -222,7 +223,8 @@ void WORLD_MAP::resolve_saved_roads() {
   for (MAP_REGION& region : used_regions()) {
     if (region.saved_road != 0) region.road = SAVE_POINTER_MAP::find_road(region.saved_road);
     region.saved_road = 0;
-    const uint32_t count = std::min(region.neighbours.count(), static_cast<uint32_t>(region.saved_neighbour_roads.size()));
+    const uint32_t count =
+        std::min(region.neighbours.count(), static_cast<uint32_t>(region.saved_neighbour_roads.size()));
     for (uint32_t i = 0; i < count; ++i) {
       if (region.saved_neighbour_roads[i] != 0)
         region.neighbours[i].road = SAVE_POINTER_MAP::find_road(region.saved_neighbour_roads[i]);

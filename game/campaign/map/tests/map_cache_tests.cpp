@@ -268,8 +268,10 @@ TEST_F(MapCacheGolden, TileBlockAndRegionFlagsHaveTheirBytes) {
   ASSERT_EQ(bytes.size(), 332u);
   EXPECT_EQ(bytes[0], 120);
   // 0.9f is 0x3F666666.
-  const std::vector<uint8_t> tile_block = {11, 0, 0, 0, 0, 0, 0, 0, 0x29, 0x01, 6, 0, 4, 3, 2, 1,
-                                           0x66, 0x66, 0x66, 0x3F, 0x81, 5 * 16 + 128 + 4 + 1, 1 + 8, 0};
+  const std::vector<uint8_t> tile_block = {
+      11,    0, 0, 0, 0, 0,    0,    0,    0x29, 0x01, 6,
+      0,     4, 3, 2, 1, 0x66, 0x66, 0x66, 0x3F, 0x81, 5 * 16 + 128 + 4 + 1,
+      1 + 8, 0};
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + TILE_AT, bytes.begin() + TILE_AT + 24), tile_block);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + ITEM_20_AT, bytes.begin() + ITEM_20_AT + 8),
             (std::vector<uint8_t>{1, 2, 0, 0, 2, 0, 0, 0}));
@@ -353,14 +355,18 @@ TEST_F(MapCache, IndicesOutsideTheMapRejectTheFile) {
       {"midpoint", [](WORLD_MAP& m) { m.regions[0].neighbours[0].midpoint_tiles.append(1000); }},
       {"crossing", [](WORLD_MAP& m) { m.regions[3].neighbours[0].crossing_tiles.append(24); }},
       {"sea connection region", [](WORLD_MAP& m) { m.regions[2].sea_connections[0].region = 200; }},
-      {"sea connection tile", [](WORLD_MAP& m) { m.regions[2].sea_connections[0].coastal_tiles[1].tile = 24; }},
+      {"sea connection tile",
+       [](WORLD_MAP& m) { m.regions[2].sea_connections[0].coastal_tiles[1].tile = 24; }},
       {"settlement off the map", [](WORLD_MAP& m) { m.regions[0].settlement_x = 6; }},
       {"port off the map", [](WORLD_MAP& m) { m.regions[2].port_y = -1; }},
       {"creator faction", [](WORLD_MAP& m) { m.regions[1].default_faction_creator = 22; }},
       {"land mass region", [](WORLD_MAP& m) { m.land_masses[1].regions.append(4); }},
       {"chain sea region", [](WORLD_MAP& m) { m.coastal_chains[0].sea_region = -1; }},
       {"chain region", [](WORLD_MAP& m) { m.coastal_chains[0].regions.append(7); }},
-      {"volcano", [](WORLD_MAP& m) { m.volcanoes.append(Point{0, 4}); }},
+      {"volcano",
+       [](WORLD_MAP& m) {
+         m.volcanoes.append(Point{0, 4});
+       }},
       {"tile ground type", [](WORLD_MAP& m) { m.tiles[3].ground_type = 15; }},
       {"tile model", [](WORLD_MAP& m) { m.tiles[3].model_id = 337; }},
       {"tile model below none", [](WORLD_MAP& m) { m.tiles[3].model_id = -2; }},
@@ -381,7 +387,8 @@ TEST_F(MapCache, IndicesOutsideTheMapRejectTheFile) {
 TEST_F(MapCache, MissingFileAndUnwritablePlaceFail) {
   WORLD_MAP loaded;
   EXPECT_FALSE(loaded.read_map_cache(UNISTRING::construct_from_system_text(folder.file("none.rwm").c_str())));
-  EXPECT_FALSE(map.write_map_cache(UNISTRING::construct_from_system_text(folder.file("no/such/map.rwm").c_str())));
+  EXPECT_FALSE(
+      map.write_map_cache(UNISTRING::construct_from_system_text(folder.file("no/such/map.rwm").c_str())));
   WORLD_MAP empty;
   EXPECT_FALSE(empty.write_map_cache(path));  // no grids to write
 }

@@ -35,7 +35,8 @@ inline std::string map_dump(const WORLD_MAP& map) {
                       map.fractal_multiplier, map.min_latitude, map.max_latitude}) {
     floats(out, value);
   }
-  out << '\n' << map.width << 'x' << map.height << " choke " << map.highest_chokepoint_value << ' '
+  out << '\n'
+      << map.width << 'x' << map.height << " choke " << map.highest_chokepoint_value << ' '
       << map.lowest_chokepoint_value << '\n';
   if (map.has_grids()) {
     for (int32_t i = 0; i < map.sub_tile_columns() * map.sub_tile_rows(); ++i)
@@ -47,8 +48,9 @@ inline std::string map_dump(const WORLD_MAP& map) {
           << int(t.model_variant) << ' ' << t.chokepoint_value << ' ';
       floats(out, t.movement_cost_factor);
       out << t.blocked_directions << ' ' << t.settlement_tile << t.river_source << t.river << t.ford << ' '
-          << t.coast_code << t.volcano << ' ' << t.trade_route << t.region_border << t.coastal_land << t.coastal_sea
-          << " owner " << t.owner << " word " << t.word_a << (t.road != nullptr ? " road" : "") << '\n';
+          << t.coast_code << t.volcano << ' ' << t.trade_route << t.region_border << t.coastal_land
+          << t.coastal_sea << " owner " << t.owner << " word " << t.word_a
+          << (t.road != nullptr ? " road" : "") << '\n';
     }
     for (int32_t i = 0; i < map.vertex_columns() * map.vertex_rows(); ++i) {
       const VERTEX& v = map.vertices[i];
@@ -65,17 +67,18 @@ inline std::string map_dump(const WORLD_MAP& map) {
   out << "regions " << map.region_count << '\n';
   for (const MAP_REGION& r : map.used_regions()) {
     out << "region " << r.index << ' ' << r.name_text() << '|' << r.legion_name.text_or_empty() << '|'
-        << r.settlement_name_text() << '|' << r.rebels.text_or_empty() << " sea " << int(r.is_sea) << " check "
-        << int(r.coast_check) << " mass " << (r.land_mass != nullptr ? r.land_mass - map.land_masses : -1)
-        << " creator " << r.default_faction_creator << " at " << r.settlement_x << ',' << r.settlement_y << " port "
+        << r.settlement_name_text() << '|' << r.rebels.text_or_empty() << " sea " << int(r.is_sea)
+        << " check " << int(r.coast_check) << " mass "
+        << (r.land_mass != nullptr ? r.land_mass - map.land_masses : -1) << " creator "
+        << r.default_faction_creator << " at " << r.settlement_x << ',' << r.settlement_y << " port "
         << r.port_x << ',' << r.port_y << " colour " << int(r.colour[0]) << ',' << int(r.colour[1]) << ','
-        << int(r.colour[2]) << " value " << r.region_value << " bits " << r.resource_class_bits.word_count << ':'
-        << r.resource_class_bits.words[0] << ' ' << r.hidden_resource_bits.word_count << ':'
+        << int(r.colour[2]) << " value " << r.region_value << " bits " << r.resource_class_bits.word_count
+        << ':' << r.resource_class_bits.words[0] << ' ' << r.hidden_resource_bits.word_count << ':'
         << r.hidden_resource_bits.words[0] << ',' << r.hidden_resource_bits.words[1] << ','
         << r.hidden_resource_bits.words[2] << " religion";
     for (int32_t share : r.religion_shares.values) out << ' ' << share;
-    out << " / " << r.previous_religion.belief << ',' << r.previous_religion.value << " / " << r.religion.belief
-        << ',' << r.religion.value << (r.road != nullptr ? " road" : "") << '\n';
+    out << " / " << r.previous_religion.belief << ',' << r.previous_religion.value << " / "
+        << r.religion.belief << ',' << r.religion.value << (r.road != nullptr ? " road" : "") << '\n';
     list(out, "tiles", r.tiles);
     list(out, "fertile", r.fertile_tiles);
     list(out, "coast ends", r.coast_end_tiles);

@@ -11,6 +11,7 @@
 #include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
+#include "game/util/text/stream_utils.h"
 #include "platform/sys/tests/test_folder.h"
 #include "tools/map_painter/map_painter.h"
 

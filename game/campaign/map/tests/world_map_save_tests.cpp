@@ -183,17 +183,21 @@ TEST_F(WorldMapSave, TileRecordPacksItsBits) {
     uint32_t read_value;
   };
   const CASE cases[] = {
-      {"road level 4", [](TILE& t) { t.road_level = 4; }, 4, 0, [](const TILE& t) { return t.road_level; }, 4},
-      {"passage bits", [](TILE& t) { t.passage_bits = 2; }, 0x10, 0, [](const TILE& t) { return t.passage_bits; },
-       2},
+      {"road level 4", [](TILE& t) { t.road_level = 4; }, 4, 0, [](const TILE& t) { return t.road_level; },
+       4},
+      {"passage bits", [](TILE& t) { t.passage_bits = 2; }, 0x10, 0,
+       [](const TILE& t) { return t.passage_bits; }, 2},
       {"earthquake 1", [](TILE& t) { t.earthquake_level = 1; }, 0x20, 0,
        [](const TILE& t) { return t.earthquake_level; }, 1},
       {"flood 2", [](TILE& t) { t.flood_level = 2; }, 0, 0, [](const TILE& t) { return t.flood_level; }, 0},
-      {"flood 3", [](TILE& t) { t.flood_level = 3; }, 0x40, 0, [](const TILE& t) { return t.flood_level; }, 1},
-      {"storm 7", [](TILE& t) { t.storm_level = 7; }, 0x80, 0, [](const TILE& t) { return t.storm_level; }, 1},
+      {"flood 3", [](TILE& t) { t.flood_level = 3; }, 0x40, 0, [](const TILE& t) { return t.flood_level; },
+       1},
+      {"storm 7", [](TILE& t) { t.storm_level = 7; }, 0x80, 0, [](const TILE& t) { return t.storm_level; },
+       1},
       {"spare 3", [](TILE& t) { t.spare_level = 3; }, 0, 1, [](const TILE& t) { return t.spare_level; }, 1},
       {"devastated", [](TILE& t) { t.devastated = 1; }, 0, 2, [](const TILE& t) { return t.devastated; }, 1},
-      {"aux level 7", [](TILE& t) { t.aux_level = 7; }, 0, 0x1C, [](const TILE& t) { return t.aux_level; }, 7},
+      {"aux level 7", [](TILE& t) { t.aux_level = 7; }, 0, 0x1C, [](const TILE& t) { return t.aux_level; },
+       7},
       {"no forest", [](TILE& t) { t.no_forest = 1; }, 0, 0x20, [](const TILE& t) { return t.no_forest; }, 1},
   };
   for (const CASE& test : cases) {
@@ -216,7 +220,8 @@ TEST_F(WorldMapSave, TileRecordPacksItsBits) {
 TEST_F(WorldMapSave, MapWithoutTileStateWritesOnlyTheRegions) {
   const std::vector<uint8_t> bytes = bytes_of(saved);
   ASSERT_EQ(bytes.size(), 8u + (74 + 8) + (74 + 12) + (74 + 8));
-  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8), (std::vector<uint8_t>{0, 0, 0, 0, 3, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 8),
+            (std::vector<uint8_t>{0, 0, 0, 0, 3, 0, 0, 0}));
 }
 
 // 300 devastated tiles of a region of 320, listed last tile first: the count byte says 255, the
@@ -264,9 +269,12 @@ TEST_F(WorldMapSave, RecordsThatDoNotFitTheMapFailTheRead) {
     size_t at;
     uint32_t value;
   };
-  const CASE cases[] = {{"tile column 8", 10, 8},       {"tile row 4", 12, 4},
-                        {"4 regions", 16, 4},           {"2 regions", 16, 2},
-                        {"2 neighbour roads", 94, 2},   {"devastated tile 32", 120, 32},
+  const CASE cases[] = {{"tile column 8", 10, 8},
+                        {"tile row 4", 12, 4},
+                        {"4 regions", 16, 4},
+                        {"2 regions", 16, 2},
+                        {"2 neighbour roads", 94, 2},
+                        {"devastated tile 32", 120, 32},
                         {"devastated tile -1", 120, 0xFFFFFFFFu}};
   for (const CASE& bad : cases) {
     SCOPED_TRACE(bad.name);
