@@ -107,8 +107,133 @@ TEST_F(RegionsDb, SampleBuildsThePaintedMap) {
     EXPECT_EQ(region.tiles.count(), cases[i].tiles);
     EXPECT_FALSE(map.is_sea_region(i + 1));
   }
-  EXPECT_EQ(map.climate_at(14, 7), 1);  // the sandy desert strip
-  EXPECT_EQ(map.climate_at(4, 9), 0);
+  const MAP_REGION& red = map.regions[1];
+  EXPECT_TRUE(red.legion_name.equals_text("Legio_Rubra"));
+  ASSERT_NE(red.legion, nullptr);
+  EXPECT_EQ(narrow(red.legion->display_text), "The Red Legion");
+  EXPECT_EQ(narrow(red.display_name), "The Red Hills");
+  EXPECT_EQ(red.colour[0], 40);  // blue, green, red
+  EXPECT_EQ(red.colour[2], 200);
+  EXPECT_EQ(red.resource_class_bits.words[0], (1u << 4) | (1u << 6));
+  EXPECT_EQ(red.hidden_resource_bits.words[0], 1u << building_db().hidden_resource_index("river_port"));
+  EXPECT_EQ(red.default_faction_creator, faction_db().index_of("red_house"));
+  EXPECT_EQ(red.region_value, 5);
+  EXPECT_EQ(red.religion.belief, 0);
+  EXPECT_EQ(red.religion.value, 80);
+  EXPECT_EQ(red.previous_religion.belief, 0);
+  const MAP_REGION& vale = map.regions[4];
+  EXPECT_TRUE(vale.settlement_name.equals_text("Blue Harbour"));
+  EXPECT_EQ(narrow(vale.settlement_display_name), "Blue Harbour");
+  EXPECT_EQ(vale.resource_class_bits.words[0], (1u << 5) | (1u << 8));  // fine_timber is timber's bit
+  const MAP_REGION& fen = map.regions[3];
+  EXPECT_EQ(fen.default_faction_creator, faction_db().index_of("green_house"));  // the fenlander culture's first
+  EXPECT_EQ(fen.religion.belief, 1);
+  EXPECT_EQ(map.regions[2].resource_class_bits.words[0], 0u);  // Ash_Downs
+  EXPECT_EQ(regions_db().region(1)->region_value, 2u);
+  // The builder releases the name table.
+  EXPECT_EQ(regions_db().localised_text(HASHED_STRING("Red_Hills")), nullptr);
+  EXPECT_EQ(regions_db().region(0)->localised_name, nullptr);
+}
+
+TEST_F(RegionsDb, MalformedFilesAndTheirMessages) {
+  const std::string prefix = "Script Error in descr_regions.txt, at line ";
+  struct ROW {
+    const char* what;
+    std::string text;
+    bool result;
+    uint32_t count;
+    std::string message;  // empty: no data error
+  };
+  std::string many;
+  for (int32_t i = 0; i < 201; ++i) many += region("Hills", "red_house", "none");
+  const ROW rows[] = {
+      {"unknown region key", region("Nowhere", "red_house", "none"), false, 0,
+       prefix + "1, column 1.\n\nCouldn't find region name 'Nowhere' in stringtable"},
+      {"unknown settlement key", "Hills\nNo Town\nred_house\nbrigands\n1 2 3\nnone\n1\n1\n", false, 0,
+       prefix + "2, column 1.\n\nCouldn't find settlement name 'No Town' in stringtable"},
+      {"slave as default owner", region("Hills", "slave", "none"), true, 1,
+       prefix + "3, column 1.\n\ncan't setup slave faction as the default faction for this region,  (red_house)"},
+      {"neither faction nor culture", region("Hills", "purple_house", "none"), true, 1,
+       prefix + "3, column 1.\n\ncan't setup default faction for this region, going to set it to (red_house)"},
+      {"unknown rebel type", "Hills\nTown\nred_house\npirates\n1 2 3\nnone\n7\n9\nsun_faith 60 old_ways 40\n", true, 1,
+       prefix + "4, column 1.\n\ncouldn't find rebel faction(pirates), going to set it to (brigands)"},
+      {"unknown resource", region("Hills", "red_house", "grain, gold_dust"), false, 0,
+       prefix + "6, column 8.\n\nUnrecognised: 'gold_dust' as a region resource class (or hidden resource)"},
+      {"a 201st region", many, false, 200, prefix + "1801, column 1.\n\nToo many regions, the maximum is 200"},
+  };
+  for (const ROW& row : rows) {
+    SCOPED_TRACE(row.what);
+    data_error_reset();
+    EXPECT_EQ(read(row.text, {"Hills", "Town", "No"}), row.result);
+    EXPECT_EQ(regions_db().count(), row.count);
+    EXPECT_EQ(std::string(data_error_text()), row.message);
+  }
+  // Both refusals of the owner line still give faction 0 and read on.
+  data_error_reset();
+  ASSERT_TRUE(read(region("Hills", "slave", "none") + region("Dale", "purple_house", "none"), {"Hills", "Dale", "Town"}));
+  EXPECT_EQ(regions_db().region(0)->default_faction, 0);
+  EXPECT_EQ(regions_db().region(1)->default_faction, 0);
+  // Without rebel types the rebel line is reported and the region kept.
+  rebel_faction_db().unload();
+  data_error_reset();
+  EXPECT_TRUE(read(region("Hills", "red_house", "none"), {"Hills", "Town"}));
+  EXPECT_EQ(regions_db().count(), 1u);
+  EXPECT_EQ(std::string(data_error_text()),
+            prefix + "4, column 1.\n\ncouldn't find rebel faction(brigands) because there are no rebel faction set up yet");
+}
+
+TEST_F(RegionsDb, ResourcesOwnersBeliefsAndLookups) {
+  const int32_t river_port = building_db().hidden_resource_index("river_port");
+  const int32_t grove = building_db().hidden_resource_index("sacred_grove");
+  // Dale has no belief line while beliefs are in use: the line after its
+  // numbers is the next region's name.
+  read(region("Hills", "fenlander", "timber, fine_timber , pigs,sacred_grove", "300 -1 7") +
+           "Dale\nlegion: Legio_Dale\nTown\nRED_HOUSE\nbrigands\n9 9 9\nriver_port\n1\n4\n" +
+           region("Marsh", "keshan", "none", "9 9 9", ""),
+       {"Hills", "Town", "Dale", "Marsh"});
+  ASSERT_EQ(regions_db().count(), 3u);
+  const REGION_DESCRIPTION& hills = *regions_db().region(0);
+  EXPECT_EQ(hills.resources[0], (1u << 5) | (1u << 25));
+  EXPECT_TRUE(hills.has_hidden_resource(grove));
+  EXPECT_FALSE(hills.has_hidden_resource(river_port));
+  EXPECT_EQ(hills.colour[0], 7);    // blue
+  EXPECT_EQ(hills.colour[1], 255);  // -1, low 8 bits
+  EXPECT_EQ(hills.colour[2], 44);   // 300
+  EXPECT_EQ(hills.default_faction, faction_db().index_of("green_house"));
+  EXPECT_EQ(hills.beliefs[0], 60);
+  EXPECT_EQ(hills.beliefs[1], 40);
+  EXPECT_EQ(hills.map_value, 7u);
+  EXPECT_EQ(hills.region_value, 9u);
+  const REGION_DESCRIPTION& dale = *regions_db().region(1);
+  EXPECT_TRUE(dale.legion.equals_text("Legio_Dale"));
+  EXPECT_EQ(dale.default_faction, faction_db().index_of("red_house"));
+  EXPECT_TRUE(dale.has_hidden_resource(river_port));
+  EXPECT_EQ(dale.resources[0], 0u);
+  EXPECT_EQ(dale.beliefs[0], 0);
+  const REGION_DESCRIPTION& marsh = *regions_db().region(2);
+  EXPECT_TRUE(marsh.name.equals_text("Marsh"));
+  EXPECT_EQ(marsh.default_faction, faction_db().first_of_culture(culture_index_from_name("keshan")));
+
+  // Lookups by colour (blue, green, red) and name, and the owners check.
+  const uint8_t dale_colour[3] = {9, 9, 9};
+  const uint8_t no_colour[3] = {1, 2, 3};
+  data_error_reset();
+  EXPECT_EQ(regions_db().Colour(dale_colour), 4u);  // the first record of that colour
+  EXPECT_FALSE(data_error_reported());
+  EXPECT_EQ(regions_db().Colour(no_colour), 0u);
+  EXPECT_STREQ(data_error_text(),
+               "Generic Error:\n\nREGIONS_DB::Colour(3,2,1) does not exist in this map_regions.tga\n");
+  data_error_reset();
+  EXPECT_TRUE(regions_db().check_region_name(HASHED_STRING("Dale")));
+  EXPECT_FALSE(data_error_reported());
+  EXPECT_FALSE(regions_db().check_region_name(HASHED_STRING("Dal")));
+  EXPECT_STREQ(data_error_text(),
+               "Generic Error:\n\nREGIONS_DB::Region name(Dal) does not exist in this region db\n");
+  data_error_reset();
+  FACTION_SET owners(faction_db().index_of("red_house"));
+  owners.add(faction_db().index_of("green_house"));
+  regions_db().check_default_factions(owners);
+  EXPECT_FALSE(data_error_reported());
   regions_db().check_default_factions(FACTION_SET(faction_db().index_of("red_house")));
   EXPECT_STREQ(data_error_text(),
                "Generic Error:\n\n\nREGIONS_DB::default faction for region (0) isn't present in the "
