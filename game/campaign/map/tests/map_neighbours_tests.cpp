@@ -234,6 +234,49 @@ TEST_F(REGION_ANALYSIS, SeaConnectionTilesKeepAscendingCostAndTheCache) {
   EXPECT_EQ(cache.count(), 3u);
 }
 
+// Region 0 with its port at (1, 1) across sea 2 from region 1 (settlement
+// (6, 2)) and region 3 (settlement (6, 0)). The port's sea reach lists the
+// far shore row by row from the bottom: (5, 0) of region 3, then (5, 1) and
+// (5, 2) of region 1, each one step from its settlement.
+TEST_F(REGION_ANALYSIS, SeaConnectionsToTheShoresThePortReaches) {
+  paint({"0022211", "0022211", "0022233"}, {2});
+  map.regions[0].port_x = 1;
+  map.regions[0].port_y = 1;
+  map.regions[1].settlement_x = 6;
+  map.regions[1].settlement_y = 2;
+  map.regions[3].settlement_x = 6;
+  map.regions[3].settlement_y = 0;
+  map.build_region_neighbours();
+  DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY> cache;
+  map.regions[0].find_sea_connections(cache);
+
+  struct CONNECTION {
+    int32_t region;
+    std::vector<std::pair<int32_t, float>> tiles;
+  };
+  const CONNECTION expected[] = {
+      {3, {{at(5, 0), 1.0f}}},
+      {1, {{at(5, 1), 1.0f}, {at(5, 2), 1.0f}}},
+  };
+  const DYNAMIC_ARRAY<SEA_CONNECTION>& found = map.regions[0].sea_connections;
+  ASSERT_EQ(found.count(), 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(found[i].region, expected[i].region) << i;
+    EXPECT_EQ(found[i].sea_region, 2) << i;
+    std::vector<std::pair<int32_t, float>> tiles;
+    for (const COASTAL_TILE_COST& entry : found[i].coastal_tiles) tiles.emplace_back(entry.tile, entry.cost);
+    EXPECT_EQ(tiles, expected[i].tiles) << i;
+  }
+  ASSERT_EQ(cache.count(), 3u);
+  EXPECT_EQ(cache[2].x, 5);
+  EXPECT_EQ(cache[2].y, 2);
+  // The sea is no region to trade with; nor are the regions with no port.
+  for (int32_t r : {1, 2, 3}) {
+    map.regions[r].find_sea_connections(cache);
+    EXPECT_TRUE(map.regions[r].sea_connections.empty()) << r;
+  }
+}
+
 TEST_F(REGION_ANALYSIS, SeaConnectionsOnlyFromARegionWithPortAndSea) {
   struct CASE {
     const char* what;
