@@ -14,6 +14,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
+#include "game/campaign/strategy_map/road_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction_stand_in.h"
 #include "game/campaign/world/world.h"

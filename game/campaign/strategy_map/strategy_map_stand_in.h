@@ -164,12 +164,6 @@ class PORT : public STRATEGY_MAP_OBJECT {
   uint32_t saved_settlement = 0;
 };
 
-// The road joining two regions, in its least form: never blocked. The road
-// network replaces it here, under the same name.
-class ROAD {
- public:
-  bool is_blocked() const { return false; }
-};
 
 class WATCHTOWER : public STRATEGY_MAP_OBJECT {
  public:

@@ -35,6 +35,8 @@ void AERIAL_MAP::invalidate_tile(int32_t x, int32_t y, uint32_t layers) {
   invalidated_y = y;
   invalidated_layers = layers;
   ++invalidations;
+}
+
 int32_t AERIAL_MAP::add_trade_path(const std::vector<Point>& points, bool flag) {
   trade_paths.push_back({points, flag});
   return static_cast<int32_t>(trade_paths.size()) - 1;
