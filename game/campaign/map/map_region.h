@@ -348,6 +348,7 @@ struct MAP_REGION {
   // The current religion record becomes the previous one (every region at
   // the start of a cycle).
   void keep_previous_religion() { previous_religion = religion; }
+
   // Sea trade (map_sea_trade.cpp). sea_trade_income: the region's income
   // from sea trade, its chosen routes' incomes plus the shares of the
   // regions trading with it (0 without a settlement). Commit mode (estimate

@@ -22,6 +22,7 @@
 #include "game/campaign/map/map_region.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
+#include "zi_dudi/display/display_image.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/hf_include/dynamic_array.h"
 
@@ -350,6 +351,18 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // indirect of the region's neighbour records; build_coastal_chains
   // (map_coastal_chains.cpp).
   void build_regions(const UNISTRING& image_path);
+  // The stages of build_regions (map_regions_image.cpp). The images are
+  // 888 views (blue, green, red), picture row 0 the top row (tile row
+  // height - 1), at least the map's size; pixels beyond the map are copied
+  // and otherwise ignored. correct_region_image writes into corrected (same
+  // size as source) the picture whose sea colour agrees with the sea level.
+  // assign_regions creates the regions from the corrected picture; false,
+  // with a data error, at a 201st region. build_land_masses groups the land
+  // regions through their neighbour records; false, with a data error, at a
+  // 21st land mass.
+  void correct_region_image(IMAGE_VIEW source, IMAGE_VIEW corrected) const;
+  bool assign_regions(IMAGE_VIEW corrected);
+  bool build_land_masses();
   void build_region_neighbours();
   void find_midpoint_tiles();
   void compute_neighbour_route_costs(int32_t region);
@@ -365,6 +378,16 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void show_all_trade_routes();
   void hide_all_trade_routes();
   void build_coastal_chains();
+  // The chains' stages (map_coastal_chains.cpp): the land regions that
+  // start a chain appended to starts (each once), then the chains built
+  // from them. is_coastal_land: the tile's coastal_land bit, false off the
+  // map.
+  void find_chain_starts(DYNAMIC_ARRAY<int32_t>& starts);
+  void link_coastal_chains(const DYNAMIC_ARRAY<int32_t>& starts);
+  bool is_coastal_land(int32_t x, int32_t y) const;
+  // MAP_REGION::coastal_neighbours of regions[region] on this map (the
+  // region's own answers for the campaign block's map).
+  bool coastal_neighbours_of(int32_t region, DYNAMIC_ARRAY<int32_t>& out) const;
 
   // The campaign editor's operations (map_editing.cpp).
   // check_region_colour: whether a new region of the colour (blue, green,
@@ -484,6 +507,22 @@ UNISTRING map_cache_path(const MAP_IDENTITY& identity);
 // 3, "MAP_REGIONS" 5. They join the program's registry before main runs.
 class VERSION_REGISTRY;
 void world_map_register_versions(VERSION_REGISTRY& registry);
+
+// A region-image pixel's colour kinds: sea colour (red 41, green 140, any
+// blue), settlement dot (white) and port dot (black); pixels are blue,
+// green, red.
+inline bool is_sea_colour(const uint8_t* pixel) { return pixel[2] == 41 && pixel[1] == 140; }
+inline bool is_settlement_dot(const uint8_t* pixel) {
+  return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+}
+inline bool is_port_dot(const uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+
+// The pixel nearest to image pixel (x, y) (column, row from the top) that is
+// no dot and whose sea colour equals want_sea: square rings of radius 1, 2,
+// ... below the larger side, each ring its top row (dy = -r) left to
+// right, then per row between only the left and the right pixel, then its
+// bottom row. The pixel itself when there is none.
+const uint8_t* nearest_region_colour(IMAGE_VIEW image, int32_t x, int32_t y, bool want_sea);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.
