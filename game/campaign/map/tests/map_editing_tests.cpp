@@ -84,6 +84,11 @@ TEST(MapEditing, AssignTileRemovesAndRenumbersRegions) {
   EXPECT_EQ(map.tile(1, 1).region, 4);
   EXPECT_EQ(aerial_map().invalidations, 1);
   EXPECT_FALSE(map.create_region(Point{1, 1}, colour, UNISTRING("Dale"), UNISTRING(""), UNISTRING("")));
+  // Its one tile assigned to it again stays (taking it out first would
+  // remove the region and hand the tile to the next number).
+  EXPECT_TRUE(map.assign_tile(Point{1, 1}, 4, false));
+  EXPECT_EQ(map.region_count, 5u);
+  EXPECT_EQ(map.tile(1, 1).region, 4);
 
   const struct {
     Point at;

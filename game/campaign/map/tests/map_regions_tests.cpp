@@ -11,6 +11,7 @@
 
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/tests/map_image_files.h"
+#include "game/campaign/map/tests/map_invariants.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/tests/sample_game_blocks.h"
@@ -267,6 +268,15 @@ TEST_F(MapRegions, DemoMapGetsItsRegions) {
     }
   }
   destroy_image(corrected);
+
+  // The rest of the full build's steps, then every invariant of a built map.
+  for (MAP_REGION& region : map->used_regions()) region.filter_landing_tiles();
+  map->mark_shore_vertices();
+  map->find_midpoint_tiles();
+  map->build_coastal_chains();
+  std::string faults;
+  for (const std::string& fault : map_invariant_faults(*map)) faults += fault + "\n";
+  EXPECT_EQ(faults, "");
 }
 
 // Dots that find no land beside them: a port dot among sea becomes sea and

@@ -222,7 +222,7 @@ TEST_F(DESCRIPTION_DEMO, SampleBuildsWithPlayersFirstAndTheSlaveFactionLast) {
         {"character", GREEN, "Hakon", 4, 9},  // a spy in an enemy's settlement
         {"character", SLAVE, "Gorm", 11, 5},
         {"settlement", RED, "Kesh", 4, 9},
-        {"settlement", RED, "Ashby", 10, 8},
+        {"settlement", RED, "Ashby", 10, 9},
         {"settlement", BLUE, "Blue Harbour", 6, 3},
         {"village", GREEN, "Marshmere", 20, 10},
         {"village", SLAVE, "Stonebridge", 13, 4},
