@@ -65,7 +65,9 @@ void prepare_once() {
   (void)prepared;
 }
 
-MAP_IDENTITY identity_of(const char* campaign) { return MAP_IDENTITY(UNISTRING(campaign), false, UNISTRING(campaign)); }
+MAP_IDENTITY identity_of(const char* campaign) {
+  return MAP_IDENTITY(UNISTRING(campaign), false, UNISTRING(campaign));
+}
 
 bool build(const char* campaign) {
   WORLD_MAP* map = get_world_map();
@@ -184,7 +186,8 @@ void BM_map_full_build(benchmark::State& state, const char* campaign) {
   state.counters["full_ms"] = full * 1e3;
   state.counters["cache_vs_full"] = full > 0.0 ? cached / full : 0.0;
   state.counters["floods"] = static_cast<double>(floods);
-  state.counters["searches_share"] = full > 0.0 ? static_cast<double>(floods) * mean_flood_seconds() / full : 0.0;
+  state.counters["searches_share"] =
+      full > 0.0 ? static_cast<double>(floods) * mean_flood_seconds() / full : 0.0;
   report_steps(state, campaign);
 }
 
@@ -203,5 +206,9 @@ void BM_map_cache_read(benchmark::State& state, const char* campaign) {
 
 BENCHMARK_CAPTURE(BM_map_full_build, sample, "imperial_campaign")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_map_cache_read, sample, "imperial_campaign")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_map_full_build, generated_512, "generated")->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_CAPTURE(BM_map_cache_read, generated_512, "generated")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_map_full_build, generated_512, "generated")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK_CAPTURE(BM_map_cache_read, generated_512, "generated")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -15,7 +15,8 @@ namespace {
 
 struct GENERATOR {
   uint64_t state;
-  explicit GENERATOR(uint32_t seed) : state(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xD1B54A32D192ED03ull)) {
+  explicit GENERATOR(uint32_t seed)
+      : state(0x9E3779B97F4A7C15ull ^ (uint64_t(seed) * 0xD1B54A32D192ED03ull)) {
     if (state == 0) state = 1;
   }
   uint32_t next() {
@@ -286,7 +287,8 @@ bool map_generate(uint32_t seed, int32_t width, int32_t height, MAP_GENERATED& o
   }
   GRID dotted(width, height, 0);
   auto plain = [&](int32_t x, int32_t y, int32_t k) {
-    if (!land.inside(x, y) || land.at(x, y) == 0 || region.at(x, y) != k || dotted.at(x, y) != 0) return false;
+    if (!land.inside(x, y) || land.at(x, y) == 0 || region.at(x, y) != k || dotted.at(x, y) != 0)
+      return false;
     const char g = painting.layers[MAP_LAYER_GROUND_TYPES][row_of(y)][size_t(x)];
     return g != '^' && g != 'n' && g != 'F';
   };
@@ -371,7 +373,9 @@ bool map_generate(uint32_t seed, int32_t width, int32_t height, MAP_GENERATED& o
   // The regions database and its names.
   out.names.clear();
   std::string& text = out.regions_text;
-  text = "; Generated regions: name, settlement, owner, rebels, colour (red green blue), resources, two numbers.\n";
+  text =
+      "; Generated regions: name, settlement, owner, rebels, colour (red green blue), resources, two "
+      "numbers.\n";
   for (int32_t k = 0; k < land_regions; ++k) {
     const COLOUR colour = region_colour(k);
     const std::string name = number_name("Region", k + 1);
@@ -379,15 +383,15 @@ bool map_generate(uint32_t seed, int32_t width, int32_t height, MAP_GENERATED& o
     out.names.push_back(name);
     out.names.push_back(town);
     text += "\n" + name + "\n\t" + town + "\n\t" + out.owner + "\n\t" + out.rebels + "\n\t" +
-            std::to_string(colour.red) + " " + std::to_string(colour.green) + " " + std::to_string(colour.blue) +
-            "\n\tnone\n\t1\n\t1\n";
+            std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
+            std::to_string(colour.blue) + "\n\tnone\n\t1\n\t1\n";
   }
   out.land_regions = land_regions;
   return true;
 }
 
-bool map_generated_write(const MAP_GENERATED& map, const std::string& folder, const std::string& campaign_name,
-                         std::string& error) {
+bool map_generated_write(const MAP_GENERATED& map, const std::string& folder,
+                         const std::string& campaign_name, std::string& error) {
   if (!map_painting_write(map.painting, folder, error)) return false;
   if (!map_picture_write(map.regions, folder + "/map_regions.tga")) {
     error = "map_regions.tga";

@@ -488,7 +488,9 @@ int make_map_run(int argc, const char* const* argv) {
     return make_generated_map(argc, argv);
   }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_map <source.txt> <folder>\nusage: make_map --generate SEED WIDTH HEIGHT FOLDER [NAME]\n");
+    std::fprintf(stderr,
+                 "usage: make_map <source.txt> <folder>\nusage: make_map --generate SEED WIDTH HEIGHT FOLDER "
+                 "[NAME]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

@@ -41,9 +41,9 @@ TERRAIN_FILES terrain_files(const MAP_IDENTITY& identity) {
 // "descr_beliefs.txt" is not read by the build, but a campaign that keeps its
 // own still gets its own cache.
 constexpr const char* MAP_SOURCE_FILES[] = {
-    "descr_terrain.txt",    "map_heights.tga",      "map_heights.hgt",   "map_roughness.tga",
-    "map_climates.tga",     "map_ground_types.tga", "map_features.tga",  "map_trade_routes.tga",
-    "descr_beliefs.txt",    "descr_regions.txt",    "map_regions.tga",
+    "descr_terrain.txt", "map_heights.tga",      "map_heights.hgt",  "map_roughness.tga",
+    "map_climates.tga",  "map_ground_types.tga", "map_features.tga", "map_trade_routes.tga",
+    "descr_beliefs.txt", "descr_regions.txt",    "map_regions.tga",
 };
 
 // On disk only (the mounted packs are not consulted for this test).

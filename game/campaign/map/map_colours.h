@@ -12,7 +12,9 @@
 
 struct BGR {
   uint8_t blue, green, red;
-  bool matches(const uint8_t* pixel) const { return pixel[0] == blue && pixel[1] == green && pixel[2] == red; }
+  bool matches(const uint8_t* pixel) const {
+    return pixel[0] == blue && pixel[1] == green && pixel[2] == red;
+  }
 };
 
 constexpr BGR rgb(uint8_t red, uint8_t green, uint8_t blue) { return BGR{blue, green, red}; }

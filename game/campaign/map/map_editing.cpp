@@ -52,7 +52,8 @@ bool write_picture(const UNISTRING& path, int32_t columns, int32_t rows, COLOUR_
   if (image == nullptr) return false;
   for (int32_t row = 0; row < rows; ++row) {
     for (int32_t column = 0; column < columns; ++column) {
-      image->set_pixel(static_cast<uint32_t>(column), static_cast<uint32_t>(row), colour_at(column, rows - 1 - row));
+      image->set_pixel(static_cast<uint32_t>(column), static_cast<uint32_t>(row),
+                       colour_at(column, rows - 1 - row));
     }
   }
   UNISTRING name = path;
@@ -102,14 +103,16 @@ bool WORLD_MAP::create_region(Point p, const uint8_t colour[3], const UNISTRING&
   region.name.assign(unistring_to_narrow(name));
   region.legion_name.assign(unistring_to_narrow(legion_name));
   region.settlement_name.assign(unistring_to_narrow(settlement_name));
-  region.legion =
-      region.legion_name.is_empty() ? nullptr : LEGION_DESCRIPTION::find_or_create(region.legion_name.text(), nullptr);
+  region.legion = region.legion_name.is_empty()
+                      ? nullptr
+                      : LEGION_DESCRIPTION::find_or_create(region.legion_name.text(), nullptr);
   return assign_tile(p, static_cast<int32_t>(n), true);
 }
 
 bool WORLD_MAP::assign_tile(Point p, int32_t region, bool refresh) {
   if (!tile_inside(p.x, p.y) || tiles == nullptr) return false;
-  if (region < 0 || static_cast<uint32_t>(region) > region_count || region >= static_cast<int32_t>(MAP_MAX_REGIONS))
+  if (region < 0 || static_cast<uint32_t>(region) > region_count ||
+      region >= static_cast<int32_t>(MAP_MAX_REGIONS))
     return false;
   if (is_sea_tile(p.x, p.y) != (regions[region].is_sea != 0)) return false;
   TILE& moved = tile(p.x, p.y);
@@ -229,7 +232,8 @@ void WORLD_MAP::smooth_coast() {
           if (x != column || y != row) outer += h;
         }
       }
-      if (above && below) changes.push_back(CHANGE{column, row, (2.0f * outer + 9.0f * vertex(column, row).height) / 25.0f});
+      if (above && below)
+        changes.push_back(CHANGE{column, row, (2.0f * outer + 9.0f * vertex(column, row).height) / 25.0f});
     }
   }
   for (const CHANGE& change : changes) set_vertex_height(change.column, change.row, change.height);
@@ -365,7 +369,9 @@ bool WORLD_MAP::any_in_block(int32_t x, int32_t y, int32_t radius, bool (*test)(
 namespace {
 
 bool has_volcano(const TILE& tile) { return tile.volcano != 0; }
-bool has_river_or_ford_or_volcano(const TILE& tile) { return tile.river != 0 || tile.ford != 0 || tile.volcano != 0; }
+bool has_river_or_ford_or_volcano(const TILE& tile) {
+  return tile.river != 0 || tile.ford != 0 || tile.volcano != 0;
+}
 bool has_river_or_ford(const TILE& tile) { return tile.river != 0 || tile.ford != 0; }
 
 }  // namespace
@@ -494,7 +500,8 @@ bool WORLD_MAP::can_place_river(bool place, int32_t x, int32_t y) const {
   const TILE& centre = tile(x, y);
   if (place && (centre.is_sea() || river_would_loop(x, y))) return false;
   if (any_in_block(x, y, 1, has_volcano)) return false;
-  if (is_mountain_or_hill(centre) || centre.coast_code == CLIFF_CODE || centre.river_source != 0 || centre.ford != 0)
+  if (is_mountain_or_hill(centre) || centre.coast_code == CLIFF_CODE || centre.river_source != 0 ||
+      centre.ford != 0)
     return false;
   if (place == (centre.river != 0)) return false;
   Point joined[4];

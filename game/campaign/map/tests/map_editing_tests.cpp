@@ -57,13 +57,13 @@ TEST(MapEditing, RegionColourCodes) {
     Point at;
     int32_t code;
   } cases[] = {
-      {{9, 8, 7}, {2, 0}, 5},    {{9, 8, 7}, {0, 0}, 4},      {{255, 255, 255}, {2, 0}, 2},
-      {{0, 0, 0}, {2, 0}, 1},    {{200, 140, 41}, {2, 0}, 3}, {{200, 140, 41}, {0, 0}, 0},
-      {{1, 2, 3}, {0, 1}, 4},    {{1, 2, 3}, {1, 0}, 0},      {{7, 140, 41}, {1, 1}, 0},
+      {{9, 8, 7}, {2, 0}, 5}, {{9, 8, 7}, {0, 0}, 4},      {{255, 255, 255}, {2, 0}, 2},
+      {{0, 0, 0}, {2, 0}, 1}, {{200, 140, 41}, {2, 0}, 3}, {{200, 140, 41}, {0, 0}, 0},
+      {{1, 2, 3}, {0, 1}, 4}, {{1, 2, 3}, {1, 0}, 0},      {{7, 140, 41}, {1, 1}, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << int(c.colour[0]) << "," << int(c.colour[1]) << "," << int(c.colour[2]) << " at "
-                                      << c.at.x << "," << c.at.y);
+    SCOPED_TRACE(::testing::Message() << int(c.colour[0]) << "," << int(c.colour[1]) << ","
+                                      << int(c.colour[2]) << " at " << c.at.x << "," << c.at.y);
     EXPECT_EQ(map.check_region_colour(c.colour, c.at), c.code);
   }
 }
@@ -77,7 +77,8 @@ TEST(MapEditing, AssignTileRemovesAndRenumbersRegions) {
   draw(map, {"~abc", "~abc"});
   campaign_map_display_reset();
   const uint8_t colour[3] = {1, 2, 3};
-  ASSERT_TRUE(map.create_region(Point{1, 1}, colour, UNISTRING("Dale"), UNISTRING("Dale Town"), UNISTRING("")));
+  ASSERT_TRUE(
+      map.create_region(Point{1, 1}, colour, UNISTRING("Dale"), UNISTRING("Dale Town"), UNISTRING("")));
   ASSERT_EQ(map.region_count, 5u);
   EXPECT_TRUE(map.regions[4].name.equals_text("Dale"));
   EXPECT_EQ(map.regions[4].index, 4);
@@ -193,13 +194,26 @@ TEST(MapEditing, FeaturePlacementTests) {
     for (int32_t x = 0; x < 9; ++x) {
       TILE& t = map.tile(x, y);
       switch (rows[static_cast<size_t>(8 - y)][static_cast<size_t>(x)]) {
-        case 'S': t.river_source = 1; break;
-        case 'r': t.river = 1; break;
-        case 'F': t.river = t.ford = 1; break;
-        case 'V': t.volcano = 1; break;
-        case 'C': t.coast_code = 1; break;
-        case 'M': t.model_id = TILE_MODEL_MOUNTAIN_FIRST; break;
-        default: break;
+        case 'S':
+          t.river_source = 1;
+          break;
+        case 'r':
+          t.river = 1;
+          break;
+        case 'F':
+          t.river = t.ford = 1;
+          break;
+        case 'V':
+          t.volcano = 1;
+          break;
+        case 'C':
+          t.coast_code = 1;
+          break;
+        case 'M':
+          t.model_id = TILE_MODEL_MOUNTAIN_FIRST;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -210,44 +224,55 @@ TEST(MapEditing, FeaturePlacementTests) {
     int32_t x, y;
     bool allowed;
   } cases[] = {
-      {SOURCE, true, 5, 7, true},    // open land
-      {SOURCE, true, 2, 7, false},   // the river beside
-      {SOURCE, true, 5, 1, false},   // on a mountain
-      {SOURCE, true, 0, 4, false},   // sea
-      {SOURCE, false, 1, 7, false},  // the river runs from it
-      {SOURCE, false, 7, 6, true},   // a lone source
-      {RIVER, true, 4, 5, true},     // beside the bend
-      {RIVER, true, 2, 6, false},    // closes a loop through (1, 5) .. (2, 5)
-      {RIVER, true, 6, 7, false},    // no river beside
-      {RIVER, true, 3, 1, false},    // already a river
-      {RIVER, false, 3, 1, true},    // the river's end
-      {RIVER, false, 3, 4, false},   // the part below would keep no source
-      {FORD, true, 3, 5, false},     // a bend: one river to the left, one below
-      {FORD, true, 3, 4, true},      // straight through
-      {FORD, false, 3, 3, true},
-      {FORD, false, 3, 2, false},    // no ford to remove
-      {VOLCANO, true, 5, 6, true},   // clear ground, its 5 x 5 block on the map
-      {VOLCANO, true, 1, 2, false},  // two tiles from the edge is not enough
-      {VOLCANO, true, 5, 4, false},  // another volcano within two tiles
-      {CLIFF, true, 1, 2, true},     // on the coast
-      {CLIFF, true, 5, 5, false},    // no sea beside
-      {CLIFF, false, 1, 1, true},
-      {ERASE, true, 1, 1, true},     // the cliff
-      {ERASE, true, 3, 3, true},     // the ford
-      {ERASE, true, 6, 3, true},     // the volcano
-      {ERASE, true, 5, 5, false},    // nothing there
-      {ERASE, true, 9, 9, false},    // off the map
+      {SOURCE, true, 5, 7, true},                                // open land
+      {SOURCE, true, 2, 7, false},                               // the river beside
+      {SOURCE, true, 5, 1, false},                               // on a mountain
+      {SOURCE, true, 0, 4, false},                               // sea
+      {SOURCE, false, 1, 7, false},                              // the river runs from it
+      {SOURCE, false, 7, 6, true},                               // a lone source
+      {RIVER, true, 4, 5, true},                                 // beside the bend
+      {RIVER, true, 2, 6, false},                                // closes a loop through (1, 5) .. (2, 5)
+      {RIVER, true, 6, 7, false},                                // no river beside
+      {RIVER, true, 3, 1, false},                                // already a river
+      {RIVER, false, 3, 1, true},                                // the river's end
+      {RIVER, false, 3, 4, false},                               // the part below would keep no source
+      {FORD, true, 3, 5, false},                                 // a bend: one river to the left, one below
+      {FORD, true, 3, 4, true},                                  // straight through
+      {FORD, false, 3, 3, true},    {FORD, false, 3, 2, false},  // no ford to remove
+      {VOLCANO, true, 5, 6, true},                               // clear ground, its 5 x 5 block on the map
+      {VOLCANO, true, 1, 2, false},                              // two tiles from the edge is not enough
+      {VOLCANO, true, 5, 4, false},                              // another volcano within two tiles
+      {CLIFF, true, 1, 2, true},                                 // on the coast
+      {CLIFF, true, 5, 5, false},                                // no sea beside
+      {CLIFF, false, 1, 1, true},   {ERASE, true, 1, 1, true},   // the cliff
+      {ERASE, true, 3, 3, true},                                 // the ford
+      {ERASE, true, 6, 3, true},                                 // the volcano
+      {ERASE, true, 5, 5, false},                                // nothing there
+      {ERASE, true, 9, 9, false},                                // off the map
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " place " << c.place << " at " << c.x << "," << c.y);
+    SCOPED_TRACE(::testing::Message()
+                 << "kind " << c.kind << " place " << c.place << " at " << c.x << "," << c.y);
     bool allowed = false;
     switch (c.kind) {
-      case SOURCE: allowed = map.can_place_river_source(c.place, c.x, c.y); break;
-      case RIVER: allowed = map.can_place_river(c.place, c.x, c.y); break;
-      case FORD: allowed = map.can_place_ford(c.place, c.x, c.y); break;
-      case VOLCANO: allowed = map.can_place_volcano(c.x, c.y); break;
-      case CLIFF: allowed = map.can_place_cliff(c.place, c.x, c.y); break;
-      case ERASE: allowed = map.can_erase_feature(c.x, c.y); break;
+      case SOURCE:
+        allowed = map.can_place_river_source(c.place, c.x, c.y);
+        break;
+      case RIVER:
+        allowed = map.can_place_river(c.place, c.x, c.y);
+        break;
+      case FORD:
+        allowed = map.can_place_ford(c.place, c.x, c.y);
+        break;
+      case VOLCANO:
+        allowed = map.can_place_volcano(c.x, c.y);
+        break;
+      case CLIFF:
+        allowed = map.can_place_cliff(c.place, c.x, c.y);
+        break;
+      case ERASE:
+        allowed = map.can_erase_feature(c.x, c.y);
+        break;
     }
     EXPECT_EQ(allowed, c.allowed);
   }
@@ -314,7 +339,8 @@ TEST(MapEditing, ShoreAtHeightZero) {
     int32_t column, row;
     uint8_t shore;
   } cases[] = {{0, 1, 1}, {1, 0, 1}, {1, 2, 1}, {1, 1, 1}, {2, 1, 0}, {4, 2, 0}};
-  for (const auto& c : cases) EXPECT_EQ(map.vertex(c.column, c.row).shore, c.shore) << c.column << "," << c.row;
+  for (const auto& c : cases)
+    EXPECT_EQ(map.vertex(c.column, c.row).shore, c.shore) << c.column << "," << c.row;
 }
 
 }  // namespace

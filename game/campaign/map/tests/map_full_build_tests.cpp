@@ -8,6 +8,7 @@
 #include "game/campaign/map/tests/map_invariants.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
+#include "game/db/campaign/religion.h"
 #include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
 #include "game/util/text/data_error.h"
@@ -118,9 +119,14 @@ TEST_F(FullBuild, CacheReadGivesTheBuiltMap) {
   map->fords.clear();
   const std::string built = map_dump(*map);
   const std::string bytes = read_test_file(cache.string());
+  const RELIGION_TALLY tally = religion_tally();
 
   ASSERT_TRUE(build()) << data_error_text();
   EXPECT_EQ(map_dump(*map), built);
+  // The belief tally the regions are counted into, as the full build left it.
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(religion_tally().counts[i], tally.counts[i]) << i;
+  EXPECT_EQ(religion_tally().total, tally.total);
+  EXPECT_EQ(religion_tally().majority, tally.majority);
   EXPECT_EQ(faults_text(*map), "");
   fs::remove(cache);
   ASSERT_TRUE(map->write_map_cache(UNISTRING("data/world/maps/base/map.rwm")));
@@ -174,7 +180,8 @@ TEST_F(FullBuild, AnUnbuildableSizeStopsTheBuild) {
   folder.write_text("data/world/maps/campaign/imperial_campaign/descr_terrain.txt",
                     "dimensions\n{\n\twidth -4\n\theight 16\n}\n");
   EXPECT_FALSE(build());
-  EXPECT_STREQ(data_error_text(), "Generic Error:\n\nThe campaign map's size -4 x 16 is outside 1 to 2048 tiles a side\n");
+  EXPECT_STREQ(data_error_text(),
+               "Generic Error:\n\nThe campaign map's size -4 x 16 is outside 1 to 2048 tiles a side\n");
   EXPECT_EQ(map->region_count, 0u);
   EXPECT_FALSE(map->has_grids());
 }
@@ -214,8 +221,9 @@ TEST_F(FullBuild, EditorSaveThenRebuildGivesTheSameMap) {
   folder.write_text("data/world/maps/campaign/imperial_campaign/map.rwm", "stale");
   ASSERT_TRUE(map->save_map_folder(identity)) << data_error_text();
   EXPECT_FALSE(data_error_reported()) << data_error_text();
-  for (const char* name : {"map_features.tga", "map_climates.tga", "map_ground_types.tga", "descr_terrain.txt",
-                           "map_heights.tga", "map_heights.hgt", "map_trade_routes.tga", "map_roughness.tga"}) {
+  for (const char* name :
+       {"map_features.tga", "map_climates.tga", "map_ground_types.tga", "descr_terrain.txt",
+        "map_heights.tga", "map_heights.hgt", "map_trade_routes.tga", "map_roughness.tga"}) {
     EXPECT_TRUE(fs::exists(maps() / "campaign/imperial_campaign" / name)) << name;
   }
   EXPECT_EQ(map_dump(*map), before);

@@ -38,9 +38,11 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
         continue;
       }
       ++listings[static_cast<size_t>(index)];
-      if (map.tiles[index].region != r) fault("region " + std::to_string(r) + " lists tile " + at(index, map) + " of another region");
+      if (map.tiles[index].region != r)
+        fault("region " + std::to_string(r) + " lists tile " + at(index, map) + " of another region");
     }
-    if (map.regions[r].index != r) fault("region " + std::to_string(r) + " has index " + std::to_string(map.regions[r].index));
+    if (map.regions[r].index != r)
+      fault("region " + std::to_string(r) + " has index " + std::to_string(map.regions[r].index));
   }
   for (int32_t i = 0; i < tile_count; ++i) {
     const TILE& tile = map.tiles[i];
@@ -50,7 +52,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
     }
     if (listings[static_cast<size_t>(i)] != 1)
       fault("tile " + at(i, map) + " listed " + std::to_string(listings[static_cast<size_t>(i)]) + " times");
-    if (tile.is_sea() != (map.regions[tile.region].is_sea != 0)) fault("tile " + at(i, map) + " and its region differ on sea");
+    if (tile.is_sea() != (map.regions[tile.region].is_sea != 0))
+      fault("tile " + at(i, map) + " and its region differ on sea");
   }
   if (!faults.empty()) return faults;
 
@@ -82,7 +85,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
   }
   for (int32_t i = 0; i < tile_count; ++i) {
     const TILE& tile = map.tiles[i];
-    const uint8_t has = static_cast<uint8_t>(tile.region_border | tile.coastal_land << 1 | tile.coastal_sea << 2);
+    const uint8_t has =
+        static_cast<uint8_t>(tile.region_border | tile.coastal_land << 1 | tile.coastal_sea << 2);
     if (has != bits[static_cast<size_t>(i)])
       fault("tile " + at(i, map) + " border bits " + std::to_string(has) + ", expected " +
             std::to_string(bits[static_cast<size_t>(i)]));
@@ -91,7 +95,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
     const MAP_REGION& region = map.regions[r];
     std::set<int32_t> recorded;
     for (const REGION_NEIGHBOUR& record : region.neighbours) {
-      const std::string which = "region " + std::to_string(r) + "'s record of " + std::to_string(record.index);
+      const std::string which =
+          "region " + std::to_string(r) + "'s record of " + std::to_string(record.index);
       if (record.index < 0 || record.index >= regions || record.index == r) {
         fault(which + " is out of range");
         continue;
@@ -115,7 +120,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
     }
     for (const auto& pair : touching) {
       if (pair.first == r && !recorded.count(pair.second))
-        fault("region " + std::to_string(r) + " touches " + std::to_string(pair.second) + " without a record");
+        fault("region " + std::to_string(r) + " touches " + std::to_string(pair.second) +
+              " without a record");
     }
   }
 
@@ -140,7 +146,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
       for (int32_t listed : map.land_masses[m].regions) {
         if (listed != r) continue;
         ++masses;
-        if (region.land_mass != &map.land_masses[m]) fault(which + " is listed in a land mass it does not point to");
+        if (region.land_mass != &map.land_masses[m])
+          fault(which + " is listed in a land mass it does not point to");
       }
     }
     if (masses != (region.is_sea ? 0 : 1)) fault(which + " is in " + std::to_string(masses) + " land masses");
@@ -161,7 +168,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
       if (x == 0 || y == 0 || x == map.width - 1 || y == map.height - 1) edge.push_back(index);
       if (map.tiles[index].ground_type >= 0 && map.tiles[index].ground_type <= 2) fertile.push_back(index);
     }
-    if (std::vector<int32_t>(region.edge_tiles.begin(), region.edge_tiles.end()) != edge) fault(which + "'s edge tiles differ");
+    if (std::vector<int32_t>(region.edge_tiles.begin(), region.edge_tiles.end()) != edge)
+      fault(which + "'s edge tiles differ");
     if (std::vector<int32_t>(region.fertile_tiles.begin(), region.fertile_tiles.end()) != fertile)
       fault(which + "'s fertile tiles differ");
     for (const COAST_TILE& entry : region.coast_tiles) {
@@ -173,7 +181,8 @@ std::vector<std::string> map_invariant_faults(const WORLD_MAP& map) {
       }
     }
     for (int32_t index : region.coast_end_tiles) {
-      if (index < 0 || index >= tile_count || !map.tiles[index].is_sea()) fault(which + " has a coast end off the sea");
+      if (index < 0 || index >= tile_count || !map.tiles[index].is_sea())
+        fault(which + " has a coast end off the sea");
     }
   }
   return faults;

@@ -22,4 +22,3 @@
 class WORLD_MAP;
 
 std::vector<std::string> map_invariant_faults(const WORLD_MAP& map);
-

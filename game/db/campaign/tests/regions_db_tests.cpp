@@ -89,7 +89,7 @@ TEST_F(RegionsDb, SampleBuildsThePaintedMap) {
     Point settlement, port;
     uint32_t tiles;
   } cases[] = {
-      {"Red_Hills", {4, 9}, {4, 13}, 41},  {"Ash_Downs", {10, 9}, {13, 13}, 44},
+      {"Red_Hills", {4, 9}, {4, 13}, 41},    {"Ash_Downs", {10, 9}, {13, 13}, 44},
       {"Fen_Marsh", {20, 10}, {20, 12}, 12}, {"Blue_Vale", {6, 3}, {4, 2}, 40},
       {"Stone_Ford", {13, 4}, {11, 2}, 47},
   };
