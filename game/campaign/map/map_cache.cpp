@@ -364,7 +364,13 @@ bool MAP_REGION::read_map_cache(INPUT_STREAM& file) {
     display_name = shown != nullptr ? *shown : UNISTRING();
   }
   if (!legion_name.read(file)) return false;
-  legion = legion_name.is_empty() ? nullptr : LEGION_DESCRIPTION::find_or_create(legion_name.text(), nullptr);
+  // A legion new to the registry gets its shown name from the campaign's
+  // name table, as the full build's regions give it.
+  legion = nullptr;
+  if (!legion_name.is_empty()) {
+    const UNISTRING* shown = regions_db().localised_text(legion_name);
+    legion = LEGION_DESCRIPTION::find_or_create_with_text(legion_name.text(), shown ? *shown : UNISTRING(""));
+  }
   if (!settlement_name.read(file)) return false;
   if (!settlement_name.is_empty()) {
     const UNISTRING* shown = regions_db().localised_text(settlement_name);

@@ -8,6 +8,7 @@
 #include "game/campaign/map/tests/map_invariants.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
+#include "game/db/campaign/legions.h"
 #include "game/db/campaign/religion.h"
 #include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/shell/tests/shell_test_folder.h"
@@ -121,7 +122,12 @@ TEST_F(FullBuild, CacheReadGivesTheBuiltMap) {
   const std::string bytes = read_test_file(cache.string());
   const RELIGION_TALLY tally = religion_tally();
 
+  // A loaded game starts without legions: the cache read makes them again
+  // with their shown names.
+  legion_registry_clear();
   ASSERT_TRUE(build()) << data_error_text();
+  ASSERT_NE(map->regions[1].legion, nullptr);
+  EXPECT_EQ(std::string(unistring_to_narrow(map->regions[1].legion->display_text)), "The Red Legion");
   EXPECT_EQ(map_dump(*map), built);
   // The belief tally the regions are counted into, as the full build left it.
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(religion_tally().counts[i], tally.counts[i]) << i;
