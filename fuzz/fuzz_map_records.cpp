@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 7:
       if (map.read(stream)) {
-        map.resolve_pointers();
+        map.resolve_saved_roads();
         map.write(out);
       }
       break;

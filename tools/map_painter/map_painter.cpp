@@ -183,7 +183,9 @@ bool write_bytes(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-bool write_picture(const MAP_PICTURE& picture, const std::string& path) {
+}  // namespace
+
+bool map_picture_write(const MAP_PICTURE& picture, const std::string& path) {
   IMAGE* image = create_image(static_cast<uint32_t>(picture.width), static_cast<uint32_t>(picture.height),
                               PIXEL_FORMAT_888);
   if (image == nullptr) return false;
@@ -199,8 +201,6 @@ bool write_picture(const MAP_PICTURE& picture, const std::string& path) {
   destroy_image(image);
   return saved;
 }
-
-}  // namespace
 
 bool map_painting_parse(const std::string& text, MAP_PAINTING& painting, std::string& error) {
   painting = MAP_PAINTING();
@@ -437,7 +437,7 @@ bool map_painting_write(const MAP_PAINTING& painting, const std::string& folder,
   }
   for (const auto& picture : pictures) {
     if (picture.make == map_painting_regions && painting.layers[MAP_LAYER_REGIONS].empty()) continue;
-    if (!write_picture(picture.make(painting), folder + "/" + picture.name)) return fail(picture.name);
+    if (!map_picture_write(picture.make(painting), folder + "/" + picture.name)) return fail(picture.name);
   }
   if (painting.write_hgt && !write_bytes(folder + "/map_heights.hgt", map_painting_hgt(painting))) {
     return fail("map_heights.hgt");
@@ -445,9 +445,52 @@ bool map_painting_write(const MAP_PAINTING& painting, const std::string& folder,
   return true;
 }
 
+namespace {
+
+int make_generated_map(int argc, const char* const* argv) {
+  const auto number = [](const char* text, auto& value) {
+    const char* end = text + std::strlen(text);
+    const auto result = std::from_chars(text, end, value);
+    return result.ec == std::errc() && result.ptr == end;
+  };
+  uint32_t seed = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  if (!number(argv[2], seed) || !number(argv[3], width) || !number(argv[4], height)) {
+    std::fprintf(stderr, "make_map: SEED, WIDTH and HEIGHT must be whole numbers\n");
+    return 2;
+  }
+  MAP_GENERATED map;
+  std::string error;
+  if (!map_generate(seed, width, height, map, error)) {
+    std::fprintf(stderr, "make_map: %s\n", error.c_str());
+    return 1;
+  }
+  const std::filesystem::path folder(argv[5]);
+  const std::string name = argc == 7 ? argv[6] : folder.filename().string();
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  if (!map_generated_write(map, folder.string(), name, error)) {
+    std::fprintf(stderr, "make_map: cannot write %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int make_map_run(int argc, const char* const* argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--generate") {
+    if (argc != 6 && argc != 7) {
+      std::fprintf(stderr, "usage: make_map --generate SEED WIDTH HEIGHT FOLDER [NAME]\n");
+      return 2;
+    }
+    return make_generated_map(argc, argv);
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "usage: make_map <source.txt> <folder>\n");
+    std::fprintf(stderr,
+                 "usage: make_map <source.txt> <folder>\nusage: make_map --generate SEED WIDTH HEIGHT FOLDER "
+                 "[NAME]\n");
     return 2;
   }
   std::ifstream in(argv[1], std::ios::binary);

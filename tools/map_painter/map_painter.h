@@ -116,6 +116,51 @@ std::string map_painting_hgt(const MAP_PAINTING& painting);
 // False with the file named in error when one cannot be written.
 bool map_painting_write(const MAP_PAINTING& painting, const std::string& folder, std::string& error);
 
+// Writes the picture as a 24-bit bottom-up TGA; false when it cannot.
+bool map_picture_write(const MAP_PICTURE& picture, const std::string& path);
+
+// A map made from a seed (map_generator.cpp), the same for the same seed and
+// size: land from value noise inside two tiles of sea (the six largest
+// islands of 9 tiles or more kept), rising with the distance from the coast
+// ("1" to "9"), sea deepening away from it; about 0.3 x sqrt(width x
+// height) land regions (at most 190, nearest-seed cells) each with a
+// settlement dot and, on the coast, a port dot where a tile's four
+// neighbours are its own region's plain land (or sea beside a port); seas
+// in four quarters of different blue (two halves below 32 tiles a side);
+// high and low mountains, hills, forest and swamp; rivers from a source
+// straight to the sea; the height file. Regions "Region_001".. with
+// settlements "Town_001".., owned by owner with rebels of type rebels.
+//
+// MAP_GENERATED fields, in order:
+//   painting      every layer but the regions, which no layer alphabet can
+//                 hold for this many regions
+//   regions       the regions picture with its dots, top row first
+//   regions_text  "descr_regions.txt"
+//   names         the keys of the name table (regions and settlements)
+//   owner, rebels the default owner and rebel type every region names
+//   land_regions  land regions made
+struct MAP_GENERATED {
+  MAP_PAINTING painting;
+  MAP_PICTURE regions;
+  std::string regions_text;
+  std::vector<std::string> names;
+  std::string owner = "red_house";
+  std::string rebels = "brigands";
+  int32_t land_regions = 0;
+};
+// False with error for a side outside 16 to 2048 or a seed that leaves no
+// land.
+bool map_generate(uint32_t seed, int32_t width, int32_t height, MAP_GENERATED& out, std::string& error);
+// Writes the painting's files, "map_regions.tga", "descr_regions.txt",
+// "<campaign_name>_regions_and_settlement_names.txt" (UTF-16, key tab
+// text) and "descr_regions_and_settlement_name_lookup.txt" into the folder
+// (which must exist). False with the file named in error.
+bool map_generated_write(const MAP_GENERATED& map, const std::string& folder, const std::string& campaign_name,
+                         std::string& error);
+
 // make_map <source.txt> <folder>: parses the source and writes the folder
-// (made when missing). 0 done, 1 bad source or failed write, 2 usage.
+// (made when missing). make_map --generate SEED WIDTH HEIGHT FOLDER [NAME]:
+// the generated map of the seed into the folder, its name table for the
+// campaign NAME (the folder's last part when not given). 0 done, 1 bad
+// source, bad size or failed write, 2 usage.
 int make_map_run(int argc, const char* const* argv);

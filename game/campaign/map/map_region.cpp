@@ -48,8 +48,8 @@ void MAP_REGION::clear() {
   port_allowed = false;
   port_site = false;
   objects.clear();
-  saved_settlement = 0;
-  saved_armies.clear();
+  saved_road = 0;
+  saved_neighbour_roads.clear();
 }
 
 void MAP_REGION::assign(const MAP_REGION& other) {
@@ -117,6 +117,6 @@ void MAP_REGION::assign(const MAP_REGION& other) {
   port_allowed = other.port_allowed;
   port_site = other.port_site;
   objects = other.objects;
-  saved_settlement = other.saved_settlement;
-  saved_armies = other.saved_armies;
+  saved_road = other.saved_road;
+  saved_neighbour_roads = other.saved_neighbour_roads;
 }

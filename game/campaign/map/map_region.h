@@ -54,8 +54,9 @@
 //   port_allowed      the region may hold a port building
 //   port_site         the map gives the region a port position
 //   objects           map objects placed in the region (not owned)
-//   saved_settlement, saved_armies  save ids read from a save, until
-//                     WORLD_MAP::resolve_pointers links them
+//   saved_road, saved_neighbour_roads  road save ids read from a save (the
+//                     region's, one per neighbour record, 0 none) until
+//                     WORLD_MAP::resolve_saved_roads links them
 // Main thread only.
 #pragma once
 
@@ -72,6 +73,7 @@ class ARMY;
 class CHARACTER;
 class FACTION;
 class FORT;
+class INPUT_STREAM;
 class LANDMARK;
 class LEGION_DESCRIPTION;
 class MERCENARY_POOL;
@@ -79,6 +81,7 @@ class PORT;
 class RESOURCE;
 class ROAD;
 class SETTLEMENT;
+class SETTLEMENT_CAPABILITIES;
 class STRATEGY_MAP_OBJECT;
 class WATCHTOWER;
 struct EVENT_DETAILS;
@@ -106,13 +109,21 @@ struct FIXED_BIT_SET {
 };
 
 struct REGION_NEIGHBOUR {
-  // The crossing tiles of the border: filled by the build's route work
-  // (map_sea_trade.cpp).
+  // The crossing tiles of the border: appended with every border tile the
+  // strategy map does not block that has an open tile of the neighbour
+  // region beside it (map_sea_trade.cpp).
   void collect_crossing_tiles();
   // Cover tiles along the border for the owner region's armies, and the
   // forest among them (map_cover_tiles.cpp).
   void choose_cover_tiles(int32_t owner_region);
   void collect_cover_forest();
+  // One neighbour block of the map cache (map_cache.cpp) into this new
+  // record; the saved road slot is skipped, so road stays null. False when
+  // the file ends first or a list counts more entries than bytes are left.
+  bool read_map_cache(INPUT_STREAM& file);
+  // Appends the tile to border_tiles unless it is there; answers its
+  // position in the list, counted from 1.
+  uint32_t add_border_tile(int32_t tile);
 
   MAP_REGION* region = nullptr;
   int32_t index = -1;
@@ -133,6 +144,11 @@ struct COASTAL_TILE_COST {
 };
 
 struct SEA_CONNECTION {
+  // One sea-connection block of the map cache into this new record
+  // (sea_region, display_path and display_id keep their new values); false
+  // as for a neighbour block.
+  bool read_map_cache(INPUT_STREAM& file);
+
   int32_t region = -1;
   int32_t sea_region = -1;
   float cost = 0.0f;
@@ -146,6 +162,14 @@ struct SEA_CONNECTION {
   DYNAMIC_ARRAY<POINT> display_path;
   int32_t display_id = -1;
 };
+
+// Selection sort of [first, last) by cost, ascending: each place takes the
+// first record of the smallest cost among those left (the earlier wins
+// ties).
+void sort_sea_connections(SEA_CONNECTION* first, SEA_CONNECTION* last);
+// The square root the sea trade uses: the float's bits less 0x3F800000,
+// halved keeping the sign, plus 0x3F800000 (exact for even powers of two).
+float fast_sqrt(float x);
 
 struct LAND_MASS {
   int32_t id = -1;
@@ -242,8 +266,8 @@ struct MAP_REGION {
   bool port_allowed = false;
   bool port_site = false;
   std::vector<STRATEGY_MAP_OBJECT*> objects;
-  uint32_t saved_settlement = 0;
-  std::vector<uint32_t> saved_armies;
+  uint32_t saved_road = 0;
+  std::vector<uint32_t> saved_neighbour_roads;
 
   const char* name_text() const { return name.text_or_empty(); }
   const char* settlement_name_text() const { return settlement_name.text_or_empty(); }
@@ -288,16 +312,64 @@ struct MAP_REGION {
 
   // Region analysis of the map build. map_neighbours.cpp: the regions
   // reached by sea from the port, and the sea tiles at the two ends of the
-  // coast. map_sea_trade.cpp: the sea route of one connection, false when
+  // coast. map_sea_trade.cpp: the sea route of one connection (its cost from
+  // the first coastal tile a sea path of at most 71 steps leaves to the
+  // port, coastal tiles without one dropped, and its length); true when
   // the connection lost every coastal tile and was removed.
   // map_cover_tiles.cpp: the landing tiles kept of coast_tiles.
   // map_coastal_chains.cpp: the other land regions whose coast touches
   // this one's; true when exactly one was found and met again apart.
   void find_sea_connections(DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY>& cache);
+  // One coastal tile of other reached from the port: its land cost from
+  // other's settlement (from the cache, else from the settlement's land
+  // reach, then cached) goes into the connection to other, made when
+  // missing, kept in ascending cost order (equal costs in arrival order).
+  // Nothing when the tile is listed already or the settlement cannot reach
+  // it.
+  void add_sea_connection(MAP_REGION& other, int32_t tile, int32_t sea_region,
+                          DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY>& cache);
   void find_coast_end_tiles();
   bool plan_sea_connection(SEA_CONNECTION& connection);
   void filter_landing_tiles();
   bool coastal_neighbours(DYNAMIC_ARRAY<int32_t>& out);
+
+  // The record about other in neighbours, appended when missing (region
+  // and index of other, the rest as append_neighbour makes it).
+  REGION_NEIGHBOUR& neighbour_record(MAP_REGION& other);
+  // New records at the end of neighbours and sea_connections, as the build
+  // and the map cache reader make them: a neighbour with no region, index
+  // -1, route_cost -1.0 and empty lists; a sea connection with region and
+  // sea_region -1, cost and length -1.0, no incomes, display_id -1.
+  // reserve_sea_connections makes room for count connections (never less).
+  REGION_NEIGHBOUR& append_neighbour();
+  SEA_CONNECTION& append_sea_connection();
+  void reserve_sea_connections(uint32_t count) { sea_connections.reserve(count); }
+
+  // The current religion record becomes the previous one (every region at
+  // the start of a cycle).
+  void keep_previous_religion() { previous_religion = religion; }
+
+  // Sea trade (map_sea_trade.cpp). sea_trade_income: the region's income
+  // from sea trade, its chosen routes' incomes plus the shares of the
+  // regions trading with it (0 without a settlement). Commit mode (estimate
+  // false) drops the active routes and chooses again, up to the port's
+  // level (at most the three slots), storing incomes, partner shares and
+  // displays; estimate mode chooses capability 5's count of routes with
+  // caps and stores nothing. sea_trade_value: the trade value of one
+  // connection with the bonus percent (0 when it has no length or an end
+  // has no settlement). show_trade_route: the campaign-map display of an
+  // active route. reachable_resources: the resources of the kind (count,
+  // or their types' trade values) in the regions reached from this one by
+  // owned roads and incoming sea routes, each region counted once.
+  // copy_sea_connections: out becomes a deep copy of sea_connections,
+  // sorted by cost.
+  int32_t sea_trade_income(const SETTLEMENT_CAPABILITIES& caps, int32_t bonus_percent, bool estimate);
+  float sea_trade_value(const SEA_CONNECTION& connection, int32_t bonus_percent) const;
+  void show_trade_route(SEA_CONNECTION& connection);
+  int32_t reachable_resources(int32_t kind, bool by_value) const;
+  void copy_sea_connections(DYNAMIC_ARRAY<SEA_CONNECTION>& out) const;
+  // The first sea connection to the region index, null when none.
+  SEA_CONNECTION* sea_connection_to(int32_t region_index);
 
   // Religion: the settlement's record; the shares evaluated under the
   // influences; new shares and religion, the tally told of a change of
@@ -305,4 +377,19 @@ struct MAP_REGION {
   void settlement_religion(BELIEF_PAIR& out) const;
   void religion_state(BELIEF_VECTOR& out, const BELIEF_VECTOR& influences) const;
   void set_religion(const int32_t shares[10], const BELIEF_PAIR& record);
+
+  // One "MAP_REGIONS" record of a save (world_map_save.cpp), of the version
+  // the save's version block gives: the region values, the road's save id
+  // (road null until WORLD_MAP::resolve_saved_roads), the devastated tiles
+  // appended, the religion; mercenary_pool none. False when the stream ends
+  // first.
+  bool read(INPUT_STREAM& stream);
+
+  // One region block of the map cache (map_cache.cpp) into this cleared
+  // region: the texts with their shown names, legion and rebels looked up;
+  // the lists appended in file order; the region's religion counted into
+  // the belief tally while beliefs exist. False when the file ends first,
+  // a list counts more entries than bytes are left, or a bit set's word
+  // count is not its own; WORLD_MAP::read_map_cache checks the indices.
+  bool read_map_cache(INPUT_STREAM& file);
 };

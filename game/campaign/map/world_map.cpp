@@ -79,6 +79,7 @@ int32_t WORLD_MAP::clear() {
   river_sources.clear();
   fords.clear();
   volcanoes.clear();
+  saved_tile_roads.clear();
   for (MAP_REGION& region : regions) region.clear();
   for (LAND_MASS& mass : land_masses) {
     mass.id = -1;
@@ -198,66 +199,6 @@ void WORLD_MAP::clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32
   };
   clamp_axis(centre.x, width, max_x, min_x);
   clamp_axis(centre.y, height, max_y, min_y);
-}
-
-namespace {
-
-// The campaign folder's own "custom_tiles_db.txt" (never the base folder's);
-// no file is no error. The table is emptied first, so a map built again (a
-// save loaded over the same campaign) reads the same ids without clashing.
-bool read_map_custom_tiles(WORLD_MAP& world_map, const MAP_IDENTITY& map) {
-  world_map.custom_tiles.clear();
-  UNISTRING path;
-  map.world_maps_path(path);
-  path.append_text("/custom_tiles_db.txt");
-  if (!file_exists_wide(path)) return true;
-  SCRIPT_READER reader(path, 0);
-  return reader.data() == nullptr || world_map.custom_tiles.read_all(reader);
-}
-
-}  // namespace
-
-bool build_world_map_from_images(const MAP_IDENTITY& map) {
-  WORLD_MAP* world_map = get_world_map();
-  if (!world_map) return false;
-  REGIONS_DB& database = regions_db();
-  database.clear();
-  UNISTRING file;
-  const bool loaded = map_file_path("descr_regions.txt", map.folder, file) && database.load(file, map);
-  if (!loaded) {
-    database.release_name_table();
-    return false;
-  }
-  const int32_t land = static_cast<int32_t>(database.count());
-  const int32_t width = land > 0 ? land * BLOCK_MAP_BLOCK : BLOCK_MAP_BLOCK;
-  world_map->clear();
-  if (!world_map->set_size(width, BLOCK_MAP_BLOCK + BLOCK_MAP_SEA_ROWS, land + 1)) {
-    database.release_name_table();
-    return false;
-  }
-  for (int32_t y = 0; y < world_map->height; ++y) {
-    for (int32_t x = 0; x < width; ++x) {
-      const bool sea = y >= BLOCK_MAP_BLOCK || x / BLOCK_MAP_BLOCK >= land;
-      TILE& tile = world_map->tile(x, y);
-      tile.region = sea ? land : x / BLOCK_MAP_BLOCK;
-      tile.ground_type = sea ? SGT_SEA_SHALLOW : SGT_FERTILE_LOW;
-    }
-  }
-  for (int32_t i = 0; i < land; ++i) {
-    MAP_REGION& region = world_map->regions[i];
-    database.fill_map_region(region, database.region(i)->colour);
-    region.settlement_x = i * BLOCK_MAP_BLOCK + BLOCK_MAP_BLOCK / 2;
-    region.settlement_y = BLOCK_MAP_BLOCK / 2;
-    world_map->tile(region.settlement_x, region.settlement_y).settlement_tile = 1;
-  }
-  MAP_REGION& sea = world_map->regions[land];
-  sea.is_sea = 1;
-  sea.name.assign("the sea");
-  world_map->list_region_tiles();
-  database.release_name_table();
-  world_map->campaign_name = map.name;
-  world_map->map_folder = map.folder;
-  return read_map_custom_tiles(*world_map, map);
 }
 
 void WORLD_MAP::free_grids() {

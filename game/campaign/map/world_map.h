@@ -6,14 +6,9 @@
 // region_count are in use, 20 land masses and the coastal chains. A tile
 // index is y x width + x; the grids are stored row by row.
 //
-// build_world_map_from_images still makes a block map from the campaign's
-// regions database instead of its images: land region i (in the order of
-// "descr_regions.txt") covers columns 8i .. 8i+7 of rows 0-7 with its
-// settlement tile at (8i + 4, 4); rows 8 and 9 are one sea region (ground 12,
-// sea_shallow), whose index is the land region count. Land tiles are ground 0
-// (fertile_low); every vertex has climate 0; there are no ports or
-// volcanoes. The grids, each region's tile list, the settlement tiles and
-// the sea flag are filled as the real build fills them.
+// build_world_map_from_images fills the map for a map identity: from the
+// map cache "map.rwm" when one is present and reads whole, else by the full
+// build from the map folder's files, which then writes the cache.
 //
 // get_world_map answers null while no campaign block exists. Main thread
 // only.
@@ -27,6 +22,7 @@
 #include "game/campaign/map/map_region.h"
 #include "game/campaign/map/map_tile.h"
 #include "game/util/block_trace.h"
+#include "zi_dudi/display/display_image.h"
 #include "zi_dudi/core/unistring.h"
 #include "zi_dudi/hf_include/dynamic_array.h"
 
@@ -36,6 +32,7 @@ class FACTION;
 class FORT;
 class LANDMARK;
 class RESOURCE;
+class ROAD;
 class WATCHTOWER;
 struct EVENT_DETAILS;
 class INPUT_STREAM;
@@ -124,19 +121,30 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // The square window of the radius around the centre, clipped to the grid.
   void clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
                     int32_t radius) const;
+  // The first tile of the window of the radius around at (column by column,
+  // each from its lowest row; at itself and tiles off the map skipped)
+  // whose every neighbour on the map is a sea tile or coastal sea; false
+  // when none. The tile itself may be anything.
+  bool open_water_near(Point at, Point& out, int32_t radius) const;
 
-  // Saved record ("WORLD_MAP" 3 with the regions' part "MAP_REGIONS" 5):
-  // the map's size and region count (a save of another map fails the read),
-  // then each region's changeable state: settlement and armies as save ids,
-  // rebels, farming, famine, harvest level, resource bits and religion.
-  // Tiles and grids are not saved: the world's read rebuilds them from the
-  // map images first. read keeps the links as ids until resolve_pointers
-  // turns them into the settlements and armies SAVE_POINTER_MAP knows
-  // (unknown ids give none; false when one is unknown). False on a damaged
-  // record.
+  // Saved records ("WORLD_MAP" 3 with "MAP_REGIONS" 5, world_map_save.cpp):
+  // the tiles that carry game state (road, road level, passage bits, the
+  // lowest bit of each event level, devastated, aux level, no forest) and
+  // per region its road and values, devastated tiles, religion and the roads
+  // of its neighbour records. The world's read rebuilds the map from its
+  // folder first and read lays the record on it (versions 1-3); false, the
+  // stream closed, on another version, a cut record or one that does not
+  // fit the rebuilt map. Roads stay save ids (saved_tile_roads and the
+  // regions' saved ids) until resolve_saved_roads turns them into the
+  // loaded roads SAVE_POINTER_MAP knows (none when unknown).
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
-  bool resolve_pointers();
+  void resolve_saved_roads();
+  struct SAVED_TILE_ROAD {
+    int32_t tile = 0;   // tile index
+    uint32_t road = 0;  // the road's save id
+  };
+  std::vector<SAVED_TILE_ROAD> saved_tile_roads;
 
   // Region contents (world_map_regions.cpp). No index is checked: callers
   // pass regions below region_count.
@@ -313,6 +321,27 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   bool build_terrain(const MAP_IDENTITY& identity);
   bool build_terrain_from_files(const TERRAIN_FILES& files);
 
+  // The whole build for the map identity, steps in this fixed order: the map
+  // emptied (the linked climate table kept) and marked built with the
+  // identity; the cache located; the regions database loaded from the map
+  // folder's "descr_regions.txt"; the cache read when present, else (or when
+  // the reader refuses it, after emptying the map again) the full build:
+  // build_terrain, build_regions, each region's landing tiles, the shore
+  // vertices, the midpoint tiles, the coastal chains, the cache written;
+  // the name table released; the campaign folder's custom tiles read.
+  // Nothing compares the cache with the files: a cache is used until it is
+  // deleted. False when the custom tiles file fails to read, or when the
+  // parameter file's size gives no grids (the data error says which; no
+  // region step ran).
+  bool build_world_map_from_images(const MAP_IDENTITY& identity);
+  // The full build after the regions database is loaded; false when the
+  // grids could not be made.
+  bool build_from_folder(const MAP_IDENTITY& identity, const UNISTRING& cache_path);
+  // Every vertex's shore bit: set when one of the up to eight vertices
+  // around it lies on the other side of height 0.0 (0.0 counts as under
+  // water).
+  void mark_shore_vertices();
+
   // Region analysis of the full build. build_regions (map_regions_image.cpp)
   // reads the regions image and runs every region step after it;
   // build_region_neighbours and find_midpoint_tiles (map_neighbours.cpp);
@@ -320,13 +349,130 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // indirect of the region's neighbour records; build_coastal_chains
   // (map_coastal_chains.cpp).
   void build_regions(const UNISTRING& image_path);
+  // The stages of build_regions (map_regions_image.cpp). The images are
+  // 888 views (blue, green, red), picture row 0 the top row (tile row
+  // height - 1), at least the map's size; pixels beyond the map are copied
+  // and otherwise ignored. correct_region_image writes into corrected (same
+  // size as source) the picture whose sea colour agrees with the sea level.
+  // assign_regions creates the regions from the corrected picture; false,
+  // with a data error, at a 201st region. build_land_masses groups the land
+  // regions through their neighbour records; false, with a data error, at a
+  // 21st land mass.
+  void correct_region_image(IMAGE_VIEW source, IMAGE_VIEW corrected) const;
+  bool assign_regions(IMAGE_VIEW corrected);
+  bool build_land_masses();
   void build_region_neighbours();
   void find_midpoint_tiles();
   void compute_neighbour_route_costs(int32_t region);
+  // Route upkeep (map_sea_trade.cpp): every neighbour record of the region,
+  // and the neighbour's record for it, back to uncomputed (-1.0, not
+  // indirect); the region's record for the neighbour region index gets the
+  // road (nothing without such a record).
+  void reset_neighbour_route_costs(int32_t region);
+  void set_neighbour_road(int32_t region, int32_t neighbour_index, ROAD* road);
+  // Around rebuilds of the campaign-map renderer: for every region whose
+  // settlement has a port, its first (port level) active routes are shown
+  // again, or forget their display ids without telling the renderer.
+  void show_all_trade_routes();
+  void hide_all_trade_routes();
   void build_coastal_chains();
+  // The chains' stages (map_coastal_chains.cpp): the land regions that
+  // start a chain appended to starts (each once), then the chains built
+  // from them. is_coastal_land: the tile's coastal_land bit, false off the
+  // map.
+  void find_chain_starts(DYNAMIC_ARRAY<int32_t>& starts);
+  void link_coastal_chains(const DYNAMIC_ARRAY<int32_t>& starts);
+  bool is_coastal_land(int32_t x, int32_t y) const;
+  // MAP_REGION::coastal_neighbours of regions[region] on this map (the
+  // region's own answers for the campaign block's map).
+  bool coastal_neighbours_of(int32_t region, DYNAMIC_ARRAY<int32_t>& out) const;
 
-  // The map cache "map.rwm" (map_cache.cpp): the whole built map in one
-  // file. read answers true when the whole file was read and the map filled.
+  // The campaign editor's operations (map_editing.cpp).
+  // check_region_colour: whether a new region of the colour (blue, green,
+  // red) may start at p: 0 yes; 5 the region at p has that colour; 2
+  // white; 1 black (the dot colours); 4 p is sea and the colour is not the
+  // sea colour (red 41, green 140); 3 p is land and it is.
+  int32_t check_region_colour(const uint8_t colour[3], Point p) const;
+  // Region region_count made at p (0 from check_region_colour, fewer than
+  // 200 regions): the colour, the names (shown as given, ids narrowed to 8
+  // bits), its legion, sea when p is; then p assigned to it. False when
+  // refused.
+  bool create_region(Point p, const uint8_t colour[3], const UNISTRING& name, const UNISTRING& settlement_name,
+                     const UNISTRING& legion_name);
+  // Moves tile p into region (region_count makes it a new one): refused
+  // (false, nothing changed) when the tile's sea state differs from the
+  // region's. The old region loses the tile (its settlement position moves
+  // to its first remaining tile, (0, 0) with none; its port position to
+  // (0, 0)); an old region left without tiles is removed and every later
+  // region moves down one number, tiles included. With refresh (always
+  // after a removal) the renderer redraws the tile. True when the tile was
+  // listed in its old region.
+  bool assign_tile(Point p, int32_t region, bool refresh);
+  // The tile's ground type from its centre vertex, sea and land types
+  // corrected to the heights (sea_deep under water, fertile_low above);
+  // mountains, dense forest and ocean made impassable.
+  void correct_tile_ground(int32_t x, int32_t y);
+  // correct_tile_ground over the rectangle's tiles inside the map.
+  void paint_ground_types(int32_t x0, int32_t y0, int32_t w, int32_t h);
+  // Stores the height; a vertex raised out of the water becomes
+  // fertile_low; the up to four tiles whose centres are next to it are
+  // corrected, and one that changed between land and sea moves to the
+  // nearest region of its new kind.
+  void set_vertex_height(int32_t vx, int32_t vy, float height_value);
+  // Developer tools: every interior vertex with water and land in its 3 x 3
+  // block takes the block's mean (outer weight 2, centre 9, over 25), all
+  // computed before any is set; every vertex at or below 0.0 to depth
+  // (nothing for a depth above 0.0).
+  void smooth_coast();
+  void flatten_sea_floor(float depth);
+  // The writers of the files the build reads, 32-bit pictures (alpha 255)
+  // whose top row is the grid's last: climates and ground types (vertex
+  // grid, the climate table's and the ground type table's colours), heights
+  // (grey height x 255 / max_land_height above 0.0; below, blue 255 -
+  // height x 254 / min_sea_height), roughness (sub-tile grid, grey),
+  // trade routes and features (tile grid); "map_heights.hgt" (the two
+  // vertex counts, then every height, row 0 first). False when the file
+  // cannot be made.
+  bool write_climates_image(const UNISTRING& path) const;
+  bool write_ground_types_image(const UNISTRING& path) const;
+  bool write_heights_image(const UNISTRING& path) const;
+  bool write_heights_file(const UNISTRING& path) const;
+  bool write_roughness_image(const UNISTRING& path) const;
+  bool write_trade_routes_image(const UNISTRING& path) const;
+  bool write_features_image(const UNISTRING& path) const;
+  // The editor's save into the identity's folder, in this order: features,
+  // climates, ground types, the parameter file (its failure stops the
+  // save), heights image, heights file, trade routes, roughness; then the
+  // folder's "map.rwm" deleted, the map reset and built again from the
+  // folder (the climate table kept). False when a file could not be
+  // written or the build failed.
+  bool save_map_folder(const MAP_IDENTITY& identity);
+  // Whether the editor may place (place) or remove a feature at tile (x, y);
+  // false outside the map. can_erase_feature picks the test by what the
+  // tile holds: river source, river, ford, volcano, cliff.
+  bool can_place_river_source(bool place, int32_t x, int32_t y) const;
+  bool can_place_river(bool place, int32_t x, int32_t y) const;
+  bool can_place_ford(bool place, int32_t x, int32_t y) const;
+  bool can_place_volcano(int32_t x, int32_t y) const;
+  bool can_place_cliff(bool place, int32_t x, int32_t y) const;
+  bool can_erase_feature(int32_t x, int32_t y) const;
+  // Helpers of the tests: a tile passing the test in the block of the
+  // radius around (x, y) inside the map; the orthogonal neighbours carrying
+  // a river source, river or ford; whether a river on (x, y) would close a
+  // loop; whether from reaches a river source along river tiles without
+  // passing avoid.
+  bool any_in_block(int32_t x, int32_t y, int32_t radius, bool (*test)(const TILE&)) const;
+  int32_t river_neighbours(int32_t x, int32_t y, Point out[4]) const;
+  bool river_would_loop(int32_t x, int32_t y) const;
+  bool reaches_river_source(Point from, Point avoid) const;
+
+  // The map cache "map.rwm" (map_cache.cpp, which states the layout): the
+  // whole built map in one file. write: false when the map has no grids, the
+  // file cannot be opened or a write fails (the partial file stays and the
+  // next read rejects it). read expects a cleared map (clear, identity and
+  // climates linked) and answers true when the whole file was read and the
+  // map filled; false for a missing, damaged or foreign file, after which
+  // the map is partly filled and must be cleared before the full build.
   bool write_map_cache(const UNISTRING& path) const;
   bool read_map_cache(const UNISTRING& path);
 
@@ -348,20 +494,33 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
 // Largest width or height of a campaign map, in tiles.
 constexpr int32_t MAP_MAX_SIDE = 2048;
 
-// Side of a land block of the block map, in tiles.
-constexpr int32_t BLOCK_MAP_BLOCK = 8;
-// Rows of the sea below the land blocks.
-constexpr int32_t BLOCK_MAP_SEA_ROWS = 2;
+// Where the build keeps the map's cache: the campaign folder's "map.rwm"
+// when that folder holds on disk (packs are not consulted) any file the map
+// is made from, else the base folder's, which every campaign without files
+// of its own shares.
+UNISTRING map_cache_path(const MAP_IDENTITY& identity);
 
-// The campaign map of map (campaign or battle kind) built into
-// get_world_map() as the block map above: the regions database is cleared
-// and loaded from the map folder's "descr_regions.txt" (else the base
-// folder's), each land region filled from it by its colour, and its name
-// table released; the map takes the identity's name and folder, and its
-// custom tiles table is read afresh from the campaign folder's
-// "custom_tiles_db.txt" when that file exists. False when there is no world
-// map, the regions cannot be read or the custom tiles file fails to read.
-bool build_world_map_from_images(const MAP_IDENTITY& map);
+// The map's record keys, in this order: "WORLD_MAP_PARAMETERS" 3,
+// "WORLD_MAP_STREAMING_GAME_TILE" 1 (registered, never written), "WORLD_MAP"
+// 3, "MAP_REGIONS" 5. They join the program's registry before main runs.
+class VERSION_REGISTRY;
+void world_map_register_versions(VERSION_REGISTRY& registry);
+
+// A region-image pixel's colour kinds: sea colour (red 41, green 140, any
+// blue), settlement dot (white) and port dot (black); pixels are blue,
+// green, red.
+inline bool is_sea_colour(const uint8_t* pixel) { return pixel[2] == 41 && pixel[1] == 140; }
+inline bool is_settlement_dot(const uint8_t* pixel) {
+  return pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+}
+inline bool is_port_dot(const uint8_t* pixel) { return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0; }
+
+// The pixel nearest to image pixel (x, y) (column, row from the top) that is
+// no dot and whose sea colour equals want_sea: square rings of radius 1, 2,
+// ... below the larger side, each ring its top row (dy = -r) left to
+// right, then per row between only the left and the right pixel, then its
+// bottom row. The pixel itself when there is none.
+const uint8_t* nearest_region_colour(IMAGE_VIEW image, int32_t x, int32_t y, bool want_sea);
 
 // The world map of the campaign block; null while none exists. The campaign
 // block sets it when it is built and torn down; tests set it directly.

@@ -7,6 +7,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/climates.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/db/campaign/character_portraits.h"
@@ -447,4 +448,11 @@ uint32_t WORLD::harvests_this_year(std::vector<const HARVEST_ENTRY*>& out) const
     ++count;
   }
   return count;
+}
+
+bool WORLD::build_campaign_map() {
+  WORLD_MAP* map = get_world_map();
+  if (map == nullptr) return false;
+  map->climates = &climate_db();
+  return map->build_world_map_from_images(map_folder);
 }

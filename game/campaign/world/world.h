@@ -314,6 +314,9 @@ class WORLD {
   // day type and weather event ids as written) and sets battle_date_pending.
   void set_battle_date(float hour, int32_t day_of_year, float latitude, const char* day_type,
                        const char* weather_event);
+  // The campaign map built for map_folder with the climate table linked;
+  // false when there is no map or the build failed (it has reported why).
+  bool build_campaign_map();
   // The world map's region pass over flagged tiles, run once after the map
   // is built and the disasters are read (the least form counts its runs).
   void refresh_flagged_regions() { ++flagged_region_refreshes; }

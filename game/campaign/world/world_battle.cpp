@@ -118,7 +118,7 @@ bool WORLD::build_battle(const WORLD_SETUP& setup) {
   map_folder = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
   // A map that cannot be built has reported why; the battle is then built
   // without one (no tile, region, settlement or climate of its own).
-  WORLD_MAP* map = build_world_map_from_images(map_folder) ? get_world_map() : nullptr;
+  WORLD_MAP* map = build_campaign_map() ? get_world_map() : nullptr;
 
   // A network battle's set-up comes from a peer: nothing is built on a tile
   // off the map or for a slot that names no faction or alliance.

@@ -186,7 +186,7 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
     campaign = true;
     world_kind = KIND_CAMPAIGN_READ;
     map_folder = MAP_IDENTITY(setup.map_name, false, setup.map_name);
-    build_world_map_from_images(map_folder);
+    build_campaign_map();
   } else if (reader.is_keyword("battle")) {
     MAP_IDENTITY battles;
     battles.folder = UNISTRING("battle");
@@ -212,7 +212,7 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
     }
     world_kind = KIND_BATTLE_READ;
     map_folder = MAP_IDENTITY(UNISTRING("imperial_campaign"), true, setup.map_name);
-    build_world_map_from_images(map_folder);
+    build_campaign_map();
   } else {
     report_data_file_error(reader, "Expected campaign or battle map type.");
     return fail();

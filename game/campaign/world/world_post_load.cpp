@@ -5,6 +5,8 @@
 // links family by family in a fixed order (later families look through
 // links the earlier ones resolved), then makes every character and army
 // agree with the strategy map, and finally rebuilds the superfaction links.
+// The world map's step turns its saved road ids into roads and lists every
+// army in the region its saved index names.
 // Each step notes itself in the step trace.
 #include <algorithm>
 #include <vector>
@@ -131,6 +133,23 @@ void place_army_without_position(ARMY& army, STRATEGY_MAP* strategy) {
   army.disband(1, 1, 3, 0);
 }
 
+// The regions' army lists are not saved: every army of every faction (turn
+// order, list order) joins the region its saved index names, once the
+// factions have resolved so that the regions' hostile strengths see them.
+void relist_region_armies(WORLD_MAP& map, FACTION* const* factions, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    if (factions[i] == nullptr) continue;
+    for (ARMY* army : factions[i]->armies) {
+      // A saved index outside the map's regions leaves the army in none.
+      if (map.has_region(army->region_index)) {
+        map.add_army_to_region(army, army->region_index);
+      } else {
+        army->region_index = -1;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void WORLD::post_load_fixup() {
@@ -162,8 +181,11 @@ void WORLD::post_load_fixup() {
     resolved = resources->resolve_pointers(resolved);
     resolved = resources->resolve_pointers(resolved);
   }
-  step_trace_note("WORLD_MAP::resolve_pointers");
-  if (map != nullptr) map->resolve_pointers();
+  step_trace_note("WORLD_MAP::resolve_saved_roads");
+  if (map != nullptr) {
+    map->resolve_saved_roads();
+    relist_region_armies(*map, turn_order, factions);
+  }
   step_trace_note("SETTLEMENT_LIST::resolve_pointers");
   settlements.resolve_pointers();
   step_trace_note("resolve_port_pointers");

@@ -256,7 +256,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   if (!is_campaign_map_identity(map_folder)) return fail();
   // The build reports its own errors; a map that differs from the saved one
   // fails the world map's record below.
-  build_world_map_from_images(map_folder);
+  build_campaign_map();
   refresh_flagged_regions();
   if (!save_check_position_marker(stream)) return fail();
 

@@ -39,7 +39,6 @@ constexpr char NO_REBELS[] =
 constexpr char UNKNOWN_RESOURCE[] =
     "Script Error in %s, at line %i, column %i.\n\nUnrecognised: '%s' as a region resource class (or hidden "
     "resource)";
-constexpr char TOO_MANY_REGIONS[] = "Script Error in %s, at line %i, column %i.\n\nToo many regions, the maximum is 200";
 
 const char* text_or_empty(const char* text) { return text != nullptr ? text : ""; }
 
@@ -112,7 +111,7 @@ bool REGIONS_DB::read(SCRIPT_READER& reader) {
   bool more = !(reader.at_line_end() || reader.at_separator()) || reader.next_line();
   while (more) {
     if (record_count >= static_cast<uint32_t>(REGIONS_DB_MAXIMUM)) {
-      report_script_error(reader, TOO_MANY_REGIONS);
+      report_script_error(reader, "Script Error in %s, at line %i, column %i.\n\n%s", REGIONS_DB_TOO_MANY);
       return false;
     }
     REGION_DESCRIPTION& record = records[record_count];

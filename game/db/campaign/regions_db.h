@@ -54,6 +54,8 @@ struct MAP_IDENTITY;
 struct MAP_REGION;
 
 constexpr int32_t REGIONS_DB_MAXIMUM = 200;
+// The message of a 201st region, in the file or in the regions picture.
+inline constexpr char REGIONS_DB_TOO_MANY[] = "Too many regions, the maximum is 200";
 // REGION_RESOURCE_CLASS values 0..25 (gold .. pigs); 26 is no class.
 constexpr int32_t REGION_RESOURCE_CLASS_COUNT = 26;
 constexpr int32_t REGION_HIDDEN_RESOURCE_WORDS = 3;

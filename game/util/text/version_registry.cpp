@@ -39,10 +39,6 @@ const RECORD_VERSION program_record_versions[] = {
     {"HORDE", 5},
     // Campaign terrain and world map.
     {"GROUND_TILE", 1},
-    {"WORLD_MAP_PARAMETERS", 3},
-    {"WORLD_MAP_STREAMING_GAME_TILE", 1},
-    {"WORLD_MAP", 3},
-    {"MAP_REGIONS", 5},
     // Strategy map.
     {"SETTLEMENT_SHROUD", 3},
     {"FORT_SHROUD", 3},

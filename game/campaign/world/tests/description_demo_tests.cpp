@@ -213,34 +213,34 @@ TEST_F(DESCRIPTION_DEMO, SampleBuildsWithPlayersFirstAndTheSlaveFactionLast) {
   // regions are inactive.
   const std::vector<PLACED> expected = [] {
     std::vector<PLACED> table = {
-        {"character", RED, "Aldric", 4, 4},
-        {"character", RED, "Bertram", 26, 2},
-        {"character", RED, "Cedric", 5, 2},
-        {"character", BLUE, "Dunstan", 12, 4},
-        {"character", BLUE, "Edmund", 10, 1},
-        {"character", GREEN, "Gorm", 20, 4},
-        {"character", GREEN, "Hakon", 4, 4},  // a spy in an enemy's settlement
-        {"character", SLAVE, "Gorm", 35, 2},
-        {"settlement", RED, "Kesh", 4, 4},
-        {"settlement", RED, "Ashby", 28, 4},
-        {"settlement", BLUE, "Blue Harbour", 12, 4},
-        {"village", GREEN, "Marshmere", 20, 4},
-        {"village", SLAVE, "Stonebridge", 36, 4},
-        {"landmark", 21, "2", 2, 6},  // statue
-        {"resource", 21, "4", 2, 2},  // grain
-        {"resource", 21, "6", 6, 1},  // iron
-        {"resource", 21, "5", 10, 6},  // fine_timber
-        {"inactive resource", 21, "9", 18, 6},  // slaves
-        {"inactive resource", 21, "9", 34, 6},
-        {"fort", BLUE, "", 9, 6},
-        {"watchtower", RED, "", 14, 6},  // handed over by its "faction" word
+        {"character", RED, "Aldric", 4, 9},
+        {"character", RED, "Bertram", 9, 9},
+        {"character", RED, "Cedric", 3, 11},
+        {"character", BLUE, "Dunstan", 6, 3},
+        {"character", BLUE, "Edmund", 7, 4},
+        {"character", GREEN, "Gorm", 20, 10},
+        {"character", GREEN, "Hakon", 4, 9},  // a spy in an enemy's settlement
+        {"character", SLAVE, "Gorm", 11, 5},
+        {"settlement", RED, "Kesh", 4, 9},
+        {"settlement", RED, "Ashby", 10, 9},
+        {"settlement", BLUE, "Blue Harbour", 6, 3},
+        {"village", GREEN, "Marshmere", 20, 10},
+        {"village", SLAVE, "Stonebridge", 13, 4},
+        {"landmark", 21, "2", 3, 10},  // statue
+        {"resource", 21, "4", 3, 9},  // grain
+        {"resource", 21, "6", 7, 9},  // iron
+        {"resource", 21, "5", 5, 5},  // fine_timber
+        {"inactive resource", 21, "9", 21, 11},  // slaves
+        {"inactive resource", 21, "9", 16, 6},
+        {"fort", BLUE, "", 7, 6},
+        {"watchtower", RED, "", 5, 4},  // handed over by its "faction" word
     };
     std::sort(table.begin(), table.end());
     return table;
   }();
   EXPECT_EQ(placements(world), expected);
-  EXPECT_EQ(get_strategy_map()->road_level(1), 3);
-  EXPECT_EQ(world.kesh_settlement(), get_strategy_map()->get_settlement_at(4, 4));
+  EXPECT_EQ(get_strategy_map()->road_level(4), 3);  // Blue_Vale
+  EXPECT_EQ(world.kesh_settlement(), get_strategy_map()->get_settlement_at(4, 9));
 }
 
 TEST_F(DESCRIPTION_DEMO, UnlockableFactionPlaysOnlyWhenUnlocked) {

@@ -160,7 +160,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   FACTION& red = *world.faction_at(RED);
   CHARACTER& aldric = *red.find_character("Aldric");
   CHARACTER& cedric = *red.find_character("Cedric");
-  SETTLEMENT* kesh = world.settlements.find_at(4, 4);
+  SETTLEMENT* kesh = world.settlements.find_at(4, 9);
   ASSERT_NE(kesh, nullptr);
   // State the description does not give: an action naming another army,
   // a status word, a residence, money spent, a ranking score, a capital.
@@ -259,7 +259,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
 }
 
 TEST_F(FactionSave, LinksResolveToTheObjectsOfTheLoadOrToNothing) {
-  SETTLEMENT* kesh = get_world()->settlements.find_at(4, 4);
+  SETTLEMENT* kesh = get_world()->settlements.find_at(4, 9);
   ASSERT_NE(kesh, nullptr);
   // Faction 5 holds a character leading an army that garrisons Kesh, with
   // an action naming an army of faction 6.

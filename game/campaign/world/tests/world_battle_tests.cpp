@@ -31,8 +31,8 @@ namespace {
 
 // The sample's factions, cultures, buildings, character types, names,
 // climates and day types, the regions' rebel type with its unit types (four
-// of them); a battle of its own. The battle world builds its map from the
-// sample campaign's regions (a block map: land rows 0-7, sea rows 8-9).
+// of them); a battle of its own. The battle world builds its map, the
+// sample campaign's painted 24 x 16 map.
 class BattleWorld : public SAMPLE_CAMPAIGN_MAP {
  protected:
   void SetUp() override {
@@ -287,7 +287,7 @@ TEST_F(BattleWorld, BadSetUpsAreRefused) {
     uint8_t is_battle;
   } rows[] = {
       {"no battle flag", 12, 3, 1, -1, 0},   {"tile left of the map", -1, 3, 1, -1, 1},
-      {"tile below the map", 12, 10, 1, -1, 1}, {"tile right of the map", 40, 0, 1, -1, 1},
+      {"tile above the map", 12, 16, 1, -1, 1}, {"tile right of the map", 24, 0, 1, -1, 1},
       {"alliance 8", 12, 3, 8, -1, 1},       {"faction 21", 12, 3, 1, 21, 1},
   };
   for (const auto& row : rows) {

@@ -519,6 +519,29 @@ TEST_F(POST_LOAD, SuperfactionEntriesChangeOnlyFactionsThatExist) {
   EXPECT_EQ(factions[0]->subfactions, 0u);
 }
 
+// Region army lists are not saved: the world map's step lists every army
+// in the region its saved index names, and an index outside the regions
+// leaves the army in none.
+TEST_F(POST_LOAD, ArmiesJoinTheRegionsTheirSavedIndicesName) {
+  ARMY* first = army_at(0, 2, 2, 1);
+  ARMY* second = army_at(1, 10, 3, 1);
+  ARMY* lost = army_at(2, 20, 2, 1);
+  ASSERT_EQ(first->region_index, 0);
+  ASSERT_EQ(second->region_index, 1);
+  // As a read leaves them: empty lists, the saved indices in the armies.
+  for (int32_t region = 0; region < static_cast<int32_t>(game.map.region_count); ++region) {
+    game.map.regions[region].armies.clear();
+  }
+  lost->region_index = 99;
+  fix_up();
+  ASSERT_EQ(game.map.regions[0].armies.count(), 1u);
+  EXPECT_EQ(game.map.regions[0].armies[0], first);
+  ASSERT_EQ(game.map.regions[1].armies.count(), 1u);
+  EXPECT_EQ(game.map.regions[1].armies[0], second);
+  EXPECT_EQ(game.map.regions[2].armies.count(), 0u);
+  EXPECT_EQ(lost->region_index, -1);
+}
+
 TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
   step_trace_enable(true);
   step_trace().clear();
@@ -530,7 +553,7 @@ TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
                                              "FACTION::resolve_pointers",
                                              "STRATEGY_MAP::resolve_pointers",
                                              "RESOURCE_MANAGER::resolve_pointers",
-                                             "WORLD_MAP::resolve_pointers",
+                                             "WORLD_MAP::resolve_saved_roads",
                                              "SETTLEMENT_LIST::resolve_pointers",
                                              "resolve_port_pointers",
                                              "resolve_fort_pointers",

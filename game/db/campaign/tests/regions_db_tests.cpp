@@ -66,46 +66,48 @@ std::string region(const char* name, const char* owner, const char* resources, c
   return std::string(name) + "\nTown\n" + owner + "\nbrigands\n" + colour + "\n" + resources + "\n7\n9\n" + beliefs;
 }
 
-TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
+// The sample's painted map: the sea first (the picture's top rows), then
+// the land regions in the order the picture meets them from its top row,
+// each filled from the database by its colour, with its settlement and port
+// dots.
+TEST_F(RegionsDb, SampleBuildsThePaintedMap) {
   WORLD_MAP map;
   set_world_map(&map);
   const MAP_IDENTITY identity = MAP_IDENTITY(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
-  ASSERT_TRUE(build_world_map_from_images(identity));
+  ASSERT_TRUE(map.build_world_map_from_images(identity));
   set_world_map(nullptr);
 
   ASSERT_EQ(regions_db().count(), 5u);
   ASSERT_EQ(static_cast<int32_t>(map.region_count), 6);
-  EXPECT_EQ(map.width, 40);
-  EXPECT_EQ(map.height, 10);
-  const char* const names[5] = {"Red_Hills", "Blue_Vale", "Fen_Marsh", "Ash_Downs", "Stone_Ford"};
+  EXPECT_EQ(map.width, 24);
+  EXPECT_EQ(map.height, 16);
+  EXPECT_TRUE(map.is_sea_region(0));
+  EXPECT_EQ(map.region_at(0, 0)->index, 0);
+  EXPECT_EQ(map.region_at(23, 15)->index, 0);
+  const struct {
+    const char* name;
+    Point settlement, port;
+    uint32_t tiles;
+  } cases[] = {
+      {"Red_Hills", {4, 9}, {4, 13}, 41},    {"Ash_Downs", {10, 9}, {13, 13}, 44},
+      {"Fen_Marsh", {20, 10}, {20, 12}, 12}, {"Blue_Vale", {6, 3}, {4, 2}, 40},
+      {"Stone_Ford", {13, 4}, {11, 2}, 47},
+  };
   for (int32_t i = 0; i < 5; ++i) {
-    SCOPED_TRACE(names[i]);
-    const MAP_REGION* region = map.region_at(8 * i + 4, 4);
-    ASSERT_NE(region, nullptr);
-    EXPECT_EQ(region->index, i);
-    EXPECT_TRUE(region->name.equals_text(names[i]));
-    EXPECT_EQ(map.find_region_index(names[i]), i);
-    EXPECT_EQ(map.region_at(8 * i, 0), region);
-    EXPECT_EQ(map.region_at(8 * i + 7, 7), region);
-    EXPECT_EQ(region->settlement_x, 8 * i + 4);
-    EXPECT_EQ(region->settlement_y, 4);
-    EXPECT_EQ(region->tiles.count(), 64u);
-    EXPECT_EQ(region->tiles[0], 8 * i);
-    EXPECT_FALSE(map.is_sea_region(i));
-    EXPECT_FALSE(map.is_sea_tile(8 * i, 7));
-    EXPECT_EQ(map.climate_at(8 * i, 0), 0);
+    SCOPED_TRACE(cases[i].name);
+    const MAP_REGION& region = map.regions[i + 1];
+    EXPECT_EQ(region.index, i + 1);
+    EXPECT_TRUE(region.name.equals_text(cases[i].name));
+    EXPECT_EQ(map.find_region_index(cases[i].name), i + 1);
+    EXPECT_EQ(map.region_at(cases[i].settlement.x, cases[i].settlement.y), &region);
+    EXPECT_EQ(map.region_at(cases[i].port.x, cases[i].port.y), &region);
+    EXPECT_EQ((Point{region.settlement_x, region.settlement_y}), cases[i].settlement);
+    EXPECT_EQ((Point{region.port_x, region.port_y}), cases[i].port);
+    EXPECT_EQ(map.tile(cases[i].settlement.x, cases[i].settlement.y).settlement_tile, 1u);
+    EXPECT_EQ(region.tiles.count(), cases[i].tiles);
+    EXPECT_FALSE(map.is_sea_region(i + 1));
   }
-  EXPECT_TRUE(map.is_sea_region(5));
-  EXPECT_EQ(map.region_at(0, 8)->index, 5);
-  EXPECT_EQ(map.region_at(39, 9)->index, 5);
-  EXPECT_EQ(map.regions[5].tiles.count(), 80u);
-  EXPECT_EQ(map.regions[5].tiles.last(), 9 * 40 + 39);
-  EXPECT_TRUE(map.is_sea_tile(17, 9));
-  EXPECT_EQ(map.ground_at(17, 9), SGT_SEA_SHALLOW);
-  EXPECT_EQ(map.region_at(40, 0), nullptr);
-  EXPECT_EQ(map.find_region_index("Nowhere"), -1);
-
-  const MAP_REGION& red = map.regions[0];
+  const MAP_REGION& red = map.regions[1];
   EXPECT_TRUE(red.legion_name.equals_text("Legio_Rubra"));
   ASSERT_NE(red.legion, nullptr);
   EXPECT_EQ(narrow(red.legion->display_text), "The Red Legion");
@@ -119,14 +121,14 @@ TEST_F(RegionsDb, SampleBuildsTheBlockMap) {
   EXPECT_EQ(red.religion.belief, 0);
   EXPECT_EQ(red.religion.value, 80);
   EXPECT_EQ(red.previous_religion.belief, 0);
-  const MAP_REGION& vale = map.regions[1];
+  const MAP_REGION& vale = map.regions[4];
   EXPECT_TRUE(vale.settlement_name.equals_text("Blue Harbour"));
   EXPECT_EQ(narrow(vale.settlement_display_name), "Blue Harbour");
   EXPECT_EQ(vale.resource_class_bits.words[0], (1u << 5) | (1u << 8));  // fine_timber is timber's bit
-  const MAP_REGION& fen = map.regions[2];
+  const MAP_REGION& fen = map.regions[3];
   EXPECT_EQ(fen.default_faction_creator, faction_db().index_of("green_house"));  // the fenlander culture's first
   EXPECT_EQ(fen.religion.belief, 1);
-  EXPECT_EQ(map.regions[3].resource_class_bits.words[0], 0u);
+  EXPECT_EQ(map.regions[2].resource_class_bits.words[0], 0u);  // Ash_Downs
   EXPECT_EQ(regions_db().region(1)->region_value, 2u);
   // The builder releases the name table.
   EXPECT_EQ(regions_db().localised_text(HASHED_STRING("Red_Hills")), nullptr);
@@ -255,18 +257,18 @@ TEST_F(RegionsDb, SampleBuildReadsTheCampaignsCustomTiles) {
   const MAP_IDENTITY identity(UNISTRING("imperial_campaign"), false, UNISTRING("imperial_campaign"));
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    ASSERT_TRUE(build_world_map_from_images(identity)) << data_error_text();
+    ASSERT_TRUE(map.build_world_map_from_images(identity)) << data_error_text();
     EXPECT_EQ(map.custom_tiles.get_count(), 1);
     UNISTRING path;
     EXPECT_TRUE(map.custom_tile_path(3, 4, path));
     EXPECT_EQ(narrow(path), "data/world/maps/campaign/imperial_campaign/custom_tiles/west_ford.rbm");
   }
   folder.write_text("data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt", "tile_a,5\n");
-  EXPECT_FALSE(build_world_map_from_images(identity));
+  EXPECT_FALSE(map.build_world_map_from_images(identity));
   EXPECT_STREQ(data_error_text(),
                "Script Error in data/world/maps/campaign/imperial_campaign/custom_tiles_db.txt, at line 1, column "
                "9.\n\nExpecting z ordinate.");
-  EXPECT_EQ(map.width, 40);
+  EXPECT_EQ(map.width, 24);
   set_world_map(nullptr);
 }
 
