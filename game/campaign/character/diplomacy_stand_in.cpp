@@ -28,6 +28,11 @@ int32_t FACTION_DIPLOMACY::attitude(int32_t faction, int32_t other) const {
   return static_cast<int32_t>(entries[faction][other][DIPLOMACY_ATTITUDE_WORD]);
 }
 
+bool FACTION_DIPLOMACY::has_treaty_flag(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return true;
+  return (entries[faction][other][DIPLOMACY_TREATY_WORD] & 1u) != 0;
+}
+
 void FACTION_DIPLOMACY::init_from_attitudes() {
   FACTION_DB& factions = faction_db();
   const int32_t rows = static_cast<int32_t>(factions.attitude_rows());

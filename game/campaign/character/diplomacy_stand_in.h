@@ -10,7 +10,8 @@
 // FACTION_DIPLOMACY, the world's table of stances in its least form: 21 x 21
 // entries of 29 words (116 bytes), row the faction, column the other; the
 // attitude lies in the first word, the stance in the second (byte 4): 0
-// allied, 200 neutral, 600 war.
+// allied, 200 neutral, 600 war; the third word's low byte holds the treaty
+// flags (bit 0 trade rights, bit 1 military access), all clear here.
 // Every entry starts neutral; no negotiation is ever open; the campaign-turn
 // update is counted. The diplomacy code replaces it here, under that name.
 // Main thread only.
@@ -40,6 +41,7 @@ DIPLOMATIC_ATTITUDE_LIST* get_diplomatic_attitudes();
 constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
 constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;
 constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
+constexpr int32_t DIPLOMACY_TREATY_WORD = 2;
 constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
@@ -51,6 +53,9 @@ class FACTION_DIPLOMACY {
   int32_t stance(int32_t faction, int32_t other) const;
   void set_stance(int32_t faction, int32_t other, int32_t value);
   int32_t attitude(int32_t faction, int32_t other) const;
+  // The trade-rights bit of the pair; a faction index outside 0..20 (no
+  // faction) passes the test.
+  bool has_treaty_flag(int32_t faction, int32_t other) const;
   // The end of a description read: for every ordered pair of the faction
   // database's attitude table, the attitude := its core attitude and the
   // stance from its relationship: below 200 allied, 200 neutral, above 200

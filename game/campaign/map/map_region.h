@@ -79,6 +79,7 @@ class PORT;
 class RESOURCE;
 class ROAD;
 class SETTLEMENT;
+class SETTLEMENT_CAPABILITIES;
 class STRATEGY_MAP_OBJECT;
 class WATCHTOWER;
 struct EVENT_DETAILS;
@@ -106,8 +107,9 @@ struct FIXED_BIT_SET {
 };
 
 struct REGION_NEIGHBOUR {
-  // The crossing tiles of the border: filled by the build's route work
-  // (map_sea_trade.cpp).
+  // The crossing tiles of the border: appended with every border tile the
+  // strategy map does not block that has an open tile of the neighbour
+  // region beside it (map_sea_trade.cpp).
   void collect_crossing_tiles();
   // Cover tiles along the border for the owner region's armies, and the
   // forest among them (map_cover_tiles.cpp).
@@ -149,6 +151,14 @@ struct SEA_CONNECTION {
   DYNAMIC_ARRAY<POINT> display_path;
   int32_t display_id = -1;
 };
+
+// Selection sort of [first, last) by cost, ascending: each place takes the
+// first record of the smallest cost among those left (the earlier wins
+// ties).
+void sort_sea_connections(SEA_CONNECTION* first, SEA_CONNECTION* last);
+// The square root the sea trade uses: the float's bits less 0x3F800000,
+// halved keeping the sign, plus 0x3F800000 (exact for even powers of two).
+float fast_sqrt(float x);
 
 struct LAND_MASS {
   int32_t id = -1;
@@ -291,7 +301,9 @@ struct MAP_REGION {
 
   // Region analysis of the map build. map_neighbours.cpp: the regions
   // reached by sea from the port, and the sea tiles at the two ends of the
-  // coast. map_sea_trade.cpp: the sea route of one connection, false when
+  // coast. map_sea_trade.cpp: the sea route of one connection (its cost from
+  // the first coastal tile a sea path of at most 71 steps leaves to the
+  // port, coastal tiles without one dropped, and its length); true when
   // the connection lost every coastal tile and was removed.
   // map_cover_tiles.cpp: the landing tiles kept of coast_tiles.
   // map_coastal_chains.cpp: the other land regions whose coast touches
@@ -325,6 +337,28 @@ struct MAP_REGION {
   // The current religion record becomes the previous one (every region at
   // the start of a cycle).
   void keep_previous_religion() { previous_religion = religion; }
+
+  // Sea trade (map_sea_trade.cpp). sea_trade_income: the region's income
+  // from sea trade, its chosen routes' incomes plus the shares of the
+  // regions trading with it (0 without a settlement). Commit mode (estimate
+  // false) drops the active routes and chooses again, up to the port's
+  // level (at most the three slots), storing incomes, partner shares and
+  // displays; estimate mode chooses capability 5's count of routes with
+  // caps and stores nothing. sea_trade_value: the trade value of one
+  // connection with the bonus percent (0 when it has no length or an end
+  // has no settlement). show_trade_route: the campaign-map display of an
+  // active route. reachable_resources: the resources of the kind (count,
+  // or their types' trade values) in the regions reached from this one by
+  // owned roads and incoming sea routes, each region counted once.
+  // copy_sea_connections: out becomes a deep copy of sea_connections,
+  // sorted by cost.
+  int32_t sea_trade_income(const SETTLEMENT_CAPABILITIES& caps, int32_t bonus_percent, bool estimate);
+  float sea_trade_value(const SEA_CONNECTION& connection, int32_t bonus_percent) const;
+  void show_trade_route(SEA_CONNECTION& connection);
+  int32_t reachable_resources(int32_t kind, bool by_value) const;
+  void copy_sea_connections(DYNAMIC_ARRAY<SEA_CONNECTION>& out) const;
+  // The first sea connection to the region index, null when none.
+  SEA_CONNECTION* sea_connection_to(int32_t region_index);
 
   // Religion: the settlement's record; the shares evaluated under the
   // influences; new shares and religion, the tally told of a change of

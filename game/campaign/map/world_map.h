@@ -36,6 +36,7 @@ class FACTION;
 class FORT;
 class LANDMARK;
 class RESOURCE;
+class ROAD;
 class WATCHTOWER;
 struct EVENT_DETAILS;
 class INPUT_STREAM;
@@ -330,6 +331,17 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   void build_region_neighbours();
   void find_midpoint_tiles();
   void compute_neighbour_route_costs(int32_t region);
+  // Route upkeep (map_sea_trade.cpp): every neighbour record of the region,
+  // and the neighbour's record for it, back to uncomputed (-1.0, not
+  // indirect); the region's record for the neighbour region index gets the
+  // road (nothing without such a record).
+  void reset_neighbour_route_costs(int32_t region);
+  void set_neighbour_road(int32_t region, int32_t neighbour_index, ROAD* road);
+  // Around rebuilds of the campaign-map renderer: for every region whose
+  // settlement has a port, its first (port level) active routes are shown
+  // again, or forget their display ids without telling the renderer.
+  void show_all_trade_routes();
+  void hide_all_trade_routes();
   void build_coastal_chains();
 
   // The map cache "map.rwm" (map_cache.cpp): the whole built map in one

@@ -132,3 +132,26 @@ int32_t SETTLEMENT_STATISTICS::maximum_population(int32_t level) {
 }
 
 void SETTLEMENT::disaster_damage(DISASTER_REPORT& report) { report.settlements.push_back(this); }
+
+void SETTLEMENT_CAPABILITIES::add_effect(int32_t kind, int32_t value, int32_t bonus) {
+  for (EFFECT& effect : effects) {
+    if (effect.kind != kind) continue;
+    effect.pair.value += value;
+    effect.pair.bonus += bonus;
+    return;
+  }
+  effects.push_back({kind, {value, bonus}});
+}
+
+void capability_pair(const SETTLEMENT_CAPABILITIES& capabilities, CAPABILITY_PAIR& out, int32_t index) {
+  out = CAPABILITY_PAIR{};
+  for (const SETTLEMENT_CAPABILITIES::EFFECT& effect : capabilities.effects) {
+    if (effect.kind == index) out = effect.pair;
+  }
+}
+
+int32_t capability_value(const SETTLEMENT_CAPABILITIES& capabilities, int32_t index) {
+  CAPABILITY_PAIR pair;
+  capability_pair(capabilities, pair, index);
+  return pair.value;
+}

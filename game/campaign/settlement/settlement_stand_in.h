@@ -189,7 +189,10 @@ class SETTLEMENT : public GARRISON_OBJECT {
   // makes the settlement the army's.
   void drop_governor() { governor = nullptr; }
   void remove_from_queues(UNIT* unit);
-  float size_value() const { return static_cast<float>(level); }
+  // A test may set size_answer (>= 0) for the size value to answer (the sea
+  // trade's settlement sizes).
+  float size_value() const { return size_answer >= 0.0f ? size_answer : static_cast<float>(level); }
+  float size_answer = -1.0f;
   void set_garrison(ARMY* army) override;
   std::vector<const UNIT*> queue_removals;
   int32_t scroll_refreshes = 0;
@@ -197,7 +200,15 @@ class SETTLEMENT : public GARRISON_OBJECT {
 
 // A recruitment list of a settlement: unit types (or mercenary entries)
 // with a level or experience and a weight. clear empties it, add_unit_entry
-// appends, finish closes it (counted).
+// appends, finish closes it (counted). It also carries the (value, bonus)
+// pair of every capability kind: add_effect adds to the pair of its kind,
+// capability_pair and capability_value read it ((0, 0) for a kind never
+// added); clear empties them too.
+struct CAPABILITY_PAIR {
+  int32_t value = 0;
+  int32_t bonus = 0;
+};
+
 class SETTLEMENT_CAPABILITIES {
  public:
   struct ENTRY {
@@ -208,8 +219,10 @@ class SETTLEMENT_CAPABILITIES {
   };
   void clear() {
     entries.clear();
+    effects.clear();
     finished = 0;
   }
+  void add_effect(int32_t kind, int32_t value, int32_t bonus);
   void add_unit_entry(int32_t unit_type, int32_t level, int32_t weight, const MERCENARY_POOL_ENTRY* mercenary) {
     entries.push_back({unit_type, level, weight, mercenary});
   }
@@ -217,7 +230,15 @@ class SETTLEMENT_CAPABILITIES {
 
   std::vector<ENTRY> entries;
   int32_t finished = 0;
+  struct EFFECT {
+    int32_t kind;
+    CAPABILITY_PAIR pair;
+  };
+  std::vector<EFFECT> effects;  // one per kind added, in order of first addition
 };
+
+void capability_pair(const SETTLEMENT_CAPABILITIES& capabilities, CAPABILITY_PAIR& out, int32_t index);
+int32_t capability_value(const SETTLEMENT_CAPABILITIES& capabilities, int32_t index);
 
 // Registers "SETTLEMENT_MANAGER" 1, "SETTLEMENT" 10, "BUILDING" 1 and
 // "BUILDING_CONSTRUCTION_ITEM" 2.

@@ -144,7 +144,17 @@ class PORT : public STRATEGY_MAP_OBJECT {
  public:
   explicit PORT(SETTLEMENT* owner_settlement) : settlement(owner_settlement) {}
   SETTLEMENT* settlement;
-  int32_t level = 1;  // 1..3
+  int32_t level = 1;  // 1..3: the sea trade routes its region chooses
+  // Blockaded by an enemy fleet (set by tests in the least form).
+  bool is_blockaded() const { return blockaded != 0; }
+  // The object paired with the port (not owned), null when none.
+  STRATEGY_MAP_OBJECT* paired_object() const { return paired; }
+  // The tile of the first-kind port of its pair: pair_tile when set, else
+  // the port's own tile.
+  Point pair_position() const { return pair_tile.x >= 0 ? pair_tile : Point{tile_x, tile_y}; }
+  uint8_t blockaded = 0;
+  STRATEGY_MAP_OBJECT* paired = nullptr;
+  Point pair_tile{-1, -1};  // (-1, -1): the port is the first of its pair
   const CULTURE_MODEL* fishing_village = nullptr;
   const CULTURE_MODEL* land[3] = {};
   const CULTURE_MODEL* sea[3] = {};
@@ -152,6 +162,13 @@ class PORT : public STRATEGY_MAP_OBJECT {
   // resolve_port_pointers, its settlement's save id (0 none).
   uint32_t save_id = new_save_id();
   uint32_t saved_settlement = 0;
+};
+
+// The road joining two regions, in its least form: never blocked. The road
+// network replaces it here, under the same name.
+class ROAD {
+ public:
+  bool is_blocked() const { return false; }
 };
 
 class WATCHTOWER : public STRATEGY_MAP_OBJECT {
@@ -326,6 +343,20 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // The tile halfway between two tiles: per coordinate the smaller plus
   // half the difference, rounded down.
   static Point midpoint(Point a, Point b);
+  // The path searches, in their least form: breadth-first floods over the
+  // eight neighbours (in WORLD_MAP::tile_neighbours order), one step costing
+  // 1.0, the found path's tiles, start and target included, left in
+  // path_buffer. region_path_cost: from the settlement tile of one region
+  // to that of another over the tiles a land mover may enter (as the
+  // extents flood, inside its 83 x 83 window); 0 when found (cost written),
+  // 1 when not (or a region or tile lies off the map). find_sea_path: from
+  // one tile across sea tiles to a target tile beside the last of them (the
+  // two ends may be land); 0 found within 71 steps (cost written), 1 an end
+  // off the map, 2 no path, 3 a path of more than 71 steps. The kinds and
+  // mode change nothing here.
+  int32_t region_path_cost(float& cost, int32_t from_region, int32_t to_region, int32_t kind);
+  int32_t find_sea_path(int32_t kind, float& cost, Point from, Point to, int32_t mode);
+  std::vector<Point> path_buffer;
   uint8_t busy = 0;
   int32_t pending_actions = 0;
   uint8_t pending_engagement = 0;

@@ -9,6 +9,7 @@ AERIAL_MAP_SHADOWS* aerial_map_shadows = nullptr;
 namespace {
 
 AERIAL_MAP the_map;
+AERIAL_MAP* installed_map = nullptr;
 
 }  // namespace
 
@@ -29,10 +30,31 @@ void AERIAL_MAP::request_rebuild() {
   ++rebuilds;
 }
 
+int32_t AERIAL_MAP::add_trade_path(const std::vector<Point>& points, bool flag) {
+  trade_paths.push_back({points, flag});
+  return static_cast<int32_t>(trade_paths.size()) - 1;
+}
+
+void AERIAL_MAP::remove_trade_path(int32_t id) {
+  if (id >= 0 && static_cast<size_t>(id) < trade_paths.size())
+    trade_paths[static_cast<size_t>(id)].removed = true;
+}
+
+void AERIAL_MAP::set_trade_path_widths(int32_t id, float first, float second) {
+  if (id < 0 || static_cast<size_t>(id) >= trade_paths.size()) return;
+  trade_paths[static_cast<size_t>(id)].widths[0] = first;
+  trade_paths[static_cast<size_t>(id)].widths[1] = second;
+}
+
 AERIAL_MAP& aerial_map() { return the_map; }
+
+AERIAL_MAP* get_aerial_map() { return installed_map; }
+
+void set_aerial_map(AERIAL_MAP* map) { installed_map = map; }
 
 void campaign_map_display_reset() {
   the_map = AERIAL_MAP{};
+  installed_map = nullptr;
   HF_DELETE(aerial_map_renderer);
   aerial_map_renderer = nullptr;
   HF_DELETE(aerial_map_shadows);

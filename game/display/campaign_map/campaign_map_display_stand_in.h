@@ -5,11 +5,19 @@
 //                        its sea plane is opened by acquire
 //   AERIAL_MAP_SHADOWS   made by acquire, deleted by release
 // AERIAL_MAP keeps the campaign map's focus tile (and the tile of the second
-// focus call), the rebuilds asked for and the battle-site markers' opens.
-// Main thread only.
+// focus call), the rebuilds asked for and the battle-site markers' opens,
+// and records the sea trade paths it is asked to show: add_trade_path
+// answers the new path's id (its place in trade_paths, from 0),
+// remove_trade_path marks it removed, set_trade_path_widths stores its two
+// widths (unknown ids change nothing). The map code asks get_aerial_map,
+// which is null (no renderer) unless a test installs one with
+// set_aerial_map. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "game/campaign/map/map_tile.h"
 
 #include "game/util/battlefield_object.h"
 
@@ -23,6 +31,17 @@ struct AERIAL_MAP {
   void set_focus_tile(int32_t x, int32_t y);
   void set_second_focus_tile(int32_t x, int32_t y);
   void request_rebuild();
+  int32_t add_trade_path(const std::vector<Point>& points, bool flag);
+  void remove_trade_path(int32_t id);
+  void set_trade_path_widths(int32_t id, float first, float second);
+
+  struct TRADE_PATH {
+    std::vector<Point> points;
+    bool flag = false;  // true unless a player's faction owns an end
+    float widths[2] = {0.0f, 0.0f};
+    bool removed = false;
+  };
+  std::vector<TRADE_PATH> trade_paths;
 
   int32_t focus_x = -1;
   int32_t focus_y = -1;
@@ -32,6 +51,9 @@ struct AERIAL_MAP {
 };
 
 AERIAL_MAP& aerial_map();
+// The renderer the map code draws trade paths with; null while none.
+AERIAL_MAP* get_aerial_map();
+void set_aerial_map(AERIAL_MAP* map);
 // The map and both objects back to their state at start (tests; the objects
-// are deleted).
+// are deleted, no renderer installed).
 void campaign_map_display_reset();
