@@ -1,7 +1,9 @@
 // Route work of the map build: the few tiles on a region's side of a land
 // border from which every open border tile is near (cover tiles) with the
 // forest beside them, and the coastal tiles an army can land on.
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -18,12 +20,31 @@ constexpr int32_t OPEN_WATER_RADIUS = 3;
 
 bool blocks_movement(const TILE& tile) { return STRATEGY_MAP::tile_blocked_for(tile, LAND_MOVER, 0); }
 
-bool contains(const std::vector<int32_t>& list, int32_t tile) {
-  for (int32_t listed : list) {
-    if (listed == tile) return true;
+// The nodes of one stretch, sorted for quick lookups, each with its
+// covered mark.
+class STRETCH_NODES {
+ public:
+  explicit STRETCH_NODES(const std::vector<int32_t>& stretch) : sorted(stretch), covered(stretch.size(), 0) {
+    std::sort(sorted.begin(), sorted.end());
   }
-  return false;
-}
+  bool holds(int32_t tile) const { return position(tile) >= 0; }
+  bool is_covered(int32_t tile) const {
+    const std::ptrdiff_t at = position(tile);
+    return at >= 0 && covered[static_cast<size_t>(at)] != 0;
+  }
+  void cover(int32_t tile) {
+    const std::ptrdiff_t at = position(tile);
+    if (at >= 0) covered[static_cast<size_t>(at)] = 1;
+  }
+
+ private:
+  std::ptrdiff_t position(int32_t tile) const {
+    const auto found = std::lower_bound(sorted.begin(), sorted.end(), tile);
+    return found != sorted.end() && *found == tile ? found - sorted.begin() : -1;
+  }
+  std::vector<int32_t> sorted;
+  std::vector<uint8_t> covered;
+};
 
 // A tile of the border's own side and the stretch tiles it covers.
 struct COVER_CANDIDATE {
@@ -66,25 +87,24 @@ std::vector<std::vector<int32_t>> build_stretches(const DYNAMIC_ARRAY<int32_t>& 
 }
 
 // Drops every candidate that covers nothing or only tiles some other
-// candidate covers too; the list closes up behind a dropped one.
-void drop_redundant(std::vector<COVER_CANDIDATE>& candidates) {
+// candidate covers too; the list closes up behind a dropped one. listings
+// counts, per tile, the candidates whose list holds it (a list holds a tile
+// once).
+void drop_redundant(std::vector<COVER_CANDIDATE>& candidates, std::map<int32_t, int32_t>& listings) {
   for (size_t i = 0; i < candidates.size();) {
     bool redundant = true;
     for (int32_t tile : candidates[i].covered) {
-      bool elsewhere = false;
-      for (size_t other = 0; other < candidates.size() && !elsewhere; ++other) {
-        elsewhere = other != i && contains(candidates[other].covered, tile);
-      }
-      if (!elsewhere) {
+      if (listings[tile] < 2) {
         redundant = false;
         break;
       }
     }
-    if (redundant) {
-      candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
+    if (!redundant) {
       ++i;
+      continue;
     }
+    for (int32_t tile : candidates[i].covered) --listings[tile];
+    candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
@@ -96,10 +116,11 @@ void REGION_NEIGHBOUR::choose_cover_tiles(int32_t owner_region) {
   if (map == nullptr || !map->has_grids() || map->is_sea_region(index) || crossing_tiles.empty()) return;
 
   std::vector<COVER_CANDIDATE> candidates;
+  std::map<int32_t, int32_t> listings;
   for (const std::vector<int32_t>& stretch : build_stretches(crossing_tiles, map->width)) {
-    std::vector<int32_t> covered;
+    STRETCH_NODES nodes(stretch);
     for (int32_t node : stretch) {
-      if (!contains(covered, node)) {
+      if (!nodes.is_covered(node)) {
         int32_t around[8];
         const int32_t around_count = map->tile_neighbours(node, around);
         bool have_best = false;
@@ -112,15 +133,15 @@ void REGION_NEIGHBOUR::choose_cover_tiles(int32_t owner_region) {
           int32_t near[8];
           const int32_t near_count = map->tile_neighbours(c, near);
           for (int32_t n = 0; n < near_count; ++n) {
-            if (contains(stretch, near[n])) candidate.covered.push_back(near[n]);
+            if (nodes.holds(near[n])) candidate.covered.push_back(near[n]);
           }
-          if (contains(stretch, c)) candidate.covered.push_back(c);
+          if (nodes.holds(c)) candidate.covered.push_back(c);
           // A ring tile counts when every way into the neighbour region
           // beside it also lies next to the candidate.
           int32_t ring[12];
           const int32_t ring_count = map->tile_ring2(c, ring);
           for (int32_t r = 0; r < ring_count; ++r) {
-            if (!contains(stretch, ring[r])) continue;
+            if (!nodes.holds(ring[r])) continue;
             int32_t beside[8];
             const int32_t beside_count = map->tile_neighbours(ring[r], beside);
             bool reached = true;
@@ -133,7 +154,7 @@ void REGION_NEIGHBOUR::choose_cover_tiles(int32_t owner_region) {
             if (reached) candidate.covered.push_back(ring[r]);
           }
           size_t fresh = 0;
-          for (int32_t tile : candidate.covered) fresh += contains(covered, tile) ? 0 : 1;
+          for (int32_t tile : candidate.covered) fresh += nodes.is_covered(tile) ? 0 : 1;
           // The first candidate starts as the best with nothing covered, so
           // it keeps an empty list unless it covers something new.
           if (!have_best) {
@@ -148,12 +169,13 @@ void REGION_NEIGHBOUR::choose_cover_tiles(int32_t owner_region) {
         }
         if (have_best) {
           for (int32_t tile : best.covered) {
-            if (contains(stretch, tile) && !contains(covered, tile)) covered.push_back(tile);
+            nodes.cover(tile);
+            ++listings[tile];
           }
           candidates.push_back(std::move(best));
         }
       }
-      drop_redundant(candidates);
+      drop_redundant(candidates, listings);
     }
   }
   for (const COVER_CANDIDATE& candidate : candidates) cover_tiles.append(candidate.tile);

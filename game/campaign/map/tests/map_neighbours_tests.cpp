@@ -144,6 +144,41 @@ TEST_F(REGION_ANALYSIS, RegionsTouchingOnlyAtACornerAreNeighbours) {
   }
 }
 
+// The whole step: route costs, then per land region its records' crossing
+// tiles, cover tiles and cover forest. Land 0 (settlement (1, 2)) and 1
+// (settlement (4, 2)) meet along a straight border; sea 2 is the last
+// column.
+TEST_F(REGION_ANALYSIS, NeighbourStepRunsTheRouteWorkOfEveryLandRegion) {
+  paint({"0001112", "0001112", "0001112", "0001112", "0001112"}, {2});
+  map.regions[0].settlement_x = 1;
+  map.regions[0].settlement_y = 2;
+  map.regions[1].settlement_x = 4;
+  map.regions[1].settlement_y = 2;
+  map.tile(1, 3).ground_type = SGT_FOREST_DENSE;
+  map.tile(5, 4).ground_type = SGT_FOREST_SPARSE;
+  map.build_region_neighbours();
+
+  auto points = [&](const DYNAMIC_ARRAY<int32_t>& list) {
+    std::vector<Point> out;
+    for (int32_t tile : list) out.push_back({tile % map.width, tile / map.width});
+    return out;
+  };
+  const REGION_NEIGHBOUR& west = *map.regions[0].find_neighbour_record(1);
+  const REGION_NEIGHBOUR& east = *map.regions[1].find_neighbour_record(0);
+  EXPECT_EQ(points(west.crossing_tiles), (std::vector<Point>{{2, 4}, {2, 3}, {2, 2}, {2, 1}, {2, 0}}));
+  EXPECT_EQ(points(west.cover_tiles), (std::vector<Point>{{2, 3}, {1, 1}}));
+  EXPECT_EQ(points(west.cover_forest_tiles), (std::vector<Point>{{1, 3}}));
+  EXPECT_EQ(points(east.cover_tiles), (std::vector<Point>{{4, 3}, {4, 1}}));
+  EXPECT_EQ(points(east.cover_forest_tiles), (std::vector<Point>{{5, 4}}));
+  EXPECT_GT(west.route_cost, 0.0f);
+  EXPECT_EQ(west.route_cost, east.route_cost);
+  EXPECT_EQ(west.indirect, 0);
+  const REGION_NEIGHBOUR& shore = *map.regions[1].find_neighbour_record(2);
+  EXPECT_EQ(shore.route_cost, 2000.0f);
+  EXPECT_TRUE(shore.cover_tiles.empty());
+  EXPECT_EQ(map.regions[2].find_neighbour_record(1)->route_cost, 2000.0f);
+}
+
 TEST(RegionNeighbour, BorderTilePositionsCountFromOne) {
   REGION_NEIGHBOUR record;
   EXPECT_EQ(record.add_border_tile(40), 1u);
