@@ -9,7 +9,13 @@
 //                     placed; visible, 1 unless the object hides itself)
 //   FORT, PORT, WATCHTOWER  map objects of an owner or a settlement, with
 //                     the model slots the culture database fills (pointers
-//                     to the culture's CULTURE_MODEL records, null when none)
+//                     to the culture's CULTURE_MODEL records, null when none);
+//                     a PORT also has its level, blockade flag, paired object
+//                     and the tile of the first port of its pair (tests set
+//                     them)
+//   ROAD              the road joining two regions, never blocked here
+//   path searches     region_path_cost and find_sea_path, breadth-first
+//                     floods whose tiles stay in path_buffer
 //
 // STRATEGY_MAP records what the campaign description reader asks of it:
 // placed objects with their tiles, tiles flagged occupied, settlements

@@ -128,6 +128,13 @@ TEST(SeaTradeChoice, ChoosingRoutes) {
   const CASE cases[] = {
       {"level 3 takes the three best", [](TRADE_SEA&) {}, 427 + 214 + 107, {5, 4, 3}},
       {"level 1 takes the best", [](TRADE_SEA& t) { t.home_port->level = 1; }, 427, {5}},
+      {"a road that is not blocked keeps the port usable",
+       [](TRADE_SEA& t) {
+         static ROAD road;
+         t.home().road = &road;
+       },
+       748,
+       {5, 4, 3}},
       {"a level above 3 stores three routes", [](TRADE_SEA& t) { t.home_port->level = 5; }, 748, {5, 4, 3}},
       {"equal values: the earlier connection wins",
        [](TRADE_SEA& t) {
