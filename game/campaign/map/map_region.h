@@ -119,6 +119,9 @@ struct REGION_NEIGHBOUR {
   // record; the saved road slot is skipped, so road stays null. False when
   // the file ends first or a list counts more entries than bytes are left.
   bool read_map_cache(INPUT_STREAM& file);
+  // Appends the tile to border_tiles unless it is there; answers its
+  // position in the list, counted from 1.
+  uint32_t add_border_tile(int32_t tile);
 
   MAP_REGION* region = nullptr;
   int32_t index = -1;
@@ -305,10 +308,34 @@ struct MAP_REGION {
   // map_coastal_chains.cpp: the other land regions whose coast touches
   // this one's; true when exactly one was found and met again apart.
   void find_sea_connections(DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY>& cache);
+  // One coastal tile of other reached from the port: its land cost from
+  // other's settlement (from the cache, else from the settlement's land
+  // reach, then cached) goes into the connection to other, made when
+  // missing, kept in ascending cost order (equal costs in arrival order).
+  // Nothing when the tile is listed already or the settlement cannot reach
+  // it.
+  void add_sea_connection(MAP_REGION& other, int32_t tile, int32_t sea_region,
+                          DYNAMIC_ARRAY<SEA_COST_CACHE_ENTRY>& cache);
   void find_coast_end_tiles();
   bool plan_sea_connection(SEA_CONNECTION& connection);
   void filter_landing_tiles();
   bool coastal_neighbours(DYNAMIC_ARRAY<int32_t>& out);
+
+  // The record about other in neighbours, appended when missing (region
+  // and index of other, the rest as append_neighbour makes it).
+  REGION_NEIGHBOUR& neighbour_record(MAP_REGION& other);
+  // New records at the end of neighbours and sea_connections, as the build
+  // and the map cache reader make them: a neighbour with no region, index
+  // -1, route_cost -1.0 and empty lists; a sea connection with region and
+  // sea_region -1, cost and length -1.0, no incomes, display_id -1.
+  // reserve_sea_connections makes room for count connections (never less).
+  REGION_NEIGHBOUR& append_neighbour();
+  SEA_CONNECTION& append_sea_connection();
+  void reserve_sea_connections(uint32_t count) { sea_connections.reserve(count); }
+
+  // The current religion record becomes the previous one (every region at
+  // the start of a cycle).
+  void keep_previous_religion() { previous_religion = religion; }
 
   // Religion: the settlement's record; the shares evaluated under the
   // influences; new shares and religion, the tally told of a change of

@@ -126,6 +126,11 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   // The square window of the radius around the centre, clipped to the grid.
   void clamp_window(Point centre, int32_t& max_x, int32_t& min_x, int32_t& max_y, int32_t& min_y,
                     int32_t radius) const;
+  // The first tile of the window of the radius around at (column by column,
+  // each from its lowest row; at itself and tiles off the map skipped)
+  // whose every neighbour on the map is a sea tile or coastal sea; false
+  // when none. The tile itself may be anything.
+  bool open_water_near(Point at, Point& out, int32_t radius) const;
 
   // Saved records ("WORLD_MAP" 3 with "MAP_REGIONS" 5, world_map_save.cpp):
   // the tiles that carry game state (road, road level, passage bits, the

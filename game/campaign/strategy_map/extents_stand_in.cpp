@@ -57,9 +57,15 @@ const EXTENTS_GRID* EXTENTS_MANAGER::get_tile_extents(int32_t character_type, in
             continue;
           }
           if (grid->cells[1][cell_index(grid->start, q)].reached != 0) continue;
-          if (!crossable(map->tile(q.x, q.y), character_type)) continue;
-          reach(q, cost);
-          next.push_back(q);
+          const TILE& tile = map->tile(q.x, q.y);
+          if (crossable(tile, character_type)) {
+            reach(q, cost);
+            next.push_back(q);
+          } else if (character_type == 3 && map->tile(p.x, p.y).is_sea() && !tile.is_impassable()) {
+            // A fleet reaches the shore beside its water, where it can land,
+            // but goes no further inland.
+            reach(q, cost);
+          }
         }
       }
     }

@@ -10,7 +10,9 @@
 // max turns): here a breadth-first flood over the eight neighbours inside
 // the window, one step costing 1.0; character type 3 (by sea) crosses sea
 // tiles, type 4 (by land) the tiles STRATEGY_MAP::tile_blocked_for lets a
-// land mover through. The start tile is always reached, at cost 0. A grid
+// land mover through. By sea, a passable land tile beside a reached sea
+// tile is reached too (the shore a fleet lands on), one step on, but the
+// flood goes no further inland from it. The start tile is always reached, at cost 0. A grid
 // is kept until clear and is given again for the same type, kind and tile
 // when it was built for at least as many turns; the search kind, movement
 // mode and turns do not change the flood. Null when there is no world map

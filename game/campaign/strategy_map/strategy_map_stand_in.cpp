@@ -101,6 +101,15 @@ bool STRATEGY_MAP::tile_passable(Point position, int32_t kind) const {
   return !tile_blocked_for(map->tile(position.x, position.y), kind, 0);
 }
 
+Point STRATEGY_MAP::midpoint(Point a, Point b) {
+  auto half_way = [](int32_t p, int32_t q) {
+    const int32_t low = std::min(p, q);
+    const uint32_t span = static_cast<uint32_t>(std::max(p, q)) - static_cast<uint32_t>(low);
+    return static_cast<int32_t>(static_cast<uint32_t>(low) + span / 2);
+  };
+  return {half_way(a.x, b.x), half_way(a.y, b.y)};
+}
+
 bool STRATEGY_MAP::tile_blocked_for(int32_t x, int32_t y) const {
   if (test_settlement_site(x, y, 21) != 12) return true;
   const WORLD_MAP* map = get_world_map();

@@ -323,6 +323,9 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // on the world map's tile at the position: inside a map with grids and
   // not blocked for that kind (tile_blocked_for with crossing mode 0).
   bool tile_passable(Point position, int32_t kind) const;
+  // The tile halfway between two tiles: per coordinate the smaller plus
+  // half the difference, rounded down.
+  static Point midpoint(Point a, Point b);
   uint8_t busy = 0;
   int32_t pending_actions = 0;
   uint8_t pending_engagement = 0;

@@ -1,7 +1,8 @@
-// The world's turn steps in their least form: the steps of the factions and
-// the calendar and the events that exist are run in their order; the
-// regions, resources, rankings records, campaign AI and senate are not
-// built yet.
+// The world's turn steps in their least form: the steps of the factions,
+// the calendar, the regions' religion records and the events that exist are
+// run in their order; the resources, rankings records, campaign AI and
+// senate are not built yet.
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
 #include "game/campaign/world/win_conditions.h"
@@ -14,6 +15,9 @@ void WORLD::start_new_cycle() {
   current_faction = faction_count > 0 ? turn_order[current_turn_index] : nullptr;
   update_speed_up_flag();
   calendar.advance_date();
+  if (WORLD_MAP* map = get_world_map()) {
+    for (MAP_REGION& region : map->used_regions()) region.keep_previous_religion();
+  }
   for (int32_t i = 0; i < faction_count; ++i) {
     turn_order[i]->start_cycle();
     turn_order[i]->update_neighbours();

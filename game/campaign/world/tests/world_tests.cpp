@@ -275,6 +275,21 @@ TEST_F(WORLD_GAME, FortyCampaignTurnsRotateAlternateAndSaveNumbered) {
   EXPECT_EQ(session_log_value(), 2u);
 }
 
+TEST_F(WORLD_GAME, NewCampaignTurnKeepsEachRegionsReligionAsItsPrevious) {
+  ASSERT_TRUE(world.build(three_slot_setup(11)));
+  WORLD_MAP& map = test_map.map;
+  ASSERT_GT(map.region_count, 1u);
+  for (uint32_t i = 0; i < map.region_count; ++i) {
+    map.regions[i].previous_religion = BELIEF_PAIR{};
+    map.regions[i].religion = BELIEF_PAIR{static_cast<int32_t>(i % 3), static_cast<int32_t>(10 + i)};
+  }
+  world.begin_next_campaign_turn();
+  for (uint32_t i = 0; i < map.region_count; ++i) {
+    EXPECT_EQ(map.regions[i].previous_religion.belief, static_cast<int32_t>(i % 3)) << i;
+    EXPECT_EQ(map.regions[i].previous_religion.value, static_cast<int32_t>(10 + i)) << i;
+  }
+}
+
 TEST_F(WORLD_GAME, OneSeedGivesOneCampaignAnotherDiffers) {
   // Each run is a new game with a world of its own, as the campaign block
   // makes one for every game.
