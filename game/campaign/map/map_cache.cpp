@@ -389,12 +389,12 @@ bool MAP_REGION::read_map_cache(INPUT_STREAM& file) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    if (!neighbours.append().read_map_cache(file)) return false;
+    if (!append_neighbour().read_map_cache(file)) return false;
   }
   if (!read_u32(file, count) || count > file.bytes_left() / 4) return false;
-  sea_connections.reserve(count);
+  reserve_sea_connections(count);
   for (uint32_t i = 0; i < count; ++i) {
-    if (!sea_connections.append().read_map_cache(file)) return false;
+    if (!append_sea_connection().read_map_cache(file)) return false;
   }
 
   // 10-21: the fixed fields.
