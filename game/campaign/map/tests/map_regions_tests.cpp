@@ -26,8 +26,8 @@
 namespace {
 
 // 13 x 8: Red_Hills (A) and Blue_Vale (B) in the north, Fen_Marsh (C, all
-// wilderness) in the south around a lake of a second blue (t), the
-// island Ash_Downs (I) in the east, the sea (s) around them. Settlement dots
+// wilderness) in the south, kept from Blue_Vale by a lake of a second blue
+// (t), the island Ash_Downs (I) in the east, the sea (s) around them. Settlement dots
 // (S) and port dots (P) stand where their region has been met already in
 // the picture's scan, so each stores its position; the settlement dot at
 // (5, 0) lies on the sea and is corrected away.
@@ -45,7 +45,7 @@ layer heights
 ~22222222~~~~
 ~22222222~22~
 ~22222222~22~
-~222222~~~~~~
+~222~~~~~~~~~
 ~222222~~~~~~
 ~22222222~~~~
 ~~~~~~~~~~~~~
@@ -55,7 +55,7 @@ sssssssssssss
 sLLLLLLLLssss
 sLLLLLLLLsLLs
 sLLLLLLLLsLLs
-sWWWWWWssssss
+sWWWsssssssss
 sWWWWWWssssss
 sWWWWWWWWssss
 sssssssssssss
@@ -75,7 +75,7 @@ sssssssssssss
 sAAAABBBBssss
 sAAAABBBBsIIs
 sAAAABBBBsIIs
-sCCCCCCttssss
+sCCCtttttssss
 sCCCCCCttssss
 sCCCCCCCCssss
 sssssssssssss
@@ -196,8 +196,8 @@ TEST_F(MapRegions, DemoMapGetsItsRegions) {
       {"Red_Hills", "Kesh", false, RED_HILLS, 2, 5, 1, 5, 12, 0, 12},
       {"Blue_Vale", "Blue Harbour", false, BLUE_VALE, 6, 5, 8, 6, 12, 0, 12},
       {"Ash_Downs", "Ashby", false, {160, 160, 40}, 10, 4, 0, 0, 4, 0, 4},
-      {"Fen_Marsh", "Marshmere", false, {40, 160, 40}, 3, 2, 7, 1, 20, 0, 0},
-      {"the sea", "", true, OTHER_SEA, 0, 0, 0, 0, 4, 0, 0},
+      {"Fen_Marsh", "Marshmere", false, {40, 160, 40}, 3, 2, 7, 1, 17, 0, 0},
+      {"the sea", "", true, OTHER_SEA, 0, 0, 0, 0, 7, 0, 0},
   };
   for (int32_t i = 0; i < 6; ++i) {
     const MAP_REGION& region = map->regions[i];
@@ -244,6 +244,35 @@ TEST_F(MapRegions, DemoMapGetsItsRegions) {
     }
   }
   EXPECT_EQ(map->tile(5, 0).region, 0);
+
+  // The region analysis after the regions: neighbour records in the order
+  // the row scan first meets them (top row first, partners right, upper
+  // right, below, lower right); one land mass of the three joined regions
+  // and one of the island; no coast meets one region at two stretches;
+  // Blue_Vale and Fen_Marsh end the one coast of the big sea (the lake of 7
+  // tiles starts nothing), the walk from Blue_Vale lists it and Red_Hills,
+  // Fen_Marsh's own turn as a start adds it.
+  const std::vector<std::vector<int32_t>> neighbours = {{1, 2, 3, 4, 5}, {0, 2, 4, 5}, {0, 1, 5}, {0},
+                                                        {0, 1, 5},       {1, 2, 4, 0}};
+  for (int32_t i = 0; i < 6; ++i) {
+    std::vector<int32_t> indices;
+    for (const REGION_NEIGHBOUR& record : map->regions[i].neighbours) indices.push_back(record.index);
+    EXPECT_EQ(indices, neighbours[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(map->regions[i].coast_check, 0) << i;
+  }
+  ASSERT_EQ(map->land_mass_count, 2u);
+  EXPECT_EQ(list_of(map->land_masses[0].regions), (std::vector<int32_t>{1, 2, 4}));
+  EXPECT_EQ(list_of(map->land_masses[1].regions), (std::vector<int32_t>{3}));
+  EXPECT_EQ(map->regions[0].land_mass, nullptr);
+  EXPECT_EQ(map->regions[4].land_mass, &map->land_masses[0]);
+  DYNAMIC_ARRAY<int32_t> coastal;
+  EXPECT_FALSE(map->coastal_neighbours_of(1, coastal));
+  EXPECT_EQ(list_of(coastal), (std::vector<int32_t>{2, 4}));
+  EXPECT_TRUE(map->coastal_chains.empty());
+  map->build_coastal_chains();
+  ASSERT_EQ(map->coastal_chains.count(), 1u);
+  EXPECT_EQ(map->coastal_chains[0].sea_region, 0);
+  EXPECT_EQ(list_of(map->coastal_chains[0].regions), (std::vector<int32_t>{2, 1, 4}));
 
   // The corrected picture: the low settlement dot took the sea colour of
   // its nearest sea pixel, every other pixel is the painted one.
