@@ -13,6 +13,7 @@
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
 #include "game/util/faction_set.h"
+#include "tools/map_painter/map_painter.h"
 #include "tools/pack/pack_writer.h"
 
 inline constexpr char FIXTURE_BATTLE_NAME[] = "border_skirmish";
@@ -31,11 +32,26 @@ inline void start_fixture_battle() {
   ASSERT_TRUE(start_new_game(setup, slots, 0, program_check_log_settings, 0, nullptr));
 }
 
-// Copies the fixture's data folder into folder (its files replace those there).
+// The campaign map the fixture battle's world is built on: 4 x 4 tiles of
+// open sea, one sea region and no land regions.
+inline constexpr char FIXTURE_BATTLE_MAP[] =
+    "width 4\nheight 4\nregion s 41 140 220\n"
+    "layer heights\n~~~~\n~~~~\n~~~~\n~~~~\nend\n"
+    "layer ground_types\nOOOO\nOOOO\nOOOO\nOOOO\nend\n"
+    "layer regions\nssss\nssss\nssss\nssss\nend\n";
+
+// Copies the fixture's data folder into folder (its files replace those
+// there) and paints its campaign map into the base map folder.
 inline void copy_fixture_battle_data(const std::filesystem::path& folder) {
   std::filesystem::copy(
       std::filesystem::path(__FILE__).parent_path() / "fixtures" / "replay_battle", folder,
       std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  MAP_PAINTING painting;
+  std::string error;
+  ASSERT_TRUE(map_painting_parse(FIXTURE_BATTLE_MAP, painting, error)) << error;
+  const std::filesystem::path base = folder / "data" / "world" / "maps" / "base";
+  std::filesystem::create_directories(base);
+  ASSERT_TRUE(map_painting_write(painting, base.string(), error)) << error;
 }
 
 // Gives the started battle two armies of two units of four, in alliances 0 and 1.

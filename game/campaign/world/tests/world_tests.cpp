@@ -403,13 +403,14 @@ TEST_F(WORLD_GAME, SummerCampaignTurnsEndWithTheHarvest) {
     world.harvests.back().year = static_cast<uint32_t>(year);
   }
   std::vector<uint32_t> land;
+  uint32_t sea = map.region_count;
   for (uint32_t i = 0; i < map.region_count; ++i) {
     if (map.regions[i].is_sea == 0) land.push_back(i);
+    else if (sea == map.region_count) sea = i;
   }
   ASSERT_FALSE(land.empty());
   for (uint32_t i : land) ASSERT_EQ(map.regions[i].harvest_level, 1);
-  const uint32_t sea = map.region_count - 1;
-  ASSERT_NE(map.regions[sea].is_sea, 0);
+  ASSERT_LT(sea, map.region_count);
 
   int32_t summers = 0;
   int32_t winters = 0;
