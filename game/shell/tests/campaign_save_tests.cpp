@@ -355,15 +355,21 @@ namespace {
 // entries with their sizes and factions, regions relinked, draw orders.
 TEST_F(CAMPAIGN_SAVE_TEST, PortraitsPoolsAndLegionsComeBackFromASave) {
   // The campaign block's map, as its region data would build it; a loaded
-  // game's new block gets it again before the save is read.
+  // game's new block gets it again before the save is read, and the load
+  // rebuilds it from the map cache written here (the campaign keeps no map
+  // files of its own, so its cache is the base folder's).
   const auto fill_map = [] {
     const char* regions[] = {"Red_Hills", "Blue_Vale", "Fen_Marsh"};
+    ASSERT_TRUE(get_world_map()->set_size(3, 1, 3));
     get_world_map()->set_regions(regions, 3);
+    for (int32_t x = 0; x < 3; ++x) get_world_map()->set_region_at(x, 0, x);
+    get_world_map()->list_region_tiles();
     get_world_map()->region(0)->legion_name.assign("Legio I");
     get_world_map()->region(2)->legion_name.assign("Legio I");
     get_world_map()->region(1)->legion_name.assign("Legio II");
   };
   fill_map();
+  ASSERT_TRUE(get_world_map()->write_map_cache(UNISTRING("data/world/maps/base/map.rwm")));
   get_world_map()->link_region_legions();
   ASSERT_EQ(legion_registry_count(), 2u);
   get_world_map()->region(0)->legion->next_number();

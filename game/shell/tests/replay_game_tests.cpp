@@ -24,6 +24,7 @@
 #include "game/shell/main_loop.h"
 #include "game/shell/menu_game_setup.h"
 #include "game/shell/replay.h"
+#include "game/shell/tests/fixture_battle.h"
 #include "game/shell/static_blocks.h"
 #include "game/shell/tests/fixture_battle.h"
 #include "game/shell/tests/shell_test_folder.h"
@@ -77,8 +78,7 @@ bool play_unit_target(COMMAND_QUEUE& queue, uint8_t set_id) {
 class ReplayGame : public ::testing::Test {
  protected:
   ReplayGame() {
-    std::filesystem::copy(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "replay_battle",
-                          folder.path, std::filesystem::copy_options::recursive);
+    copy_fixture_battle_data(folder.path);
     static const char* const ids[] = {"romans", "gauls", "carthage"};
     faction_db().set_faction_ids(ids, 3);
     front_end_flags_reset();
