@@ -27,6 +27,7 @@
 #include <string>
 
 #include "bench/bench_clock.h"
+#include "fuzz/fuzz_sample_game.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -46,14 +47,7 @@ constexpr int32_t GENERATED_SIDE = 512;
 void prepare_once() {
   static const bool prepared = [] {
     static char folder[] = "/tmp/bench_map_build_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data",
-                          std::filesystem::path(folder) / "data", std::filesystem::copy_options::recursive);
-    if (chdir(folder) != 0) std::abort();
-    if (!load_all_databases()) std::abort();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
+    fuzz_sample_folder(folder);
     MAP_GENERATED generated;
     std::string error;
     if (!map_generate(GENERATED_SEED, GENERATED_SIDE, GENERATED_SIDE, generated, error)) std::abort();

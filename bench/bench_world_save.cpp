@@ -9,19 +9,17 @@
 //   bytes        size of the save
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "bench/bench_clock.h"
+#include "fuzz/fuzz_sample_game.h"
 #include "game/campaign/world/world.h"
 #include "game/shell/campaign_save.h"
-#include "game/shell/database_loader.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
 #include "game/shell/static_blocks.h"
@@ -35,14 +33,7 @@ namespace {
 void prepare_once() {
   static const bool prepared = [] {
     static char folder[] = "/tmp/bench_world_save_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data",
-                          std::filesystem::path(folder) / "data", std::filesystem::copy_options::recursive);
-    if (chdir(folder) != 0) std::abort();
-    if (!load_all_databases()) std::abort();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
+    fuzz_sample_folder(folder);
     GAME_SETUP setup;
     setup.set_up_by_name("", "imperial_campaign", false, false, true);
     if (setup.valid == 0) std::abort();

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "fuzz/fuzz_memory_stream.h"
+#include "fuzz/fuzz_terrain_files.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/world/climates.h"
 #include "game/util/text/data_error.h"
@@ -87,16 +88,7 @@ TERRAIN_FILES make_map() {
   write_picture("map_features.tga", WIDTH, HEIGHT, [&](int32_t c, int32_t r) { return features[r][c]; });
   write_picture("map_trade_routes.tga", WIDTH, HEIGHT,
                 [](int32_t c, int32_t r) { return r == 1 || c == 2 ? RGB{255, 255, 255} : RGB{0, 0, 0}; });
-  TERRAIN_FILES files;
-  files.parameters = path_of("descr_terrain.txt");
-  files.heights_hgt = path_of("map_heights.hgt");
-  files.heights_image = path_of("map_heights.tga");
-  files.roughness = path_of("map_roughness.tga");
-  files.climates = path_of("map_climates.tga");
-  files.ground_types = path_of("map_ground_types.tga");
-  files.features = path_of("map_features.tga");
-  files.trade_routes = path_of("map_trade_routes.tga");
-  return files;
+  return fuzz_terrain_files(folder_path());
 }
 
 const CLIMATE_DB& climate_table() {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_terrain_files.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/climates.h"
@@ -93,8 +94,6 @@ std::string folder_path() {
   return folder;
 }
 
-UNISTRING path_of(const char* name) { return UNISTRING((folder_path() + "/" + name).c_str()); }
-
 // The painted terrain's files; the working folder becomes the temporary
 // folder, so the step's "logs/" picture lands there.
 TERRAIN_FILES make_terrain() {
@@ -103,16 +102,7 @@ TERRAIN_FILES make_terrain() {
   if (!map_painting_parse(TERRAIN, painting, error) || !map_painting_write(painting, folder_path(), error))
     std::abort();
   if (chdir(folder_path().c_str()) != 0) std::abort();
-  TERRAIN_FILES files;
-  files.parameters = path_of("descr_terrain.txt");
-  files.heights_hgt = path_of("map_heights.hgt");
-  files.heights_image = path_of("map_heights.tga");
-  files.roughness = path_of("map_roughness.tga");
-  files.climates = path_of("map_climates.tga");
-  files.ground_types = path_of("map_ground_types.tga");
-  files.features = path_of("map_features.tga");
-  files.trade_routes = path_of("map_trade_routes.tga");
-  return files;
+  return fuzz_terrain_files(folder_path());
 }
 
 const CLIMATE_DB& climate_table() {

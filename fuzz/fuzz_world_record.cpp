@@ -9,16 +9,14 @@
 // second save of the loaded world writes. The world is cleared for the next
 // input. Any read outside the buffer, undefined behaviour or leak is a
 // finding.
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 
 #include "fuzz/fuzz_memory_stream.h"
+#include "fuzz/fuzz_sample_game.h"
 #include "game/campaign/world/world.h"
 #include "game/shell/campaign_save.h"
-#include "game/shell/database_loader.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/game_start.h"
 #include "game/shell/static_blocks.h"
@@ -32,14 +30,7 @@ namespace {
 void prepare_once() {
   static const bool prepared = [] {
     static char folder[] = "/tmp/fuzz_world_record_XXXXXX";
-    if (!mkdtemp(folder)) std::abort();
-    std::filesystem::copy(std::filesystem::path(VALDREC_SOURCE_DIR) / "data",
-                          std::filesystem::path(folder) / "data", std::filesystem::copy_options::recursive);
-    if (chdir(folder) != 0) std::abort();
-    if (!load_all_databases()) std::abort();
-    create_front_end_block();
-    create_campaign_block();
-    create_battle_block();
+    fuzz_sample_folder(folder);
     return true;
   }();
   (void)prepared;

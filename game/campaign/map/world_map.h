@@ -78,7 +78,7 @@ class WORLD_MAP : public TRACED_BLOCK_MEMBER<WORLD_MAP_TRACE_NAME> {
   int32_t clear();
 
   // A map of width x height tiles with its grids, every tile in region 0,
-  // and region_count regions numbered in order (tests and the block map).
+  // and region_count regions numbered in order (tests).
   // False when the grids could not be made.
   bool set_size(int32_t map_width, int32_t map_height, int32_t region_count);
   // Replaces the regions by the named ones, indices in order (tests).
