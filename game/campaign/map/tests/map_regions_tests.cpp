@@ -303,6 +303,128 @@ TEST_F(MapRegions, DemoMapGetsItsRegions) {
   map->mark_shore_vertices();
   map->find_midpoint_tiles();
   map->build_coastal_chains();
+  // Coast ends: the farthest pair of the sea tiles beside the coast, e.g.
+  // Blue_Vale's (4, 7) and (9, 3). Landing tiles: the coast tiles a fleet
+  // from the open water beyond a coast end reaches, less settlement and
+  // port, with their step cost from the settlement and the first sea tile
+  // beside them, sorted by cost with the later of equal costs first.
+  // Red_Hills keeps none: every water near its coast ends touches land.
+  struct LANDING {
+    int32_t tile;
+    float cost;
+    int32_t sea_tile;
+  };
+  const std::vector<std::vector<int32_t>> coast_ends = {{}, {91, 44}, {95, 48}, {87, 51}, {52, 9}, {}};
+  const std::vector<std::vector<LANDING>> landing = {{},
+                                                     {},
+                                                     {{59, 1, 47},
+                                                      {83, 1, 95},
+                                                      {84, 1, 96},
+                                                      {85, 1, 97},
+                                                      {58, 1, 46},
+                                                      {57, 1, 45},
+                                                      {60, 2, 74},
+                                                      {73, 2, 87}},
+                                                     {{63, 1, 77}, {75, 1, 74}, {76, 1, 88}},
+                                                     {{17, 1, 5},
+                                                      {42, 1, 43},
+                                                      {30, 1, 43},
+                                                      {16, 1, 4},
+                                                      {15, 1, 3},
+                                                      {18, 2, 6},
+                                                      {14, 2, 13},
+                                                      {31, 2, 43},
+                                                      {19, 3, 33},
+                                                      {32, 3, 44},
+                                                      {21, 5, 33}},
+                                                     {}};
+  for (int32_t i = 0; i < 6; ++i) {
+    const MAP_REGION& region = map->regions[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(list_of(region.coast_end_tiles), coast_ends[static_cast<size_t>(i)]);
+    const std::vector<LANDING>& want = landing[static_cast<size_t>(i)];
+    ASSERT_EQ(region.coast_tiles.count(), want.size());
+    for (size_t j = 0; j < want.size(); ++j) {
+      EXPECT_EQ(region.coast_tiles[j].tile, want[j].tile) << j;
+      EXPECT_EQ(region.coast_tiles[j].cost, want[j].cost) << j;
+      EXPECT_EQ(region.coast_tiles[j].sea_tile, want[j].sea_tile) << j;
+    }
+  }
+
+  // Sea connections from each port, in the order the port's sea reach lists
+  // the regions (bottom row first), through the big sea; each with the
+  // reached coast tiles of the other region and their step cost from its
+  // settlement, cheapest first. The island has no port and the seas none.
+  struct SEA_LINK {
+    int32_t region;
+    std::vector<std::pair<int32_t, float>> tiles;
+  };
+  const std::vector<std::pair<int32_t, float>> to_fen_marsh = {{29, 0}, {15, 1}, {16, 1}, {17, 1}, {30, 1},
+                                                               {42, 1}, {14, 2}, {18, 2}, {27, 2}, {31, 2},
+                                                               {40, 2}, {19, 3}, {32, 3}, {20, 4}, {21, 5}};
+  const std::vector<std::pair<int32_t, float>> to_blue_vale = {{57, 1}, {58, 1}, {59, 1}, {83, 1}, {84, 1},
+                                                               {85, 1}, {60, 2}, {73, 2}, {86, 2}};
+  const std::vector<std::pair<int32_t, float>> to_ash_downs = {{62, 0}, {63, 1}, {75, 1}, {76, 1}};
+  const std::vector<std::pair<int32_t, float>> to_red_hills = {{53, 1}, {55, 1}, {66, 1}, {79, 1},
+                                                               {80, 1}, {81, 1}, {56, 2}, {82, 2}};
+  const std::vector<std::vector<SEA_LINK>> sea_links = {
+      {},
+      {{4, to_fen_marsh}, {2, to_blue_vale}, {3, to_ash_downs}},
+      {{4, to_fen_marsh}, {1, to_red_hills}, {3, to_ash_downs}},
+      {},
+      {{1, to_red_hills}, {2, to_blue_vale}, {3, to_ash_downs}},
+      {}};
+  for (int32_t i = 0; i < 6; ++i) {
+    const MAP_REGION& region = map->regions[i];
+    const std::vector<SEA_LINK>& want = sea_links[static_cast<size_t>(i)];
+    SCOPED_TRACE(i);
+    ASSERT_EQ(region.sea_connections.count(), want.size());
+    for (size_t j = 0; j < want.size(); ++j) {
+      const SEA_CONNECTION& connection = region.sea_connections[j];
+      EXPECT_EQ(connection.region, want[j].region) << j;
+      EXPECT_EQ(connection.sea_region, 0) << j;
+      std::vector<std::pair<int32_t, float>> tiles;
+      for (const COASTAL_TILE_COST& entry : connection.coastal_tiles)
+        tiles.emplace_back(entry.tile, entry.cost);
+      EXPECT_EQ(tiles, want[j].tiles) << j;
+    }
+  }
+
+  // Land borders: the open border tiles are all crossings; one cover tile
+  // behind each border (Red_Hills against Blue_Vale: (3, 5) and (4, 5) cover
+  // the three border tiles alike, (3, 5) has the larger chokepoint value);
+  // the midpoint between the settlements and its passable neighbours. Any
+  // border with a sea has none of these.
+  struct LAND_BORDER {
+    int32_t region, neighbour;
+    std::vector<int32_t> cover, midpoint;
+  };
+  const LAND_BORDER land_borders[] = {{1, 2, {68}, {69, 68, 81, 82}},
+                                      {1, 4, {54}, {41, 40, 53, 54}},
+                                      {2, 1, {70}, {69, 68, 81, 82}},
+                                      {4, 1, {41}, {41, 40, 53, 54}}};
+  EXPECT_GT(map->tiles[68].chokepoint_value, map->tiles[69].chokepoint_value);
+  for (const MAP_REGION& region : map->used_regions()) {
+    for (const REGION_NEIGHBOUR& record : region.neighbours) {
+      SCOPED_TRACE(std::to_string(region.index) + " -> " + std::to_string(record.index));
+      const LAND_BORDER* want = nullptr;
+      for (const LAND_BORDER& border : land_borders) {
+        if (border.region == region.index && border.neighbour == record.index) want = &border;
+      }
+      if (want == nullptr) {
+        EXPECT_TRUE(region.is_sea != 0 || map->regions[record.index].is_sea != 0);
+        EXPECT_EQ(record.cover_tiles.count(), 0u);
+        EXPECT_EQ(record.midpoint_tiles.count(), 0u);
+        EXPECT_EQ(record.crossing_tiles.count(), 0u);
+        continue;
+      }
+      EXPECT_EQ(list_of(record.crossing_tiles), list_of(record.border_tiles));
+      EXPECT_EQ(list_of(record.cover_tiles), want->cover);
+      EXPECT_EQ(list_of(record.midpoint_tiles), want->midpoint);
+      EXPECT_EQ(record.cover_forest_tiles.count(), 0u);
+    }
+  }
+
   std::string faults;
   for (const std::string& fault : map_invariant_faults(*map)) faults += fault + "\n";
   EXPECT_EQ(faults, "");
