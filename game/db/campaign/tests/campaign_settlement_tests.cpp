@@ -258,11 +258,13 @@ TEST_F(CampaignSettlement, SecondSettlementInARegionIsRefused) {
 }
 
 TEST_F(CampaignSettlement, CultureModelsBoundInTwoStepsAndGivenToMapObjects) {
+  // Models made by earlier tests of the same process stay in the list.
+  const uint32_t before = model_db_created_count();
   bind_culture_models();
   // Step one: blockade, then per culture fort, fort wall, fishing village,
   // three land and three sea ports, watchtower (fenlander has no fort wall);
   // step two: symbol, siege, then per culture and level the model and walls.
-  ASSERT_EQ(model_db_created_count(), 33u);
+  ASSERT_EQ(model_db_created_count(), before + 33);
   struct EXPECTED {
     uint32_t index;
     const char* file;
@@ -284,7 +286,7 @@ TEST_F(CampaignSettlement, CultureModelsBoundInTwoStepsAndGivenToMapObjects) {
   };
   for (const EXPECTED& e : expected) {
     SCOPED_TRACE(e.file);
-    const MODEL* model = model_db_created(e.index);
+    const MODEL* model = model_db_created(before + e.index);
     EXPECT_STREQ(model->file_name.text(), e.file);
     EXPECT_EQ(model->options[0], e.first);
     EXPECT_EQ(model->options[1], e.second);
@@ -292,21 +294,21 @@ TEST_F(CampaignSettlement, CultureModelsBoundInTwoStepsAndGivenToMapObjects) {
     EXPECT_EQ(model->settlement_flag, e.flag);
   }
   const CULTURE& keshan = *culture_db().culture(0);
-  EXPECT_EQ(keshan.watchtower.model, model_db_created(10));
+  EXPECT_EQ(keshan.watchtower.model, model_db_created(before + 10));
   EXPECT_EQ(culture_db().culture(1)->fort_wall.model, nullptr);  // no fort_wall line
-  EXPECT_EQ(culture_db().indicator_models[1], model_db_created(21));
+  EXPECT_EQ(culture_db().indicator_models[1], model_db_created(before + 21));
 
   // Forts, ports and watchtowers take the culture's model records.
   STRATEGY_MAP_OBJECT place;
   FORT* fort = create_fort(faction("green_house"), &place, 1);
   ASSERT_NE(fort, nullptr);
-  EXPECT_EQ(fort->models[0]->model, model_db_created(11));
+  EXPECT_EQ(fort->models[0]->model, model_db_created(before + 11));
   delete fort;
   EXPECT_EQ(create_fort(0, nullptr, 0), nullptr);
   SETTLEMENT* kesh = read(NORTH_BLOCK);
   ASSERT_NE(kesh, nullptr) << data_error_text();
   EXPECT_EQ(create_port(kesh), nullptr);  // it has one
-  EXPECT_EQ(kesh->port->sea[2]->model, model_db_created(9));
+  EXPECT_EQ(kesh->port->sea[2]->model, model_db_created(before + 9));
   WATCHTOWER* tower = create_watchtower(kesh);
   EXPECT_EQ(tower->model, &keshan.watchtower);
   delete tower;

@@ -191,10 +191,12 @@ TEST_F(FactionDatabase, NamesAndSymbolModels) {
   EXPECT_EQ(std::string(unistring_to_narrow(*faction_db().localised_name(0))), "The Red House");
   EXPECT_EQ(faction_db().description(0), nullptr);
   model_db_release_all();
+  // Models made by earlier tests of the same process stay in the list.
+  const uint32_t before = model_db_created_count();
   EXPECT_TRUE(faction_db().load_symbol_models());
-  ASSERT_EQ(model_db_created_count(), 2u);
-  EXPECT_STREQ(model_db_created(0)->file_name.text(), "data/s.cas");
-  EXPECT_EQ(model_db_created(0)->options[0], 2332);
+  ASSERT_EQ(model_db_created_count(), before + 2);
+  EXPECT_STREQ(model_db_created(before)->file_name.text(), "data/s.cas");
+  EXPECT_EQ(model_db_created(before)->options[0], 2332);
   EXPECT_TRUE(faction_db().descriptor(0)->symbol_model->settlement_flag);
   EXPECT_FALSE(faction_db().descriptor(0)->rebel_symbol_model->settlement_flag);
   model_db_release_all();
