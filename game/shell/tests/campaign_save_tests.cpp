@@ -19,6 +19,7 @@
 #include "game/db/campaign/religion.h"
 #include "game/db/units/tests/support/unit_fixture.h"
 #include "game/util/text/script_reader.h"
+#include "game/util/text/data_error.h"
 #include "game/util/text/byte_form.h"
 #include "game/display/render_core/display_manager_stand_in.h"
 #include "game/display/sky_weather/loading_screen_stand_in.h"
@@ -43,6 +44,7 @@ namespace {
 class CAMPAIGN_SAVE_TEST : public ::testing::Test {
  protected:
   void SetUp() override {
+    data_error_reset();
     create_front_end_block();
     prepare_game_blocks();
     GAME_SETUP setup;
@@ -69,6 +71,8 @@ class CAMPAIGN_SAVE_TEST : public ::testing::Test {
     end_current_game();
     release_game_blocks();
     destroy_front_end_block();
+    // A failed load of one test must not freeze the next one's handlers.
+    data_error_reset();
   }
 
   static MENU_GAME_SETUP* menu() { return get_menu_game_setup(); }
