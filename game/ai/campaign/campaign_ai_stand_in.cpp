@@ -71,4 +71,12 @@ bool find_free_tile_near(int32_t character_type, int32_t x, int32_t y, int32_t& 
 uint32_t& AI_SUBTERFUGE_CONTROLLER::turn_starts() {
   static uint32_t count = 0;
   return count;
+AI_CAMPAIGN_RESOURCES& ai_campaign_resources() {
+  static AI_CAMPAIGN_RESOURCES resources;
+  return resources;
+}
+
+AI_CAMPAIGN& ai_campaign() {
+  static AI_CAMPAIGN campaign_ai;
+  return campaign_ai;
 }

@@ -134,3 +134,17 @@ struct AI_SUBTERFUGE_CONTROLLER {
   // Calls since the program started.
   static uint32_t& turn_starts();
 };
+// ---- f26turn: the campaign AI's steps the world runs, counted.
+// AI_CAMPAIGN_RESOURCES::turn_step: the resource step of the player set-up
+// and of every faction turn's start. AI_CAMPAIGN::cycle_step: its work at
+// the start of a cycle.
+struct AI_CAMPAIGN_RESOURCES {
+  void turn_step() { ++turn_steps; }
+  uint32_t turn_steps = 0;
+};
+AI_CAMPAIGN_RESOURCES& ai_campaign_resources();
+struct AI_CAMPAIGN {
+  void cycle_step() { ++cycle_steps; }
+  uint32_t cycle_steps = 0;
+};
+AI_CAMPAIGN& ai_campaign();
