@@ -71,6 +71,8 @@ bool find_free_tile_near(int32_t character_type, int32_t x, int32_t y, int32_t& 
 uint32_t& AI_SUBTERFUGE_CONTROLLER::turn_starts() {
   static uint32_t count = 0;
   return count;
+}
+
 AI_CAMPAIGN_RESOURCES& ai_campaign_resources() {
   static AI_CAMPAIGN_RESOURCES resources;
   return resources;

@@ -134,6 +134,7 @@ struct AI_SUBTERFUGE_CONTROLLER {
   // Calls since the program started.
   static uint32_t& turn_starts();
 };
+
 // ---- f26turn: the campaign AI's steps the world runs, counted.
 // AI_CAMPAIGN_RESOURCES::turn_step: the resource step of the player set-up
 // and of every faction turn's start. AI_CAMPAIGN::cycle_step: its work at
