@@ -164,6 +164,11 @@ class SETTLEMENT : public GARRISON_OBJECT {
   bool refuse_construction = false;
   bool refuse_port = false;
   int32_t refreshes = 0;
+
+  // ---- f26core: what the faction's lists and queries read ----
+  int32_t settlement_value = 0;        // counted into the owner's region_value_total
+  uint8_t is_capital = 0;              // 1 while it is its faction's capital
+  int32_t siege_count = 0;             // armies besieging it
   int32_t script_building_checks = 0;  // check_script_buildings calls
 
   // Saved records (settlement_save.cpp).

@@ -96,6 +96,7 @@
 #include "game/campaign/world/faction_family.h"
 #include "game/util/memory/tracked_object.h"
 #include "game/util/save_id.h"
+#include "zi_dudi/core/unistring.h"
 
 class AI_FACTION;
 class ARMY;
@@ -213,9 +214,6 @@ class FACTION {
   // The map's regions it holds, recorded with their values' running total.
   void add_region(MAP_REGION* region);
   void remove_region(MAP_REGION* region);
-  // Its stance towards the other in the world's diplomacy table is war
-  // (600); false without a world or another faction.
-  bool is_at_war_with(const FACTION* other) const;
   // Its fog-of-war table: a faction of a superfaction group (a superfaction
   // or a member of one) shares the first table of its group's factions in
   // the world's turn order; any other faction gets a table of its own.
@@ -229,7 +227,8 @@ class FACTION {
   // Whether the faction may become a horde; the least form has no horde
   // settings applied and answers false.
   bool can_form_horde() const { return false; }
-  void set_horde_mode(bool on) { is_horde = on ? 1 : 0; }
+  // Stores is_horde and marks the characters changed.
+  void set_horde_mode(bool on);
   // The reform condition; never met in the least form.
   bool meets_reform_condition() const { return false; }
   void apply_reform() { reformed = 1; }
@@ -261,16 +260,13 @@ class FACTION {
   // best's rating is 0 or below its own (the first of equal positive ones,
   // the last of zeros).
   void choose_heir(CHARACTER_RECORD* record = nullptr);
-  // Takes an army (made with HF_NEW) into the faction, which owns it.
-  void add_army(ARMY* army) { armies.push_back(army); }
+  // Takes an army (made with HF_NEW) into the faction, which owns it, and
+  // tells the army its faction.
+  void add_army(ARMY* army);
   // Takes a character (made with HF_NEW) into the faction, which owns it.
   void add_character(CHARACTER* character) { characters.push_back(character); }
   // Characters of the faction of that type (CHARACTER_TYPE values).
   int32_t count_characters_of_type(int32_t type) const;
-  void set_capital(SETTLEMENT* settlement) { capital = settlement; }
-  // Its settlements and those of the living factions that are its
-  // protectorates (no protectorates are kept yet).
-  int32_t count_regions_with_bound_factions() const { return static_cast<int32_t>(settlements.size()); }
   // A dormant faction emerges at a tile with a strength: the emergence
   // record keeps them; state 3 becomes 0.
   void emerge(int32_t x, int32_t y, int32_t strength);
@@ -278,21 +274,148 @@ class FACTION {
 
   // Load repairs and the uprising (faction.cpp):
   // create_army: a new army led by leader (HF_NEW, owned by the faction),
-  // the leader's army, in the region under it. transfer_army: the army
-  // leaves this faction's list for to's and takes to as its faction.
+  // the leader's army, in the region under it. transfer_army (an army
+  // bribed over): its units the new owner may not own and that have no
+  // general of their own are deleted; with units left the army and its
+  // characters go over (a dead one, or one who may not change sides going
+  // to the rebels, is killed instead); with none its characters go over
+  // and the army is disbanded and deleted.
   // re_emerge: a dormant faction (state 3) comes alive with a computer
   // controller and the character's record as leader when it has none;
   // "keshano_british" becomes a horde when no settlement or fort stands on
   // the character's tile; the emergence message is posted.
   ARMY* create_army(CHARACTER* leader);
   void transfer_army(ARMY* army, FACTION* to);
+  // A load repair: the army only leaves this faction's list for to's, in
+  // the list's order, and takes to as its faction.
+  void move_army_to(ARMY* army, FACTION* to);
   void re_emerge(CHARACTER* character);
+
+  // Listeners of the tenth list are told, in attachment order; a listener
+  // may detach itself or another during the walk.
+  void notify_listeners(void* argument) { listeners[FACTION_LISTENER_LISTS - 1].notify_all(argument); }
+  // The relationship code of the battle record against a faction index
+  // (FACTION_BATTLE_RECORD::classify); 0 for an index without a record.
+  int32_t battle_record_code(int32_t faction_index) const;
+  // Its id text equals text exactly; false without a descriptor or text.
+  bool has_id(const char* text) const;
+  // Appends to characters / swap-removes (nothing when absent).
+  void remove_character_from_list(CHARACTER* character);
+  // The record joins the faction (its faction set to this one).
+  void add_character_record(CHARACTER_RECORD* record);
+  // Records whose character exists, is a named character, and is alive
+  // and male.
+  int32_t count_living_family_men() const;
+  // Records alive with no death type.
+  int32_t count_living_records() const;
+  // The first record with the family-root flag; null when none.
+  CHARACTER_RECORD* find_family_root() const;
+  // Sum of its settlements' populations.
+  int32_t total_population() const;
+  // Mean settlement value over its settlements (integer division), 0
+  // without settlements.
+  int32_t average_settlement_value() const;
+  // Watched enemy characters: watch_character answers 0 and does nothing
+  // for a null or own character or one already watched, else appends and
+  // answers 1; a watched character that dies leaves a null entry.
+  bool is_watching(const CHARACTER* character) const;
+  int32_t watch_character(CHARACTER* character);
+  void stop_watching(const CHARACTER* character);
+  // Appends its armies in list order, leaving out those inside a
+  // settlement or fort (skip_in_residence), those standing on a
+  // settlement's or fort's tile (skip_on_garrison_tile) and those whose
+  // region is a sea region (skip_at_sea).
+  void collect_armies(std::vector<ARMY*>& out, bool skip_on_garrison_tile, bool skip_in_residence,
+                      bool skip_at_sea) const;
+  // Its first settlement is its new home: remembered, stamped with the
+  // faction's index as founder; the horde ends and the controller takes
+  // the settlement's region as its base. Nothing without a settlement.
+  void settle();
+  // Every character with no action target or on a settlement's or fort's
+  // tile moves towards the tile.
+  void send_characters_towards(int32_t x, int32_t y, int32_t flag);
+  // One of its characters' records passes the record's match test.
+  bool any_record_matches(int32_t value) const;
+  // 1: a player's assistant (kind 3) replaces any other controller; 0: a
+  // computer AI (kind 0) replaces the assistant; a new controller is
+  // started and handed the personalities (the assistant also the switches
+  // and level) and, for the world's current faction, the neighbour scan
+  // runs and the controller's turn starts. Without a controller only the
+  // flag is set.
+  void set_player_control(int32_t value);
+  // Stores the level and hands the assistant's planner a step: below 0.2
+  // gives 4, below 0.4 3, below 0.6 2, below 0.8 1, else 0.
+  void set_assistant_level(float level);
+  // Lets go of the fog-of-war table; a group member first clears the
+  // pointer of every other faction of the world holding the same table.
+  void release_fog_of_war();
 
   // ---- family and succession (faction_family.cpp) ----
 
   // ---- turn cycle, campaign start (faction_turn.cpp) ----
 
   // ---- lists, small queries, relations (faction_lists.cpp) ----
+
+  // Lists (removal: the last entry takes the freed place; an object not in
+  // its list changes nothing). Settlements add their settlement_value to
+  // region_value_total and take it back; null is ignored by the adders.
+  void add_settlement(SETTLEMENT* settlement);
+  void remove_settlement(SETTLEMENT* settlement);
+  void add_fort(FORT* fort);
+  void remove_fort(FORT* fort);
+  void add_watchtower(WATCHTOWER* watchtower);
+  void remove_watchtower(WATCHTOWER* watchtower);
+  void add_port(PORT* port);
+  void remove_port(PORT* port);
+  // Takes the army out of armies and destroys it (a disbanded army).
+  void remove_army(ARMY* army);
+  // The old capital loses its flag; null clears the capital and answers
+  // false; otherwise the settlement is flagged and, unless a save is being
+  // read, every settlement of the faction recomputes its statistics.
+  bool set_capital(SETTLEMENT* settlement);
+  // The most populous settlement (the first of equals) becomes the capital;
+  // none without settlements.
+  void choose_capital();
+  // Armies that are not fleets.
+  int32_t count_land_armies() const;
+  // Soldiers and officers of every unit of every army.
+  int32_t count_men() const;
+  // One of its armies besieges a settlement.
+  bool has_siege_in_progress() const;
+  // One of its settlements is besieged.
+  bool has_besieged_settlement() const;
+  // Each appends regions and answers how many it appended: the held ones
+  // in list order; the regions of its settlements (in list order) with a
+  // neighbour owned by nobody or another faction (border and frontier are
+  // one answer), or with no neighbour owned by another faction (interior;
+  // a region without neighbours is interior).
+  int32_t collect_held_regions(std::vector<MAP_REGION*>& out) const;
+  int32_t collect_border_regions(std::vector<MAP_REGION*>& out) const;
+  int32_t collect_frontier_regions(std::vector<MAP_REGION*>& out) const;
+  int32_t collect_interior_regions(std::vector<MAP_REGION*>& out) const;
+  // The first settlement whose id (hashed name) equals id; null for an
+  // empty or null id or none.
+  SETTLEMENT* find_settlement_by_id(const char* id) const;
+  // The first settlement whose shown name equals name; null when none.
+  SETTLEMENT* find_settlement_by_display_name(const UNISTRING& name) const;
+  // Stance in the world's diplomacy table: 200 towards null or itself
+  // (and without a world); 0 allied, 100 counted as allied, 200 neutral,
+  // 600 at war. stance_towards_index reads the pair as it stands (0..20).
+  int32_t stance_towards(const FACTION* other) const;
+  int32_t stance_towards_index(int32_t other_index) const;
+  bool is_allied_with(const FACTION* other) const;
+  bool is_at_war_with(const FACTION* other) const;
+  // True towards null or itself; else the pair's right-of-passage bit.
+  bool has_passage_right(const FACTION* other) const;
+  // A character stepped onto a tile of this faction: an army led by
+  // someone of another faction who is not a diplomat is a hostile act of
+  // severity 20.
+  void note_trespass(const CHARACTER* character);
+  // Every character in list order ends a siege of an ally's settlement.
+  void end_sieges_with_allies();
+  // Its region count plus, while it is alive, the region count of every
+  // faction bound to it (bit 3 of that faction's proposal flags towards it).
+  int32_t count_regions_with_bound_factions() const;
 
   // ---- hordes (horde.cpp) ----
 
@@ -360,6 +483,7 @@ class FACTION {
   int32_t battles_lost = 0;
   int32_t last_battle_opponent = 21;
 
+  SETTLEMENT* last_settled = nullptr;  // the home a horde settled last (not owned, not saved)
   uint8_t reformed = 0;
   float ranking_score = 0.0f;  // latest ranking score (its history's first value)
   int32_t emergence_x = -1, emergence_y = -1, emergence_strength = 0;

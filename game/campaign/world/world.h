@@ -584,6 +584,9 @@ class WORLD {
   // record holds it (item 7), turned into current_faction by
   // post_load_fixup; 0 none.
   uint32_t saved_current_faction = 0;
+  // 1 while a save is being read (WORLD::read).
+  uint8_t loading = 0;
+  bool is_loading() const { return loading != 0; }
 
  private:
   void destroy_factions();
