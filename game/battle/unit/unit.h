@@ -110,6 +110,8 @@ class UNIT {
   void set_target(int32_t x, int32_t z);
   uint32_t living_soldiers() const;
   uint32_t soldier_count() const { return static_cast<uint32_t>(soldiers.size()); }
+  // Officers beside the soldiers; none are kept yet.
+  int32_t count_officers() const { return 0; }
   // New soldiers stand alive at (0, 0); extra ones go from the end; at most 300.
   void set_soldier_count(uint32_t count);
 

@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/memory/tracked_object.h"
 #include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 
@@ -184,6 +185,12 @@ class CHARACTER_RECORD {
   int32_t child_count = 0;
   int32_t father_relation = 0;
 
+  // ---- f26core: what the faction's queries read ----
+  // The record's match test (FACTION::any_record_matches): equal to the
+  // value a test set, -1 matches nothing.
+  bool matches(int32_t value) const { return match_value != -1 && value == match_value; }
+  int32_t match_value = -1;
+
   // Saved record (key "CHARACTER_RECORD"): every field above, traits and
   // ancillaries by name, links as save ids. read fills a fresh record,
   // registers it with SAVE_POINTER_MAP and keeps the links for
@@ -213,7 +220,8 @@ struct CHARACTER_ACTION {
   bool query(int32_t n) const { return n >= 1 && n <= 32 && (answers >> (n - 1) & 1u) != 0; }
 };
 
-class CHARACTER : public STRATEGY_MAP_OBJECT {
+// Tracked: a faction's watched-character references turn null when it dies.
+class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
  public:
   CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
   CHARACTER(const CHARACTER&) = delete;
@@ -320,6 +328,47 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   bool move_to_nearest_free_tile();
   void kill();
   uint8_t killed = 0;
+
+  // ---- f26turn: the steps the faction runs at fixed points of the turn
+  // cycle, counted in their least form: the turn start and end, the cycle
+  // and post-cycle steps, the plague step (plagued: false here), the
+  // campaign start, the movement points recomputed, the bodyguard upgraded
+  // by the reform. is_busy: a pending
+  // action (never here). expel: thrown out of a settlement with its three
+  // options (counted).
+  void turn_start_step() { ++turn_start_steps; }
+  void turn_end_step() { ++turn_end_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void post_cycle_step() { ++post_cycle_steps; }
+  bool plague_step() { return false; }
+  void start_campaign() { ++campaign_starts; }
+  void update_movement_points() { ++movement_updates; }
+  void upgrade_bodyguard() { ++bodyguard_upgrades; }
+  bool is_busy() const { return false; }
+  void expel(bool a, bool b, bool c) {
+    (void)a, (void)b, (void)c;
+    ++expulsions;
+  }
+  uint32_t turn_start_steps = 0, turn_end_steps = 0, cycle_steps = 0, post_cycle_steps = 0;
+  uint32_t campaign_starts = 0, movement_updates = 0, expulsions = 0, bodyguard_upgrades = 0;
+  // ---- f26core: what the faction asks of its characters ----
+  // The point a move_towards call aims at (-1 none) and its flag; with a
+  // point set the character has an action target.
+  bool has_action_target() const { return move_target_x >= 0; }
+  void move_towards(int32_t x, int32_t y, int32_t flag) {
+    move_target_x = x;
+    move_target_y = y;
+    move_flag = flag;
+  }
+  // Whether it may go over to another faction (tests set keeps_sides).
+  bool may_change_sides() const { return keeps_sides == 0; }
+  // Ends a siege of an ally's settlement; counted here.
+  void end_siege_if_allied() { ++siege_end_checks; }
+  int32_t move_target_x = -1;
+  int32_t move_target_y = -1;
+  int32_t move_flag = 0;
+  uint8_t keeps_sides = 0;
+  int32_t siege_end_checks = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

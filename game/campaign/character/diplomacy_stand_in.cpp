@@ -47,3 +47,25 @@ void FACTION_DIPLOMACY::init_from_attitudes() {
     }
   }
 }
+
+// ---- f26core ----
+
+uint32_t FACTION_DIPLOMACY::treaty_flags(int32_t faction, int32_t other) const {
+  return inside(faction) && inside(other) ? entries[faction][other][DIPLOMACY_TREATY_WORD] & 0xFFu : 0u;
+}
+
+uint32_t FACTION_DIPLOMACY::proposal_flags(int32_t faction, int32_t other) const {
+  return inside(faction) && inside(other) ? entries[faction][other][DIPLOMACY_PROPOSAL_WORD] & 0xFFu : 0u;
+}
+
+void FACTION_DIPLOMACY::set_treaty_flags(int32_t faction, int32_t other, uint32_t flags) {
+  if (!inside(faction) || !inside(other)) return;
+  uint32_t& word = entries[faction][other][DIPLOMACY_TREATY_WORD];
+  word = (word & ~0xFFu) | (flags & 0xFFu);
+}
+
+void FACTION_DIPLOMACY::set_proposal_flags(int32_t faction, int32_t other, uint32_t flags) {
+  if (!inside(faction) || !inside(other)) return;
+  uint32_t& word = entries[faction][other][DIPLOMACY_PROPOSAL_WORD];
+  word = (word & ~0xFFu) | (flags & 0xFFu);
+}

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/block_trace.h"
 
@@ -42,6 +43,7 @@ constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
 constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;
 constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
 constexpr int32_t DIPLOMACY_TREATY_WORD = 2;
+constexpr int32_t DIPLOMACY_PROPOSAL_WORD = 3;
 constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
@@ -66,4 +68,24 @@ class FACTION_DIPLOMACY {
 
   uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
   uint32_t campaign_turn_updates = 0;
+
+  // ---- f26turn: the diplomatic attitudes' cycle step (counted) and a
+  // hostile act of one faction against another, recorded in order.
+  void attitudes_cycle_step() { ++attitude_cycle_steps; }
+  void handle_hostile_act(int32_t from, int32_t to, int32_t severity) {
+    hostile_acts.push_back({from, to, severity});
+  }
+  struct HOSTILE_ACT {
+    int32_t from, to, severity;
+  };
+  uint32_t attitude_cycle_steps = 0;
+  std::vector<HOSTILE_ACT> hostile_acts;
+  // ---- f26core: the pair words the faction's relation queries read ----
+  // Treaty flags (bit 0 treaty, bit 1 right of passage) and proposal flags
+  // (bit 3: bound by an alliance concluded by proposition) of the pair;
+  // 0 outside 0..20.
+  uint32_t treaty_flags(int32_t faction, int32_t other) const;
+  uint32_t proposal_flags(int32_t faction, int32_t other) const;
+  void set_treaty_flags(int32_t faction, int32_t other, uint32_t flags);
+  void set_proposal_flags(int32_t faction, int32_t other, uint32_t flags);
 };

@@ -49,6 +49,7 @@ class BUILDING;
 class UNIT;
 struct BUILDING_TYPE;
 struct DISASTER_REPORT;
+class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;
 struct SETTLEMENT_PLAN_SET;
 
@@ -163,6 +164,11 @@ class SETTLEMENT : public GARRISON_OBJECT {
   bool refuse_construction = false;
   bool refuse_port = false;
   int32_t refreshes = 0;
+
+  // ---- f26core: what the faction's lists and queries read ----
+  int32_t settlement_value = 0;        // counted into the owner's region_value_total
+  uint8_t is_capital = 0;              // 1 while it is its faction's capital
+  int32_t siege_count = 0;             // armies besieging it
   int32_t script_building_checks = 0;  // check_script_buildings calls
 
   // Saved records (settlement_save.cpp).
@@ -196,6 +202,37 @@ class SETTLEMENT : public GARRISON_OBJECT {
   void set_garrison(ARMY* army) override;
   std::vector<const UNIT*> queue_removals;
   int32_t scroll_refreshes = 0;
+
+  // ---- f26turn: the settlement's steps of its faction's turn cycle,
+  // counted (turn_start_step and late_turn_end_step are the garrison
+  // object's): the turn end, the cycle and cycle-end steps, the campaign
+  // start, the statistics finalised at the turn end, the derived values.
+  // Faction-wide capabilities: add_faction_wide_effects adds nothing of its
+  // own yet; merge_faction_capabilities keeps the faction's record it was
+  // given (tests read it). Automation: automation_level 5 means none set;
+  // own_automation_setting marks a level the player chose; the default from
+  // the neighbourhood is default_automation_answer (1 unless a test sets it).
+  void turn_end_step() { ++turn_end_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void cycle_end_step() { ++cycle_end_steps; }
+  void start_campaign() { ++campaign_starts; }
+  void finalise_statistics() { ++statistics_finalised; }
+  void recompute_derived_values() { ++derived_recomputes; }
+  void add_faction_wide_effects(SETTLEMENT_CAPABILITIES& capabilities) const { (void)capabilities; }
+  void merge_faction_capabilities(const SETTLEMENT_CAPABILITIES& capabilities) {
+    faction_capabilities = &capabilities;
+  }
+  int32_t default_automation_level() const { return default_automation_answer; }
+  // Only for a settlement of a player-controlled faction (player_faction).
+  void set_automation_level(int32_t value, bool player_faction) {
+    if (player_faction) automation_level = value;
+  }
+  uint32_t turn_end_steps = 0, cycle_steps = 0, cycle_end_steps = 0, campaign_starts = 0;
+  uint32_t statistics_finalised = 0, derived_recomputes = 0;
+  const SETTLEMENT_CAPABILITIES* faction_capabilities = nullptr;
+  int32_t automation_level = 5;
+  bool own_automation_setting = false;
+  int32_t default_automation_answer = 1;
 };
 
 // A recruitment list of a settlement: unit types (or mercenary entries)

@@ -85,7 +85,7 @@
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/world/calendar.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/weather.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"
@@ -584,6 +584,9 @@ class WORLD {
   // record holds it (item 7), turned into current_faction by
   // post_load_fixup; 0 none.
   uint32_t saved_current_faction = 0;
+  // 1 while a save is being read (WORLD::read).
+  uint8_t loading = 0;
+  bool is_loading() const { return loading != 0; }
 
  private:
   void destroy_factions();

@@ -231,6 +231,11 @@ bool WORLD::write(OUTPUT_FILE& file) const {
 }
 
 bool WORLD::read(INPUT_STREAM& stream) {
+  // Set while the read runs, so what is restored is not recomputed.
+  struct LOADING {
+    uint8_t& flag;
+    ~LOADING() { flag = 0; }
+  } loading_now{loading = 1};
   // 1-3: the console's AI switches, the loaded state, the version.
   dev_console().reset_ai_switches();
   if (!stream.is_open()) return false;
