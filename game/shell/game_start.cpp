@@ -225,6 +225,8 @@ bool start_game_from_setup(const GAME_SETUP& setup, const GAME_SETUP_SLOT slots[
     release_game_blocks();
     return false;
   }
+  world->assign_player_control();
+  world->apply_initial_diplomacy();
   set_recording_path(chosen);
   recording_is_battle = setup.is_battle_game() ? 1 : 0;
   if (chosen != nullptr && replay_file.open(wide_path(chosen).chars(), false)) {
@@ -315,6 +317,8 @@ bool start_replay(const char* path, const CHECK_LOG_SETTINGS& settings) {
     release_game_blocks();
     return false;
   }
+  world->assign_player_control();
+  world->apply_initial_diplomacy();
   set_game_session(session);
   if (recorded.setup.is_battle_game()) {
     world->prepare_battle();

@@ -201,3 +201,14 @@ int32_t ARMY::get_strength() const {
   }
   return strength;
 }
+
+void ARMY::apply_percentage_losses(int32_t percentage) {
+  const uint32_t share = static_cast<uint32_t>(std::clamp(percentage, 0, 100));
+  for (uint32_t i = 0; i < unit_count; ++i) {
+    UNIT* unit = units[i];
+    if (unit == nullptr) continue;
+    const uint32_t soldiers = unit->soldier_count();
+    const uint32_t lost = std::min(soldiers * share / 100, soldiers > 0 ? soldiers - 1 : 0);
+    unit->set_soldier_count(soldiers - lost);
+  }
+}

@@ -232,7 +232,10 @@ class ARMY {
   float battle_heading = 0.0f;
   ARMY* battle_enemy = nullptr;
 
-  // ---- f26turn: the army's steps of the faction's turn cycle, counted.
+  // ---- f26turn: the army's steps of the faction's turn cycle, counted;
+  // apply_percentage_losses takes that percentage (0..100) of every unit's
+  // soldiers, rounded down, never its last soldier.
+  void apply_percentage_losses(int32_t percentage);
   void turn_end_step() { ++turn_end_steps; }
   void cycle_step() { ++cycle_steps; }
   void start_campaign() { ++campaign_starts; }

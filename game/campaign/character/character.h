@@ -27,6 +27,9 @@
 //   ancillaries      the ancillaries it holds, at most 8
 //   rating           the attribute leader and heir choices rate by (0..10
 //                    once clamped; 0 until the attributes are kept)
+//   skill            an agent's skill, against which a settlement's
+//                    detection is tested (0..10 once clamped; not saved yet)
+//   cycle_steps      cycle_step calls (the least form of its ageing)
 //   character        its CHARACTER on the map, null while it has none (set
 //                    and cleared by the character itself)
 //   father, spouse   other records of the faction, null none
@@ -117,6 +120,8 @@ class CHARACTER_RECORD {
   ~CHARACTER_RECORD();
 
   bool is_alive() const { return (flags & CHARACTER_RECORD_ALIVE) != 0; }
+  // ---- f26turn: the record's cycle step (ageing), counted in cycle_steps.
+  void cycle_step() { ++cycle_steps; }
   bool is_male() const { return (flags & CHARACTER_RECORD_MALE) != 0; }
   bool is_child() const { return (flags & CHARACTER_RECORD_CHILD) != 0; }
   bool has_led() const { return (flags & CHARACTER_RECORD_HAS_LED) != 0; }
@@ -178,6 +183,8 @@ class CHARACTER_RECORD {
   std::vector<TRAIT_HOLDING> traits;
   std::vector<const ANCILLARY*> ancillaries;
   int32_t rating = 0;
+  int32_t skill = 0;
+  uint32_t cycle_steps = 0;  // cycle_step calls
   CHARACTER* character = nullptr;
   CHARACTER_RECORD* father = nullptr;
   CHARACTER_RECORD* spouse = nullptr;

@@ -272,21 +272,6 @@ void FACTION::emerge(int32_t x, int32_t y, int32_t strength) {
   if (state == 3) state = 0;
 }
 
-void FACTION::create_fog_of_war() {
-  const int32_t group = subfactions != 0 ? index : superfaction;
-  if (const WORLD* world = get_world(); world != nullptr && group != WORLD_NO_FACTION) {
-    for (int32_t i = 0; i < world->faction_count; ++i) {
-      const FACTION* other = world->turn_order[i];
-      if (other == this || other->fog_of_war == nullptr) continue;
-      if (other->index == group || other->superfaction == group) {
-        fog_of_war = other->fog_of_war;
-        return;
-      }
-    }
-  }
-  fog_of_war = std::make_shared<FOG_OF_WAR_TABLE>();
-}
-
 ARMY* FACTION::create_army(CHARACTER* leader) {
   ARMY* army = HF_NEW(ARMY, leader, false);
   army->set_faction(this);
@@ -327,11 +312,6 @@ void FACTION::re_emerge(CHARACTER* character) {
 std::vector<int32_t>& faction_neighbour_scans() {
   static std::vector<int32_t> scans;
   return scans;
-}
-
-void FACTION::update_neighbours() {
-  ++neighbour_updates;
-  faction_neighbour_scans().push_back(index);
 }
 
 void FACTION::add_army(ARMY* army) {

@@ -108,6 +108,7 @@ class OUTPUT_FILE;
 class PORT;
 class SENATE_MISSION_IMPL;
 class SETTLEMENT;
+class STRATEGY_MAP_OBJECT;
 class WATCHTOWER;
 class WIN_CONDITION;
 struct MAP_REGION;
@@ -197,27 +198,9 @@ class FACTION {
 
   // One campaign tick; false while work remains (the least form has none).
   bool update() { return true; }
-  // Whether the faction's turn may end; always true here.
-  bool may_end_turn(bool campaign_turn_complete) const {
-    (void)campaign_turn_complete;
-    return true;
-  }
-  // Every character idle; always true here.
-  bool characters_idle() const { return true; }
-  void start_turn() { ++turn_starts; }
-  void end_turn() { ++turn_ends; }
-  void start_cycle() { ++cycle_starts; }
-  void end_cycle() { ++cycle_ends; }
-  // The two start-of-campaign preparations, in this order.
-  void begin_campaign() { ++campaign_begins; }
-  void update_neighbours();
   // The map's regions it holds, recorded with their values' running total.
   void add_region(MAP_REGION* region);
   void remove_region(MAP_REGION* region);
-  // Its fog-of-war table: a faction of a superfaction group (a superfaction
-  // or a member of one) shares the first table of its group's factions in
-  // the world's turn order; any other faction gets a table of its own.
-  void create_fog_of_war();
   // kind 1: played by a player; 0: by the computer.
   void set_controller(int32_t kind) { controlled_by_player = kind == 1 ? 1 : 0; }
   // Starts the removal: state 1.
@@ -229,9 +212,6 @@ class FACTION {
   bool can_form_horde() const { return false; }
   // Stores is_horde and marks the characters changed.
   void set_horde_mode(bool on);
-  // The reform condition; never met in the least form.
-  bool meets_reform_condition() const { return false; }
-  void apply_reform() { reformed = 1; }
   // Replaces (destroys) the previous condition; owned from now on.
   void set_win_condition(WIN_CONDITION* condition);
   // The first character whose forename is name; null when none.
@@ -353,6 +333,76 @@ class FACTION {
   // ---- family and succession (faction_family.cpp) ----
 
   // ---- turn cycle, campaign start (faction_turn.cpp) ----
+  // The world's hooks, in the order it calls them. start_cycle: every
+  // cycle, in turn order (only while alive: the records', armies' and
+  // characters' cycle steps, characters marked for removal removed,
+  // movement points, settlements' cycle steps, a player's family offers,
+  // post-cycle steps, the two cooldowns down by one; in every state:
+  // treasury_at_turn_start and a ranking record appended). start_turn:
+  // when its turn begins and it is alive. end_turn: when it ends its turn
+  // (watched characters pruned, missions reviewed). end_cycle: after the
+  // last faction's turn; answers the reform condition (a keshan-culture
+  // faction but the slaves holding a "huge_city" other than Kesh in a
+  // region with the hidden resource "italy") and runs the plague report.
+  void start_cycle();
+  void start_turn();
+  void end_turn();
+  bool end_cycle();
+  // Neighbour scan (only while alive): the regions next to ours held by
+  // another faction, without duplicates, and those factions; a sea region
+  // of ours sets has_sea_region and gives no neighbours.
+  void update_neighbours();
+  // Faction-wide capabilities: the held landmarks' effects (type 3, 4, 2),
+  // then the settlements' own, merged into every settlement; with
+  // refresh_settlements each one recomputes its derived values.
+  void update_capabilities(bool refresh_settlements);
+  // Whether its turn may end: never while a camera action, a negotiation,
+  // a battle or an engagement runs or a character still has a pending
+  // move; a player's faction answers default_answer; without an active
+  // controller true; the console's halt stops computer factions; a
+  // destroyed faction or a controller whose turn work is done ends unless
+  // the console's stop faction moves next.
+  bool may_end_turn(bool default_answer) const;
+  // No character reports a pending action.
+  bool characters_idle() const;
+  // An enemy agent inside one of its settlements (null none) is caught
+  // when a percent roll of the campaign generator falls below
+  // agent_catch_chance: thrown out, watched, a hostile act of its faction
+  // (severity 30) and, with a settlement, the caught-agent event record.
+  void check_enemy_agent(CHARACTER* agent, int32_t detection, SETTLEMENT* settlement);
+  // Watched characters stay only while one of ours (an army leader, a spy,
+  // a garrisoned settlement or fort) stands on one of the 8 tiles around
+  // them; the order of the others is kept.
+  void prune_watched_characters();
+  // Finished missions are handed to the senate and dropped (all of them
+  // when the senate is destroyed); the senate may stop the review.
+  void review_missions();
+  // This cycle's ranking record (score, military outside settlements and
+  // forts, production estimate, regions, treasury >= 0, population).
+  FACTION_RANKING compute_ranking() const;
+  // Its fog-of-war table: a member of a superfaction group shares the
+  // first table of its group in turn order (and joins its viewers); any
+  // other faction gets a table of the map's size whose never-seen tiles
+  // remember the resources on them.
+  void create_fog_of_war();
+  // Campaign start, for every faction in turn order: economics attached,
+  // battle records for every faction descriptor, the win condition started,
+  // turns_value, the settlements', armies' and characters' campaign starts,
+  // the controller (alive only: the player's assistant, the senate's AI for
+  // a superfaction, else the computer's), the settlements' automation, the
+  // capabilities and the neighbour scan.
+  void begin_campaign();
+  // Growth of the lists (the save reader, begin_campaign): n zeroed ranking
+  // records, n default battle records; both answer -1.
+  int32_t append_rankings(int32_t count);
+  int32_t append_battle_records(int32_t count);
+  // The reform: every named character gets the upgraded bodyguard when the
+  // unit database holds a general upgrade the faction may own.
+  void upgrade_general_units();
+  bool meets_reform_condition() const;
+  void run_plague_report();
+  bool keeps_watch_on(STRATEGY_MAP_OBJECT& object) const;
+  void create_controller();
 
   // ---- lists, small queries, relations (faction_lists.cpp) ----
 
@@ -517,6 +567,11 @@ class FACTION {
     std::vector<uint32_t> settlements;
   } saved_links;
 };
+
+// The chance in per cent that a settlement's detection catches an enemy
+// agent of the skill (clamped to 0..10): detection / skill x 0.18 x 100,
+// truncated; 0 for skill 0, which is never caught.
+int32_t agent_catch_chance(int32_t detection, int32_t skill);
 
 // The neighbour scans of every faction in the order they ran, by faction
 // index (tests read and clear it).

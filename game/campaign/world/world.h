@@ -22,7 +22,8 @@
 //   faction_count        factions in the game
 //   game_faction_set     FACTION_SET of every faction in the game
 //   senate               the senate faction's AI object (not owned), null none
-//   ranking_leaders      faction leading each of the four rankings, 21 none
+//   ranking_leaders      faction leading each of the four standings (regions,
+//                        treasury, military, production), 21 none
 //   current_faction      the FACTION whose turn it is
 //   current_turn_index   its position in turn_order
 //   campaign_title       path of the description being read
@@ -319,7 +320,9 @@ class WORLD {
   bool build_campaign_map();
   // The world map's region pass over flagged tiles, run once after the map
   // is built and the disasters are read (the least form counts its runs).
-  void refresh_flagged_regions() { ++flagged_region_refreshes; }
+  // Every tile of the world map, row by row, with its trade_route bit set
+  // flags its region as crossed by a trade route (it reads only tiles).
+  void flag_trade_route_regions();
   // The description script's readers, by section (each answers false when
   // the read must stop; errors go through the shared data-error report):
   // the attitude lines (world_description.cpp), the faction sections with
@@ -364,14 +367,30 @@ class WORLD {
   void request_end_turn();
   void end_faction_turn();
   void begin_next_campaign_turn();
-  // The turn steps (world_turn_steps_stand_in.cpp): the start of a campaign
-  // turn (turn_number + 1, time limits, current faction, speed-up flag, the
-  // calendar, the factions' cycle start, the events' pass), of a faction's
-  // turn, the rankings.
+  // The turn steps (world_turn_steps.cpp). start_new_cycle: the cycle
+  // number (turn_number) + 1, the win conditions' time limits, the current
+  // faction, the computer-turn flag, the calendar, the resources'
+  // countdowns, the regions' religion records, every faction's cycle start
+  // and neighbour scan in turn order, the attitudes, strategy map, campaign
+  // AI, events and senate steps, the standings, the religion step.
+  // start_faction_turn: the faction at the current turn position starts its
+  // turn (when alive) and every faction forgets what it knew (empty forts of
+  // the current faction go while setup_in_progress is set). update_standings:
+  // the leader of each of the four categories (regions, treasury, military,
+  // production) by the factions' last ranking records, alive factions but
+  // the slave faction in turn order, the first of equal values winning and a
+  // best of 0.0 none (21); a changed leader raises the standings message.
+  // factions_at_war_with_superfaction: the factions of the turn order at war
+  // (600) with their superfaction, by their own faction index's row.
+  // assign_player_control: the human players' factions under player
+  // control. apply_initial_diplomacy: cycle 0 and the campaign's initial
+  // stances (below 200 allied 0, 200 neutral, above war 600).
   void start_new_cycle();
   void start_faction_turn();
   void update_standings();
   int32_t factions_at_war_with_superfaction(FACTION* out[WORLD_FACTION_SLOTS]) const;
+  void assign_player_control();
+  void apply_initial_diplomacy();
   bool autosave(bool end_of_turn);
   void update_speed_up_flag();
   bool faction_eliminated(FACTION& faction);
@@ -561,7 +580,12 @@ class WORLD {
   uint8_t saving_refused = 0;  // may_save is false while set
   uint8_t prepared = 0;        // 0 none, 1 battle, 2 campaign
   uint32_t clears = 0;         // clear calls (tests)
-  uint32_t flagged_region_refreshes = 0;  // refresh_flagged_regions calls (tests)
+  uint32_t flagged_region_refreshes = 0;  // flag_trade_route_regions calls (tests)
+  // Set while the set-up steps run (player control, initial diplomacy): a
+  // faction turn started then also removes the current faction's empty forts.
+  uint8_t setup_in_progress = 0;
+  // The strategy map's and the campaign AI's cycle steps are skipped while set.
+  uint8_t skip_cycle_ai = 0;
   uint32_t action_queue_updates = 0;  // update_action_queue calls (tests)
   uint32_t battle_starts = 0;         // start_battle calls
   uint32_t battle_steps = 0;          // battle_tick calls
@@ -599,7 +623,10 @@ class WORLD {
   void run_turn_start_refresh();
   // Unless the win checks are off, every win condition's time limit.
   void check_time_limits();
-  void marian_reform_check();
+  // The reform message once, for the first faction whose cycle end reported
+  // the condition (null none), unless the reforms are active or disabled;
+  // then every faction's generals get the upgraded bodyguard.
+  void marian_reform_check(FACTION* reformer);
 };
 
 // The battle world's rule for its tile (world_battle.cpp): whether tile

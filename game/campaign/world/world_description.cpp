@@ -218,7 +218,7 @@ bool WORLD::read_description(const WORLD_SETUP& setup) {
     return fail();
   }
   event_manager().read_disasters();
-  refresh_flagged_regions();
+  flag_trade_route_regions();
 
   // 8-10: the options line and the faction lists.
   reader.next_line();

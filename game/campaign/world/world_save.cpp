@@ -262,7 +262,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
   // The build reports its own errors; a map that differs from the saved one
   // fails the world map's record below.
   build_campaign_map();
-  refresh_flagged_regions();
+  flag_trade_route_regions();
   if (!save_check_position_marker(stream)) return fail();
 
   // 5: players, faction sets, difficulties, ticks.

@@ -256,30 +256,25 @@ void WORLD::end_faction_turn() {
   if (calendar.summer_or_winter() == SEASON_SUMMER) {
     if (WORLD_MAP* world_map = get_world_map()) world_map->yearly_harvest();
   }
+  FACTION* reformer = nullptr;
   for (int32_t i = 0; i < faction_count; ++i) {
     FACTION* faction = turn_order[i];
     if (faction->state != 0) continue;
     post_campaign_message({CAMPAIGN_MESSAGE_NEW_TURN, faction->index});
-    faction->end_cycle();
+    if (faction->end_cycle() && reformer == nullptr) reformer = faction;
   }
-  marian_reform_check();
+  marian_reform_check(reformer);
   if (map != nullptr) map->clear_extents();
   campaign_turn_complete = 1;
   if (map != nullptr) map->phase = 5;
 }
 
-void WORLD::marian_reform_check() {
-  bool shown = false;
-  for (int32_t i = 0; i < faction_count; ++i) {
-    FACTION* faction = turn_order[i];
-    if (!faction->meets_reform_condition() || marian_reforms_activated != 0 || marian_reforms_disabled != 0) continue;
-    post_campaign_message(
-        {CAMPAIGN_MESSAGE_EVENT, faction->index, STRAT_TEXT_REFORM_TITLE, STRAT_TEXT_REFORM_BODY, "marian_reform"});
-    shown = true;
-  }
-  if (!shown) return;
+void WORLD::marian_reform_check(FACTION* reformer) {
+  if (reformer == nullptr || marian_reforms_activated != 0 || marian_reforms_disabled != 0) return;
+  post_campaign_message({CAMPAIGN_MESSAGE_EVENT, reformer->index, STRAT_TEXT_REFORM_TITLE,
+                         STRAT_TEXT_REFORM_BODY, "marian_reform"});
   marian_reforms_activated = 1;
-  for (int32_t i = 0; i < faction_count; ++i) turn_order[i]->apply_reform();
+  for (int32_t i = 0; i < faction_count; ++i) turn_order[i]->upgrade_general_units();
 }
 
 void WORLD::begin_next_campaign_turn() {
