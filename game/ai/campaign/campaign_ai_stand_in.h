@@ -21,3 +21,11 @@ struct AI_REGION_ANALYSER {
 
 // The one region analyser.
 AI_REGION_ANALYSER& ai_region_analyser();
+
+// ---- f26econ: income bonus ----
+// The campaign AI's per-settlement income bonus for a faction (0 for the
+// factions it exempts); tests set the answer of an index (0..20) with
+// set_ai_faction_income_bonus, 0 by default.
+int32_t ai_faction_income_bonus(int32_t faction);
+void set_ai_faction_income_bonus(int32_t faction, int32_t bonus);
+// ---- end f26econ ----

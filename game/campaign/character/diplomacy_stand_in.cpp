@@ -47,3 +47,15 @@ void FACTION_DIPLOMACY::init_from_attitudes() {
     }
   }
 }
+
+// ---- f26econ: payments ----
+int32_t FACTION_DIPLOMACY::tribute(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[faction][other][DIPLOMACY_TRIBUTE_WORD]);
+}
+
+int32_t FACTION_DIPLOMACY::one_off_payment(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[faction][other][DIPLOMACY_ONE_OFF_WORD]);
+}
+// ---- end f26econ ----

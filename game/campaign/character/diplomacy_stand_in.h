@@ -42,6 +42,8 @@ constexpr int32_t DIPLOMACY_ENTRY_WORDS = 29;
 constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;
 constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
 constexpr int32_t DIPLOMACY_TREATY_WORD = 2;
+constexpr int32_t DIPLOMACY_TRIBUTE_WORD = 3;
+constexpr int32_t DIPLOMACY_ONE_OFF_WORD = 4;
 constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
@@ -63,6 +65,14 @@ class FACTION_DIPLOMACY {
   void init_from_attitudes();
   bool negotiation_open() const { return false; }
   void campaign_turn_update() { ++campaign_turn_updates; }
+
+  // ---- f26econ: payments ----
+  // The per-turn tribute faction pays other (word DIPLOMACY_TRIBUTE_WORD of
+  // the entry) and this turn's one-off payment from faction to other (word
+  // DIPLOMACY_ONE_OFF_WORD); 0 for indices outside 0..20.
+  int32_t tribute(int32_t faction, int32_t other) const;
+  int32_t one_off_payment(int32_t faction, int32_t other) const;
+  // ---- end f26econ ----
 
   uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
   uint32_t campaign_turn_updates = 0;

@@ -14,11 +14,6 @@
 #include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/core_memory.h"
 
-void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
-  treasury -= amount;
-  if (category >= 0 && category < FACTION_EXPENSE_CATEGORIES) expenses[category] += amount;
-}
-
 FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
 
 FACTION::~FACTION() {

@@ -18,7 +18,7 @@
 //                  null until create_fog_of_war
 //   horde          1 while the faction is a horde
 //   reformed       1 once the reform applied
-//   economics  FACTION_ECONOMICS below
+//   economics  its FACTION_ECONOMICS (faction_economics.h)
 //   records    character records taken from the faction (owned)
 //   armies     armies handed to the faction (owned, tracked allocation)
 //   characters characters handed to the faction (owned, tracked allocation)
@@ -36,9 +36,6 @@
 //              form only records them; not saved)
 //   save_id    the id a save links it by (game/util/save_id.h)
 //   saved_links  the link ids its record read, kept until resolve_pointers
-// FACTION_ECONOMICS fields:
-//   treasury   money, signed
-//   expenses   this turn's expenses by category 0..15 (5: mercenaries)
 //
 // SETTLEMENT_LIST: the world's settlements in the order they were added;
 // the list owns them and deletes them when it is cleared or destroyed (a
@@ -50,6 +47,7 @@
 #include <vector>
 
 #include "game/campaign/character/character.h"
+#include "game/campaign/world/faction_economics.h"
 #include "game/util/save_id.h"
 
 class ARMY;
@@ -60,20 +58,6 @@ class SETTLEMENT;
 class WIN_CONDITION;
 struct MAP_REGION;
 struct FACTION_DESCRIPTOR;
-
-constexpr int32_t FACTION_EXPENSE_CATEGORIES = 16;
-constexpr int32_t FACTION_EXPENSE_MERCENARIES = 5;
-
-class FACTION_ECONOMICS {
- public:
-  // Takes amount from the treasury and books it under category (0..15; any
-  // other category only takes the money).
-  void add_expense(int32_t amount, int32_t category);
-
-  int32_t treasury = 0;
-  int32_t expenses[FACTION_EXPENSE_CATEGORIES] = {};
-  int32_t income[10] = {};  // the current turn's income by its ten categories
-};
 
 class FACTION {
  public:
@@ -164,6 +148,13 @@ class FACTION {
   // record keeps them; state 3 becomes 0.
   void emerge(int32_t x, int32_t y, int32_t strength);
   SETTLEMENT* get_capital() const { return capital; }
+  // ---- economics (faction_economics.cpp) ----
+  // The settlements' tax levels (0 low .. 3 extortionate): the median is the
+  // value at count / 2 of the sorted levels (the upper middle one for an
+  // even count), the mode the most frequent level (a tie to the lower);
+  // both 0 without settlements.
+  int32_t median_tax_level() const;
+  int32_t mode_tax_level() const;
 
   // Load repairs and the uprising (faction_stand_in.cpp):
   // create_army: a new army led by leader (HF_NEW, owned by the faction),

@@ -173,7 +173,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   aldric.residence = kesh;
   ASSERT_FALSE(world.forts.empty());
   cedric.residence = world.forts[0];
-  red.economics.add_expense(120, FACTION_EXPENSE_MERCENARIES);
+  red.economics.add_expense(120, ECONOMICS_EXPENSE_MERCENARIES);
   red.ranking_score = 2.5f;
   red.set_capital(kesh);
   ASSERT_FALSE(red.settlements.empty());
@@ -236,7 +236,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   EXPECT_EQ(red_back.leader, aldric_back.record);
   EXPECT_EQ(red_back.capital, kesh);
   EXPECT_EQ(red_back.settlements, red.settlements);
-  EXPECT_EQ(red_back.economics.expenses[FACTION_EXPENSE_MERCENARIES], 120);
+  EXPECT_EQ(red_back.economics.current().expense(ECONOMICS_EXPENSE_MERCENARIES), 120);
   EXPECT_EQ(red_back.economics.treasury, red.economics.treasury);
   EXPECT_EQ(red_back.ranking_score, 2.5f);
   EXPECT_EQ(cedric_back.action.army, aldric_back.army);
