@@ -230,7 +230,8 @@ void ARMY::apply_percentage_losses(int32_t percentage) {
   for (uint32_t i = 0; i < unit_count; ++i) {
     if (units[i] == nullptr) continue;
     const uint32_t men = units[i]->soldier_count();
-    const uint32_t lost = static_cast<uint32_t>(static_cast<uint64_t>(men) * static_cast<uint32_t>(percent) / 100);
+    const uint32_t lost =
+        static_cast<uint32_t>(static_cast<uint64_t>(men) * static_cast<uint32_t>(percent) / 100);
     units[i]->set_soldier_count(std::max<uint32_t>(men - lost, men > 0 ? 1 : 0));
   }
 }

@@ -34,7 +34,8 @@ uint32_t next_row(uint32_t row) { return row == ECONOMICS_HISTORY_ROWS - 1 ? 0 :
 // stands for: word * w / total as unsigned 32-bit values, computed in 64
 // bits so that the product cannot wrap.
 int32_t population_share(int32_t word, uint32_t w, uint32_t total) {
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<uint32_t>(word)) * w / total));
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(static_cast<uint64_t>(static_cast<uint32_t>(word)) * w / total));
 }
 
 }  // namespace
@@ -150,17 +151,20 @@ void FACTION_ECONOMICS::recompute(bool clear_income, bool clear_expense) {
     projected_income = 0;
     for (int32_t i = 0; i < ECONOMICS_EXPENSE_CATEGORIES; ++i) row.expense(i) = 0;
   }
-  for (int32_t category : {ECONOMICS_INCOME_SETTLEMENT_1, ECONOMICS_INCOME_SETTLEMENT_2, ECONOMICS_INCOME_SETTLEMENT_3,
-                           ECONOMICS_INCOME_SETTLEMENT_4, ECONOMICS_INCOME_SETTLEMENT_5}) {
+  for (int32_t category :
+       {ECONOMICS_INCOME_SETTLEMENT_1, ECONOMICS_INCOME_SETTLEMENT_2, ECONOMICS_INCOME_SETTLEMENT_3,
+        ECONOMICS_INCOME_SETTLEMENT_4, ECONOMICS_INCOME_SETTLEMENT_5}) {
     row.income(category) = 0;
   }
   row.expense(ECONOMICS_EXPENSE_ENTERTAINMENT) = 0;
   row.expense(ECONOMICS_EXPENSE_SETTLEMENT) = 0;
   for (const SETTLEMENT* settlement : faction->settlements) {
     for (int32_t i = 0; i < 4; ++i) row.income(i) += settlement->income_figures[i];
-    row.income(ECONOMICS_INCOME_SETTLEMENT_5) += settlement->further_income[0] + settlement->further_income[1];
+    row.income(ECONOMICS_INCOME_SETTLEMENT_5) +=
+        settlement->further_income[0] + settlement->further_income[1];
     row.expense(ECONOMICS_EXPENSE_ENTERTAINMENT) += settlement->entertainment_expense;
-    row.expense(ECONOMICS_EXPENSE_SETTLEMENT) += settlement->further_expenses[0] + settlement->further_expenses[1];
+    row.expense(ECONOMICS_EXPENSE_SETTLEMENT) +=
+        settlement->further_expenses[0] + settlement->further_expenses[1];
   }
   int32_t tribute_in = 0, one_off_in = 0, tribute_out = 0, one_off_out = 0;
   if (const WORLD* world = get_world()) {
@@ -232,7 +236,8 @@ void FACTION_ECONOMICS::set_upkeep_percent(int32_t value) {
 void FACTION_ECONOMICS::share_to_settlements() {
   if (faction == nullptr || faction->settlements.empty()) return;
   uint32_t total = 0;
-  for (const SETTLEMENT* settlement : faction->settlements) total += static_cast<uint32_t>(settlement->population_figure());
+  for (const SETTLEMENT* settlement : faction->settlements)
+    total += static_cast<uint32_t>(settlement->population_figure());
   if (total == 0) return;
   const ECONOMICS_DATA& row = current();
   for (SETTLEMENT* settlement : faction->settlements) {
@@ -255,7 +260,8 @@ bool FACTION_ECONOMICS::write(OUTPUT_FILE& file) const {
   for (uint32_t i = 0; i < row_count && i < ECONOMICS_HISTORY_ROWS; ++i, row = next_row(row))
     ok = history[row].write(file) && ok;
   ok = write_u32(file, save_id_of(faction)) && ok;
-  ok = write_s32(file, treasury) && write_s32(file, projected_income) && write_s32(file, upkeep_percent) && ok;
+  ok =
+      write_s32(file, treasury) && write_s32(file, projected_income) && write_s32(file, upkeep_percent) && ok;
   return ok && !file.has_error();
 }
 
@@ -276,8 +282,8 @@ bool FACTION_ECONOMICS::read(INPUT_STREAM& stream) {
     history[current_row] = data;
     ++row_count;
   }
-  return read_u32(stream, saved_faction) && read_s32(stream, treasury) && read_s32(stream, projected_income) &&
-         read_s32(stream, upkeep_percent);
+  return read_u32(stream, saved_faction) && read_s32(stream, treasury) &&
+         read_s32(stream, projected_income) && read_s32(stream, upkeep_percent);
 }
 
 void FACTION_ECONOMICS::resolve_pointers() {

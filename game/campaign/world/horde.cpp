@@ -41,7 +41,9 @@ bool stands_on_fort(const STRATEGY_MAP& map, int32_t x, int32_t y) {
   return dynamic_cast<const FORT*>(map.get_garrison_object_at(x, y)) != nullptr;
 }
 
-bool is_on_land(const ARMY* army) { return army->is_fleet == 0 && army->carrier == nullptr && army->disbanded == 0; }
+bool is_on_land(const ARMY* army) {
+  return army->is_fleet == 0 && army->carrier == nullptr && army->disbanded == 0;
+}
 
 int32_t live_army_count(const FACTION& faction) {
   int32_t count = 0;
@@ -70,11 +72,15 @@ bool free_tile_near(const STRATEGY_MAP& map, int32_t x, int32_t y, int32_t& out_
 
 }  // namespace
 
-void horde_register_versions(VERSION_REGISTRY& registry) { registry.register_version("HORDE", HORDE_VERSION); }
+void horde_register_versions(VERSION_REGISTRY& registry) {
+  registry.register_version("HORDE", HORDE_VERSION);
+}
 
 HORDE::HORDE(FACTION* owner) : faction(owner) { hordes_in_territory.reserve(8); }
 
-const FACTION_DESCRIPTOR* HORDE::settings() const { return faction != nullptr ? faction->descriptor : nullptr; }
+const FACTION_DESCRIPTOR* HORDE::settings() const {
+  return faction != nullptr ? faction->descriptor : nullptr;
+}
 
 int32_t HORDE::count_horde_units() const {
   int32_t count = 0;
@@ -141,7 +147,8 @@ void HORDE::form() {
     std::vector<const char*> main_names, peasant_names;
     const int32_t list_size = static_cast<int32_t>(descriptor->horde_units.size());
     for (int32_t i = 0; i < units_to_raise && list_size > 0; ++i) {
-      const char* name = descriptor->horde_units[static_cast<size_t>(random.next_up_to(list_size - 1))].text();
+      const char* name =
+          descriptor->horde_units[static_cast<size_t>(random.next_up_to(list_size - 1))].text();
       (is_peasant_name(name) ? peasant_names : main_names).push_back(name);
     }
     const int32_t size = army_size(static_cast<int32_t>(descriptor->horde_max_percent_army_stack));
@@ -208,7 +215,8 @@ ARMY* HORDE::spawn_army_character(int32_t type) {
   int32_t forename = -1, surname = -1;
   names_db().draw_name(faction->index, true, &forename, &surname);
   const int32_t age = random.next_in_range(20, 50);
-  CHARACTER* character = create_character(kind->name, faction->index, WORLD_NO_FACTION, age, forename, surname);
+  CHARACTER* character =
+      create_character(kind->name, faction->index, WORLD_NO_FACTION, age, forename, surname);
   if (character == nullptr) return nullptr;
   faction->add_character(character);
   character->record->set_flag(CHARACTER_RECORD_ALIVE, true);
@@ -216,7 +224,8 @@ ARMY* HORDE::spawn_army_character(int32_t type) {
   int32_t x = position_x, y = position_y;
   if (STRATEGY_MAP* strategy = get_strategy_map()) {
     const bool taken = strategy->get_garrison_object_at(x, y) != nullptr ||
-                       strategy->get_free_character_at(x, y) != nullptr || !strategy->can_stand(x, y, MOVEMENT_ON_LAND, 1);
+                       strategy->get_free_character_at(x, y) != nullptr ||
+                       !strategy->can_stand(x, y, MOVEMENT_ON_LAND, 1);
     bool found = !taken || free_tile_near(*strategy, position_x, position_y, x, y);
     for (size_t i = 0; !found && i < faction->armies.size(); ++i) {
       int32_t ax = 0, ay = 0;
@@ -252,7 +261,8 @@ void HORDE::spawn_agent(int32_t type) {
   int32_t forename = -1, surname = -1;
   names_db().draw_name(faction->index, true, &forename, &surname);
   const int32_t age = get_campaign_random().next_in_range(20, 40);
-  CHARACTER* character = create_character(kind->name, faction->index, WORLD_NO_FACTION, age, forename, surname);
+  CHARACTER* character =
+      create_character(kind->name, faction->index, WORLD_NO_FACTION, age, forename, surname);
   if (character == nullptr) return;
   faction->add_character(character);
   character->record->set_flag(CHARACTER_RECORD_ALIVE, true);
@@ -298,7 +308,8 @@ void HORDE::disband_on_settlement_capture(const SETTLEMENT* captured) {
     disband_peasants(count);
     disband_nearest(count, captured);
     units = horde_units_on_land();
-    for (size_t i = 0; count > 0 && i < units.size(); ++i, --count) units[i].first->disband_unit(units[i].second);
+    for (size_t i = 0; count > 0 && i < units.size(); ++i, --count)
+      units[i].first->disband_unit(units[i].second);
   }
   has_horde_units = count_horde_units() > 0 ? 1 : 0;
 }
@@ -314,7 +325,8 @@ void HORDE::disband_peasants(int32_t& count) {
 
 void HORDE::disband_nearest(int32_t& count, const SETTLEMENT* captured) {
   if (count <= 0) return;
-  const int32_t cx = captured != nullptr ? captured->tile_x : 0, cy = captured != nullptr ? captured->tile_y : 0;
+  const int32_t cx = captured != nullptr ? captured->tile_x : 0,
+                cy = captured != nullptr ? captured->tile_y : 0;
   struct NEAR_ARMY {
     ARMY* army;
     float distance;
@@ -359,7 +371,8 @@ void HORDE::watch_territory() {
     if (other == nullptr || other == faction || other->horde == 0) continue;
     const ARMY* inside = nullptr;
     for (const ARMY* army : other->armies) {
-      if (std::find(faction->regions.begin(), faction->regions.end(), army->region_index) != faction->regions.end()) {
+      if (std::find(faction->regions.begin(), faction->regions.end(), army->region_index) !=
+          faction->regions.end()) {
         inside = army;
         break;
       }
@@ -379,7 +392,8 @@ bool HORDE::write(OUTPUT_FILE& file) const {
   ok = write_u8(file, surrendered_this_turn) && write_s32(file, times_horded) && ok;
   ok = write_u32(file, static_cast<uint32_t>(hordes_in_territory.size())) && ok;
   for (int32_t index : hordes_in_territory) ok = write_s32(file, index) && ok;
-  ok = write_u8(file, has_horde_units) && write_s32(file, unit_cap) && write_s32(file, taken_by_faction) && ok;
+  ok =
+      write_u8(file, has_horde_units) && write_s32(file, unit_cap) && write_s32(file, taken_by_faction) && ok;
   return ok && !file.has_error();
 }
 

@@ -39,12 +39,14 @@ class FactionEconomics : public ::testing::Test {
     std::vector<uint8_t> block;
     push_u32(block, 32);
     push_u32(block, (economics >= 0 ? 1 : 0) + (data >= 0 ? 1 : 0));
-    for (auto [key, version] : {std::pair{"FACTION_ECONOMICS", economics}, std::pair{"ECONOMICS_DATA", data}}) {
+    for (auto [key, version] :
+         {std::pair{"FACTION_ECONOMICS", economics}, std::pair{"ECONOMICS_DATA", data}}) {
       if (version < 0) continue;
       block.insert(block.end(), key, key + std::strlen(key) + 1);
       push_u32(block, static_cast<uint32_t>(version));
     }
-    ASSERT_TRUE(files.read_back(block, [](INPUT_STREAM& stream) { return VERSION_REGISTRY::instance().read(stream); }));
+    ASSERT_TRUE(files.read_back(
+        block, [](INPUT_STREAM& stream) { return VERSION_REGISTRY::instance().read(stream); }));
   }
 
   FACTION faction{0};
@@ -65,9 +67,8 @@ TEST_F(FactionEconomics, RingKeepsTenRowsAndPreviousIncomeNeedsThree) {
     uint32_t rows, first, current;
     int32_t previous_income;
   };
-  const STEP steps[] = {{2, 0, 1, 0},  {3, 0, 2, 1},  {4, 0, 3, 2},  {5, 0, 4, 3},  {6, 0, 5, 4},
-                        {7, 0, 6, 5},  {8, 0, 7, 6},  {9, 0, 8, 7},  {10, 0, 9, 8}, {10, 1, 0, 9},
-                        {10, 2, 1, 10}};
+  const STEP steps[] = {{2, 0, 1, 0}, {3, 0, 2, 1}, {4, 0, 3, 2},  {5, 0, 4, 3},  {6, 0, 5, 4},  {7, 0, 6, 5},
+                        {8, 0, 7, 6}, {9, 0, 8, 7}, {10, 0, 9, 8}, {10, 1, 0, 9}, {10, 2, 1, 10}};
   int32_t turn = 0;
   for (const STEP& step : steps) {
     books.start_turn_row();
@@ -98,14 +99,22 @@ TEST_F(FactionEconomics, EachBookingLandsInItsCategory) {
     int32_t treasury_change;
   };
   const CASE cases[] = {
-      {0, ECONOMICS_INCOME_DEMOLITION, 4, 100},     {0, ECONOMICS_INCOME_LOOT, 5, 100},
-      {0, ECONOMICS_INCOME_SENATE_REWARDS, 6, 100}, {0, ECONOMICS_INCOME_DIPLOMATIC_GIFTS, 7, 100},
-      {0, ECONOMICS_INCOME_TRIBUTE, 8, 100},        {1, ECONOMICS_EXPENSE_CONSTRUCTION, 12, -100},
-      {1, ECONOMICS_EXPENSE_FORTS, 13, -100},       {1, ECONOMICS_EXPENSE_RECRUITMENT, 14, -100},
-      {1, ECONOMICS_EXPENSE_MERCENARIES, 15, -100}, {1, ECONOMICS_EXPENSE_SENATE_PENALTIES, 16, -100},
-      {1, ECONOMICS_EXPENSE_DIPLOMATIC_GIFTS, 17, -100}, {1, ECONOMICS_EXPENSE_TRIBUTE, 18, -100},
-      {1, ECONOMICS_EXPENSE_SETTLEMENT_DAMAGE, 19, -100}, {1, ECONOMICS_EXPENSE_ENTERTAINMENT, 20, -100},
-      {2, ECONOMICS_EXPENSE_CONSTRUCTION, 12, 100}, {2, ECONOMICS_EXPENSE_RECRUITMENT, 14, 100},
+      {0, ECONOMICS_INCOME_DEMOLITION, 4, 100},
+      {0, ECONOMICS_INCOME_LOOT, 5, 100},
+      {0, ECONOMICS_INCOME_SENATE_REWARDS, 6, 100},
+      {0, ECONOMICS_INCOME_DIPLOMATIC_GIFTS, 7, 100},
+      {0, ECONOMICS_INCOME_TRIBUTE, 8, 100},
+      {1, ECONOMICS_EXPENSE_CONSTRUCTION, 12, -100},
+      {1, ECONOMICS_EXPENSE_FORTS, 13, -100},
+      {1, ECONOMICS_EXPENSE_RECRUITMENT, 14, -100},
+      {1, ECONOMICS_EXPENSE_MERCENARIES, 15, -100},
+      {1, ECONOMICS_EXPENSE_SENATE_PENALTIES, 16, -100},
+      {1, ECONOMICS_EXPENSE_DIPLOMATIC_GIFTS, 17, -100},
+      {1, ECONOMICS_EXPENSE_TRIBUTE, 18, -100},
+      {1, ECONOMICS_EXPENSE_SETTLEMENT_DAMAGE, 19, -100},
+      {1, ECONOMICS_EXPENSE_ENTERTAINMENT, 20, -100},
+      {2, ECONOMICS_EXPENSE_CONSTRUCTION, 12, 100},
+      {2, ECONOMICS_EXPENSE_RECRUITMENT, 14, 100},
   };
   for (const CASE& c : cases) {
     books.reset_current();
@@ -122,7 +131,8 @@ TEST_F(FactionEconomics, EachBookingLandsInItsCategory) {
     int32_t treasury, amount;
     bool can;
   };
-  for (const AFFORD& a : {AFFORD{0, 0, true}, AFFORD{-1, 0, false}, AFFORD{5, 5, true}, AFFORD{-5, -6, true}}) {
+  for (const AFFORD& a :
+       {AFFORD{0, 0, true}, AFFORD{-1, 0, false}, AFFORD{5, 5, true}, AFFORD{-5, -6, true}}) {
     books.treasury = a.treasury;
     EXPECT_EQ(books.can_afford(a.amount), a.can) << a.treasury << " for " << a.amount;
   }
@@ -248,8 +258,13 @@ TEST_F(FactionEconomics, TaxMedianAndMode) {
     int32_t median, mode;
   };
   const CASE cases[] = {
-      {{}, 0, 0},           {{2}, 2, 2},          {{3, 0}, 3, 0},          {{0, 1, 2}, 1, 0},
-      {{1, 1, 3, 3}, 3, 1}, {{2, 3, 3, 0, 2}, 2, 2}, {{0, 3, 3, 3, 1, 1}, 3, 3},
+      {{}, 0, 0},
+      {{2}, 2, 2},
+      {{3, 0}, 3, 0},
+      {{0, 1, 2}, 1, 0},
+      {{1, 1, 3, 3}, 3, 1},
+      {{2, 3, 3, 0, 2}, 2, 2},
+      {{0, 3, 3, 3, 1, 1}, 3, 3},
   };
   for (const CASE& c : cases) {
     faction.settlements.clear();
@@ -305,7 +320,8 @@ TEST_F(FactionEconomics, OlderRowLayoutsAndDamagedRecordsRead) {
   for (const CASE& c : cases) {
     use_saved_versions(1, c.data_version);
     FACTION_ECONOMICS back;
-    ASSERT_TRUE(files.read_back(record(3, c.words, 3), [&](INPUT_STREAM& stream) { return back.read(stream); }))
+    ASSERT_TRUE(
+        files.read_back(record(3, c.words, 3), [&](INPUT_STREAM& stream) { return back.read(stream); }))
         << "ECONOMICS_DATA " << c.data_version;
     EXPECT_EQ(back.row_count, 3u);
     EXPECT_EQ(back.first_row, 0u);
@@ -314,9 +330,11 @@ TEST_F(FactionEconomics, OlderRowLayoutsAndDamagedRecordsRead) {
     const ECONOMICS_DATA& row = back.history[1];
     uint32_t next = 201;
     for (int32_t i = 0; i < ECONOMICS_INCOME_CATEGORIES; ++i)
-      EXPECT_EQ(row.income(i), i == c.zero_income ? 0 : static_cast<int32_t>(next++)) << c.data_version << " income " << i;
+      EXPECT_EQ(row.income(i), i == c.zero_income ? 0 : static_cast<int32_t>(next++))
+          << c.data_version << " income " << i;
     for (int32_t i = 0; i < ECONOMICS_EXPENSE_CATEGORIES; ++i)
-      EXPECT_EQ(row.expense(i), i == c.zero_expense ? 0 : static_cast<int32_t>(next++)) << c.data_version << " expense " << i;
+      EXPECT_EQ(row.expense(i), i == c.zero_expense ? 0 : static_cast<int32_t>(next++))
+          << c.data_version << " expense " << i;
   }
 
   // Refused: eleven rows; a count the bytes left cannot hold; a cut row;
@@ -324,7 +342,8 @@ TEST_F(FactionEconomics, OlderRowLayoutsAndDamagedRecordsRead) {
   use_saved_versions(1, 3);
   FACTION_ECONOMICS back;
   EXPECT_FALSE(files.read_back(record(11, 22, 11), [&](INPUT_STREAM& stream) { return back.read(stream); }));
-  EXPECT_FALSE(files.read_back(record(1000000, 22, 2), [&](INPUT_STREAM& stream) { return back.read(stream); }));
+  EXPECT_FALSE(
+      files.read_back(record(1000000, 22, 2), [&](INPUT_STREAM& stream) { return back.read(stream); }));
   std::vector<uint8_t> cut = record(2, 22, 2);
   cut.resize(8 + 88 + 40);
   EXPECT_FALSE(files.read_back(cut, [&](INPUT_STREAM& stream) { return back.read(stream); }));

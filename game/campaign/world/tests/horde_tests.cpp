@@ -50,7 +50,8 @@ class Horde : public ::testing::Test {
       block.insert(block.end(), key, key + sizeof key);
       push_u32(block, static_cast<uint32_t>(version));
     }
-    ASSERT_TRUE(files.read_back(block, [](INPUT_STREAM& stream) { return VERSION_REGISTRY::instance().read(stream); }));
+    ASSERT_TRUE(files.read_back(
+        block, [](INPUT_STREAM& stream) { return VERSION_REGISTRY::instance().read(stream); }));
   }
 
   void own_settlements(size_t count) {
@@ -91,10 +92,14 @@ TEST_F(Horde, StatusAndArmySize) {
     int32_t status;
   };
   const CASE cases[] = {
-      {1, 1, 0, false, HORDE_STATUS_ALLOWED},       {2, 1, 0, false, HORDE_STATUS_NOT_ONE_SETTLEMENT},
-      {0, 1, 0, false, HORDE_STATUS_NOT_ONE_SETTLEMENT}, {1, 1, 0, true, HORDE_STATUS_SURRENDERED},
-      {1, 1, 1, false, HORDE_STATUS_ALLOWED},       {1, 1, 2, false, HORDE_STATUS_EXHAUSTED},
-      {1, 0, 5, false, HORDE_STATUS_ALLOWED},       {2, 1, 2, true, HORDE_STATUS_NOT_ONE_SETTLEMENT},
+      {1, 1, 0, false, HORDE_STATUS_ALLOWED},
+      {2, 1, 0, false, HORDE_STATUS_NOT_ONE_SETTLEMENT},
+      {0, 1, 0, false, HORDE_STATUS_NOT_ONE_SETTLEMENT},
+      {1, 1, 0, true, HORDE_STATUS_SURRENDERED},
+      {1, 1, 1, false, HORDE_STATUS_ALLOWED},
+      {1, 1, 2, false, HORDE_STATUS_EXHAUSTED},
+      {1, 0, 5, false, HORDE_STATUS_ALLOWED},
+      {2, 1, 2, true, HORDE_STATUS_NOT_ONE_SETTLEMENT},
   };
   for (const CASE& c : cases) {
     own_settlements(c.settlements);
@@ -102,8 +107,8 @@ TEST_F(Horde, StatusAndArmySize) {
     horde.times_horded = c.times_horded;
     horde.surrendered_this_turn = 0;
     if (c.surrendered) horde.set_surrendered();
-    EXPECT_EQ(horde.status(), c.status) << c.settlements << " settlements, player " << int{c.player} << ", horded "
-                                        << c.times_horded;
+    EXPECT_EQ(horde.status(), c.status)
+        << c.settlements << " settlements, player " << int{c.player} << ", horded " << c.times_horded;
   }
   // The surrender lasts until the next turn's watch.
   own_settlements(1);
@@ -119,8 +124,8 @@ TEST_F(Horde, StatusAndArmySize) {
   faction.controlled_by_player = 0;
   EXPECT_EQ(horde.unit_cap_reduction(), 0);
 
-  const std::pair<int32_t, int32_t> sizes[] = {{50, 10}, {5, 2}, {0, 2}, {10, 2}, {14, 2}, {15, 3},
-                                               {60, 12}, {99, 19}, {100, 20}, {250, 20}};
+  const std::pair<int32_t, int32_t> sizes[] = {{50, 10}, {5, 2},   {0, 2},   {10, 2},   {14, 2},
+                                               {15, 3},  {60, 12}, {99, 19}, {100, 20}, {250, 20}};
   for (auto [percent, size] : sizes) EXPECT_EQ(HORDE::army_size(percent), size) << percent << "%";
 }
 
@@ -131,13 +136,13 @@ TEST_F(Horde, DisbandingAfterACaptureTakesItsPercentage) {
     int32_t left;
   };
   const CASE cases[] = {
-      {{50}, 1, 4},      // 7 / 100 x 50 = 3.5: 3 go
-      {{}, 1, 0},        // no entry for one settlement: all go
-      {{50}, 2, 0},      // a list shorter than the settlement count
-      {{100}, 1, 0},     // 100 percent
-      {{10}, 1, 7},      // 0.7 rounds to none: nothing goes
-      {{0, 50}, 1, 7},   // 0 percent
-      {{0, 50}, 2, 4},   // the entry for two settlements
+      {{50}, 1, 4},     // 7 / 100 x 50 = 3.5: 3 go
+      {{}, 1, 0},       // no entry for one settlement: all go
+      {{50}, 2, 0},     // a list shorter than the settlement count
+      {{100}, 1, 0},    // 100 percent
+      {{10}, 1, 7},     // 0.7 rounds to none: nothing goes
+      {{0, 50}, 1, 7},  // 0 percent
+      {{0, 50}, 2, 4},  // the entry for two settlements
   };
   for (const CASE& c : cases) {
     for (ARMY* army : faction.armies) HF_DELETE(army);
@@ -206,7 +211,8 @@ TEST_F(Horde, RecordRoundTripsAndOlderVersionsRead) {
     int32_t unit_cap;
     int32_t taken_by;
   };
-  const CASE cases[] = {{-1, 1, 8, 21}, {1, 1, 8, 21}, {2, 0, 8, 21}, {3, 0, 14, 21}, {4, 0, 14, 21}, {5, 0, 14, 6}};
+  const CASE cases[] = {{-1, 1, 8, 21}, {1, 1, 8, 21},  {2, 0, 8, 21},
+                        {3, 0, 14, 21}, {4, 0, 14, 21}, {5, 0, 14, 6}};
   for (const CASE& c : cases) {
     std::vector<uint8_t> record;
     for (uint32_t value : {12u, 7u, 9u}) push_u32(record, value);
