@@ -204,7 +204,7 @@ int32_t ARMY::get_strength() const {
 
 // ---- f26econ: upkeep, losses and disbanding ----
 int32_t ARMY::upkeep() const {
-  const bool horde = faction != nullptr && faction->horde != 0;
+  const bool horde = faction != nullptr && faction->horde == 1;
   int64_t total = 0;
   for (uint32_t i = 0; i < unit_count; ++i) {
     if (units[i] == nullptr || (horde && units[i]->is_horde_unit())) continue;

@@ -368,7 +368,7 @@ void HORDE::watch_territory() {
   if (world == nullptr || faction == nullptr || faction->controlled_by_player != 1) return;
   for (int32_t index = 0; index < FACTION_COUNT_MAXIMUM; ++index) {
     const FACTION* other = world->faction_at(index);
-    if (other == nullptr || other == faction || other->horde == 0) continue;
+    if (other == nullptr || other == faction || other->horde != 1) continue;
     const ARMY* inside = nullptr;
     for (const ARMY* army : other->armies) {
       if (std::find(faction->regions.begin(), faction->regions.end(), army->region_index) !=
