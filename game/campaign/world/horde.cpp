@@ -35,7 +35,7 @@ constexpr int32_t MOVEMENT_ON_LAND = 5;
 
 const VERSION_KEYS horde_version_keys(horde_register_versions);
 
-bool is_peasant_name(const char* name) { return std::strstr(name, "peasant") != nullptr; }
+bool is_peasant_name(const char* name) { return name != nullptr && std::strstr(name, "peasant") != nullptr; }
 
 bool stands_on_fort(const STRATEGY_MAP& map, int32_t x, int32_t y) {
   return dynamic_cast<const FORT*>(map.get_garrison_object_at(x, y)) != nullptr;

@@ -35,7 +35,7 @@ constexpr int32_t BLUE = 1;
 
 // Sizes of the records of objects with nothing in them (empty texts, lists
 // and links), from the layouts in the record comments.
-constexpr size_t EMPTY_FACTION_BYTES = 205;
+constexpr size_t EMPTY_FACTION_BYTES = 121;
 constexpr size_t EMPTY_RECORD_BYTES = 107;
 constexpr size_t EMPTY_CHARACTER_BYTES = 82;
 constexpr size_t EMPTY_ARMY_BYTES = 65;
@@ -173,6 +173,8 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   aldric.residence = kesh;
   ASSERT_FALSE(world.forts.empty());
   cedric.residence = world.forts[0];
+  // Bookings go to the turn's row, which the campaign start opens.
+  red.economics.start_turn_row();
   red.economics.add_expense(120, ECONOMICS_EXPENSE_MERCENARIES);
   red.ranking_score = 2.5f;
   red.set_capital(kesh);
@@ -350,7 +352,7 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
             header + EMPTY_FACTION_BYTES + EMPTY_RECORD_BYTES + EMPTY_CHARACTER_BYTES + EMPTY_ARMY_BYTES);
   // Where the parts begin: the records' count follows the faction's own
   // fields; each list has its check word before its count.
-  const size_t records = header + 181;
+  const size_t records = header + 97;
   const size_t first_record = records + 4;
   const size_t characters = first_record + EMPTY_RECORD_BYTES + 4;
   const size_t first_character = characters + 4;
@@ -365,9 +367,9 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
   };
   const CASE cases[] = {
       {"faction save id 0", header + 4, 0, false},
-      {"201 settlements", header + 143, 201, false},
-      {"settlements past the bytes left", header + 143, 200, false},
-      {"a win-condition flag of 2", header + 176, 2, true},
+      {"201 settlements", header + 59, 201, false},
+      {"settlements past the bytes left", header + 59, 200, false},
+      {"a win-condition flag of 2", header + 92, 2, true},
       {"4097 records", records, 4097, false},
       {"more records than bytes", records, 3, false},
       {"record save id 0", first_record, 0, false},

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,10 +77,11 @@ class Horde : public ::testing::Test {
     return army;
   }
 
+  // The settlements and unit types outlive the faction's armies.
   FACTION_DESCRIPTOR settings;
-  FACTION faction{2};
   UNIT_TYPE horde_type, peasant_type, plain_type;
   std::vector<std::unique_ptr<SETTLEMENT>> owned;
+  FACTION faction{2};
   SAVED_RECORD_FILES files;
 };
 
@@ -158,9 +162,13 @@ TEST_F(Horde, DisbandingAfterACaptureTakesItsPercentage) {
     horde.disband_on_settlement_capture(owned[0].get());
     EXPECT_EQ(horde.count_horde_units(), c.left) << c.percents.size() << " entries, " << c.settlements;
     EXPECT_EQ(horde.has_horde_units, c.left > 0 ? 1 : 0);
+    // The plain unit stays; an army whose last unit went is disbanded.
+    ASSERT_GE(faction.armies[0]->unit_count, 1u);
+    EXPECT_EQ(faction.armies[0]->units[faction.armies[0]->unit_count - 1]->get_type(), &plain_type);
+    if (c.left == 0) {
+      EXPECT_NE(faction.armies[2]->disbanded, 0);
+    }
   }
-  // The plain unit stays; an army whose last unit went is disbanded.
-  EXPECT_EQ(faction.armies[0]->unit_count, 3u);
 }
 
 TEST_F(Horde, PeasantsGoFirstThenTheWeakestOfTheNearestArmy) {
@@ -249,7 +257,25 @@ TEST_F(Horde, RecordRoundTripsAndOlderVersionsRead) {
   EXPECT_FALSE(files.read_back(lying, [&](INPUT_STREAM& stream) { return damaged.read(stream); }));
 }
 
-class SampleHorde : public SAMPLE_CAMPAIGN_TEST {};
+// The sample campaign with the bodyguard type (the unit file's first type)
+// open to the fenlanders too, so the horde's new leaders get their own unit.
+class SampleHorde : public SAMPLE_CAMPAIGN_TEST {
+ protected:
+  void SetUp() override {
+    folder.copy_sample_data();
+    const char* units_path = "data/export_descr_unit.txt";
+    std::ifstream in(units_path, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string keshan = "ownership\t\tkeshan\n";
+    const size_t at = text.find(keshan);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, keshan.size(), "ownership\t\tkeshan, fenlander\n");
+    std::ofstream(units_path, std::ios::binary) << text;
+    ASSERT_TRUE(load_sample_game()) << data_error_text();
+    raised_events().clear();
+  }
+};
 
 // green_house (horde settings, "fen archers" and "war dogs") loses its only
 // settlement: the horde forms at its tile in armies of 12 (60 percent),
@@ -300,6 +326,58 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   horde.disband_on_settlement_capture(home);
   const int32_t expected_gone = static_cast<int32_t>(static_cast<float>(before) / 100.0f * 40.0f);
   EXPECT_EQ(horde.count_horde_units(), before - expected_gone);
+}
+
+// A horde unit name the unit database refuses is dropped and the filling
+// goes on with the other names; a list of refused names alone still ends,
+// with nothing raised.
+TEST_F(SampleHorde, RefusedUnitNamesAreDroppedAndFillingGoesOn) {
+  ASSERT_TRUE(build_sample_campaign(7));
+  WORLD& world = *get_world();
+  const FACTION_DESCRIPTOR* green_settings = faction_db().find(HASHED_STRING("green_house"));
+  ASSERT_NE(green_settings, nullptr);
+  FACTION& green = *world.faction_at(green_settings->index);
+  ASSERT_EQ(green.settlements.size(), 1u);
+  const SETTLEMENT* home = green.settlements[0];
+  green.economics.attach(&green);
+  green.settlements.clear();
+
+  struct CASE {
+    std::vector<const char*> names;
+    bool raises_some;
+  };
+  // The refused list alone first: it raises nothing, so the next case
+  // starts from the same count of horde units.
+  const CASE cases[] = {
+      {{"no such unit"}, false},
+      {{"no such unit", "war dogs", "no such unit"}, true},
+  };
+  for (const CASE& c : cases) {
+    FACTION_DESCRIPTOR settings = *green_settings;
+    settings.horde_units.clear();
+    for (const char* name : c.names) settings.horde_units.emplace_back(name);
+    green.descriptor = &settings;
+    HORDE horde(&green);
+    const int32_t before = horde.count_horde_units();
+    horde.position_x = home->tile_x;
+    horde.position_y = home->tile_y;
+    horde.units_to_raise = 15;
+    horde.form();
+
+    const int32_t raised = horde.count_horde_units() - before;
+    EXPECT_EQ(horde.times_horded, 1);
+    EXPECT_GE(raised, 0);
+    EXPECT_LT(raised, horde.unit_cap) << "some draws were the refused name";
+    if (c.raises_some) {
+      EXPECT_GT(raised, 0) << "the known name was still raised";
+    } else {
+      EXPECT_EQ(raised, 0);
+    }
+    for (const ARMY* army : green.armies) {
+      for (uint32_t i = 0; i < army->unit_count; ++i) ASSERT_NE(army->units[i]->get_type(), nullptr);
+    }
+    green.descriptor = green_settings;
+  }
 }
 
 }  // namespace
