@@ -15,7 +15,7 @@
 
 #include "fuzz/fuzz_memory_stream.h"
 #include "game/campaign/world/faction_economics.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/horde.h"
 #include "game/util/text/version_registry.h"
 

@@ -29,6 +29,9 @@
 //   unit_size_bounds_off - flipped by the console command "toggle_pr": unit
 //                    creation then skips the 0.33 / 4.0 soldier-count bounds
 //                    of a unit's type (off at start)
+//   halt_turn_end  - computer factions never end their turns while on (off)
+//   stop_faction   - automatic turn ending stops before this faction's turn
+//                    (21 none)
 //
 // MOVIE_MODEL_STORE: the real-time movies' models in a battle: resets,
 // display set-ups and releases, frames and closes so far, and the time the
@@ -143,6 +146,8 @@ struct DEV_CONSOLE {
   bool replay_camera = false;
   bool camera_switch = false;
   bool unit_size_bounds_off = false;
+  bool halt_turn_end = false;
+  int32_t stop_faction = 21;
 };
 
 DEV_CONSOLE& dev_console();

@@ -158,6 +158,9 @@ uint32_t get_frame_step_ms();
 uint32_t get_app_time_ms();
 float get_display_step_seconds();
 void set_display_time_offset(float seconds);
+// Whether a battle camera action is running; no camera actions exist yet,
+// so never (a faction's turn may end).
+inline bool battle_camera_action_active() { return false; }
 float get_battle_display_time();
 
 // Frame statistics.

@@ -7,7 +7,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"
@@ -204,7 +204,7 @@ int32_t ARMY::get_strength() const {
 
 // ---- f26econ: upkeep, losses and disbanding ----
 int32_t ARMY::upkeep() const {
-  const bool horde = faction != nullptr && faction->horde == 1;
+  const bool horde = faction != nullptr && faction->is_horde == 1;
   int64_t total = 0;
   for (uint32_t i = 0; i < unit_count; ++i) {
     if (units[i] == nullptr || (horde && units[i]->is_horde_unit())) continue;

@@ -232,6 +232,12 @@ class ARMY {
   float battle_heading = 0.0f;
   ARMY* battle_enemy = nullptr;
 
+  // ---- f26turn: the army's steps of the faction's turn cycle, counted.
+  void turn_end_step() { ++turn_end_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void start_campaign() { ++campaign_starts; }
+  uint32_t turn_end_steps = 0, cycle_steps = 0, campaign_starts = 0;
+
   UNIT* units[ARMY_MAX_UNITS] = {};  // owned; the first unit_count in use
   uint32_t unit_count = 0;
   int32_t region_index = -1;         // campaign map region, -1 none

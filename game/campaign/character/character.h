@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/memory/tracked_object.h"
 #include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 
@@ -213,7 +214,8 @@ struct CHARACTER_ACTION {
   bool query(int32_t n) const { return n >= 1 && n <= 32 && (answers >> (n - 1) & 1u) != 0; }
 };
 
-class CHARACTER : public STRATEGY_MAP_OBJECT {
+// Tracked: a faction's watched-character references turn null when it dies.
+class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
  public:
   CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
   CHARACTER(const CHARACTER&) = delete;
@@ -320,6 +322,29 @@ class CHARACTER : public STRATEGY_MAP_OBJECT {
   bool move_to_nearest_free_tile();
   void kill();
   uint8_t killed = 0;
+
+  // ---- f26turn: the steps the faction runs at fixed points of the turn
+  // cycle, counted in their least form: the turn start and end, the cycle
+  // and post-cycle steps, the plague step (plagued: false here), the
+  // campaign start, the movement points recomputed, the bodyguard upgraded
+  // by the reform. is_busy: a pending
+  // action (never here). expel: thrown out of a settlement with its three
+  // options (counted).
+  void turn_start_step() { ++turn_start_steps; }
+  void turn_end_step() { ++turn_end_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void post_cycle_step() { ++post_cycle_steps; }
+  bool plague_step() { return false; }
+  void start_campaign() { ++campaign_starts; }
+  void update_movement_points() { ++movement_updates; }
+  void upgrade_bodyguard() { ++bodyguard_upgrades; }
+  bool is_busy() const { return false; }
+  void expel(bool a, bool b, bool c) {
+    (void)a, (void)b, (void)c;
+    ++expulsions;
+  }
+  uint32_t turn_start_steps = 0, turn_end_steps = 0, cycle_steps = 0, post_cycle_steps = 0;
+  uint32_t campaign_starts = 0, movement_updates = 0, expulsions = 0, bodyguard_upgrades = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

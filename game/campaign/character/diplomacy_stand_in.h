@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/block_trace.h"
 
@@ -76,4 +77,16 @@ class FACTION_DIPLOMACY {
 
   uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
   uint32_t campaign_turn_updates = 0;
+
+  // ---- f26turn: the diplomatic attitudes' cycle step (counted) and a
+  // hostile act of one faction against another, recorded in order.
+  void attitudes_cycle_step() { ++attitude_cycle_steps; }
+  void handle_hostile_act(int32_t from, int32_t to, int32_t severity) {
+    hostile_acts.push_back({from, to, severity});
+  }
+  struct HOSTILE_ACT {
+    int32_t from, to, severity;
+  };
+  uint32_t attitude_cycle_steps = 0;
+  std::vector<HOSTILE_ACT> hostile_acts;
 };

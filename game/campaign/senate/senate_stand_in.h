@@ -1,15 +1,73 @@
-// The senate's start-up data, as the database loader loads and unloads it,
-// in its least form.
+// The senate, its missions and subterfuge planning, in the least form the
+// database loader and the factions use. Each piece is replaced here, under
+// its name, when the senate is built.
 //
-// Each load below is a stand-in until its reader is built: it reads
-// nothing and answers true (the database loader's step table names it a
-// stand-in); each unload has nothing to free. A reader that is built replaces its
-// stand-in here, under the same name.
+// The start-up loads read nothing and answer true (the database loader's
+// step table names them stand-ins); each unload has nothing to free.
+//
+// AI_SENATE_FACTION: the senate's controller of a superfaction (controller
+// kind 1), an AI_FACTION (game/ai/campaign).
+//   cycle_steps      cycle_step calls
+//   finished_handled missions handed to handle_finished_mission
+//   stop_review      answer of stops_review (0)
+//
+// SENATE_MISSION_IMPL: a mission given to a faction, owned by the
+// faction's mission lists.
+//   finished   1 once the mission is over (tests set it)
+//   selected   answer of is_selected (0)
+//   keep       answer of keep_after_update (1)
+//   resolves   resolve_after_load calls
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
+
+class FACTION;
+
 bool load_senate_settings();
 void unload_senate_settings();
 void unload_senate_missions();
+
+class SENATE_MISSION_IMPL {
+ public:
+  SENATE_MISSION_IMPL() = default;
+  SENATE_MISSION_IMPL(const SENATE_MISSION_IMPL&) = delete;
+  SENATE_MISSION_IMPL& operator=(const SENATE_MISSION_IMPL&) = delete;
+  virtual ~SENATE_MISSION_IMPL() = default;
+
+  bool is_finished() const { return finished != 0; }
+  bool is_selected() const { return selected != 0; }
+  bool keep_after_update(void* context) const {
+    (void)context;
+    return keep != 0;
+  }
+  void resolve_after_load() { ++resolves; }
+
+  uint8_t finished = 0;
+  uint8_t selected = 0;
+  uint8_t keep = 1;
+  uint32_t resolves = 0;
+};
+
+class AI_SENATE_FACTION : public AI_FACTION {
+ public:
+  explicit AI_SENATE_FACTION(FACTION* owner) : AI_FACTION(owner, AI_FACTION_SENATE) {}
+
+  void cycle_step() { ++cycle_steps; }
+  // Rewards and penalties of a finished mission (counted).
+  void handle_finished_mission(SENATE_MISSION_IMPL* mission, FACTION* to) {
+    (void)mission;
+    (void)to;
+    ++finished_handled;
+  }
+  bool stops_review(const FACTION* of) const {
+    (void)of;
+    return stop_review != 0;
+  }
+
+  uint32_t cycle_steps = 0;
+  uint32_t finished_handled = 0;
+  uint8_t stop_review = 0;
+};

@@ -49,6 +49,7 @@ class BUILDING;
 class UNIT;
 struct BUILDING_TYPE;
 struct DISASTER_REPORT;
+class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;
 struct SETTLEMENT_PLAN_SET;
 
@@ -232,6 +233,36 @@ class SETTLEMENT : public GARRISON_OBJECT {
   int32_t share_refreshes = 0;
   int32_t tax_level = 1;  // 0 low, 1 normal, 2 high, 3 extortionate
   // ---- end f26econ ----
+  // ---- f26turn: the settlement's steps of its faction's turn cycle,
+  // counted (turn_start_step and late_turn_end_step are the garrison
+  // object's): the turn end, the cycle and cycle-end steps, the campaign
+  // start, the statistics finalised at the turn end, the derived values.
+  // Faction-wide capabilities: add_faction_wide_effects adds nothing of its
+  // own yet; merge_faction_capabilities keeps the faction's record it was
+  // given (tests read it). Automation: automation_level 5 means none set;
+  // own_automation_setting marks a level the player chose; the default from
+  // the neighbourhood is default_automation_answer (1 unless a test sets it).
+  void turn_end_step() { ++turn_end_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void cycle_end_step() { ++cycle_end_steps; }
+  void start_campaign() { ++campaign_starts; }
+  void finalise_statistics() { ++statistics_finalised; }
+  void recompute_derived_values() { ++derived_recomputes; }
+  void add_faction_wide_effects(SETTLEMENT_CAPABILITIES& capabilities) const { (void)capabilities; }
+  void merge_faction_capabilities(const SETTLEMENT_CAPABILITIES& capabilities) {
+    faction_capabilities = &capabilities;
+  }
+  int32_t default_automation_level() const { return default_automation_answer; }
+  // Only for a settlement of a player-controlled faction (player_faction).
+  void set_automation_level(int32_t value, bool player_faction) {
+    if (player_faction) automation_level = value;
+  }
+  uint32_t turn_end_steps = 0, cycle_steps = 0, cycle_end_steps = 0, campaign_starts = 0;
+  uint32_t statistics_finalised = 0, derived_recomputes = 0;
+  const SETTLEMENT_CAPABILITIES* faction_capabilities = nullptr;
+  int32_t automation_level = 5;
+  bool own_automation_setting = false;
+  int32_t default_automation_answer = 1;
 };
 
 // A recruitment list of a settlement: unit types (or mercenary entries)

@@ -35,3 +35,13 @@ const LANDMARK* LANDMARK_MANAGER::find(int32_t id) const {
   }
   return nullptr;
 }
+
+void RESOURCE_MANAGER::advance_countdowns() {
+  for (RESOURCE* resource : list) {
+    if (resource->countdown > 0) --resource->countdown;
+    if (resource->countdown == 0) {
+      resource->state_word = 0;
+      resource->countdown = -1;
+    }
+  }
+}

@@ -10,6 +10,9 @@
 //   active        cleared for the slave resources of land regions at a
 //                 campaign start and when its countdown runs out
 //   description   its record in the resource database (not owned)
+//   region_index, settlement, save_id  its region, settlement and save id
+//   countdown, state_word  the cycle countdown (-1 none) and the word it
+//                 clears when it runs out (not saved yet)
 //
 // LANDMARK_MANAGER (program-wide, emptied when the world is cleared) and
 // RESOURCE_MANAGER (campaign block) own the objects added to them, in
@@ -67,6 +70,10 @@ class RESOURCE : public STRATEGY_MAP_OBJECT {
   int32_t region_index = -1;
   SETTLEMENT* settlement = nullptr;
   uint32_t save_id = new_save_id();  // its id in saves
+  // ---- f26turn: a countdown (-1 none) that each new cycle takes down by
+  // one; at 0 the state word is cleared and the countdown becomes -1.
+  int32_t countdown = -1;
+  int32_t state_word = 0;
 };
 
 // A list that owns its objects, traced under NAME.
@@ -114,6 +121,8 @@ class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER
   // places them in saved order; false on a damaged record.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
+  // ---- f26turn: every resource's countdown, one cycle on.
+  void advance_countdowns();
   // Resources keep no links to other objects: passes ok on.
   bool resolve_pointers(bool ok) { return ok; }
 };

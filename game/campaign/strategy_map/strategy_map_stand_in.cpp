@@ -324,9 +324,62 @@ bool GARRISON_OBJECT::has_room_for_characters(int32_t count) const {
 
 void FOG_OF_WAR_TABLE::apply_sight(const CHARACTER& character, bool adding) {
   applied.push_back({&character, character.tile_x, character.tile_y, adding});
+  if (adding) set_visibility(character.tile_x, character.tile_y, 2);
 }
 
 int32_t FORT::get_region() const {
   const WORLD_MAP* map = get_world_map();
   return map != nullptr ? map->region_index_at(tile_x, tile_y) : -1;
+}
+
+int32_t GARRISON_OBJECT::count_free_characters(int32_t kind) const {
+  (void)kind;
+  const STRATEGY_MAP* map = get_strategy_map();
+  if (map == nullptr) return 0;
+  int32_t count = 0;
+  for (STRATEGY_MAP_OBJECT* object = map->objects_at(tile_x, tile_y); object != nullptr;
+       object = object->next) {
+    const CHARACTER* character = object->as_character();
+    if (character != nullptr && (character->record == nullptr || character->record->is_alive())) ++count;
+  }
+  return count;
+}
+
+bool STRATEGY_MAP::plague_step(const GARRISON_OBJECT* object) const {
+  for (const GARRISON_OBJECT* plagued_object : plague_results) {
+    if (plagued_object == object) return true;
+  }
+  return false;
+}
+
+void STRATEGY_MAP::set_plague_result(const GARRISON_OBJECT* object, bool plagued) {
+  std::erase(plague_results, object);
+  if (plagued) plague_results.push_back(object);
+}
+
+void FOG_OF_WAR_TABLE::resize(int32_t table_width, int32_t table_height) {
+  width = table_width > 0 ? table_width : 0;
+  height = table_height > 0 ? table_height : 0;
+  tiles.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+}
+
+void FOG_OF_WAR_TABLE::add_faction(int32_t faction) {
+  if (faction >= 0 && faction < 32) viewers |= 1u << faction;
+}
+
+uint8_t FOG_OF_WAR_TABLE::visibility(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return tiles[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+void FOG_OF_WAR_TABLE::set_visibility(int32_t x, int32_t y, uint8_t value) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  tiles[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = value;
+}
+
+void FOG_OF_WAR_TABLE::remember_object(const STRATEGY_MAP_OBJECT* object) {
+  for (const STRATEGY_MAP_OBJECT* known : remembered) {
+    if (known == object) return;
+  }
+  remembered.push_back(object);
 }

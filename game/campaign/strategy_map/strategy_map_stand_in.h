@@ -86,6 +86,14 @@ class STRATEGY_MAP_OBJECT {
   int32_t tile_y = -1;
   STRATEGY_MAP_OBJECT* next = nullptr;  // the next object on the same tile
   uint8_t visible = 1;                  // drawn while 1
+
+  // ---- f26turn: what a faction knew of the object is forgotten when that
+  // faction's turn starts (counted in the least form).
+  void clear_info_level(int32_t faction) {
+    (void)faction;
+    ++info_clears;
+  }
+  uint32_t info_clears = 0;
 };
 
 constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;
@@ -120,6 +128,16 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   virtual void set_garrison(ARMY* army) { garrison_army = army; }
   ARMY* garrison_army = nullptr;
   int32_t character_room = -1;  // -1 no limit
+
+  // ---- f26turn: the characters on its tile that could hold it: living
+  // characters on the tile's object list (the argument, 1 for the world's
+  // set-up check, selects no further kind here).
+  int32_t count_free_characters(int32_t kind) const;
+  // The fort and settlement turn steps, counted.
+  void turn_start_step() { ++turn_start_steps; }
+  void late_turn_end_step() { ++late_turn_end_steps; }
+  uint32_t turn_start_steps = 0;
+  uint32_t late_turn_end_steps = 0;
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
@@ -208,6 +226,26 @@ class FOG_OF_WAR_TABLE {
     bool adding;
   };
   std::vector<APPLIED_SIGHT> applied;
+
+  // ---- f26turn: the table's size, viewers and visibility, in their least
+  // form. resize: width x height tiles, every tile never seen (0).
+  // add_faction: the faction (0..20) joins the viewers. visibility: 0 never
+  // seen, 1 seen before, 2 in sight; 0 off the table. apply_sight also
+  // marks the character's tile seen (2) when it adds. remember_object: an
+  // object kept in the table's remembered objects, in order, once.
+  void resize(int32_t table_width, int32_t table_height);
+  void add_faction(int32_t faction);
+  bool has_viewer(int32_t faction) const {
+    return faction >= 0 && faction < 32 && (viewers >> faction & 1u) != 0;
+  }
+  uint8_t visibility(int32_t x, int32_t y) const;
+  void set_visibility(int32_t x, int32_t y, uint8_t value);
+  void remember_object(const STRATEGY_MAP_OBJECT* object);
+  int32_t width = 0;
+  int32_t height = 0;
+  uint32_t viewers = 0;  // FACTION_SET bits of the factions that see through it
+  std::vector<uint8_t> tiles;
+  std::vector<const STRATEGY_MAP_OBJECT*> remembered;
 };
 
 
@@ -370,6 +408,33 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   uint32_t extents_clears = 0;
   int32_t battle_x = -1;
   int32_t battle_y = -1;
+
+  // ---- f26turn: the turn and cycle steps, counted: the faction turn's
+  // start, the cycle step, the deferred moves put back at a turn end, the
+  // player's selection restored, the army tiles refreshed at a cycle end.
+  // Pending moves and engagement state stay idle (the fields above). The
+  // plague step of a settlement or fort answers whether it is still
+  // plagued: set_plague_result makes it answer for one object (tests).
+  void turn_start_step() { ++turn_start_steps; }
+  void cycle_step() { ++cycle_steps; }
+  void return_deferred_moves(int32_t faction) {
+    (void)faction;
+    ++deferred_move_returns;
+  }
+  void restore_player_selection() { ++selection_restores; }
+  void refresh_army_tile(const ARMY* army) {
+    (void)army;
+    ++army_tile_refreshes;
+  }
+  bool plague_step(const GARRISON_OBJECT* object) const;
+  void set_plague_result(const GARRISON_OBJECT* object, bool plagued);
+  uint8_t battle_state = 0;  // nonzero while a battle of the map is set
+  uint32_t turn_start_steps = 0;
+  uint32_t cycle_steps = 0;
+  uint32_t deferred_move_returns = 0;
+  uint32_t selection_restores = 0;
+  uint32_t army_tile_refreshes = 0;
+  std::vector<const GARRISON_OBJECT*> plague_results;
 
   // What the campaign events and win conditions ask, recorded: the local
   // player's visibility of a tile (2, seen, in the least form), the

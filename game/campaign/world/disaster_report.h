@@ -3,7 +3,8 @@
 // map, the settlements and the characters; the disaster messages read it.
 //
 // Fields, in order:
-//   kind          disaster number (0 earthquake, 1 flood, 3 storm, 4 volcano)
+//   kind          disaster number (0 earthquake, 1 flood, 3 storm, 4 volcano,
+//                 5 plague)
 //   strength      damage strength (12 x scale for an earthquake ...)
 //   characters    the characters hit
 //   faction_losses  per faction slot, the losses of its settlements
@@ -18,6 +19,8 @@
 
 class CHARACTER;
 class SETTLEMENT;
+
+constexpr int32_t DISASTER_KIND_PLAGUE = 5;
 
 struct DISASTER_REPORT {
   DISASTER_REPORT(int32_t disaster_kind, int32_t disaster_strength) : kind(disaster_kind), strength(disaster_strength) {}

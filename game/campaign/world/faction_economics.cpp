@@ -7,7 +7,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
@@ -186,7 +186,7 @@ void FACTION_ECONOMICS::recompute(bool clear_income, bool clear_expense) {
   projected_income -= row.expense(ECONOMICS_EXPENSE_SETTLEMENT) + tribute_out;
   update_upkeep();
   projected_income -= row.expense(ECONOMICS_EXPENSE_ARMY_UPKEEP);
-  if (faction->horde == 1) {
+  if (faction->is_horde == 1) {
     row.expense(ECONOMICS_EXPENSE_WAGES) = 0;
   } else {
     update_wages();
@@ -210,7 +210,7 @@ void FACTION_ECONOMICS::update_wages() {
   if (faction == nullptr) return;
   int32_t wages = 0;
   for (const CHARACTER* character : faction->characters) {
-    if (character == nullptr || faction->horde == 1) continue;
+    if (character == nullptr || faction->is_horde == 1) continue;
     if (const CHARACTER_TYPE_DESCRIPTOR* type = character_type_db().descriptor(character->get_type()))
       wages += type->wage_base;
   }

@@ -9,7 +9,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/character_factory.h"
@@ -368,7 +368,7 @@ void HORDE::watch_territory() {
   if (world == nullptr || faction == nullptr || faction->controlled_by_player != 1) return;
   for (int32_t index = 0; index < FACTION_COUNT_MAXIMUM; ++index) {
     const FACTION* other = world->faction_at(index);
-    if (other == nullptr || other == faction || other->horde != 1) continue;
+    if (other == nullptr || other == faction || other->is_horde != 1) continue;
     const ARMY* inside = nullptr;
     for (const ARMY* army : other->armies) {
       if (std::find(faction->regions.begin(), faction->regions.end(), army->region_index) !=

@@ -220,3 +220,10 @@ bool religion_tally_read(INPUT_STREAM& file, int32_t version) {
   tally = read;
   return true;
 }
+
+namespace {
+uint32_t cycle_steps_run = 0;
+}  // namespace
+
+void religion_cycle_step() { ++cycle_steps_run; }
+uint32_t religion_cycle_steps() { return cycle_steps_run; }

@@ -69,6 +69,10 @@ BELIEF_PAIR read_belief_value(SCRIPT_READER& reader, bool* found);
 // Pairs until the belief word is empty; *found when one was stored.
 BELIEF_VECTOR read_belief_vector(SCRIPT_READER& reader, bool* found);
 
+// The religions' work at the start of a cycle (the world runs it only when
+// beliefs exist); counted until the religions' cycle work is built.
+void religion_cycle_step();
+uint32_t religion_cycle_steps();
 RELIGION_TALLY& religion_tally();
 void religion_tally_reset();
 void religion_tally_count(const BELIEF_PAIR& pair);

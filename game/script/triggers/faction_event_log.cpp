@@ -33,3 +33,12 @@ bool FACTION_EVENT_LOG::read(INPUT_STREAM& stream) {
   log_write("Save: the faction event log holds %u entries, which this program cannot read\n", saved_count);
   return false;
 }
+
+std::vector<AGENT_CAUGHT_NOTE>& caught_agent_notes() {
+  static std::vector<AGENT_CAUGHT_NOTE> notes;
+  return notes;
+}
+
+void record_agent_caught(const CHARACTER_RECORD* record, const SETTLEMENT* settlement, int32_t outcome) {
+  caught_agent_notes().push_back({record, settlement, outcome});
+}

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class INPUT_STREAM;
 class OUTPUT_FILE;
@@ -29,6 +30,20 @@ class FACTION_EVENT_LOG {
 };
 
 FACTION_EVENT_LOG& faction_event_log();
+
+// ---- f26turn: the faction event record of an enemy agent caught in a
+// settlement (the agent's record, the settlement, the outcome code: 3
+// thrown out), kept in order for the event log and message that are not
+// built yet (tests read it).
+class CHARACTER_RECORD;
+class SETTLEMENT;
+struct AGENT_CAUGHT_NOTE {
+  const CHARACTER_RECORD* record;
+  const SETTLEMENT* settlement;
+  int32_t outcome;
+};
+void record_agent_caught(const CHARACTER_RECORD* record, const SETTLEMENT* settlement, int32_t outcome);
+std::vector<AGENT_CAUGHT_NOTE>& caught_agent_notes();
 
 // Registers "LOG_EVENT" 1.
 void faction_event_log_register_versions(VERSION_REGISTRY& registry);

@@ -41,3 +41,11 @@ BATTLE_UI& get_battle_ui() {
   static BATTLE_UI ui;
   return ui;
 }
+
+int32_t UI_ADVISOR::resets = 0;
+int32_t UI_ADVISOR::last_reset_value = -1;
+
+void UI_ADVISOR::reset(int32_t value) {
+  ++resets;
+  last_reset_value = value;
+}

@@ -73,3 +73,11 @@ struct ADVISOR_BATTLE_STATE {
   int32_t unused = 0;
 };
 extern ADVISOR_BATTLE_STATE* advisor_battle_state;
+
+// The advisor, told to reset at the start of a game (the argument, 1 there,
+// recorded with the count).
+struct UI_ADVISOR {
+  static void reset(int32_t value);
+  static int32_t resets;
+  static int32_t last_reset_value;
+};

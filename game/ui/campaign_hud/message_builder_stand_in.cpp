@@ -1,5 +1,8 @@
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
 
+#include "game/campaign/world/disaster_report.h"
+#include "game/campaign/world/world.h"
+
 #include "game/util/text/script_reader.h"
 
 UI_MESSAGE_BUILDER::UI_MESSAGE_BUILDER(SCRIPT_READER& reader, int32_t event, int32_t heading, int32_t footer,
@@ -85,6 +88,41 @@ void post_historic_message(const UNISTRING* title, const UNISTRING* body, const 
 void post_rival_near_victory_message(int32_t faction) {
   EVENT_MESSAGE_NOTE note;
   note.kind = EVENT_MESSAGE_RIVAL_NEAR_VICTORY;
+  note.faction = faction;
+  posted_event_messages().push_back(note);
+}
+
+std::vector<STANDINGS_RAISE_NOTE>& raised_standings_messages() {
+  static std::vector<STANDINGS_RAISE_NOTE> notes;
+  return notes;
+}
+
+std::vector<STANDINGS_MESSAGE_NOTE>& sent_standings_messages() {
+  static std::vector<STANDINGS_MESSAGE_NOTE> notes;
+  return notes;
+}
+
+void EVENT_MESSAGES::standings_changed(int32_t category, int32_t leader, int32_t former) {
+  static constexpr int32_t LEADER_KIND[4] = {105, 102, 103, 104};
+  static constexpr int32_t FORMER_KIND[4] = {10, 9, 11, 12};
+  raised_standings_messages().push_back({category, leader, former});
+  if (category < 0 || category > 3 || leader == WORLD_NO_FACTION) return;
+  const WORLD* world = get_world();
+  if (world == nullptr) return;
+  if (leader >= 0 && leader < WORLD_FACTION_SLOTS && world->faction_is_alive(leader)) {
+    sent_standings_messages().push_back({LEADER_KIND[category], leader, leader});
+  }
+  if (former >= 0 && former < WORLD_FACTION_SLOTS && world->faction_is_alive(former)) {
+    sent_standings_messages().push_back({FORMER_KIND[category], former, leader});
+  }
+}
+
+void post_plague_message(int32_t faction, const DISASTER_REPORT& report) {
+  EVENT_MESSAGE_NOTE note;
+  note.kind = EVENT_MESSAGE_PLAGUE;
+  note.report_kind = report.kind;
+  note.strength = report.total_losses;
+  note.display = static_cast<int32_t>(report.settlements.size());
   note.faction = faction;
   posted_event_messages().push_back(note);
 }

@@ -64,6 +64,26 @@ struct CAMPAIGN_MESSAGE_NOTE {
   const char* picture = nullptr;
 };
 void post_campaign_message(const CAMPAIGN_MESSAGE_NOTE& note);
+
+// The standings event message (category 0 regions, 1 treasury, 2 military,
+// 3 production): nothing when the new leader is 21; else the category's
+// leader kind (105, 102, 103, 104) to the new leader when it is alive, and
+// the former leader's kind (10, 9, 11, 12) to the former leader when it is
+// not 21 and alive, naming the new leader. Every raise and every message
+// sent is recorded in order (tests).
+struct STANDINGS_RAISE_NOTE {
+  int32_t category, leader, former;
+};
+struct STANDINGS_MESSAGE_NOTE {
+  int32_t kind;       // the message kind
+  int32_t recipient;  // the faction it is sent to
+  int32_t named;      // the new leader it names
+};
+struct EVENT_MESSAGES {
+  static void standings_changed(int32_t category, int32_t leader, int32_t former);
+};
+std::vector<STANDINGS_RAISE_NOTE>& raised_standings_messages();
+std::vector<STANDINGS_MESSAGE_NOTE>& sent_standings_messages();
 std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages();
 
 // The disaster, historic and rival messages of the campaign events and win
@@ -77,6 +97,7 @@ enum EVENT_MESSAGE_KIND : int32_t {
   EVENT_MESSAGE_VOLCANO = 3,
   EVENT_MESSAGE_HISTORIC = 4,
   EVENT_MESSAGE_RIVAL_NEAR_VICTORY = 5,
+  EVENT_MESSAGE_PLAGUE = 6,  // a faction's plague report at its cycle end
 };
 struct EVENT_MESSAGE_NOTE {
   int32_t kind = 0;
@@ -97,4 +118,8 @@ void post_historic_message(const UNISTRING* title, const UNISTRING* body, const 
 // Event message 132 naming the faction for the local player (the interface
 // leaves out the player's own faction).
 void post_rival_near_victory_message(int32_t faction);
+// The plague report of a faction's cycle end: strength the men lost, display
+// the number of settlements listed.
+struct DISASTER_REPORT;
+void post_plague_message(int32_t faction, const DISASTER_REPORT& report);
 std::vector<EVENT_MESSAGE_NOTE>& posted_event_messages();

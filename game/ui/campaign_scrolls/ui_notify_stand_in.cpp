@@ -41,3 +41,8 @@ void notify_victory(int32_t faction, int32_t argument) {
 void notify_time_up() { ++ui_notify_world_record().time_ups; }
 
 void notify_defeat() { ++ui_notify_world_record().defeats; }
+
+void ui_notify_fort_removed(const void* fort) {
+  (void)fort;
+  ++ui_notify_world_record().forts_removed;
+}

@@ -13,7 +13,7 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/campaign/world/faction_economics.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/version_registry.h"
@@ -219,7 +219,7 @@ TEST_F(FactionEconomics, RecomputeRebuildsSettlementFiguresAndProjectedIncome) {
   EXPECT_EQ(books.projected_income, 104 + 11 - 17);
 
   // A horde pays no wages and its projection is not reduced by them.
-  faction.horde = 1;
+  faction.is_horde = 1;
   books.current().expense(ECONOMICS_EXPENSE_WAGES) = 40;
   books.recompute(true, true);
   EXPECT_EQ(row.expense(ECONOMICS_EXPENSE_WAGES), 0);

@@ -16,7 +16,7 @@
 #include "game/battle/unit/unit.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/horde.h"
 #include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/world.h"
@@ -297,7 +297,7 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   }();
 
   green.settlements.clear();
-  green.horde = 1;
+  green.is_horde = 1;
   HORDE horde(&green);
   horde.position_x = home->tile_x;
   horde.position_y = home->tile_y;
@@ -320,7 +320,7 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   green.economics.recompute(false, false);
   EXPECT_EQ(green.economics.current().expense(ECONOMICS_EXPENSE_WAGES), 0);
 
-  green.horde = 0;
+  green.is_horde = 0;
   green.settlements.push_back(home);
   const int32_t before = horde.count_horde_units();
   horde.disband_on_settlement_capture(home);
