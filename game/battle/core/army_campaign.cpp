@@ -202,13 +202,37 @@ int32_t ARMY::get_strength() const {
   return strength;
 }
 
-void ARMY::apply_percentage_losses(int32_t percentage) {
-  const uint32_t share = static_cast<uint32_t>(std::clamp(percentage, 0, 100));
+// ---- f26econ: upkeep, losses and disbanding ----
+int32_t ARMY::upkeep() const {
+  const bool horde = faction != nullptr && faction->is_horde == 1;
+  int64_t total = 0;
   for (uint32_t i = 0; i < unit_count; ++i) {
-    UNIT* unit = units[i];
-    if (unit == nullptr) continue;
-    const uint32_t soldiers = unit->soldier_count();
-    const uint32_t lost = std::min(soldiers * share / 100, soldiers > 0 ? soldiers - 1 : 0);
-    unit->set_soldier_count(soldiers - lost);
+    if (units[i] == nullptr || (horde && units[i]->is_horde_unit())) continue;
+    total += units[i]->upkeep_cost();
+  }
+  const int32_t percent = faction != nullptr ? faction->economics.upkeep_percent : 100;
+  return static_cast<int32_t>(total * percent / 100);
+}
+
+void ARMY::get_position(int32_t& x, int32_t& y) const {
+  x = general != nullptr ? general->tile_x : -1;
+  y = general != nullptr ? general->tile_y : -1;
+}
+
+void ARMY::disband_unit(UNIT* unit) {
+  if (!remove_unit(unit)) return;
+  HF_DELETE(unit);
+  if (unit_count == 0) disband(0, 0, 0, 0);
+}
+
+void ARMY::apply_percentage_losses(int32_t percentage) {
+  const int32_t percent = std::clamp(percentage, 0, 100);
+  for (uint32_t i = 0; i < unit_count; ++i) {
+    if (units[i] == nullptr) continue;
+    const uint32_t men = units[i]->soldier_count();
+    const uint32_t lost =
+        static_cast<uint32_t>(static_cast<uint64_t>(men) * static_cast<uint32_t>(percent) / 100);
+    units[i]->set_soldier_count(std::max<uint32_t>(men - lost, men > 0 ? 1 : 0));
   }
 }
+// ---- end f26econ ----

@@ -232,10 +232,7 @@ class ARMY {
   float battle_heading = 0.0f;
   ARMY* battle_enemy = nullptr;
 
-  // ---- f26turn: the army's steps of the faction's turn cycle, counted;
-  // apply_percentage_losses takes that percentage (0..100) of every unit's
-  // soldiers, rounded down, never its last soldier.
-  void apply_percentage_losses(int32_t percentage);
+  // ---- f26turn: the army's steps of the faction's turn cycle, counted.
   void turn_end_step() { ++turn_end_steps; }
   void cycle_step() { ++cycle_steps; }
   void start_campaign() { ++campaign_starts; }
@@ -298,6 +295,23 @@ class ARMY {
   CHARACTER* get_agent(int32_t index) const;
   bool remove_unit(UNIT* unit);
   UNIT* create_unit(CHARACTER* character);
+
+  // ---- f26econ: upkeep, losses and disbanding ----
+  //   upkeep          the units' upkeep costs scaled by the faction's
+  //                   upkeep_percent (truncated); a horde faction pays none
+  //                   for its horde units
+  //   get_position    its general's tile, (-1, -1) without a general
+  //   disband_unit    the unit destroyed; the army is disbanded (0, 0, 0, 0)
+  //                   when it was its last
+  //   apply_percentage_losses  every unit loses that percentage of its men
+  //                   (truncated), keeping at least one
+  //   no_horde_fill   1: not filled when a horde forms
+  int32_t upkeep() const;
+  void get_position(int32_t& x, int32_t& y) const;
+  void disband_unit(UNIT* unit);
+  void apply_percentage_losses(int32_t percentage);
+  uint8_t no_horde_fill = 0;
+  // ---- end f26econ ----
   struct FILL_NOTE {
     std::vector<int32_t> unit_types;  // the list's entries, in order
     std::vector<int32_t> levels;      // their levels (experience)

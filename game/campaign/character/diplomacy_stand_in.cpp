@@ -69,3 +69,15 @@ void FACTION_DIPLOMACY::set_proposal_flags(int32_t faction, int32_t other, uint3
   uint32_t& word = entries[faction][other][DIPLOMACY_PROPOSAL_WORD];
   word = (word & ~0xFFu) | (flags & 0xFFu);
 }
+
+// ---- f26econ: payments ----
+int32_t FACTION_DIPLOMACY::tribute(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[other][faction][DIPLOMACY_TRIBUTE_WORD]);
+}
+
+int32_t FACTION_DIPLOMACY::one_off_payment(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[other][faction][DIPLOMACY_ONE_OFF_WORD]);
+}
+// ---- end f26econ ----

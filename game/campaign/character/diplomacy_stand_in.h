@@ -11,7 +11,10 @@
 // entries of 29 words (116 bytes), row the faction, column the other; the
 // attitude lies in the first word, the stance in the second (byte 4): 0
 // allied, 200 neutral, 600 war; the third word's low byte holds the treaty
-// flags (bit 0 trade rights, bit 1 military access), all clear here.
+// flags (bit 0 trade rights, bit 1 military access), all clear here; the
+// fourth word's low byte the proposal flags (bit 3: bound by an alliance
+// concluded by proposition); the fifth and sixth words the per-turn tribute
+// and this turn's one-off payment the column faction pays the row faction.
 // Every entry starts neutral; no negotiation is ever open; the campaign-turn
 // update is counted. The diplomacy code replaces it here, under that name.
 // Main thread only.
@@ -44,6 +47,8 @@ constexpr int32_t DIPLOMACY_ATTITUDE_WORD = 0;
 constexpr int32_t DIPLOMACY_STANCE_WORD = 1;
 constexpr int32_t DIPLOMACY_TREATY_WORD = 2;
 constexpr int32_t DIPLOMACY_PROPOSAL_WORD = 3;
+constexpr int32_t DIPLOMACY_TRIBUTE_WORD = 4;
+constexpr int32_t DIPLOMACY_ONE_OFF_WORD = 5;
 constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
@@ -65,6 +70,15 @@ class FACTION_DIPLOMACY {
   void init_from_attitudes();
   bool negotiation_open() const { return false; }
   void campaign_turn_update() { ++campaign_turn_updates; }
+
+  // ---- f26econ: payments ----
+  // The per-turn tribute faction pays other (word DIPLOMACY_TRIBUTE_WORD of
+  // the payee's entry [other][faction]) and this turn's one-off payment from
+  // faction to other (word DIPLOMACY_ONE_OFF_WORD of the same entry); 0 for
+  // indices outside 0..20.
+  int32_t tribute(int32_t faction, int32_t other) const;
+  int32_t one_off_payment(int32_t faction, int32_t other) const;
+  // ---- end f26econ ----
 
   uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
   uint32_t campaign_turn_updates = 0;

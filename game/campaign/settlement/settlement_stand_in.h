@@ -67,6 +67,19 @@ struct SETTLEMENT_BATTLE_POSITION {
 
 inline constexpr int32_t NO_FORTIFICATION[4] = {};
 
+// ---- f26econ: settlement economy figures ----
+// The shares of faction-wide money a settlement's statistics show: its
+// population's part of the current row's diplomatic gifts and bribes,
+// army upkeep, wages, diplomatic gifts received and loot.
+struct SETTLEMENT_ECONOMY_SHARES {
+  int32_t gifts_and_bribes = 0;
+  int32_t army_upkeep = 0;
+  int32_t wages = 0;
+  int32_t diplomatic_gifts = 0;
+  int32_t loot = 0;
+};
+// ---- end f26econ ----
+
 class SETTLEMENT : public GARRISON_OBJECT {
  public:
   SETTLEMENT(const SETTLEMENT_PLAN_SET* plan_set, int32_t settlement_level, const int32_t fortification_record[4],
@@ -203,6 +216,28 @@ class SETTLEMENT : public GARRISON_OBJECT {
   std::vector<const UNIT*> queue_removals;
   int32_t scroll_refreshes = 0;
 
+  // ---- f26econ: economy figures of the statistics ----
+  // The statistics' figures the faction's books sum, as set numbers (tests
+  // set them): the four income figures, two further income words, the
+  // entertainment expense word and two further expense words. The
+  // population figure weights the faction's shares. refresh_economy_shares
+  // copies the wages and upkeep shares to the shown figures and counts.
+  int32_t population_figure() const { return population; }
+  void refresh_economy_shares() {
+    shown_wages = economy_shares.wages;
+    shown_upkeep = economy_shares.army_upkeep;
+    ++share_refreshes;
+  }
+  int32_t income_figures[4] = {};
+  int32_t further_income[2] = {};
+  int32_t entertainment_expense = 0;
+  int32_t further_expenses[2] = {};
+  SETTLEMENT_ECONOMY_SHARES economy_shares;
+  int32_t shown_wages = 0;
+  int32_t shown_upkeep = 0;
+  int32_t share_refreshes = 0;
+  int32_t tax_level = 1;  // 0 low, 1 normal, 2 high, 3 extortionate
+  // ---- end f26econ ----
   // ---- f26turn: the settlement's steps of its faction's turn cycle,
   // counted (turn_start_step and late_turn_end_step are the garrison
   // object's): the turn end, the cycle and cycle-end steps, the campaign

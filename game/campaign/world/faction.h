@@ -469,6 +469,14 @@ class FACTION {
 
   // ---- hordes (horde.cpp) ----
 
+  // ---- economics (faction_economics.cpp) ----
+  // The settlements' tax levels (0 low .. 3 extortionate): the median is the
+  // value at count / 2 of the sorted levels (the upper middle one for an
+  // even count), the mode the most frequent level (a tie to the lower);
+  // both 0 without settlements.
+  int32_t median_tax_level() const;
+  int32_t mode_tax_level() const;
+
   FACTION_LISTENER_LIST listeners[FACTION_LISTENER_LISTS];
   int32_t index = 21;
   int32_t culture = 7;

@@ -2,9 +2,9 @@
 // after the faction index the world writes) and its post-load work.
 //
 // Record, little-endian: check word; save id; state; controller (u8);
-// superfaction index; superfaction member set; horde and reformed (u8);
-// treasury, 16 expenses, 10 incomes; the leader, heir and capital links
-// (save ids); the settlements' ids (count at most 200); ranking score
+// superfaction index; superfaction member set; is_horde and reformed (u8);
+// the economics record ("FACTION_ECONOMICS"); the horde record ("HORDE");
+// the leader, heir and capital links (save ids); the settlements' ids (count at most 200); ranking score
 // (f32); emergence x, y, strength; economic and military AI labels; the
 // faction it never attacks; re-emergent (u8); win condition (u8 present,
 // then the condition's own record); check word; the character records
@@ -18,6 +18,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/db/units/unit_id_counter.h"
 #include "game/util/save_pointer_map.h"
@@ -52,9 +53,8 @@ bool FACTION::write(OUTPUT_FILE& file) const {
   ok = write_s32(file, state) && write_u8(file, static_cast<uint8_t>(controlled_by_player)) && ok;
   ok = write_s32(file, superfaction) && write_u32(file, subfactions) && ok;
   ok = write_u8(file, is_horde) && write_u8(file, reformed) && ok;
-  ok = write_s32(file, economics.treasury) && ok;
-  for (int32_t value : economics.expenses) ok = write_s32(file, value) && ok;
-  for (int32_t value : economics.income) ok = write_s32(file, value) && ok;
+  ok = economics.write(file) && ok;
+  ok = horde->write(file) && ok;
   ok = write_u32(file, save_id_of(leader)) && write_u32(file, save_id_of(heir)) &&
        write_u32(file, save_id_of(capital)) && ok;
   ok = write_u32(file, static_cast<uint32_t>(settlements.size())) && ok;
@@ -87,16 +87,10 @@ bool FACTION::read(INPUT_STREAM& stream) {
   uint8_t player = 0;
   if (!read_u32(stream, id) || id == 0 || !read_s32(stream, state) || !read_u8(stream, player) ||
       !read_s32(stream, superfaction) || !read_u32(stream, subfactions) || !read_u8(stream, is_horde) ||
-      !read_u8(stream, reformed) || !read_s32(stream, economics.treasury)) {
+      !read_u8(stream, reformed) || !economics.read(stream) || !horde->read(stream)) {
     return false;
   }
   controlled_by_player = player;
-  for (int32_t& value : economics.expenses) {
-    if (!read_s32(stream, value)) return false;
-  }
-  for (int32_t& value : economics.income) {
-    if (!read_s32(stream, value)) return false;
-  }
   SAVED_LINKS links;
   if (!read_u32(stream, links.leader) || !read_u32(stream, links.heir) || !read_u32(stream, links.capital) ||
       !read_saved_count(stream, FACTION_SAVED_SETTLEMENT_LIMIT, 4, count)) {
@@ -159,6 +153,7 @@ void FACTION::resolve_pointers() {
   leader = SAVE_POINTER_MAP::find_character_record(saved_links.leader);
   heir = SAVE_POINTER_MAP::find_character_record(saved_links.heir);
   capital = SAVE_POINTER_MAP::find_settlement(saved_links.capital);
+  economics.resolve_pointers();
   settlements.clear();
   for (uint32_t id : saved_links.settlements) {
     if (SETTLEMENT* settlement = SAVE_POINTER_MAP::find_settlement(id)) settlements.push_back(settlement);

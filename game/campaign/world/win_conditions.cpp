@@ -366,8 +366,7 @@ bool SETTLEMENT_COUNT_CONDITION::write(OUTPUT_FILE& file) const { return write_k
 
 void INCOME_CONDITION::evaluate_income(FACTION& faction) {
   if (campaign_won != 0) return;
-  int32_t income = 0;
-  for (int32_t category : faction.economics.income) income += category;
+  const int32_t income = faction.economics.current().total_income();
   if (income >= static_cast<int32_t>(target)) victory(faction, 1);
 }
 

@@ -128,7 +128,7 @@ bool MERCENARY_POOL_ENTRY::can_hire(const ARMY& army) const {
 
 bool MERCENARY_POOL_ENTRY::hire(ARMY& army) {
   if (!can_hire(army)) return false;
-  army.get_faction()->economics.add_expense(static_cast<int32_t>(cost), FACTION_EXPENSE_MERCENARIES);
+  army.get_faction()->economics.add_expense(static_cast<int32_t>(cost), ECONOMICS_EXPENSE_MERCENARIES);
   pool_size -= 1.0f;
   UNIT* unit = UNIT_DB::raise_unit(map_region(army.region_index), unit_type, army.get_faction_id(),
                                     static_cast<int32_t>(experience), -1);

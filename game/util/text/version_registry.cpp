@@ -33,10 +33,6 @@ struct RECORD_VERSION {
 // yet. When a subsystem's source file arrives it registers its group itself
 // (an equal key registered twice keeps one entry).
 const RECORD_VERSION program_record_versions[] = {
-    // Campaign world model.
-    {"FACTION_ECONOMICS", 1},
-    {"ECONOMICS_DATA", 3},
-    {"HORDE", 5},
     // Campaign terrain and world map.
     {"GROUND_TILE", 1},
     // Strategy map.

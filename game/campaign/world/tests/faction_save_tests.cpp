@@ -35,7 +35,7 @@ constexpr int32_t BLUE = 1;
 
 // Sizes of the records of objects with nothing in them (empty texts, lists
 // and links), from the layouts in the record comments.
-constexpr size_t EMPTY_FACTION_BYTES = 205;
+constexpr size_t EMPTY_FACTION_BYTES = 155;
 constexpr size_t EMPTY_RECORD_BYTES = 107;
 constexpr size_t EMPTY_CHARACTER_BYTES = 82;
 constexpr size_t EMPTY_ARMY_BYTES = 65;
@@ -173,7 +173,9 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   aldric.residence = kesh;
   ASSERT_FALSE(world.forts.empty());
   cedric.residence = world.forts[0];
-  red.economics.add_expense(120, FACTION_EXPENSE_MERCENARIES);
+  // Bookings go to the turn's row, which the campaign start opens.
+  red.economics.start_turn_row();
+  red.economics.add_expense(120, ECONOMICS_EXPENSE_MERCENARIES);
   red.ranking_score = 2.5f;
   red.set_capital(kesh);
   ASSERT_FALSE(red.settlements.empty());
@@ -236,7 +238,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   EXPECT_EQ(red_back.leader, aldric_back.record);
   EXPECT_EQ(red_back.capital, kesh);
   EXPECT_EQ(red_back.settlements, red.settlements);
-  EXPECT_EQ(red_back.economics.expenses[FACTION_EXPENSE_MERCENARIES], 120);
+  EXPECT_EQ(red_back.economics.current().expense(ECONOMICS_EXPENSE_MERCENARIES), 120);
   EXPECT_EQ(red_back.economics.treasury, red.economics.treasury);
   EXPECT_EQ(red_back.ranking_score, 2.5f);
   EXPECT_EQ(cedric_back.action.army, aldric_back.army);
@@ -350,7 +352,7 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
             header + EMPTY_FACTION_BYTES + EMPTY_RECORD_BYTES + EMPTY_CHARACTER_BYTES + EMPTY_ARMY_BYTES);
   // Where the parts begin: the records' count follows the faction's own
   // fields; each list has its check word before its count.
-  const size_t records = header + 181;
+  const size_t records = header + 131;
   const size_t first_record = records + 4;
   const size_t characters = first_record + EMPTY_RECORD_BYTES + 4;
   const size_t first_character = characters + 4;
@@ -365,9 +367,9 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
   };
   const CASE cases[] = {
       {"faction save id 0", header + 4, 0, false},
-      {"201 settlements", header + 143, 201, false},
-      {"settlements past the bytes left", header + 143, 200, false},
-      {"a win-condition flag of 2", header + 176, 2, true},
+      {"201 settlements", header + 93, 201, false},
+      {"settlements past the bytes left", header + 93, 200, false},
+      {"a win-condition flag of 2", header + 126, 2, true},
       {"4097 records", records, 4097, false},
       {"more records than bytes", records, 3, false},
       {"record save id 0", first_record, 0, false},

@@ -178,7 +178,7 @@ TEST_F(MERCENARIES, ReplenishDrawsOncePerEntryAndHiresCheckFiveConditions) {
   EXPECT_EQ(army.units[19]->hired_mercenary, 1);
   EXPECT_EQ(army.units[19]->experience, 1u);
   EXPECT_EQ(red->economics.treasury, 0);
-  EXPECT_EQ(red->economics.expenses[FACTION_EXPENSE_MERCENARIES], 100);
+  EXPECT_EQ(red->economics.current().expense(ECONOMICS_EXPENSE_MERCENARIES), 100);
   EXPECT_FLOAT_EQ(spearmen.pool_size, 0.4f);
   ASSERT_EQ(raised_events().size(), 1u);
   EXPECT_STREQ(raised_events()[0].name, "HireMercenaries");
