@@ -201,3 +201,16 @@ int32_t ARMY::get_strength() const {
   }
   return strength;
 }
+
+// ---- f26family ----
+
+void ARMY::choose_general() {
+  for (CHARACTER* traveller : travellers) {
+    const int32_t type = traveller->get_type();
+    if (type != CHARACTER_TYPE_NAMED && type != CHARACTER_TYPE_GENERAL) continue;
+    remove_character(traveller);
+    traveller->travelling_with = nullptr;
+    traveller->set_army(this);
+    return;
+  }
+}

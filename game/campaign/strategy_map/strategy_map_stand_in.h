@@ -120,6 +120,9 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   virtual void set_garrison(ARMY* army) { garrison_army = army; }
   ARMY* garrison_army = nullptr;
   int32_t character_room = -1;  // -1 no limit
+  // ---- f26family ----
+  // Under siege; sieges are not kept yet, so never.
+  bool is_besieged() const { return false; }
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
