@@ -80,11 +80,6 @@ bool is_free_bride(const CHARACTER_RECORD& record) {
          record.age <= FAMILY_BRIDE_AGE_MAXIMUM;
 }
 
-// The army a character leads or travels with, null none.
-ARMY* army_of(const CHARACTER& character) {
-  return character.army != nullptr ? character.army : character.travelling_with;
-}
-
 // Takes the army out of play: marked for removal when it took part in the
 // engagement being resolved (the battle aftermath removes it, and the fleet
 // carrying it with it), else disbanded now.

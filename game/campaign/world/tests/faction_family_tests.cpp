@@ -385,7 +385,9 @@ TEST_F(FACTION_FAMILY_TEST, RemovalWaitsForTheScreen) {
     const int32_t clears = dying->path_clears;
     const bool removed = red->remove_character(dying, false, false);
     EXPECT_EQ(removed, c.removed) << c.hidden << " " << c.movement_state;
-    if (!c.hidden) EXPECT_EQ(dying->path_clears, clears + 1);
+    if (!c.hidden) {
+      EXPECT_EQ(dying->path_clears, clears + 1);
+    }
   }
   EXPECT_EQ(std::find(red->characters.begin(), red->characters.end(), dying), red->characters.end());
 }
