@@ -392,4 +392,26 @@ TEST_F(FACTION_FAMILY_TEST, RemovalWaitsForTheScreen) {
   EXPECT_EQ(std::find(red->characters.begin(), red->characters.end(), dying), red->characters.end());
 }
 
+// A pending character goes to the capital's tile, shown again; without a
+// capital it keeps waiting.
+TEST_F(FACTION_FAMILY_TEST, PendingCharacterPlacedAtTheCapital) {
+  CHARACTER* waiting = add_family_man(17, 0);
+  waiting->tile_x = 9;
+  waiting->tile_y = 9;
+  waiting->visible = 0;
+  red->pending_characters.push_back(waiting);
+  SETTLEMENT* capital = red->capital;
+  red->capital = nullptr;
+  red->place_pending_character(waiting);
+  EXPECT_EQ(red->pending_characters.size(), 1u);
+  EXPECT_EQ(waiting->tile_x, 9);
+  red->capital = capital;
+  red->place_pending_character(waiting);
+  EXPECT_TRUE(red->pending_characters.empty());
+  EXPECT_EQ(waiting->tile_x, capital->tile_x);
+  EXPECT_EQ(waiting->tile_y, capital->tile_y);
+  EXPECT_FALSE(waiting->is_hidden());
+  EXPECT_EQ(waiting->path_clears, 1);
+}
+
 }  // namespace
