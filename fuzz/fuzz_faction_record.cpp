@@ -22,7 +22,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/data_error.h"
 #include "game/util/text/version_registry.h"
@@ -60,7 +60,7 @@ bool owned_or_null(const T* object, const std::vector<T*>& owned) {
 
 void check_faction(const FACTION& faction) {
   std::vector<CHARACTER_RECORD*> records;
-  for (const auto& record : faction.records) records.push_back(record.get());
+  for (const auto& record : faction.character_records) records.push_back(record.get());
   for (const ARMY* army : faction.armies) {
     if (army->unit_count > ARMY_MAX_UNITS) std::abort();
     for (uint32_t i = 0; i < army->unit_count; ++i) {

@@ -7,7 +7,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"

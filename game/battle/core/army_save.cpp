@@ -2,7 +2,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/rebel_faction_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/util/save_pointer_map.h"

@@ -2,7 +2,7 @@
 // battle's objectives of the battle world.
 #include "game/battle/core/battle.h"
 #include "game/battle/core/battle_objectives_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 
 void BATTLE::setup(int32_t x, int32_t y, int32_t script_kind, int32_t battle_kind, bool night_now,
                    SETTLEMENT* settlement, bool siege) {

@@ -72,6 +72,7 @@
 #include <vector>
 
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/util/memory/tracked_object.h"
 #include "game/util/save_id.h"
 #include "game/util/text/hashed_string.h"
 
@@ -234,7 +235,8 @@ struct CHARACTER_ACTION {
   bool query(int32_t n) const { return n >= 1 && n <= 32 && (answers >> (n - 1) & 1u) != 0; }
 };
 
-class CHARACTER : public STRATEGY_MAP_OBJECT {
+// Tracked: a faction's watched-character references turn null when it dies.
+class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
  public:
   CHARACTER(CHARACTER_RECORD* character_record, const CHARACTER_TYPE_ENTRY* type_entry);
   CHARACTER(const CHARACTER&) = delete;

@@ -13,7 +13,7 @@
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/campaign/world/event_manager.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/rebel_faction_db.h"
 #include "game/db/campaign/resource_db.h"

@@ -30,7 +30,7 @@
 #include "game/campaign/settlement/settlement_plan_elements.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/building_db.h"
 #include "game/db/units/settlement_plan_db.h"

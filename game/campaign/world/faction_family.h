@@ -112,7 +112,7 @@ class ADOPTION_OFFER : public FAMILY_OFFER {
 
 class FACTION_FAMILY {
  public:
-  explicit FACTION_FAMILY(FACTION& owner) : faction(&owner) {}
+  explicit FACTION_FAMILY(FACTION* owner) : faction(owner) {}
   FACTION_FAMILY(const FACTION_FAMILY&) = delete;
   FACTION_FAMILY& operator=(const FACTION_FAMILY&) = delete;
   // Pending offers are dropped without an answer.

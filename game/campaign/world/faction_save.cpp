@@ -17,7 +17,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/db/units/unit_id_counter.h"
 #include "game/util/save_pointer_map.h"
@@ -49,9 +49,9 @@ const VERSION_KEYS faction_version_keys(faction_register_versions);
 bool FACTION::write(OUTPUT_FILE& file) const {
   bool ok = save_write_position_marker(file);
   ok = write_u32(file, save_id) && ok;
-  ok = write_s32(file, state) && write_u8(file, controlled_by_player) && ok;
+  ok = write_s32(file, state) && write_u8(file, static_cast<uint8_t>(controlled_by_player)) && ok;
   ok = write_s32(file, superfaction) && write_u32(file, subfactions) && ok;
-  ok = write_u8(file, horde) && write_u8(file, reformed) && ok;
+  ok = write_u8(file, is_horde) && write_u8(file, reformed) && ok;
   ok = write_s32(file, economics.treasury) && ok;
   for (int32_t value : economics.expenses) ok = write_s32(file, value) && ok;
   for (int32_t value : economics.income) ok = write_s32(file, value) && ok;
@@ -60,16 +60,16 @@ bool FACTION::write(OUTPUT_FILE& file) const {
   ok = write_u32(file, static_cast<uint32_t>(settlements.size())) && ok;
   for (const SETTLEMENT* settlement : settlements) ok = write_u32(file, save_id_of(settlement)) && ok;
   ok = write_f32(file, ranking_score) && ok;
-  for (int32_t value : {emergence_x, emergence_y, emergence_strength, economic_ai_label, military_ai_label,
-                        ai_do_not_attack}) {
+  for (int32_t value :
+       {emergence_x, emergence_y, emergence_strength, economic_ai, military_ai, do_not_attack_faction}) {
     ok = write_s32(file, value) && ok;
   }
   ok = write_u8(file, re_emergent) && ok;
   ok = write_u8(file, win_condition ? 1 : 0) && ok;
   if (win_condition) ok = win_condition->write(file) && ok;
   ok = save_write_position_marker(file) && ok;
-  ok = write_u32(file, static_cast<uint32_t>(records.size())) && ok;
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) ok = record->write(file) && ok;
+  ok = write_u32(file, static_cast<uint32_t>(character_records.size())) && ok;
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : character_records) ok = record->write(file) && ok;
   ok = save_write_position_marker(file) && ok;
   ok = write_u32(file, static_cast<uint32_t>(characters.size())) && ok;
   for (const CHARACTER* character : characters) ok = character->write(file) && ok;
@@ -84,12 +84,13 @@ bool FACTION::read(INPUT_STREAM& stream) {
   if (VERSION_REGISTRY::instance().saved_version("FACTION") != FACTION_RECORD_VERSION) return false;
   if (!save_check_position_marker(stream)) return false;
   uint32_t id = 0, count = 0;
-  if (!read_u32(stream, id) || id == 0 || !read_s32(stream, state) ||
-      !read_u8(stream, controlled_by_player) || !read_s32(stream, superfaction) ||
-      !read_u32(stream, subfactions) || !read_u8(stream, horde) || !read_u8(stream, reformed) ||
-      !read_s32(stream, economics.treasury)) {
+  uint8_t player = 0;
+  if (!read_u32(stream, id) || id == 0 || !read_s32(stream, state) || !read_u8(stream, player) ||
+      !read_s32(stream, superfaction) || !read_u32(stream, subfactions) || !read_u8(stream, is_horde) ||
+      !read_u8(stream, reformed) || !read_s32(stream, economics.treasury)) {
     return false;
   }
+  controlled_by_player = player;
   for (int32_t& value : economics.expenses) {
     if (!read_s32(stream, value)) return false;
   }
@@ -107,8 +108,8 @@ bool FACTION::read(INPUT_STREAM& stream) {
   }
   uint8_t has_condition = 0;
   if (!read_f32(stream, ranking_score) || !read_s32(stream, emergence_x) || !read_s32(stream, emergence_y) ||
-      !read_s32(stream, emergence_strength) || !read_s32(stream, economic_ai_label) ||
-      !read_s32(stream, military_ai_label) || !read_s32(stream, ai_do_not_attack) ||
+      !read_s32(stream, emergence_strength) || !read_s32(stream, economic_ai) ||
+      !read_s32(stream, military_ai) || !read_s32(stream, do_not_attack_faction) ||
       !read_u8(stream, re_emergent) || !read_u8(stream, has_condition) || has_condition > 1) {
     return false;
   }
@@ -127,8 +128,8 @@ bool FACTION::read(INPUT_STREAM& stream) {
     return false;
   }
   for (uint32_t i = 0; i < count; ++i) {
-    records.push_back(std::make_unique<CHARACTER_RECORD>());
-    if (!records.back()->read(stream)) return false;
+    character_records.push_back(std::make_unique<CHARACTER_RECORD>());
+    if (!character_records.back()->read(stream)) return false;
   }
   if (!save_check_position_marker(stream) ||
       !read_saved_count(stream, FACTION_SAVED_CHARACTER_LIMIT, CHARACTER_SAVED_MINIMUM, count)) {
@@ -162,14 +163,14 @@ void FACTION::resolve_pointers() {
   for (uint32_t id : saved_links.settlements) {
     if (SETTLEMENT* settlement = SAVE_POINTER_MAP::find_settlement(id)) settlements.push_back(settlement);
   }
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) record->resolve_pointers();
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : character_records) record->resolve_pointers();
   for (CHARACTER* character : characters) character->resolve_pointers();
   for (ARMY* army : armies) army->resolve_pointers();
   // A character and its record name each other and belong to this faction;
   // a saved pair that does not (a damaged save) loses the link, so that
   // neither outlives the other holding it.
   std::unordered_set<const CHARACTER_RECORD*> own_records;
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) own_records.insert(record.get());
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : character_records) own_records.insert(record.get());
   std::unordered_set<const CHARACTER*> own_characters(characters.begin(), characters.end());
   for (CHARACTER* character : characters) {
     if (character->record != nullptr &&
@@ -177,7 +178,7 @@ void FACTION::resolve_pointers() {
       character->record = nullptr;
     }
   }
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) {
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : character_records) {
     if (record->character != nullptr &&
         (own_characters.count(record->character) == 0 || record->character->record != record.get())) {
       record->character = nullptr;

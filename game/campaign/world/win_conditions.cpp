@@ -54,7 +54,7 @@ constexpr int32_t TEXT_YEARS = 1260;
 constexpr int32_t TEXT_HOLD_REGIONS = 1266;
 constexpr int32_t TEXT_OUTLIVE_LIST = 1267;
 
-int32_t held(const FACTION& faction) { return faction.settlements_with_protectorates(); }
+int32_t held(const FACTION& faction) { return faction.count_regions_with_bound_factions(); }
 int32_t own(const FACTION& faction) { return static_cast<int32_t>(faction.settlements.size()); }
 
 bool holds_region(const FACTION& faction, int32_t region) {

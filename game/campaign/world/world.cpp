@@ -280,7 +280,7 @@ int32_t WORLD::human_player_faction(int32_t n) const {
 
 CHARACTER* WORLD::find_character(const char* name) const {
   for (int32_t i = 0; i < faction_count; ++i) {
-    if (CHARACTER* character = turn_order[i]->find_character(name)) return character;
+    if (CHARACTER* character = turn_order[i]->find_character_by_name(name)) return character;
   }
   return nullptr;
 }

@@ -85,7 +85,7 @@
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/world/calendar.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/weather.h"
 #include "game/db/campaign/mercenary_pools.h"
 #include "game/util/faction_set.h"

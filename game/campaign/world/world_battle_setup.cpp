@@ -15,7 +15,7 @@
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/units/unit_type.h"
 #include "game/util/enums/enum_names.h"

@@ -12,7 +12,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/ancillary_db.h"
 #include "game/db/campaign/campaign_settlement.h"
@@ -312,15 +312,15 @@ bool WORLD::read_faction_sections(SCRIPT_READER& reader, std::vector<ARMY*>& sie
     if (!faction) return false;
     reader.next_field();
     if (!reader.at_line_end()) {
-      faction->economic_ai_label = label_index(reader.read_word(), ECONOMIC_LABELS);
+      faction->economic_ai = label_index(reader.read_word(), ECONOMIC_LABELS);
       reader.next_token();
-      if (!reader.at_line_end()) faction->military_ai_label = label_index(reader.read_word(), MILITARY_LABELS);
+      if (!reader.at_line_end()) faction->military_ai = label_index(reader.read_word(), MILITARY_LABELS);
     }
     reader.next_line();
 
     if (reader.is_keyword("ai_do_not_attack_faction")) {
       reader.next_token();
-      faction->ai_do_not_attack = faction_index_from_name(reader.read_field());
+      faction->do_not_attack_faction = faction_index_from_name(reader.read_field());
       reader.next_line();
     }
     if (reader.is_keyword("dead_until_resurrected")) {

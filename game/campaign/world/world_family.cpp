@@ -220,7 +220,7 @@ bool WORLD::read_relatives(SCRIPT_READER& reader, FACTION& faction) {
     if (!read_relative_line(reader, faction)) return false;
     reader.next_line();
   }
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : faction.records) {
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : faction.character_records) {
     if (record->in_family_tree() && record->is_male() && record->father == nullptr) {
       record->set_flag(CHARACTER_RECORD_FAMILY_ROOT, true);
     }
@@ -241,8 +241,8 @@ void WORLD::check_family_tree(SCRIPT_READER& reader, FACTION& faction) {
     const TRAIT* exheir = traits_db().find_trait("Exheir");
     if (exheir != nullptr && record->has_trait(exheir)) record->remove_trait(exheir);
   }
-  for (size_t i = 0; i < faction.records.size();) {
-    CHARACTER_RECORD* record = faction.records[i].get();
+  for (size_t i = 0; i < faction.character_records.size();) {
+    CHARACTER_RECORD* record = faction.character_records[i].get();
     const std::string name = record->full_name();
     if (!record->is_male() && record->spouse == nullptr && record->father == nullptr) {
       report_script_error(reader,

@@ -217,7 +217,7 @@ void WORLD::post_load_fixup() {
       // An army whose own faction did not resolve stays with the faction
       // that lists it rather than being handed to no one.
       if (army->get_faction() == nullptr) army->set_faction(faction);
-      if (army->get_faction() != faction) faction->hand_over_army(army, army->get_faction());
+      if (army->get_faction() != faction) faction->transfer_army(army, army->get_faction());
     }
   }
 

@@ -182,14 +182,15 @@ bool WORLD::faction_eliminated(FACTION& faction) {
     }
     return faction.settlements.empty();
   }
-  if (prologue_active == 0 && faction.settlements.empty() && faction.can_form_horde() && faction.horde == 0) {
+  if (prologue_active == 0 && faction.settlements.empty() && faction.can_form_horde() &&
+      faction.is_horde == 0) {
     faction.set_horde_mode(true);
     if (faction.controlled_by_player == 0) post_campaign_message({CAMPAIGN_MESSAGE_HORDE, faction.index});
     raise_event({"HordeFormed", nullptr});
   }
-  if (faction.settlements.empty() && faction.horde == 0) return true;
+  if (faction.settlements.empty() && faction.is_horde == 0) return true;
   if (faction.leader != nullptr) {
-    if (faction.horde == 0) return false;
+    if (faction.is_horde == 0) return false;
     if (!faction.armies.empty()) return false;
   }
   // Without a leader (or a horde without a field army): settlements with

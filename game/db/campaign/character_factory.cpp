@@ -4,7 +4,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/names_db.h"
 #include "game/db/campaign/character_db.h"

@@ -3,7 +3,7 @@
 // movement points, names and pictures its type and faction call for.
 //
 // Characters are allocated with the tracked allocator (HF_NEW); the caller
-// owns them (HF_DELETE). Records are taken from the faction (faction_stand_in.h),
+// owns them (HF_DELETE). Records are taken from the faction (faction.h),
 // which owns them. The creators that need the type's entry for the faction
 // answer null, without a message, when the type has none for it or when the
 // faction is not set up; a type name that matches no type answers null too.

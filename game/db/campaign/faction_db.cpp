@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/units/unit_db.h"
 #include "game/display/database/model_db_stand_in.h"

@@ -7,7 +7,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/units/unit_db.h"
 #include "game/script/commands/ui_shells_stand_in.h"

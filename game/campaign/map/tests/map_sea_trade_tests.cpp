@@ -11,7 +11,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/road_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/resource_db.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"

@@ -13,7 +13,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_plan_elements.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/record_bytes.h"
 #include "game/db/campaign/tests/sample_building_fixture.h"
 #include "game/db/units/unit_db.h"

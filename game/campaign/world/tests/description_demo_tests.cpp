@@ -23,7 +23,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/campaign_header.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/world.h"
 #include "game/script/triggers/events_stand_in.h"

@@ -39,8 +39,8 @@ class FACTION_FAMILY_TEST : public SAMPLE_CAMPAIGN_TEST {
     ASSERT_TRUE(build_sample_campaign(7)) << data_error_text();
     red = get_world()->faction_at(RED);
     ASSERT_NE(red, nullptr);
-    aldric = red->find_character("Aldric");
-    bertram = red->find_character("Bertram");
+    aldric = red->find_character_by_name("Aldric");
+    bertram = red->find_character_by_name("Bertram");
     ASSERT_NE(aldric, nullptr);
     ASSERT_NE(bertram, nullptr);
     ASSERT_EQ(red->leader, aldric->record);
@@ -123,8 +123,8 @@ TEST_F(FACTION_FAMILY_TEST, HeirChosenByClampedRatingInListOrder) {
 
   // Titles only go to the family tree; a given record is taken as it is.
   raised_events().clear();
-  red->set_heir(red->find_character("Cedric")->record);
-  red->set_leader(red->find_character("Cedric")->record);
+  red->set_heir(red->find_character_by_name("Cedric")->record);
+  red->set_leader(red->find_character_by_name("Cedric")->record);
   EXPECT_TRUE(raised_events().empty());
   red->choose_heir(bertram->record, false);
   EXPECT_EQ(red->heir, bertram->record);
@@ -289,7 +289,7 @@ TEST_F(FACTION_FAMILY_TEST, MarriageOfferAnswers) {
 
 TEST_F(FACTION_FAMILY_TEST, FamilySearches) {
   CHARACTER* young = add_family_man(20, 0);
-  CHARACTER_RECORD* general = red->find_character("Cedric")->record;  // 35, outside the family
+  CHARACTER_RECORD* general = red->find_character_by_name("Cedric")->record;  // 35, outside the family
   int32_t difference = 0;
   // The first named family man older than the record: Aldric (48).
   EXPECT_EQ(red->family.find_father_for(*general, &difference), aldric->record);
@@ -303,7 +303,7 @@ TEST_F(FACTION_FAMILY_TEST, FamilySearches) {
   EXPECT_EQ(red->family.free_child_places(), 11);
   // The victor may be adopted while the ratio is below 0.8: three named
   // men on two settlements is 1.2.
-  EXPECT_EQ(red->family.find_adopter_for_victor(*red->find_character("Cedric")), nullptr);
+  EXPECT_EQ(red->family.find_adopter_for_victor(*red->find_character_by_name("Cedric")), nullptr);
 }
 
 // The leader dies (the stand-in kill) and the update removes him: the heir
@@ -336,7 +336,7 @@ TEST_F(FACTION_FAMILY_TEST, LeaderDeathMakesTheHeirLeaderAndChoosesANewHeir) {
   EXPECT_EQ(red->character_records.size(), records);
   EXPECT_FALSE(old_leader->is_alive());
   EXPECT_EQ(old_leader->character, nullptr);
-  EXPECT_EQ(red->find_character("Aldric"), nullptr);
+  EXPECT_EQ(red->find_character_by_name("Aldric"), nullptr);
   EXPECT_EQ(red->characters_changed, 1);
 
   // The heir dies next: the leader stays, the heir's title goes and no

@@ -13,7 +13,7 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/record_bytes.h"
 #include "game/campaign/world/tests/sample_campaign_test.h"
 #include "game/campaign/world/win_conditions.h"
@@ -158,8 +158,8 @@ TEST_F(FactionSave, RecordKeysAreRegisteredByTheirOwnSources) {
 TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
   WORLD& world = *get_world();
   FACTION& red = *world.faction_at(RED);
-  CHARACTER& aldric = *red.find_character("Aldric");
-  CHARACTER& cedric = *red.find_character("Cedric");
+  CHARACTER& aldric = *red.find_character_by_name("Aldric");
+  CHARACTER& cedric = *red.find_character_by_name("Cedric");
   SETTLEMENT* kesh = world.settlements.find_at(4, 9);
   ASSERT_NE(kesh, nullptr);
   // State the description does not give: an action naming another army,
@@ -193,7 +193,7 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
     EXPECT_EQ(back.save_id, saved.save_id);
     ASSERT_EQ(back.characters.size(), saved.characters.size());
     ASSERT_EQ(back.armies.size(), saved.armies.size());
-    EXPECT_EQ(back.records.size(), saved.records.size());
+    EXPECT_EQ(back.character_records.size(), saved.character_records.size());
     for (size_t c = 0; c < saved.characters.size(); ++c) {
       const CHARACTER& was = *saved.characters[c];
       const CHARACTER& is = *back.characters[c];
@@ -225,8 +225,8 @@ TEST_F(FactionSave, SampleFactionsComeBackWithTheirPeopleArmiesAndLinks) {
 
   // The links lead to the loaded objects, never to the saved ones.
   const FACTION& red_back = *loaded_faction(RED);
-  CHARACTER& aldric_back = *red_back.find_character("Aldric");
-  const CHARACTER& cedric_back = *red_back.find_character("Cedric");
+  CHARACTER& aldric_back = *red_back.find_character_by_name("Aldric");
+  const CHARACTER& cedric_back = *red_back.find_character_by_name("Cedric");
   ASSERT_NE(aldric_back.army, nullptr);
   EXPECT_EQ(aldric_back.army->general, &aldric_back);
   EXPECT_EQ(aldric_back.army->general_unit, aldric_back.army->units[0]);
@@ -308,9 +308,9 @@ TEST_F(FactionSave, LinksResolveToTheObjectsOfTheLoadOrToNothing) {
     ARMY* army_back = back.armies[0];
     SETTLEMENT* expected_settlement = c.settlement_known ? kesh : nullptr;
     ARMY* expected_foreign = c.other_faction_loaded ? loaded[1]->armies[0] : nullptr;
-    EXPECT_EQ(back.leader, back.records[0].get());
-    EXPECT_EQ(character_back->record, back.records[0].get());
-    EXPECT_EQ(back.records[0]->character, character_back);
+    EXPECT_EQ(back.leader, back.character_records[0].get());
+    EXPECT_EQ(character_back->record, back.character_records[0].get());
+    EXPECT_EQ(back.character_records[0]->character, character_back);
     EXPECT_EQ(character_back->army, army_back);
     EXPECT_EQ(army_back->general, character_back);
     EXPECT_EQ(army_back->faction, &back);
@@ -335,7 +335,7 @@ TEST_F(FactionSave, LinksResolveToTheObjectsOfTheLoadOrToNothing) {
   back.resolve_pointers();
   EXPECT_EQ(back.leader, nullptr);
   EXPECT_EQ(back.characters[0]->record, nullptr);
-  EXPECT_EQ(back.records[0]->character, nullptr);
+  EXPECT_EQ(back.character_records[0]->character, nullptr);
 }
 
 TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
@@ -427,10 +427,10 @@ TEST_F(FactionSave, AUnitOfATypeTheTableLacksIsDroppedAndTheArmyReadOn) {
   FACTION back(RED);
   ASSERT_TRUE(load("renamed.sav", [&](INPUT_STREAM& in) { return back.read(in) && in.bytes_left() == 0; }));
   back.resolve_pointers();
-  const CHARACTER* cedric = back.find_character("Cedric");
+  const CHARACTER* cedric = back.find_character_by_name("Cedric");
   ASSERT_NE(cedric, nullptr);
   ASSERT_NE(cedric->army, nullptr);
-  EXPECT_EQ(cedric->army->unit_count, red.find_character("Cedric")->army->unit_count - 1);
+  EXPECT_EQ(cedric->army->unit_count, red.find_character_by_name("Cedric")->army->unit_count - 1);
   data_error_reset();
 }
 

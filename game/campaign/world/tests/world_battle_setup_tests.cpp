@@ -12,7 +12,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/sample_game_blocks.h"
 #include "game/campaign/world/world.h"
 #include "game/shell/game_setup.h"

@@ -13,7 +13,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/climates.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/test_description.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"

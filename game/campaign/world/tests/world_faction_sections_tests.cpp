@@ -6,7 +6,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/tests/test_description.h"
 #include "game/db/campaign/ancillary_db.h"
@@ -268,18 +268,18 @@ TEST_F(FactionSections, FactionLinesOptionsSuperfactionsAndSlaveFactionLast) {
   ASSERT_TRUE(read(text)) << data_error_text();
   EXPECT_FALSE(data_error_reported());
   const FACTION& red = section("red_house");
-  EXPECT_EQ(red.economic_ai_label, 2);
-  EXPECT_EQ(red.military_ai_label, 6);
-  EXPECT_EQ(red.ai_do_not_attack, faction("blue_house"));
+  EXPECT_EQ(red.economic_ai, 2);
+  EXPECT_EQ(red.military_ai, 6);
+  EXPECT_EQ(red.do_not_attack_faction, faction("blue_house"));
   EXPECT_EQ(red.state, 3);
   EXPECT_EQ(red.re_emergent, 1);
   EXPECT_EQ(red.economics.treasury, 5000);
   const FACTION& blue = section("blue_house");
-  EXPECT_EQ(blue.economic_ai_label, 6);
-  EXPECT_EQ(blue.military_ai_label, 0);
-  EXPECT_EQ(blue.ai_do_not_attack, 21);
+  EXPECT_EQ(blue.economic_ai, 6);
+  EXPECT_EQ(blue.military_ai, 0);
+  EXPECT_EQ(blue.do_not_attack_faction, 21);
   EXPECT_EQ(blue.state, 0);
-  EXPECT_EQ(section("green_house").economic_ai_label, 0);
+  EXPECT_EQ(section("green_house").economic_ai, 0);
 
   // Two factions naming one superfaction: one entry with two bits; an
   // unknown id leaves the list alone.
@@ -301,7 +301,7 @@ TEST_F(FactionSections, SecondSectionOfAFactionContinuesTheFirst) {
   ASSERT_TRUE(read("faction red_house\ndenari 10\nfaction blue_house\nfaction red_house, trader\n"))
       << data_error_text();
   EXPECT_EQ(world.faction_count, 3);
-  EXPECT_EQ(section("red_house").economic_ai_label, 2);
+  EXPECT_EQ(section("red_house").economic_ai, 2);
   EXPECT_EQ(section("red_house").economics.treasury, 10);
 }
 
@@ -465,7 +465,7 @@ TEST_F(FactionSectionsInADescription, DescriptionFileBuildsFactionsCharactersAnd
   EXPECT_EQ(world.turn_order[0]->index, faction_db().index_of("blue_house"));
   EXPECT_EQ(world.turn_order[3]->index, faction_db().index_of("slave"));
   const FACTION& blue = *world.turn_order[0];
-  EXPECT_EQ(blue.economic_ai_label, 2);
+  EXPECT_EQ(blue.economic_ai, 2);
   ASSERT_EQ(blue.characters.size(), 1u);
   EXPECT_EQ(blue.leader, blue.characters[0]->record);
   ASSERT_EQ(blue.armies.size(), 1u);

@@ -149,8 +149,8 @@ TEST_F(FAMILY, RecordLinesGiveTheirFieldsAndReportEachCheck) {
     TearDown();
     SetUp();
     ASSERT_TRUE(read(std::string("character_record\t") + row.line + "\nend\n"));
-    ASSERT_EQ(faction->records.size(), 1u);
-    const CHARACTER_RECORD& made = *faction->records[0];
+    ASSERT_EQ(faction->character_records.size(), 1u);
+    const CHARACTER_RECORD& made = *faction->character_records[0];
     EXPECT_EQ(made.full_name(), row.name);
     EXPECT_EQ(made.age, row.age);
     EXPECT_EQ(made.birth_year, 100 - row.age);
@@ -255,7 +255,7 @@ TEST_F(FAMILY, ACompleteFamilyLinksSpousesChildrenAndRoots) {
   EXPECT_EQ(anna->child_count, 0);
   EXPECT_EQ(record("Bruno Rossi")->spouse, record("Bella Rossi"));
   // Roots: the men of the tree without a father, not Aldo's sons.
-  for (const auto& held : faction->records) {
+  for (const auto& held : faction->character_records) {
     const std::string name = held->full_name();
     const bool root = name == "Aldo Rossi" || name == "Bruno Rossi" || name == "Enzo Rossi";
     EXPECT_EQ(held->is_family_root(), root) << held->full_name();
@@ -317,7 +317,7 @@ TEST_F(FAMILY, TreeChecksRemoveWhatTheTreeCannotPlace) {
     check("end\n");
     EXPECT_EQ(data_error_reported() ? data_error_message() : std::string(), row.message ? row.message : "");
     std::vector<std::string> kept;
-    for (const auto& held : faction->records) kept.push_back(held->full_name());
+    for (const auto& held : faction->character_records) kept.push_back(held->full_name());
     std::sort(kept.begin(), kept.end());
     std::vector<std::string> expected = row.kept;
     std::sort(expected.begin(), expected.end());
@@ -348,7 +348,7 @@ TEST_F(FAMILY, ALoneNamedCharacterLeavesTheTreeAndItsHeirshipMovesOn) {
   EXPECT_TRUE(leader->record->in_family_tree());
   EXPECT_TRUE(son->record->in_family_tree());
   EXPECT_TRUE(past_leader->record->in_family_tree());
-  EXPECT_EQ(faction->records.size(), 4u);
+  EXPECT_EQ(faction->character_records.size(), 4u);
 }
 
 TEST_F(FAMILY, LeaderAndHeirTitlesGoToTheFamilyTreeOnly) {

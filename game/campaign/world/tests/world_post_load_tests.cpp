@@ -38,7 +38,7 @@ void mark_loaded(WORLD& world) {
     SAVE_POINTER_MAP::add_faction(faction, faction->save_id);
     faction->saved_links = {id_of(faction->leader), id_of(faction->heir), id_of(faction->capital), {}};
     for (const SETTLEMENT* settlement : faction->settlements) faction->saved_links.settlements.push_back(id_of(settlement));
-    for (const std::unique_ptr<CHARACTER_RECORD>& record : faction->records) {
+    for (const std::unique_ptr<CHARACTER_RECORD>& record : faction->character_records) {
       SAVE_POINTER_MAP::add_character_record(record.get(), record->save_id);
       record->saved_links.character = id_of(record->character);
     }

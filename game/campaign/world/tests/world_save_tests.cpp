@@ -22,7 +22,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/event_manager.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_portraits.h"

@@ -484,7 +484,7 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
        [](WORLD& w) { w.turn_order[2]->settlements.clear(); },
        [](WORLD& w) {
          EXPECT_TRUE(w.faction_eliminated(*w.turn_order[2]));
-         EXPECT_EQ(w.turn_order[2]->horde, 0);
+         EXPECT_EQ(w.turn_order[2]->is_horde, 0);
          EXPECT_FALSE(w.faction_eliminated(*w.turn_order[0]));
          EXPECT_FALSE(w.faction_eliminated(*w.faction_at(w.slave_faction)));
        }},

@@ -206,7 +206,7 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(rebels->controlled_by_player, 0);
   EXPECT_EQ(rebels->leader, leader->record);
   const bool on_town = leader->tile_x == 4 && leader->tile_y == 4;
-  EXPECT_EQ(rebels->horde, on_town ? 0 : 1);
+  EXPECT_EQ(rebels->is_horde, on_town ? 0 : 1);
   ASSERT_EQ(posted_campaign_messages().size(), 1u);
   EXPECT_EQ(posted_campaign_messages()[0].kind, CAMPAIGN_MESSAGE_EMERGENCE);
   EXPECT_EQ(posted_campaign_messages()[0].faction, KESHANO_BRITISH);

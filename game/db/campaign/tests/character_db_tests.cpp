@@ -6,7 +6,7 @@
 
 #include "game/campaign/world/tests/test_description.h"
 #include "game/campaign/character/character.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/character_factory.h"

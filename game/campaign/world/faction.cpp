@@ -1,4 +1,4 @@
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,6 +6,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
@@ -14,17 +15,76 @@
 #include "game/campaign/map/world_map.h"
 #include "zi_dudi/core/core_memory.h"
 
-void FACTION_ECONOMICS::add_expense(int32_t amount, int32_t category) {
-  treasury -= amount;
-  if (category >= 0 && category < FACTION_EXPENSE_CATEGORIES) expenses[category] += amount;
+FACTION_LISTENER_LIST::~FACTION_LISTENER_LIST() {
+  while (first != nullptr) {
+    FACTION_LISTENER_NODE* next = first->next;
+    delete first;
+    first = next;
+  }
 }
 
-FACTION::FACTION(int32_t faction_index) : index(faction_index), culture(faction_db().culture_of(faction_index)) {}
+void FACTION_LISTENER_LIST::attach(FACTION_LISTENER* listener) {
+  FACTION_LISTENER_NODE* node = new FACTION_LISTENER_NODE{listener, last, nullptr};
+  if (last != nullptr) {
+    last->next = node;
+  } else {
+    first = node;
+  }
+  last = node;
+}
+
+void FACTION_LISTENER_LIST::detach(FACTION_LISTENER* listener) {
+  FACTION_LISTENER_NODE* node = first;
+  while (node != nullptr && node->listener != listener) node = node->next;
+  if (node == nullptr) return;
+  for (FACTION_LISTENER_NODE** walk : walks) {
+    if (*walk == node) *walk = node->next;
+  }
+  (node->previous != nullptr ? node->previous->next : first) = node->next;
+  (node->next != nullptr ? node->next->previous : last) = node->previous;
+  delete node;
+}
+
+void FACTION_LISTENER_LIST::notify_all(void* argument) {
+  FACTION_LISTENER_NODE* next = first;
+  walks.push_back(&next);
+  while (next != nullptr) {
+    FACTION_LISTENER_NODE* node = next;
+    next = node->next;
+    node->listener->notify(argument);
+  }
+  walks.pop_back();
+}
+
+FACTION::FACTION(int32_t faction_index)
+    : index(faction_index), culture(faction_db().culture_of(faction_index)), family(this) {
+  aux_records.reserve(FACTION_LIST_START_CAPACITY);
+  character_records.reserve(FACTION_LIST_START_CAPACITY);
+  characters.reserve(FACTION_LIST_START_CAPACITY);
+  armies.reserve(FACTION_LIST_START_CAPACITY);
+  regions.reserve(FACTION_LIST_START_CAPACITY);
+  settlements.reserve(FACTION_LIST_START_CAPACITY);
+  forts.reserve(FACTION_LIST_START_CAPACITY);
+  watchtowers.reserve(FACTION_LIST_START_CAPACITY);
+  ports.reserve(FACTION_LIST_START_CAPACITY);
+  neighbour_regions.reserve(FACTION_LIST_START_CAPACITY);
+  work_list_a.reserve(FACTION_LIST_START_CAPACITY);
+  work_list_b.reserve(FACTION_LIST_START_CAPACITY);
+  missions.reserve(FACTION_LIST_START_CAPACITY);
+  mission_history.reserve(FACTION_LIST_START_CAPACITY);
+  pending_characters.reserve(FACTION_LIST_START_CAPACITY);
+  watched_characters.reserve(FACTION_LIST_START_CAPACITY);
+  ranking_history.reserve(FACTION_LIST_START_CAPACITY);
+  battle_records.reserve(FACTION_LIST_START_CAPACITY);
+  capabilities.clear();
+  horde = HF_NEW(HORDE, this);
+}
 
 FACTION::~FACTION() {
   HF_DELETE(win_condition);
   for (CHARACTER* character : characters) HF_DELETE(character);
   for (ARMY* army : armies) HF_DELETE(army);
+  HF_DELETE(horde);
 }
 
 int32_t FACTION::count_characters_of_type(int32_t type) const {
@@ -41,7 +101,7 @@ void FACTION::set_win_condition(WIN_CONDITION* condition) {
   win_condition = condition;
 }
 
-CHARACTER* FACTION::find_character(const char* name) const {
+CHARACTER* FACTION::find_character_by_name(const char* name) const {
   for (CHARACTER* character : characters) {
     if (character->record != nullptr && character->record->forename.equals_text(name)) return character;
   }
@@ -49,7 +109,7 @@ CHARACTER* FACTION::find_character(const char* name) const {
 }
 
 CHARACTER_RECORD* FACTION::find_record(const char* name) const {
-  for (const std::unique_ptr<CHARACTER_RECORD>& record : records) {
+  for (const std::unique_ptr<CHARACTER_RECORD>& record : character_records) {
     if (record->name_equals(name)) return record.get();
   }
   return nullptr;
@@ -65,77 +125,11 @@ ARMY* FACTION::find_army_led_by(const char* name) const {
 }
 
 CHARACTER_RECORD* FACTION::new_record() {
-  records.push_back(std::make_unique<CHARACTER_RECORD>());
-  CHARACTER_RECORD* record = records.back().get();
+  character_records.push_back(std::make_unique<CHARACTER_RECORD>());
+  CHARACTER_RECORD* record = character_records.back().get();
   record->faction = index;
   record->flags = CHARACTER_RECORD_ALIVE | CHARACTER_RECORD_MALE;
   return record;
-}
-
-void FACTION::remove_character_record(CHARACTER_RECORD* record) {
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (records[i].get() != record) continue;
-    record->remove();
-    if (leader == record) leader = nullptr;
-    if (heir == record) heir = nullptr;
-    std::swap(records[i], records.back());
-    records.pop_back();
-    return;
-  }
-}
-
-namespace {
-
-void raise_record_event(const char* name, const CHARACTER_RECORD* record) {
-  TRIGGER_EVENT event;
-  event.name = name;
-  event.record = record;
-  raise_event(event);
-}
-
-// The title (leader or heir) held in holder passes to record.
-void give_title(CHARACTER_RECORD*& holder, CHARACTER_RECORD* record, uint32_t flag, const char* ceased,
-                const char* becomes) {
-  if (record != nullptr && !record->in_family_tree()) return;
-  if (holder != nullptr) raise_record_event(ceased, holder);
-  holder = record;
-  if (record == nullptr) return;
-  record->set_flag(flag, true);
-  raise_record_event(becomes, record);
-}
-
-}  // namespace
-
-void FACTION::set_leader(CHARACTER_RECORD* record) {
-  give_title(leader, record, CHARACTER_RECORD_LEADER, "CeasedFactionLeader", "BecomesFactionLeader");
-}
-
-void FACTION::set_heir(CHARACTER_RECORD* record) {
-  give_title(heir, record, CHARACTER_RECORD_HEIR, "CeasedFactionHeir", "BecomesFactionHeir");
-}
-
-void FACTION::choose_heir(CHARACTER_RECORD* record) {
-  if (heir != nullptr) {
-    heir->set_flag(CHARACTER_RECORD_HEIR, false);
-    raise_record_event("CeasedFactionHeir", heir);
-    heir = nullptr;
-  }
-  if (record == nullptr) {
-    int32_t best_rating = 0;
-    for (CHARACTER* character : characters) {
-      CHARACTER_RECORD* candidate = character->record;
-      if (candidate == nullptr || !candidate->in_family_tree() || !candidate->is_alive() ||
-          (candidate->flags & CHARACTER_RECORD_LEADER) != 0) {
-        continue;
-      }
-      const int32_t rating = std::clamp(candidate->rating, 0, 10);
-      if (record == nullptr || best_rating == 0 || best_rating < rating) {
-        record = candidate;
-        best_rating = rating;
-      }
-    }
-  }
-  if (record != nullptr) set_heir(record);
 }
 
 FACTION* get_faction(int32_t index) {
@@ -202,7 +196,7 @@ ARMY* FACTION::create_army(CHARACTER* leader) {
   return army;
 }
 
-void FACTION::hand_over_army(ARMY* army, FACTION* to) {
+void FACTION::transfer_army(ARMY* army, FACTION* to) {
   if (army == nullptr || to == nullptr || to == this) return;
   const auto found = std::find(armies.begin(), armies.end(), army);
   if (found == armies.end()) return;

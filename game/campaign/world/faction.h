@@ -1,0 +1,453 @@
+// FACTION: one campaign faction, one of the world's 21 slots (index 0..20;
+// 21 means no faction). It owns its people (character records and the
+// characters on the map), its campaign armies, its controller, win
+// condition, horde record and missions; it refers to its settlements,
+// forts, watchtowers, ports, capital and regions without owning them. Made
+// by FACTION_DB::create_faction, which sets the descriptor, and owned by the
+// world; a faction may also live on the stack for an index only, as a
+// temporary argument. Main thread only.
+//
+// FACTION fields, in order:
+//   listeners  ten listener lists; the faction notifies only the tenth
+//   index      faction index 0..20 (the descriptor's and the world slot's)
+//   culture    culture index (FACTION_DB::culture_of), 7 none
+//   capital    its capital settlement (not owned), null none
+//   leader, heir   members of character_records with the matching title
+//              flag, null none; only family-tree records take either title
+//   descriptor its FACTION_DESCRIPTOR (not owned, not saved)
+//   controlled_by_player  1 a human player plays it, 0 the computer
+//   controller its AI_FACTION (owned): kind 0 or 2 the computer's, 1 the
+//              senate's (AI_SENATE_FACTION), 3 the player's assistant; null
+//   economic_ai  0 balanced, 1 religious, 2 trader, 3 comfortable,
+//              4 bureaucrat, 5 craftsman, 6 sailor, 7 fortified
+//   military_ai  0 tarvel, 1 quennor, 2 brodask, 3 vemmar, 4 lindrove,
+//              5 calvet, 6 durmont
+//   do_not_attack_faction  the faction its computer player never attacks,
+//              21 none
+//   aux_records  fixed-size records, kept empty (owned, not saved)
+//   win_condition  its WIN_CONDITION (owned), null until the campaign start
+//   turns_value  count of regions when the campaign began
+//   character_records  everybody of the faction, alive or dead (owned)
+//   characters its characters on the map (owned, tracked allocation)
+//   armies     its campaign armies and fleets (owned, tracked allocation)
+//   regions    region indices it holds (rebuilt, not saved)
+//   settlements, forts, watchtowers, ports  held objects (not owned)
+//   neighbour_factions  factions holding a region next to one of ours
+//   neighbour_regions   those regions, without duplicates
+//   has_sea_region      1 when one of regions is a sea region
+//   work_list_a, work_list_b  word lists, kept empty (not saved)
+//   turn_number   saved word
+//   turn_started_at  application time in seconds its last turn started
+//   reserved_word 1 at construction
+//   state      0 alive, 1 defeated (being wound up), 2 destroyed, 3 dormant
+//   re_emergent 1: goes dormant instead of destroyed while its related
+//              faction lives
+//   fog_of_war its FOG_OF_WAR_TABLE, shared by a superfaction group; null
+//              until create_fog_of_war
+//   missions, mission_history  the senate's missions (owned; removal keeps
+//              their order)
+//   region_value_total  running total of held regions' and settlements'
+//              values
+//   saved_word_a, saved_word_b  saved words
+//   pending_characters  characters waiting to be placed at the capital
+//   watched_characters  enemy characters it has seen; an entry turns null
+//              when its character is destroyed
+//   ranking_history  one FACTION_RANKING per cycle
+//   cooldown_a, cooldown_b  counters the cycle start takes towards 0
+//   assistant_flag_1, assistant_switch_a, _b, _c  the player's settlement
+//              switches for the assistant (0, 1, 1, 0)
+//   assistant_level  management level 0.0..1.0 (1.0)
+//   capabilities  faction-wide settlement capabilities
+//   characters_changed  1 once a character was removed
+//   treasury_at_turn_start  treasury when the ranking record was made
+//   subfactions  FACTION_SET bits of its members when it is a superfaction
+//   superfaction faction index of its superfaction, 21 none
+//   is_horde   1 while the faction wanders as a horde
+//   horde      its HORDE record (owned, made by the constructor)
+//   just_merged  1 once its lands went to the faction it shadows
+//   economics  FACTION_ECONOMICS (faction_economics.h)
+//   family     FACTION_FAMILY (faction_family.h)
+//   battle_records  one FACTION_BATTLE_RECORD per faction index
+//   battles_won, battles_lost  campaign battles won and lost
+//   last_battle_opponent  faction of the last battle, 21 none
+// Fields the world keeps before the save record and the rankings are built:
+//   reformed   1 once the reform applied
+//   ranking_score  its latest ranking score, 0.0 until rankings are kept
+//   emergence_x, emergence_y, emergence_strength  where and how it emerged
+//   turn_starts .. neighbour_updates  calls of the turn hooks (not saved)
+//   save_id    the id a save links it by (game/util/save_id.h)
+//   saved_links  the link ids its record read, kept until resolve_pointers
+//
+// Lists start with room for 8 and double when full; removal moves the last
+// entry into the freed place, except in the two mission lists.
+//
+// SETTLEMENT_LIST: the world's settlements in the order they were added;
+// the list owns them and deletes them when it is cleared or destroyed (a
+// moved-from list is empty). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/campaign/character/character.h"
+#include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/world/faction_economics.h"
+#include "game/campaign/world/faction_family.h"
+#include "game/util/memory/tracked_object.h"
+#include "game/util/save_id.h"
+
+class AI_FACTION;
+class ARMY;
+class FOG_OF_WAR_TABLE;
+class FORT;
+class HORDE;
+class INPUT_STREAM;
+class OUTPUT_FILE;
+class PORT;
+class SENATE_MISSION_IMPL;
+class SETTLEMENT;
+class WATCHTOWER;
+class WIN_CONDITION;
+struct MAP_REGION;
+struct FACTION_DESCRIPTOR;
+
+constexpr int32_t FACTION_LISTENER_LISTS = 10;
+constexpr uint32_t FACTION_LIST_START_CAPACITY = 8;
+
+// An observer of a faction: notify is called with an argument the listener
+// may not interpret.
+class FACTION_LISTENER {
+ public:
+  virtual void notify(void* argument) = 0;
+
+ protected:
+  ~FACTION_LISTENER() = default;
+};
+
+// One listener list: a doubly linked list of nodes (owned, freed with the
+// list) and the iteration stack of the walk in progress, so that a
+// listener may detach itself or another while being notified.
+struct FACTION_LISTENER_NODE {
+  FACTION_LISTENER* listener;
+  FACTION_LISTENER_NODE* previous;
+  FACTION_LISTENER_NODE* next;
+};
+
+class FACTION_LISTENER_LIST {
+ public:
+  FACTION_LISTENER_LIST() = default;
+  FACTION_LISTENER_LIST(const FACTION_LISTENER_LIST&) = delete;
+  FACTION_LISTENER_LIST& operator=(const FACTION_LISTENER_LIST&) = delete;
+  ~FACTION_LISTENER_LIST();
+
+  void attach(FACTION_LISTENER* listener);
+  // Nothing when the listener is not attached.
+  void detach(FACTION_LISTENER* listener);
+  // Every listener in attachment order.
+  void notify_all(void* argument);
+
+  FACTION_LISTENER_NODE* first = nullptr;
+  FACTION_LISTENER_NODE* last = nullptr;
+  // Each walk in progress keeps its next node here, so a detach moves it on.
+  std::vector<FACTION_LISTENER_NODE**> walks;
+};
+
+// A faction's record of its battles against another faction: wins, losses
+// and the last result (2 won, 0 lost, -1 before any battle).
+struct FACTION_BATTLE_RECORD {
+  int32_t wins = 0;
+  int32_t losses = 0;
+  int32_t last_result = -1;
+
+  // The relationship code the battle set-up reads: 0 never fought, 5 never
+  // won, 3 never lost, 4 lost the last, 2 more than 12 battles, 6 five or
+  // more, else 1.
+  int32_t classify() const;
+};
+
+// A faction's ranking in one cycle, six floats in this order.
+struct FACTION_RANKING {
+  float score = 0.0f;
+  float military = 0.0f;
+  float production = 0.0f;
+  float regions = 0.0f;
+  float treasury = 0.0f;
+  float population = 0.0f;
+};
+
+// An enemy character a faction has seen; null once the character is gone.
+using WATCHED_CHARACTER = TRACKED_POINTER<CHARACTER>;
+
+// A fixed-size record of the auxiliary list.
+struct FACTION_AUX_RECORD {
+  int32_t words[4];
+};
+
+class FACTION {
+ public:
+  // Index and culture (from the faction database); lists empty with room
+  // for 8; 21 for the no-faction fields; assistant switches 0, 1, 1, 0 and
+  // level 1.0; its HORDE made.
+  explicit FACTION(int32_t faction_index);
+  FACTION(const FACTION&) = delete;
+  FACTION& operator=(const FACTION&) = delete;
+  ~FACTION();
+
+  // One campaign tick; false while work remains (the least form has none).
+  bool update() { return true; }
+  // Whether the faction's turn may end; always true here.
+  bool may_end_turn(bool campaign_turn_complete) const {
+    (void)campaign_turn_complete;
+    return true;
+  }
+  // Every character idle; always true here.
+  bool characters_idle() const { return true; }
+  void start_turn() { ++turn_starts; }
+  void end_turn() { ++turn_ends; }
+  void start_cycle() { ++cycle_starts; }
+  void end_cycle() { ++cycle_ends; }
+  // The two start-of-campaign preparations, in this order.
+  void begin_campaign() { ++campaign_begins; }
+  void update_neighbours();
+  // The map's regions it holds, recorded with their values' running total.
+  void add_region(MAP_REGION* region);
+  void remove_region(MAP_REGION* region);
+  // Its stance towards the other in the world's diplomacy table is war
+  // (600); false without a world or another faction.
+  bool is_at_war_with(const FACTION* other) const;
+  // Its fog-of-war table: a faction of a superfaction group (a superfaction
+  // or a member of one) shares the first table of its group's factions in
+  // the world's turn order; any other faction gets a table of its own.
+  void create_fog_of_war();
+  // kind 1: played by a player; 0: by the computer.
+  void set_controller(int32_t kind) { controlled_by_player = kind == 1 ? 1 : 0; }
+  // Starts the removal: state 1.
+  void on_defeated() { state = 1; }
+  // Leaves play once no characters remain: state 2.
+  void finish_destruction() { state = 2; }
+  // Whether the faction may become a horde; the least form has no horde
+  // settings applied and answers false.
+  bool can_form_horde() const { return false; }
+  void set_horde_mode(bool on) { is_horde = on ? 1 : 0; }
+  // The reform condition; never met in the least form.
+  bool meets_reform_condition() const { return false; }
+  void apply_reform() { reformed = 1; }
+  // Replaces (destroys) the previous condition; owned from now on.
+  void set_win_condition(WIN_CONDITION* condition);
+  // The first character whose forename is name; null when none.
+  CHARACTER* find_character_by_name(const char* name) const;
+  // The first record whose full name is name; null when none.
+  CHARACTER_RECORD* find_record(const char* name) const;
+  // A new record of this faction (alive, male), owned by it.
+  CHARACTER_RECORD* new_record();
+  // Battle set-up: the army led by the faction's first character whose
+  // record's full name is name; null when none leads one.
+  ARMY* find_army_led_by(const char* name) const;
+  // Takes an army (made with HF_NEW) into the faction, which owns it.
+  void add_army(ARMY* army) { armies.push_back(army); }
+  // Takes a character (made with HF_NEW) into the faction, which owns it.
+  void add_character(CHARACTER* character) { characters.push_back(character); }
+  // Characters of the faction of that type (CHARACTER_TYPE values).
+  int32_t count_characters_of_type(int32_t type) const;
+  void set_capital(SETTLEMENT* settlement) { capital = settlement; }
+  // Its settlements and those of the living factions that are its
+  // protectorates (no protectorates are kept yet).
+  int32_t count_regions_with_bound_factions() const { return static_cast<int32_t>(settlements.size()); }
+  // A dormant faction emerges at a tile with a strength: the emergence
+  // record keeps them; state 3 becomes 0.
+  void emerge(int32_t x, int32_t y, int32_t strength);
+  SETTLEMENT* get_capital() const { return capital; }
+
+  // Load repairs and the uprising (faction.cpp):
+  // create_army: a new army led by leader (HF_NEW, owned by the faction),
+  // the leader's army, in the region under it. transfer_army: the army
+  // leaves this faction's list for to's and takes to as its faction.
+  // re_emerge: a dormant faction (state 3) comes alive with a computer
+  // controller and the character's record as leader when it has none;
+  // "keshano_british" becomes a horde when no settlement or fort stands on
+  // the character's tile; the emergence message is posted.
+  ARMY* create_army(CHARACTER* leader);
+  void transfer_army(ARMY* army, FACTION* to);
+  void re_emerge(CHARACTER* character);
+
+  // ---- family and succession (faction_family.cpp) ----
+  // Takes the record out of its family (CHARACTER_RECORD::remove), clears
+  // the leader or heir it was, and deletes it: the last record moves into
+  // its place in the list.
+  void remove_character_record(CHARACTER_RECORD* record);
+  // Ignored for a record outside the family tree; null clears the title.
+  // The current holder gets "CeasedFactionLeader" ("CeasedFactionHeir"); a
+  // given record gets the leader (heir) flag and "BecomesFactionLeader"
+  // ("BecomesFactionHeir").
+  void set_leader(CHARACTER_RECORD* record);
+  void set_heir(CHARACTER_RECORD* record);
+  // The current heir loses the flag ("CeasedFactionHeir"); then record
+  // becomes the heir, or without one the best of the characters on the map
+  // in list order whose records are alive family-tree members without the
+  // leader flag: ratings clamped to 0..10, a candidate replacing the best
+  // when the best's rating is 0 or below its own (the first of equal
+  // positive ones, the last of zeros). announce: a new heir raises the
+  // new-heir faction event.
+  void choose_heir(CHARACTER_RECORD* record = nullptr, bool announce = false);
+  // The leader's title ends ("CeasedFactionLeader"); the heir leads, or
+  // without one the best family member on the map by the same rule; then a
+  // new heir is chosen. A new leader raises the new-leader faction event.
+  void choose_leader();
+  // Takes a dead or departing character out of the faction: out of the
+  // pending moves (on screen the removal waits: false, try again later),
+  // the death message, off its tile, out of the army it travels with, no
+  // longer governor; while the faction lives its titles pass on and the
+  // army it leads is disbanded, marked for removal (in_aftermath, the
+  // engagement being resolved) or given a new general; a named character's
+  // record enters its dead state, any other record is destroyed; the
+  // character is deleted and characters_changed set. True once removed.
+  bool remove_character(CHARACTER* character, bool in_aftermath, bool keep_army);
+  // Out of pending_characters onto the capital's tile, shown and without a
+  // planned move; without a capital it keeps waiting.
+  void place_pending_character(CHARACTER* character);
+
+  // ---- turn cycle, campaign start (faction_turn.cpp) ----
+
+  // ---- lists, small queries, relations (faction_lists.cpp) ----
+
+  // ---- hordes (horde.cpp) ----
+
+  FACTION_LISTENER_LIST listeners[FACTION_LISTENER_LISTS];
+  int32_t index = 21;
+  int32_t culture = 7;
+  SETTLEMENT* capital = nullptr;
+  CHARACTER_RECORD* leader = nullptr;
+  CHARACTER_RECORD* heir = nullptr;
+  const FACTION_DESCRIPTOR* descriptor = nullptr;
+  int32_t controlled_by_player = 0;
+  AI_FACTION* controller = nullptr;
+  int32_t economic_ai = 0;
+  int32_t military_ai = 0;
+  int32_t do_not_attack_faction = 21;
+  std::vector<FACTION_AUX_RECORD> aux_records;
+  WIN_CONDITION* win_condition = nullptr;
+  int32_t turns_value = 0;
+  std::vector<std::unique_ptr<CHARACTER_RECORD>> character_records;
+  std::vector<CHARACTER*> characters;
+  std::vector<ARMY*> armies;
+  std::vector<int32_t> regions;
+  std::vector<SETTLEMENT*> settlements;
+  std::vector<FORT*> forts;
+  std::vector<WATCHTOWER*> watchtowers;
+  std::vector<PORT*> ports;
+  uint32_t neighbour_factions = 0;
+  std::vector<int32_t> neighbour_regions;
+  uint8_t has_sea_region = 0;
+  std::vector<uint32_t> work_list_a;
+  std::vector<uint32_t> work_list_b;
+  int32_t turn_number = 0;
+  float turn_started_at = 0.0f;
+  int32_t reserved_word = 1;
+  int32_t state = 0;
+  uint8_t re_emergent = 0;
+  std::shared_ptr<FOG_OF_WAR_TABLE> fog_of_war;
+  std::vector<SENATE_MISSION_IMPL*> missions;
+  std::vector<SENATE_MISSION_IMPL*> mission_history;
+  int32_t region_value_total = 0;
+  int32_t saved_word_a = 0;
+  int32_t saved_word_b = 0;
+  std::vector<CHARACTER*> pending_characters;
+  std::vector<std::unique_ptr<WATCHED_CHARACTER>> watched_characters;
+  std::vector<FACTION_RANKING> ranking_history;
+  int32_t cooldown_a = 0;
+  int32_t cooldown_b = 0;
+  uint8_t assistant_flag_1 = 0;
+  uint8_t assistant_switch_a = 1;
+  uint8_t assistant_switch_b = 1;
+  uint8_t assistant_switch_c = 0;
+  float assistant_level = 1.0f;
+  SETTLEMENT_CAPABILITIES capabilities;
+  uint8_t characters_changed = 0;
+  int32_t treasury_at_turn_start = 0;
+  uint32_t subfactions = 0;
+  int32_t superfaction = 21;
+  uint8_t is_horde = 0;
+  HORDE* horde = nullptr;
+  uint8_t just_merged = 0;
+  FACTION_ECONOMICS economics;
+  FACTION_FAMILY family;
+  std::vector<FACTION_BATTLE_RECORD> battle_records;
+  int32_t battles_won = 0;
+  int32_t battles_lost = 0;
+  int32_t last_battle_opponent = 21;
+
+  uint8_t reformed = 0;
+  float ranking_score = 0.0f;  // latest ranking score (its history's first value)
+  int32_t emergence_x = -1, emergence_y = -1, emergence_strength = 0;
+  uint32_t turn_starts = 0;
+  uint32_t turn_ends = 0;
+  uint32_t cycle_starts = 0;
+  uint32_t cycle_ends = 0;
+  uint32_t campaign_begins = 0;
+  uint32_t neighbour_updates = 0;
+
+  // Saved record (key "FACTION"; the world writes the faction index before
+  // it): its own fields, its character records, characters and armies with
+  // their units, each object with its save id and its links as save ids.
+  // read fills a faction just made for the index (lists empty), registers
+  // it and every object it makes with SAVE_POINTER_MAP and keeps the links
+  // it read for resolve_pointers; false for a damaged or truncated record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The links of the faction and of its records, characters, armies and
+  // units, from the ids read to the objects of this load (unknown: null).
+  void resolve_pointers();
+  // The two passes after the world's repairs: what the record does not keep
+  // is rebuilt from what it does.
+  void post_load_pass_1();
+  void post_load_pass_2();
+  uint32_t save_id = new_save_id();
+  struct SAVED_LINKS {
+    uint32_t leader = 0;
+    uint32_t heir = 0;
+    uint32_t capital = 0;
+    std::vector<uint32_t> settlements;
+  } saved_links;
+};
+
+// The neighbour scans of every faction in the order they ran, by faction
+// index (tests read and clear it).
+std::vector<int32_t>& faction_neighbour_scans();
+
+// The world's faction of an index; null outside 0..20, without a world or
+// for an empty slot.
+FACTION* get_faction(int32_t index);
+
+// The settlement list's saved record (settlement_save.cpp).
+class INPUT_STREAM;
+class OUTPUT_FILE;
+
+class SETTLEMENT_LIST {
+ public:
+  SETTLEMENT_LIST() = default;
+  SETTLEMENT_LIST(SETTLEMENT_LIST&& other) noexcept;
+  SETTLEMENT_LIST& operator=(SETTLEMENT_LIST&& other) noexcept;
+  SETTLEMENT_LIST(const SETTLEMENT_LIST&) = delete;
+  SETTLEMENT_LIST& operator=(const SETTLEMENT_LIST&) = delete;
+  ~SETTLEMENT_LIST() { clear(); }
+
+  void add(SETTLEMENT* settlement) { items.push_back(settlement); }
+  uint32_t count() const { return static_cast<uint32_t>(items.size()); }
+  SETTLEMENT* at(uint32_t index) const { return index < items.size() ? items[index] : nullptr; }
+  // The settlement standing on the tile, or null.
+  SETTLEMENT* find_at(int32_t x, int32_t y) const;
+  void clear();
+
+  // Saved record of the settlement manager (game/campaign/settlement/
+  // settlement_save.cpp): the settlements in list order. read appends the
+  // settlements it makes, each placed back on its tile and registered as the
+  // description reader registers them; false on a short or damaged record.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  // The saved links of every settlement become objects.
+  void resolve_pointers();
+
+ private:
+  std::vector<SETTLEMENT*> items;  // owned
+};
