@@ -53,7 +53,8 @@ CHARACTER_RECORD* best_family_member(const FACTION& faction, bool skip_leader) {
   int32_t best_rating = 0;
   for (CHARACTER* character : faction.characters) {
     CHARACTER_RECORD* candidate = character->record;
-    if (candidate == nullptr || !candidate->in_family_tree() || !candidate->is_alive() || character->killed != 0)
+    if (candidate == nullptr || !candidate->in_family_tree() || !candidate->is_alive() ||
+        character->killed != 0)
       continue;
     if (skip_leader && (candidate->flags & CHARACTER_RECORD_LEADER) != 0) continue;
     const int32_t rating = candidate->clamped_rating();
@@ -76,8 +77,8 @@ bool is_named_family_man(const CHARACTER* character) {
 }
 
 bool is_free_bride(const CHARACTER_RECORD& record) {
-  return record.is_alive() && !record.is_male() && record.spouse == nullptr && record.age >= FAMILY_WOMAN_AGE &&
-         record.age <= FAMILY_BRIDE_AGE_MAXIMUM;
+  return record.is_alive() && !record.is_male() && record.spouse == nullptr &&
+         record.age >= FAMILY_WOMAN_AGE && record.age <= FAMILY_BRIDE_AGE_MAXIMUM;
 }
 
 // Takes the army out of play: marked for removal when it took part in the
@@ -368,7 +369,8 @@ void FACTION_FAMILY::announce_pending_offers() {
 
 // -------------------------------------------------------------- measures
 
-CHARACTER_RECORD* FACTION_FAMILY::find_father_for(const CHARACTER_RECORD& record, int32_t* age_difference) const {
+CHARACTER_RECORD* FACTION_FAMILY::find_father_for(const CHARACTER_RECORD& record,
+                                                  int32_t* age_difference) const {
   for (CHARACTER* character : faction->characters) {
     CHARACTER_RECORD* father = character->record;
     if (!is_named_family_man(character) || father == &record || father->age <= record.age) continue;
@@ -476,7 +478,8 @@ int32_t FACTION_FAMILY::free_child_places() const {
 
 int32_t FACTION_FAMILY::total_free_child_places() const {
   const auto& records = faction->character_records;
-  if (std::none_of(records.begin(), records.end(), [](const auto& record) { return record->is_family_root(); }))
+  if (std::none_of(records.begin(), records.end(),
+                   [](const auto& record) { return record->is_family_root(); }))
     return 1;
   int32_t places = 0;
   for (const auto& record : records) {

@@ -208,7 +208,6 @@ MAP_GENERAL* create_map_general(int32_t faction) {
   return general;
 }
 
-
 // ---- f26family ----
 
 namespace {

@@ -96,13 +96,11 @@ TEST_F(FACTION_FAMILY_TEST, HeirChosenByClampedRatingInListOrder) {
     bool newcomer_wins;
   };
   const CASE cases[] = {
-      {7, 12, true},    // 12 counts as 10 and beats 7
-      {12, 10, false},  // both 10: the first wins
-      {5, 5, false},    // equal positive ratings: the first
-      {0, 0, true},     // ratings of 0: the last
-      {0, 3, true},
-      {3, 0, false},
-      {-4, 0, true},    // -4 counts as 0
+      {7, 12, true},                                  // 12 counts as 10 and beats 7
+      {12, 10, false},                                // both 10: the first wins
+      {5, 5, false},                                  // equal positive ratings: the first
+      {0, 0, true},                                   // ratings of 0: the last
+      {0, 3, true},    {3, 0, false}, {-4, 0, true},  // -4 counts as 0
   };
   aldric->record->rating = 10;  // the leader never competes
   CHARACTER* newcomer = add_family_man(30, 0);
@@ -140,15 +138,15 @@ TEST_F(FACTION_FAMILY_TEST, FamilyRatioCountsEligibleMembers) {
     int32_t counted;
   };
   const CASE cases[] = {
-      {13, true, false, true, true, false, 0},   // a boy below 14
-      {14, true, false, true, true, false, 1},   // a boy from 14
-      {20, true, false, true, true, false, 0},   // a grown man not on the map
-      {20, true, false, true, true, true, 1},    // a grown named man
-      {11, false, false, true, true, false, 0},  // a girl below 12
-      {12, false, false, true, true, false, 1},  // an unmarried woman from 12
-      {30, false, true, true, true, false, 0},   // married
-      {30, false, false, false, true, false, 0}, // outside the family tree
-      {30, false, false, true, false, false, 0}, // dead
+      {13, true, false, true, true, false, 0},    // a boy below 14
+      {14, true, false, true, true, false, 1},    // a boy from 14
+      {20, true, false, true, true, false, 0},    // a grown man not on the map
+      {20, true, false, true, true, true, 1},     // a grown named man
+      {11, false, false, true, true, false, 0},   // a girl below 12
+      {12, false, false, true, true, false, 1},   // an unmarried woman from 12
+      {30, false, true, true, true, false, 0},    // married
+      {30, false, false, false, true, false, 0},  // outside the family tree
+      {30, false, false, true, false, false, 0},  // dead
   };
   for (const CASE& c : cases) {
     CHARACTER_RECORD* record = nullptr;
