@@ -236,3 +236,16 @@ void ARMY::apply_percentage_losses(int32_t percentage) {
   }
 }
 // ---- end f26econ ----
+
+// ---- f26family ----
+
+void ARMY::choose_general() {
+  for (CHARACTER* traveller : travellers) {
+    const int32_t type = traveller->get_type();
+    if (type != CHARACTER_TYPE_NAMED && type != CHARACTER_TYPE_GENERAL) continue;
+    remove_character(traveller);
+    traveller->travelling_with = nullptr;
+    traveller->set_army(this);
+    return;
+  }
+}

@@ -321,6 +321,15 @@ class ARMY {
   };
   void fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32_t a, float b, int32_t c, int32_t d);
   int32_t disband_arguments[4] = {0, 0, 0, 0};
+
+  // ---- f26family: what the removal of a character asks of its army ----
+  // in_engagement: 1 while it takes part in the engagement being resolved;
+  // marked_for_removal: 1 once the battle aftermath is to remove it.
+  // choose_general: the first named character or general among its
+  // travellers leads it (nothing when none).
+  uint8_t in_engagement = 0;
+  uint8_t marked_for_removal = 0;
+  void choose_general();
   std::vector<FILL_NOTE> fills;
 
  private:

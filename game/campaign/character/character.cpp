@@ -160,3 +160,45 @@ void CHARACTER::set_unit(UNIT* carrying_unit) {
 }
 
 void CHARACTER::disaster_damage(DISASTER_REPORT& report) { report.characters.push_back(this); }
+
+// ---- f26family ----
+
+int32_t CHARACTER_RECORD::clamped_rating() const { return std::clamp(rating, 0, 10); }
+
+void CHARACTER_RECORD::marry(CHARACTER_RECORD& wife) {
+  spouse = &wife;
+  wife.spouse = this;
+}
+
+bool CHARACTER_RECORD::adopt(CHARACTER_RECORD& child) {
+  if (&child == this || child_count >= CHARACTER_RECORD_CHILD_SLOTS) return false;
+  children[child_count++] = &child;
+  child.inherit_from_father(*this, CHARACTER_RELATION_FAMILY_CHILD);
+  child.set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
+  return true;
+}
+
+bool CHARACTER_RECORD::may_be_adopted() const {
+  return is_alive() && is_male() && !is_child() && !in_family_tree();
+}
+
+bool CHARACTER_RECORD::is_marriageable_daughter() const {
+  return is_alive() && !is_male() && spouse == nullptr && father != nullptr && age >= 12 && age <= 50;
+}
+
+void CHARACTER_RECORD::grow_older() {
+  set_age(age + 1);
+  if (age >= (is_male() ? 16 : 12)) set_flag(CHARACTER_RECORD_CHILD, false);
+}
+
+void CHARACTER_RECORD::enter_dead_state() {
+  set_flag(CHARACTER_RECORD_ALIVE, false);
+  if (character != nullptr && character->record == this) character->record = nullptr;
+  character = nullptr;
+}
+
+bool CHARACTER::is_named() const { return get_type() == CHARACTER_TYPE_NAMED; }
+
+void CHARACTER::end_leader_status() {
+  if (record != nullptr) record->set_flag(CHARACTER_RECORD_LEADER, false);
+}

@@ -163,6 +163,27 @@ class CHARACTER_RECORD {
   // the record itself (FACTION::remove_character_record).
   void remove();
 
+  // ---- f26family: family links, titles and the life of a record ----
+  // The rating leader and heir choices compare, clamped to 0..10.
+  int32_t clamped_rating() const;
+  // Marries wife: each becomes the other's spouse.
+  void marry(CHARACTER_RECORD& wife);
+  // Takes child as a son of the family tree (relation 5), in the next free
+  // child slot; the child joins the family tree. False, nothing changed, with
+  // four children already or for itself.
+  bool adopt(CHARACTER_RECORD& child);
+  // A record that may be adopted: alive, male, grown and outside the family
+  // tree.
+  bool may_be_adopted() const;
+  // A daughter the family may marry off: alive, female, unmarried, aged 12
+  // to 50, with a father.
+  bool is_marriageable_daughter() const;
+  // One year older; a boy is grown from 16, a girl from 12.
+  void grow_older();
+  // The record of one who died or left: no longer alive, no map character;
+  // its family links stay for the family tree.
+  void enter_dead_state();
+
   uint32_t flags = 0;
   uint8_t age = 0;
   int32_t birth_year = 0;
@@ -376,6 +397,20 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t move_flag = 0;
   uint8_t keeps_sides = 0;
   int32_t siege_end_checks = 0;
+  // ---- f26family: what the family and the removal of characters ask ----
+  // A named character (the family tree's kind).
+  bool is_named() const;
+  // Hidden: not drawn (visible 0).
+  bool is_hidden() const { return visible == 0; }
+  // Ends its leader status: the record loses the leader flag.
+  void end_leader_status();
+  // Leaves the strategy map's pending moves: its current action ends.
+  void leave_pending_moves() { action = CHARACTER_ACTION(); }
+  // Its planned move is dropped (the least form plans none: counted).
+  void clear_path() { ++path_clears; }
+  int32_t path_clears = 0;
+  // Its move's progress: 0 idle, 1 on its first step, above 1 beyond it.
+  int32_t movement_state = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

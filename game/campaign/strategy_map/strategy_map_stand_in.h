@@ -138,6 +138,10 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   void late_turn_end_step() { ++late_turn_end_steps; }
   uint32_t turn_start_steps = 0;
   uint32_t late_turn_end_steps = 0;
+
+  // ---- f26family ----
+  // Under siege; sieges are not kept yet, so never.
+  bool is_besieged() const { return false; }
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a

@@ -223,23 +223,6 @@ class FACTION {
   // Battle set-up: the army led by the faction's first character whose
   // record's full name is name; null when none leads one.
   ARMY* find_army_led_by(const char* name) const;
-  // Takes the record out of its family (CHARACTER_RECORD::remove), clears
-  // the leader or heir it was, and deletes it: the last record moves into
-  // its place in the list.
-  void remove_character_record(CHARACTER_RECORD* record);
-  // Ignored for a record outside the family tree; null clears the title.
-  // The current holder gets "CeasedFactionLeader" ("CeasedFactionHeir"); a
-  // given record gets the leader (heir) flag and "BecomesFactionLeader"
-  // ("BecomesFactionHeir").
-  void set_leader(CHARACTER_RECORD* record);
-  void set_heir(CHARACTER_RECORD* record);
-  // The current heir loses the flag ("CeasedFactionHeir"); then record
-  // becomes the heir, or without one the best of the characters in list
-  // order whose records are alive family-tree members without the leader
-  // flag: ratings clamped to 0..10, a candidate replacing the best when the
-  // best's rating is 0 or below its own (the first of equal positive ones,
-  // the last of zeros).
-  void choose_heir(CHARACTER_RECORD* record = nullptr);
   // Takes an army (made with HF_NEW) into the faction, which owns it, and
   // tells the army its faction.
   void add_army(ARMY* army);
@@ -331,6 +314,40 @@ class FACTION {
   void release_fog_of_war();
 
   // ---- family and succession (faction_family.cpp) ----
+  // Takes the record out of its family (CHARACTER_RECORD::remove), clears
+  // the leader or heir it was, and deletes it: the last record moves into
+  // its place in the list.
+  void remove_character_record(CHARACTER_RECORD* record);
+  // Ignored for a record outside the family tree; null clears the title.
+  // The current holder gets "CeasedFactionLeader" ("CeasedFactionHeir"); a
+  // given record gets the leader (heir) flag and "BecomesFactionLeader"
+  // ("BecomesFactionHeir").
+  void set_leader(CHARACTER_RECORD* record);
+  void set_heir(CHARACTER_RECORD* record);
+  // The current heir loses the flag ("CeasedFactionHeir"); then record
+  // becomes the heir, or without one the best of the characters on the map
+  // in list order whose records are alive family-tree members without the
+  // leader flag: ratings clamped to 0..10, a candidate replacing the best
+  // when the best's rating is 0 or below its own (the first of equal
+  // positive ones, the last of zeros). announce: a new heir raises the
+  // new-heir faction event.
+  void choose_heir(CHARACTER_RECORD* record = nullptr, bool announce = false);
+  // The leader's title ends ("CeasedFactionLeader"); the heir leads, or
+  // without one the best family member on the map by the same rule; then a
+  // new heir is chosen. A new leader raises the new-leader faction event.
+  void choose_leader();
+  // Takes a dead or departing character out of the faction: out of the
+  // pending moves (on screen the removal waits: false, try again later),
+  // the death message, off its tile, out of the army it travels with, no
+  // longer governor; while the faction lives its titles pass on and the
+  // army it leads is disbanded, marked for removal (in_aftermath, the
+  // engagement being resolved) or given a new general; a named character's
+  // record enters its dead state, any other record is destroyed; the
+  // character is deleted and characters_changed set. True once removed.
+  bool remove_character(CHARACTER* character, bool in_aftermath, bool keep_army);
+  // Out of pending_characters onto the capital's tile, shown and without a
+  // planned move; without a capital it keeps waiting.
+  void place_pending_character(CHARACTER* character);
 
   // ---- turn cycle, campaign start (faction_turn.cpp) ----
   // The world's hooks, in the order it calls them. start_cycle: every

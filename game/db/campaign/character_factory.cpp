@@ -1,5 +1,7 @@
 #include "game/db/campaign/character_factory.h"
 
+#include <algorithm>
+
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/world/faction.h"
@@ -206,3 +208,26 @@ MAP_GENERAL* create_map_general(int32_t faction) {
   return general;
 }
 
+// ---- f26family ----
+
+namespace {
+
+CHARACTER_RECORD* create_family_man(FACTION& faction, int32_t age) {
+  int32_t forename = -1;
+  int32_t surname = -1;
+  names_db().draw_name(faction.index, true, &forename, &surname);
+  CHARACTER_RECORD* record = create_character_record(faction, forename, surname, age, true, true, false);
+  record->set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
+  return record;
+}
+
+}  // namespace
+
+CHARACTER_RECORD* create_suitor_record(FACTION& faction, const CHARACTER_RECORD& bride) {
+  const int32_t age = std::clamp(bride.age + get_campaign_random().next_in_range(-10, 30), 16, 75);
+  return create_family_man(faction, age);
+}
+
+CHARACTER_RECORD* create_candidate_record(FACTION& faction) {
+  return create_family_man(faction, get_campaign_random().next_in_range(20, 30));
+}

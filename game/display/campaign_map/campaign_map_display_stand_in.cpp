@@ -1,5 +1,7 @@
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 
+#include <algorithm>
+
 #include "game/util/step_trace.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -66,4 +68,13 @@ void campaign_map_display_reset() {
   aerial_map_renderer = nullptr;
   HF_DELETE(aerial_map_shadows);
   aerial_map_shadows = nullptr;
+}
+
+// ---- f26family ----
+
+bool tile_shown_on_screen(int32_t x, int32_t y) {
+  const AERIAL_MAP* map = get_aerial_map();
+  if (map == nullptr) return false;
+  return std::any_of(map->shown_tiles.begin(), map->shown_tiles.end(),
+                     [x, y](const Point& tile) { return tile.x == x && tile.y == y; });
 }

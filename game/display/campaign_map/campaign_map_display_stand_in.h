@@ -55,6 +55,7 @@ struct AERIAL_MAP {
   int32_t invalidated_y = -1;
   uint32_t invalidated_layers = 0;
   int32_t invalidations = 0;
+  std::vector<Point> shown_tiles;  // tiles on screen and visible (tile_shown_on_screen)
 };
 
 AERIAL_MAP& aerial_map();
@@ -64,3 +65,9 @@ void set_aerial_map(AERIAL_MAP* map);
 // The map and both objects back to their state at start (tests; the objects
 // are deleted, no renderer installed).
 void campaign_map_display_reset();
+
+// ---- f26family: the screen test of a removed character ----
+// Whether the tile is shown on the player's screen and visible: a tile the
+// installed aerial map lists in shown_tiles (tests set it); false without an
+// installed map (nothing is drawn).
+bool tile_shown_on_screen(int32_t x, int32_t y);

@@ -123,3 +123,27 @@ void post_rival_near_victory_message(int32_t faction);
 struct DISASTER_REPORT;
 void post_plague_message(int32_t faction, const DISASTER_REPORT& report);
 std::vector<EVENT_MESSAGE_NOTE>& posted_event_messages();
+
+// ---- f26family: the family and succession messages and faction events ----
+// Recorded in order for tests (no message is shown yet): kind, faction and
+// the records (and offer) the message names.
+class CHARACTER_RECORD;
+enum FAMILY_MESSAGE_KIND : int32_t {
+  FAMILY_MESSAGE_MARRIAGE_OFFER = 0,   // daughter, suitor
+  FAMILY_MESSAGE_ADOPTION_OFFER = 1,   // candidate, adopter
+  FAMILY_MESSAGE_MAN_OF_THE_HOUR = 2,  // candidate, adopter (a victor offered)
+  FAMILY_MESSAGE_MARRIAGE = 3,         // suitor, daughter
+  FAMILY_MESSAGE_OFFER_LAPSED = 4,     // the suitor or candidate
+  FAMILY_MESSAGE_DEATH = 5,            // the named character who died
+  FAMILY_MESSAGE_NEW_LEADER = 6,       // faction event: the new leader
+  FAMILY_MESSAGE_NEW_HEIR = 7,         // faction event: the new heir
+  FAMILY_MESSAGE_COMING_OF_AGE = 8,    // faction event and message: the record
+};
+struct FAMILY_MESSAGE_NOTE {
+  int32_t kind = 0;
+  int32_t faction = 21;
+  const CHARACTER_RECORD* first = nullptr;
+  const CHARACTER_RECORD* second = nullptr;
+};
+void post_family_message(const FAMILY_MESSAGE_NOTE& note);
+std::vector<FAMILY_MESSAGE_NOTE>& posted_family_messages();

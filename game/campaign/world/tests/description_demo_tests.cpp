@@ -192,8 +192,7 @@ TEST_F(DESCRIPTION_DEMO, SampleBuildsWithPlayersFirstAndTheSlaveFactionLast) {
   EXPECT_EQ(world.diplomacy.stance(RED, BLUE), DIPLOMACY_STANCE_WAR);
   EXPECT_EQ(world.diplomacy.stance(BLUE, RED), DIPLOMACY_STANCE_WAR);
 
-  // Leaders from their "leader" attribute; red_house's heir from its
-  // attribute, blue_house's chosen among its named characters.
+  // Leaders and heirs from their "leader" and "heir" attributes.
   const char* const leaders[] = {"Aldric", "Dunstan", "Gorm"};
   const char* const heirs[] = {"Bertram", "Edmund", nullptr};
   for (int32_t faction : {RED, BLUE, GREEN}) {
