@@ -20,7 +20,8 @@
 //   kind         0..3 as above
 //   starts, turn_starts, turn_ends  calls so far
 //   active       answer of is_active (1)
-//   work_done    answer of turn_work_done (0)
+//   work_done    answer of turn_work_done (1: a controller with no work
+//                has done it)
 //   next_faction answer of next_faction (21: names none)
 //   economic_ai, military_ai  personalities handed over, -1 none yet
 //   planner      its AI_SETTLEMENT_PLANNER
@@ -97,7 +98,7 @@ class AI_FACTION {
   uint32_t turn_starts = 0;
   uint32_t turn_ends = 0;
   uint8_t active = 1;
-  uint8_t work_done = 0;
+  uint8_t work_done = 1;
   int32_t next_faction_index = 21;
   int32_t economic_ai = -1;
   int32_t military_ai = -1;

@@ -450,6 +450,8 @@ void FACTION::transfer_army(ARMY* army, FACTION* new_owner) {
       }
     }
   }
+  economics.refresh_army_costs();
+  new_owner->economics.refresh_army_costs();
 }
 
 void FACTION::set_horde_mode(bool on) {

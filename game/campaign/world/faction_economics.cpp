@@ -228,6 +228,18 @@ void FACTION_ECONOMICS::update_upkeep() {
   share_to_settlements();
 }
 
+void FACTION_ECONOMICS::refresh_army_costs() {
+  if (faction == nullptr) return;
+  ECONOMICS_DATA& row = current();
+  const int64_t before =
+      static_cast<int64_t>(row.expense(ECONOMICS_EXPENSE_ARMY_UPKEEP)) + row.expense(ECONOMICS_EXPENSE_WAGES);
+  update_upkeep();
+  if (faction->is_horde != 1) update_wages();
+  const int64_t after =
+      static_cast<int64_t>(row.expense(ECONOMICS_EXPENSE_ARMY_UPKEEP)) + row.expense(ECONOMICS_EXPENSE_WAGES);
+  projected_income = static_cast<int32_t>(projected_income - (after - before));
+}
+
 void FACTION_ECONOMICS::set_upkeep_percent(int32_t value) {
   upkeep_percent = value;
   update_wages();

@@ -132,6 +132,10 @@ class FACTION_ECONOMICS {
   void update_wages();
   void update_upkeep();
   void add_projected(int32_t amount) { projected_income += amount; }
+  // After armies or characters changed hands: the army upkeep and (but for
+  // a horde) the wages recomputed, projected_income moved by their change;
+  // the rest of the row stays as booked.
+  void refresh_army_costs();
   void set_upkeep_percent(int32_t value);
 
   bool write(OUTPUT_FILE& file) const;

@@ -42,7 +42,7 @@ void WORLD::assign_player_control() {
   setup_in_progress = 1;
   for (int32_t i = 0; i < human_player_count; ++i) {
     const int32_t index = human_players[i].faction;
-    if (faction_exists(index)) faction_by_index[index]->set_controller(1);
+    if (faction_exists(index)) faction_by_index[index]->set_player_control(1);
   }
   current_faction = faction_count > 0 ? turn_order[current_turn_index] : nullptr;
   setup_in_progress = 0;

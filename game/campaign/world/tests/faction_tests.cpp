@@ -9,10 +9,12 @@
 #include "game/campaign/character/character.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/campaign/world/faction_economics.h"
 #include "game/campaign/world/horde.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/faction_db.h"
+#include "game/db/units/unit_type.h"
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
@@ -51,6 +53,7 @@ class FACTIONS : public ::testing::Test {
   FACTION* rebels = nullptr;
   CHARACTER_TYPE_ENTRY general_entry;
   CHARACTER_TYPE_ENTRY diplomat_entry;
+  UNIT_TYPE costly_type = {};  // outlives the factions' units
 };
 
 struct LISTENER : FACTION_LISTENER {
@@ -272,6 +275,32 @@ TEST_F(FACTIONS, AnArmyWithAGeneralsUnitGoesOverWholeAndADeadCharacterDies) {
   EXPECT_EQ(general->get_faction(), 1);
   EXPECT_EQ(dead->killed, 1);
   EXPECT_EQ(dead->get_faction(), 0);
+}
+
+TEST_F(FACTIONS, ATransferredArmysUpkeepLeavesTheOldOwnersProjectionForTheNewOnes) {
+  costly_type.costs[2] = 150;  // upkeep
+  costly_type.ownership.add(1);
+  red->economics.attach(red);
+  blue->economics.attach(blue);
+  red->economics.add_projected(1000);
+  blue->economics.add_projected(1000);
+  CHARACTER* general = add_character(*red, general_entry);
+  ARMY* army = red->create_army(general);
+  for (int32_t i = 0; i < 2; ++i) {
+    UNIT* unit = HF_NEW(UNIT);
+    unit->type = &costly_type;
+    army->add_unit(unit, 0);
+  }
+  red->economics.refresh_army_costs();
+  ASSERT_EQ(red->economics.current().expense(ECONOMICS_EXPENSE_ARMY_UPKEEP), 300);
+  ASSERT_EQ(red->economics.projected_income, 700);
+
+  red->transfer_army(army, blue);
+  ASSERT_EQ(blue->armies.size(), 1u);
+  EXPECT_EQ(red->economics.current().expense(ECONOMICS_EXPENSE_ARMY_UPKEEP), 0);
+  EXPECT_EQ(red->economics.projected_income, 1000);
+  EXPECT_EQ(blue->economics.current().expense(ECONOMICS_EXPENSE_ARMY_UPKEEP), 300);
+  EXPECT_EQ(blue->economics.projected_income, 700);
 }
 
 TEST_F(FACTIONS, StancesAndPassage) {
