@@ -261,7 +261,9 @@ TEST_F(FACTIONS, AnArmyWithEveryUnitBarredIsDisbandedAndItsCharactersGoOver) {
 TEST_F(FACTIONS, AnArmyWithAGeneralsUnitGoesOverWholeAndADeadCharacterDies) {
   CHARACTER* general = add_character(*red, general_entry);
   ARMY* army = red->create_army(general);
-  army->create_unit(general);  // the general's own unit is never barred
+  UNIT* own = HF_NEW(UNIT);  // the general's own unit is never barred
+  army->add_unit(own, 0);
+  general->set_unit(own);
   army->add_unit(HF_NEW(UNIT), 1);
   CHARACTER* dead = add_character(*red, diplomat_entry);
   dead->record->set_flag(CHARACTER_RECORD_ALIVE, false);
