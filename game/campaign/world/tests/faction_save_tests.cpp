@@ -35,7 +35,7 @@ constexpr int32_t BLUE = 1;
 
 // Sizes of the records of objects with nothing in them (empty texts, lists
 // and links), from the layouts in the record comments.
-constexpr size_t EMPTY_FACTION_BYTES = 155;
+constexpr size_t EMPTY_FACTION_BYTES = 151;
 constexpr size_t EMPTY_RECORD_BYTES = 107;
 constexpr size_t EMPTY_CHARACTER_BYTES = 82;
 constexpr size_t EMPTY_ARMY_BYTES = 65;
@@ -352,7 +352,7 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
             header + EMPTY_FACTION_BYTES + EMPTY_RECORD_BYTES + EMPTY_CHARACTER_BYTES + EMPTY_ARMY_BYTES);
   // Where the parts begin: the records' count follows the faction's own
   // fields; each list has its check word before its count.
-  const size_t records = header + 131;
+  const size_t records = header + 127;
   const size_t first_record = records + 4;
   const size_t characters = first_record + EMPTY_RECORD_BYTES + 4;
   const size_t first_character = characters + 4;
@@ -367,9 +367,9 @@ TEST_F(FactionSave, DamagedCountsAndIdsFailTheRead) {
   };
   const CASE cases[] = {
       {"faction save id 0", header + 4, 0, false},
-      {"201 settlements", header + 93, 201, false},
-      {"settlements past the bytes left", header + 93, 200, false},
-      {"a win-condition flag of 2", header + 126, 2, true},
+      {"201 settlements", header + 89, 201, false},
+      {"settlements past the bytes left", header + 89, 200, false},
+      {"a win-condition flag of 2", header + 122, 2, true},
       {"4097 records", records, 4097, false},
       {"more records than bytes", records, 3, false},
       {"record save id 0", first_record, 0, false},

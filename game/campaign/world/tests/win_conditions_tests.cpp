@@ -338,6 +338,7 @@ class WIN_CONDITIONS_CAMPAIGN : public WIN_CONDITIONS {
       settlement->region = region;
       world.settlements.add(settlement);
       world.faction_at(faction_index)->settlements.push_back(settlement);
+      world.faction_at(faction_index)->regions.push_back(region);  // the settlement's region is held
     }
   }
 
@@ -407,6 +408,7 @@ TEST_F(WIN_CONDITIONS_CAMPAIGN, AHumanHoldingItsRegionsWinsAndUnlocksEveryFactio
 TEST_F(WIN_CONDITIONS_CAMPAIGN, AComputerFactionWinsOnlyWithByteOneSet) {
   // Blue outlives red and green with 15 settlements.
   give_settlements(1, {0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0, 1, 2, 3, 4});
+  world.faction_at(1)->leader = world.faction_at(1)->new_record();  // blue stays in play
   world.game_switches.ai_can_win_campaign = 0;
   world.update();
   EXPECT_EQ(campaign_won, 0);

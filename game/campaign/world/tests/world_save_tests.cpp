@@ -356,7 +356,14 @@ class WORLD_SAVE : public ::testing::Test {
     size_t seen = raised_events().size();
     for (int32_t guard = 0; guard < 5000 && world.turn_number < last; ++guard) {
       const uint32_t turn = world.turn_number;
-      world.update();
+      // The local player ends his turn when it is his; else the world runs.
+      const FACTION* current = world.current_faction;
+      if (world.campaign_started != 0 && world.end_turn_requested == 0 && world.campaign_turn_complete == 0 &&
+          current != nullptr && current->controlled_by_player != 0) {
+        world.request_end_turn();
+      } else {
+        world.update();
+      }
       const std::vector<TRIGGER_EVENT>& events = raised_events();
       for (; seen < events.size(); ++seen) {
         if (events[seen].name != nullptr && std::strcmp(events[seen].name, "Disaster") == 0)

@@ -254,17 +254,17 @@ TEST_F(WORLD_GAME, FortyCampaignTurnsRotateAlternateAndSaveNumbered) {
   EXPECT_EQ(run.dates.back(), std::make_pair(19, 2));
   // Ordinary saves at each new campaign turn count 1, 2, 0, 1 ...; the
   // player's end-of-turn save keeps the counter the last one left (the
-  // first turn ends before the player is asked).
+  // player ends the first turn too, before any ordinary save).
   const std::string text = sys_utf16_to_utf8(shared_text(283).chars());
   ASSERT_GE(saved_names.size(), 8u);
-  const char* expected[] = {"%s_001_001.sav", "eot_%s_001_001.sav", "%s_001_002.sav", "eot_%s_001_002.sav",
-                            "%s_001_000.sav", "eot_%s_001_000.sav", "%s_001_001.sav", "eot_%s_001_001.sav"};
+  const char* expected[] = {"eot_%s_001_000.sav", "%s_001_001.sav", "eot_%s_001_001.sav", "%s_001_002.sav",
+                            "eot_%s_001_002.sav", "%s_001_000.sav", "eot_%s_001_000.sav", "%s_001_001.sav"};
   for (size_t i = 0; i < 8; ++i) {
     char name[128];
     std::snprintf(name, sizeof name, expected[i], text.c_str());
     EXPECT_EQ(saved_names[i], name) << i;
   }
-  EXPECT_EQ(saved_names.size(), 79u);
+  EXPECT_EQ(saved_names.size(), 80u);
   EXPECT_EQ(session_log_value(), 1u);
   // A second launch of the program counts on in "session_log".
   world_autosave_counters = WORLD_AUTOSAVE_COUNTERS();
@@ -439,7 +439,7 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
     std::function<void(WORLD&)> check;
   };
   auto tick_until_turn = [](WORLD& w, uint32_t turn) {
-    for (int32_t i = 0; i < 200 && w.turn_number < turn; ++i) w.update();
+    for (int32_t i = 0; i < 200 && w.turn_number < turn; ++i) play_tick(w);
   };
   const CASE cases[] = {
       {"every faction but one dead: the turn passes back to it and the campaign turn still ends",
