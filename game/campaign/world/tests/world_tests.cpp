@@ -10,6 +10,7 @@
 #include "game/campaign/world/tests/campaign_test_map.h"
 #include "game/campaign/world/tests/test_description.h"
 #include "game/battle/core/battle.h"
+#include "game/campaign/character/character.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/win_conditions.h"
@@ -452,8 +453,7 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
          EXPECT_EQ(w.current_faction, w.turn_order[0]);
          EXPECT_EQ(w.turn_order[1]->turn_starts, 0u);
        }},
-      {"a battle running keeps a requested end of turn",
-       [](WORLD& w) { w.update(); },
+      {"a battle running keeps a requested end of turn", [](WORLD& w) { w.update(); },
        [](WORLD& w) {
          BATTLE battle;
          set_battle(&battle);
@@ -469,13 +469,18 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
        }},
       {"a faction being destroyed that still has characters stays in the turn order",
        [](WORLD& w) {
-         w.turn_order[1]->state = 1;
-         w.turn_order[1]->characters.push_back(nullptr);
+         FACTION* dying = w.turn_order[1];
+         dying->state = 1;
+         dying->add_character(HF_NEW(CHARACTER, dying->new_record(), nullptr));
        },
        [](WORLD& w) {
          w.update();
-         EXPECT_EQ(w.turn_order[1]->state, 1);
-         w.turn_order[1]->characters.clear();
+         FACTION* dying = w.turn_order[1];
+         EXPECT_EQ(dying->state, 1);
+         ASSERT_EQ(dying->characters.size(), 1u);
+         CHARACTER* last = dying->characters.back();
+         dying->remove_character_from_list(last);
+         HF_DELETE(last);
          w.update();
          EXPECT_EQ(w.turn_order[1]->state, 2);
          EXPECT_EQ(w.faction_count, 4);
@@ -497,17 +502,17 @@ TEST_F(WORLD_GAME, TurnCycleEdgeCases) {
        [](WORLD& w) {
          // blue_house (keshan) is the human player.
          EXPECT_FALSE(w.faction_eliminated(*w.faction_at(2)));
+         // red (index 0) stands second in the turn order behind the player:
+         // the war is read from red's own row.
          w.faction_at(0)->superfaction = 2;
-         int32_t red_position = 0;
-         while (w.turn_order[red_position]->index != 0) ++red_position;
-         w.diplomacy.set_stance(red_position, 2, DIPLOMACY_STANCE_WAR);
+         ASSERT_NE(w.turn_order[0]->index, 0);
+         w.diplomacy.set_stance(0, 2, DIPLOMACY_STANCE_WAR);
          EXPECT_TRUE(w.faction_eliminated(*w.faction_at(2)));
          w.faction_at(1)->set_controller(0);
-         w.diplomacy.set_stance(red_position, 2, DIPLOMACY_STANCE_NEUTRAL);
+         w.diplomacy.set_stance(0, 2, DIPLOMACY_STANCE_NEUTRAL);
          EXPECT_TRUE(w.faction_eliminated(*w.faction_at(2)));
        }},
-      {"the prologue stops automatic saves",
-       [](WORLD& w) { w.prologue_active = 1; },
+      {"the prologue stops automatic saves", [](WORLD& w) { w.prologue_active = 1; },
        [](WORLD& w) {
          EXPECT_TRUE(w.autosave(false));
          EXPECT_TRUE(saved_names.empty());
