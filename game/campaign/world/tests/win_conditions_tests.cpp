@@ -68,6 +68,14 @@ class WIN_CONDITIONS : public SAMPLE_BUILDING_FIXTURE {
   CAMPAIGN_TEST_MAP test_map;
 };
 
+// The faction holds these settlements and, as the campaign's settlement
+// reader gives them, the regions they stand in.
+void hold_settlements(FACTION& faction, std::initializer_list<SETTLEMENT*> settlements) {
+  faction.settlements = settlements;
+  faction.regions.clear();
+  for (const SETTLEMENT* settlement : settlements) faction.regions.push_back(settlement->region);
+}
+
 WIN_CONDITION* read_line(const char* text) {
   SCRIPT_READER reader(UNISTRING("descr_win_conditions.txt"), text, static_cast<uint32_t>(std::strlen(text)));
   return read_win_condition(reader);
@@ -439,12 +447,14 @@ TEST_F(WIN_CONDITIONS, TakeKeshAndTheTimeLimit) {
   TAKE_KESH kesh(2);
   SETTLEMENT a, b;
   a.owner = b.owner = 2;
-  green.settlements = {&a};
+  a.region = 0;
+  b.region = 1;
+  hold_settlements(green, {&a});
   kesh.evaluate(green);
   EXPECT_EQ(campaign_won, 0);
   EXPECT_EQ(kesh.warned, 1);  // one settlement short
   // Without Kesh on the map the settlements alone win.
-  green.settlements = {&a, &b};
+  hold_settlements(green, {&a, &b});
   kesh.evaluate(green);
   EXPECT_EQ(campaign_won, 1);
   EXPECT_EQ(winning_faction, 2);
@@ -477,9 +487,14 @@ TEST_F(WIN_CONDITIONS, ImperatorWarnsOnceUntilItFallsBack) {
   for (int32_t i = 0; i < 4; ++i) world.add_faction(i);
   FACTION& red = *world.faction_at(0);  // keshan culture
   std::vector<SETTLEMENT> held(50);
+  for (size_t i = 0; i < held.size(); ++i) held[i].region = static_cast<int32_t>(i);
   auto hold = [&red, &held](size_t count) {
     red.settlements.clear();
-    for (size_t i = 0; i < count; ++i) red.settlements.push_back(&held[i]);
+    red.regions.clear();
+    for (size_t i = 0; i < count; ++i) {
+      red.settlements.push_back(&held[i]);
+      red.regions.push_back(held[i].region);
+    }
   };
   IMPERATOR imperator;
   auto rival_messages = [] {
