@@ -281,8 +281,8 @@ bool read_header(SCRIPT_READER& reader, WORLD_MAP& map, const STRATEGY_MAP& stra
   return true;
 }
 
-SETTLEMENT* build_settlement(WORLD& world, STRATEGY_MAP& strategy, int32_t owning_faction, bool strict,
-                             const SETTLEMENT_VALUES& values) {
+SETTLEMENT* build_settlement(WORLD& world, WORLD_MAP& map, STRATEGY_MAP& strategy, int32_t owning_faction,
+                             bool strict, const SETTLEMENT_VALUES& values) {
   int32_t culture_faction = owning_faction;
   if (culture_faction == FACTION_NONE && values.region) culture_faction = values.region->rebel_faction;
   SETTLEMENT* settlement = new SETTLEMENT(values.plan, values.level, values.fortification, culture_faction);
@@ -310,7 +310,8 @@ SETTLEMENT* build_settlement(WORLD& world, STRATEGY_MAP& strategy, int32_t ownin
     strategy.register_settlement_display(settlement);
   }
   world.settlements.add(settlement);
-  if (values.region) values.region->settlement = settlement;
+  // The region takes the settlement, and its owner the region.
+  if (values.region) map.set_region_settlement(values.region->index, settlement);
   return settlement;
 }
 
@@ -402,7 +403,7 @@ SETTLEMENT* read_campaign_settlement(SCRIPT_READER& reader, int32_t owning_facti
   SETTLEMENT_VALUES values;
   values.owner = owning_faction;
   if (!read_header(reader, *map, *strategy, strict, values)) return nullptr;
-  SETTLEMENT* settlement = build_settlement(*world, *strategy, owning_faction, strict, values);
+  SETTLEMENT* settlement = build_settlement(*world, *map, *strategy, owning_faction, strict, values);
   register_special_city(reader, *world, settlement);
   if (values.capital) {
     if (FACTION* faction = get_faction(owning_faction)) faction->set_capital(settlement);

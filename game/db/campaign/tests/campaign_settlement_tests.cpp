@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
@@ -82,6 +83,9 @@ TEST_F(CampaignSettlement, BlockWithBuildingsPortAndGarrison) {
   // Registered with the world, the region, the strategy map; the capital and the special city.
   EXPECT_EQ(world.settlements.count(), 1u);
   EXPECT_EQ(map.regions[1].settlement, kesh);
+  // The owner holds the region.
+  EXPECT_EQ(map.regions[1].owner, get_faction(faction("red_house")));
+  EXPECT_EQ(get_faction(faction("red_house"))->regions, std::vector<int32_t>{1});
   EXPECT_EQ(strategy.placed.front(), kesh);
   EXPECT_TRUE(strategy.occupied.empty());
   EXPECT_EQ(get_faction(faction("red_house"))->get_capital(), kesh);
