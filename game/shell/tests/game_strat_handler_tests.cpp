@@ -479,7 +479,8 @@ TEST_F(ModeCycle, CampaignToMapViewAndBackThroughTheLoadingScreen) {
 // handler before it is closed and the next not yet opened: the tracked
 // allocations are then always as many. What lives across modes is made
 // before the first count: the shader matrix cache, and the animal database
-// the program reads at start.
+// the program reads at start. The factions' controllers, made by the
+// campaign's start on the map's first visit, join the count from then on.
 TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) {
   copy_fixture_battle_data(folder.path);
   static const char* const ids[] = {"romans", "gauls", "carthage"};
@@ -541,12 +542,19 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   const uint8_t fast = player_preferences.campaign_map_game_speed;
   run_passes(3, 200);
   EXPECT_LT(player_preferences.campaign_map_game_speed, fast);
+  // The campaign's start gave each faction in play its controller, which the
+  // faction keeps as long as the game: from here on they count as made
+  // before the cycle.
+  ASSERT_EQ(world->campaign_started, 1);
+  uint32_t kept = blocks;
+  for (int32_t i = 0; i < world->faction_count; ++i)
+    kept += world->turn_order[i]->controller != nullptr ? 1u : 0u;
 
   handler->request_halt(1);
   ASSERT_TRUE(run_until_current(loading));
   EXPECT_EQ(loading_screen_target(loading), view);
   EXPECT_EQ(handler->open_state, 0);
-  EXPECT_EQ(memory_live_block_count(), blocks);
+  EXPECT_EQ(memory_live_block_count(), kept);
   ASSERT_TRUE(run_until_current(view));
   EXPECT_EQ(view->view_only, 1);
   EXPECT_EQ(get_front_end_block()->ui_manager.root, BATTLE_VIEW_PANEL);
@@ -557,7 +565,7 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   ASSERT_TRUE(run_until_current(loading));
   EXPECT_EQ(loading_screen_target(loading), campaign);
   EXPECT_EQ(living_breathing_manager, nullptr);
-  EXPECT_EQ(memory_live_block_count(), blocks);
+  EXPECT_EQ(memory_live_block_count(), kept);
   ASSERT_TRUE(run_until_current(campaign));
   EXPECT_TRUE(handler->display_is_open());
   EXPECT_EQ(dev_console().command_mode, 2);
