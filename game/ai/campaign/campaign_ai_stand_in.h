@@ -136,7 +136,7 @@ struct AI_SUBTERFUGE_CONTROLLER {
   static uint32_t& turn_starts();
 };
 
-// ---- f26turn: the campaign AI's steps the world runs, counted.
+// The campaign AI's steps the world runs, counted.
 // AI_CAMPAIGN_RESOURCES::turn_step: the resource step of the player set-up
 // and of every faction turn's start. AI_CAMPAIGN::cycle_step: its work at
 // the start of a cycle.

@@ -202,7 +202,7 @@ int32_t ARMY::get_strength() const {
   return strength;
 }
 
-// ---- f26econ: upkeep, losses and disbanding ----
+// Upkeep, losses and disbanding
 int32_t ARMY::upkeep() const {
   const bool horde = faction != nullptr && faction->is_horde == 1;
   int64_t total = 0;
@@ -235,9 +235,6 @@ void ARMY::apply_percentage_losses(int32_t percentage) {
     units[i]->set_soldier_count(std::max<uint32_t>(men - lost, men > 0 ? 1 : 0));
   }
 }
-// ---- end f26econ ----
-
-// ---- f26family ----
 
 void ARMY::choose_general() {
   for (CHARACTER* traveller : travellers) {

@@ -232,7 +232,7 @@ class ARMY {
   float battle_heading = 0.0f;
   ARMY* battle_enemy = nullptr;
 
-  // ---- f26turn: the army's steps of the faction's turn cycle, counted.
+  // The army's steps of the faction's turn cycle, counted.
   void turn_end_step() { ++turn_end_steps; }
   void cycle_step() { ++cycle_steps; }
   void start_campaign() { ++campaign_starts; }
@@ -296,7 +296,7 @@ class ARMY {
   bool remove_unit(UNIT* unit);
   UNIT* create_unit(CHARACTER* character);
 
-  // ---- f26econ: upkeep, losses and disbanding ----
+  // Upkeep, losses and disbanding
   //   upkeep          the units' upkeep costs scaled by the faction's
   //                   upkeep_percent (truncated); a horde faction pays none
   //                   for its horde units
@@ -311,7 +311,6 @@ class ARMY {
   void disband_unit(UNIT* unit);
   void apply_percentage_losses(int32_t percentage);
   uint8_t no_horde_fill = 0;
-  // ---- end f26econ ----
   struct FILL_NOTE {
     std::vector<int32_t> unit_types;  // the list's entries, in order
     std::vector<int32_t> levels;      // their levels (experience)
@@ -322,7 +321,7 @@ class ARMY {
   void fill_from_recruitment_list(const SETTLEMENT_CAPABILITIES& list, int32_t a, float b, int32_t c, int32_t d);
   int32_t disband_arguments[4] = {0, 0, 0, 0};
 
-  // ---- f26family: what the removal of a character asks of its army ----
+  // What the removal of a character asks of its army
   // in_engagement: 1 while it takes part in the engagement being resolved;
   // marked_for_removal: 1 once the battle aftermath is to remove it.
   // choose_general: the first named character or general among its

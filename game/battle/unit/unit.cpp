@@ -29,7 +29,7 @@ UNIT::UNIT(const UNIT_CREATION_RECORD& record)
 
 int32_t UNIT::get_type_index() const { return type ? type->index : -1; }
 
-// ---- f26econ: horde and upkeep queries ----
+// Horde and upkeep queries
 namespace {
 // "stat_cost": turns, cost, upkeep, ... (third value).
 constexpr int32_t UNIT_COST_UPKEEP = 2;
@@ -40,7 +40,6 @@ bool UNIT::is_horde_unit() const { return type != nullptr && type->horde_unit !=
 float UNIT::strength_value() const { return type ? type->strength : 0.0f; }
 
 int32_t UNIT::upkeep_cost() const { return type ? type->costs[UNIT_COST_UPKEEP] : 0; }
-// ---- end f26econ ----
 
 int32_t UNIT::get_category() const { return type ? type->category : UNIT_CATEGORY_NONE; }
 

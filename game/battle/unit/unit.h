@@ -129,14 +129,13 @@ class UNIT {
   const UNIT_TYPE* get_type() const { return type; }
   // The type's index in the unit database; -1 without a type.
   int32_t get_type_index() const;
-  // ---- f26econ: horde and upkeep queries ----
+  // Horde and upkeep queries
   // Its type carries the horde-unit flag; its strength value (the type's
   // strength, 0 without a type); its upkeep per turn (the type's upkeep
   // cost, 0 without a type).
   bool is_horde_unit() const;
   float strength_value() const;
   int32_t upkeep_cost() const;
-  // ---- end f26econ ----
   // The type's UNIT_CATEGORY and UNIT_CLASS (6 and 5 without a type).
   int32_t get_category() const;
   int32_t get_class() const;

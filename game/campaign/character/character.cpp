@@ -161,8 +161,6 @@ void CHARACTER::set_unit(UNIT* carrying_unit) {
 
 void CHARACTER::disaster_damage(DISASTER_REPORT& report) { report.characters.push_back(this); }
 
-// ---- f26family ----
-
 int32_t CHARACTER_RECORD::clamped_rating() const { return std::clamp(rating, 0, 10); }
 
 void CHARACTER_RECORD::marry(CHARACTER_RECORD& wife) {

@@ -120,7 +120,7 @@ class CHARACTER_RECORD {
   ~CHARACTER_RECORD();
 
   bool is_alive() const { return (flags & CHARACTER_RECORD_ALIVE) != 0; }
-  // ---- f26turn: the record's cycle step (ageing), counted in cycle_steps.
+  // The record's cycle step (ageing), counted in cycle_steps.
   void cycle_step() { ++cycle_steps; }
   bool is_male() const { return (flags & CHARACTER_RECORD_MALE) != 0; }
   bool is_child() const { return (flags & CHARACTER_RECORD_CHILD) != 0; }
@@ -163,7 +163,7 @@ class CHARACTER_RECORD {
   // the record itself (FACTION::remove_character_record).
   void remove();
 
-  // ---- f26family: family links, titles and the life of a record ----
+  // Family links, titles and the life of a record
   // The rating leader and heir choices compare, clamped to 0..10.
   int32_t clamped_rating() const;
   // Marries wife: each becomes the other's spouse.
@@ -213,7 +213,7 @@ class CHARACTER_RECORD {
   int32_t child_count = 0;
   int32_t father_relation = 0;
 
-  // ---- f26core: what the faction's queries read ----
+  // What the faction's queries read
   // The record's match test (FACTION::any_record_matches): equal to the
   // value a test set, -1 matches nothing.
   bool matches(int32_t value) const { return match_value != -1 && value == match_value; }
@@ -357,7 +357,7 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   void kill();
   uint8_t killed = 0;
 
-  // ---- f26turn: the steps the faction runs at fixed points of the turn
+  // The steps the faction runs at fixed points of the turn
   // cycle, counted in their least form: the turn start and end, the cycle
   // and post-cycle steps, the plague step (plagued: false here), the
   // campaign start, the movement points recomputed, the bodyguard upgraded
@@ -379,7 +379,7 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   }
   uint32_t turn_start_steps = 0, turn_end_steps = 0, cycle_steps = 0, post_cycle_steps = 0;
   uint32_t campaign_starts = 0, movement_updates = 0, expulsions = 0, bodyguard_upgrades = 0;
-  // ---- f26core: what the faction asks of its characters ----
+  // What the faction asks of its characters
   // The point a move_towards call aims at (-1 none) and its flag; with a
   // point set the character has an action target.
   bool has_action_target() const { return move_target_x >= 0; }
@@ -397,7 +397,7 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t move_flag = 0;
   uint8_t keeps_sides = 0;
   int32_t siege_end_checks = 0;
-  // ---- f26family: what the family and the removal of characters ask ----
+  // What the family and the removal of characters ask
   // A named character (the family tree's kind).
   bool is_named() const;
   // Hidden: not drawn (visible 0).

@@ -48,8 +48,6 @@ void FACTION_DIPLOMACY::init_from_attitudes() {
   }
 }
 
-// ---- f26core ----
-
 uint32_t FACTION_DIPLOMACY::treaty_flags(int32_t faction, int32_t other) const {
   return inside(faction) && inside(other) ? entries[faction][other][DIPLOMACY_TREATY_WORD] & 0xFFu : 0u;
 }
@@ -70,7 +68,7 @@ void FACTION_DIPLOMACY::set_proposal_flags(int32_t faction, int32_t other, uint3
   word = (word & ~0xFFu) | (flags & 0xFFu);
 }
 
-// ---- f26econ: payments ----
+// Payments
 int32_t FACTION_DIPLOMACY::tribute(int32_t faction, int32_t other) const {
   if (!inside(faction) || !inside(other)) return 0;
   return static_cast<int32_t>(entries[other][faction][DIPLOMACY_TRIBUTE_WORD]);
@@ -80,4 +78,3 @@ int32_t FACTION_DIPLOMACY::one_off_payment(int32_t faction, int32_t other) const
   if (!inside(faction) || !inside(other)) return 0;
   return static_cast<int32_t>(entries[other][faction][DIPLOMACY_ONE_OFF_WORD]);
 }
-// ---- end f26econ ----

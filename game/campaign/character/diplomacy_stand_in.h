@@ -71,19 +71,18 @@ class FACTION_DIPLOMACY {
   bool negotiation_open() const { return false; }
   void campaign_turn_update() { ++campaign_turn_updates; }
 
-  // ---- f26econ: payments ----
+  // Payments
   // The per-turn tribute faction pays other (word DIPLOMACY_TRIBUTE_WORD of
   // the payee's entry [other][faction]) and this turn's one-off payment from
   // faction to other (word DIPLOMACY_ONE_OFF_WORD of the same entry); 0 for
   // indices outside 0..20.
   int32_t tribute(int32_t faction, int32_t other) const;
   int32_t one_off_payment(int32_t faction, int32_t other) const;
-  // ---- end f26econ ----
 
   uint32_t entries[21][21][DIPLOMACY_ENTRY_WORDS];
   uint32_t campaign_turn_updates = 0;
 
-  // ---- f26turn: the diplomatic attitudes' cycle step (counted) and a
+  // The diplomatic attitudes' cycle step (counted) and a
   // hostile act of one faction against another, recorded in order.
   void attitudes_cycle_step() { ++attitude_cycle_steps; }
   void handle_hostile_act(int32_t from, int32_t to, int32_t severity) {
@@ -94,7 +93,7 @@ class FACTION_DIPLOMACY {
   };
   uint32_t attitude_cycle_steps = 0;
   std::vector<HOSTILE_ACT> hostile_acts;
-  // ---- f26core: the pair words the faction's relation queries read ----
+  // The pair words the faction's relation queries read
   // Treaty flags (bit 0 treaty, bit 1 right of passage) and proposal flags
   // (bit 3: bound by an alliance concluded by proposition) of the pair;
   // 0 outside 0..20.

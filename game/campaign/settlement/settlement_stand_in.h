@@ -67,7 +67,7 @@ struct SETTLEMENT_BATTLE_POSITION {
 
 inline constexpr int32_t NO_FORTIFICATION[4] = {};
 
-// ---- f26econ: settlement economy figures ----
+// Settlement economy figures
 // The shares of faction-wide money a settlement's statistics show: its
 // population's part of the current row's diplomatic gifts and bribes,
 // army upkeep, wages, diplomatic gifts received and loot.
@@ -78,7 +78,6 @@ struct SETTLEMENT_ECONOMY_SHARES {
   int32_t diplomatic_gifts = 0;
   int32_t loot = 0;
 };
-// ---- end f26econ ----
 
 class SETTLEMENT : public GARRISON_OBJECT {
  public:
@@ -178,7 +177,7 @@ class SETTLEMENT : public GARRISON_OBJECT {
   bool refuse_port = false;
   int32_t refreshes = 0;
 
-  // ---- f26core: what the faction's lists and queries read ----
+  // What the faction's lists and queries read
   int32_t settlement_value = 0;        // counted into the owner's region_value_total
   uint8_t is_capital = 0;              // 1 while it is its faction's capital
   int32_t siege_count = 0;             // armies besieging it
@@ -216,7 +215,7 @@ class SETTLEMENT : public GARRISON_OBJECT {
   std::vector<const UNIT*> queue_removals;
   int32_t scroll_refreshes = 0;
 
-  // ---- f26econ: economy figures of the statistics ----
+  // Economy figures of the statistics
   // The statistics' figures the faction's books sum, as set numbers (tests
   // set them): the four income figures, two further income words, the
   // entertainment expense word and two further expense words. The
@@ -237,8 +236,7 @@ class SETTLEMENT : public GARRISON_OBJECT {
   int32_t shown_upkeep = 0;
   int32_t share_refreshes = 0;
   int32_t tax_level = 1;  // 0 low, 1 normal, 2 high, 3 extortionate
-  // ---- end f26econ ----
-  // ---- f26turn: the settlement's steps of its faction's turn cycle,
+  // The settlement's steps of its faction's turn cycle,
   // counted (turn_start_step and late_turn_end_step are the garrison
   // object's): the turn end, the cycle and cycle-end steps, the campaign
   // start, the statistics finalised at the turn end, the derived values.

@@ -70,7 +70,7 @@ class RESOURCE : public STRATEGY_MAP_OBJECT {
   int32_t region_index = -1;
   SETTLEMENT* settlement = nullptr;
   uint32_t save_id = new_save_id();  // its id in saves
-  // ---- f26turn: a countdown (-1 none) that each new cycle takes down by
+  // A countdown (-1 none) that each new cycle takes down by
   // one; at 0 the state word is cleared and the countdown becomes -1.
   int32_t countdown = -1;
   int32_t state_word = 0;
@@ -121,7 +121,7 @@ class RESOURCE_MANAGER : public OWNED_MAP_OBJECT_LIST<RESOURCE, RESOURCE_MANAGER
   // places them in saved order; false on a damaged record.
   bool write(OUTPUT_FILE& file) const;
   bool read(INPUT_STREAM& stream);
-  // ---- f26turn: every resource's countdown, one cycle on.
+  // Every resource's countdown, one cycle on.
   void advance_countdowns();
   // Resources keep no links to other objects: passes ok on.
   bool resolve_pointers(bool ok) { return ok; }

@@ -87,7 +87,7 @@ class STRATEGY_MAP_OBJECT {
   STRATEGY_MAP_OBJECT* next = nullptr;  // the next object on the same tile
   uint8_t visible = 1;                  // drawn while 1
 
-  // ---- f26turn: what a faction knew of the object is forgotten when that
+  // What a faction knew of the object is forgotten when that
   // faction's turn starts (counted in the least form).
   void clear_info_level(int32_t faction) {
     (void)faction;
@@ -129,7 +129,7 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   ARMY* garrison_army = nullptr;
   int32_t character_room = -1;  // -1 no limit
 
-  // ---- f26turn: the characters on its tile that could hold it: living
+  // The characters on its tile that could hold it: living
   // characters on the tile's object list (the argument, 1 for the world's
   // set-up check, selects no further kind here).
   int32_t count_free_characters(int32_t kind) const;
@@ -139,7 +139,6 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   uint32_t turn_start_steps = 0;
   uint32_t late_turn_end_steps = 0;
 
-  // ---- f26family ----
   // Under siege; sieges are not kept yet, so never.
   bool is_besieged() const { return false; }
 };
@@ -231,7 +230,7 @@ class FOG_OF_WAR_TABLE {
   };
   std::vector<APPLIED_SIGHT> applied;
 
-  // ---- f26turn: the table's size, viewers and visibility, in their least
+  // The table's size, viewers and visibility, in their least
   // form. resize: width x height tiles, every tile never seen (0).
   // add_faction: the faction (0..20) joins the viewers. visibility: 0 never
   // seen, 1 seen before, 2 in sight; 0 off the table. apply_sight also
@@ -413,7 +412,7 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   int32_t battle_x = -1;
   int32_t battle_y = -1;
 
-  // ---- f26turn: the turn and cycle steps, counted: the faction turn's
+  // The turn and cycle steps, counted: the faction turn's
   // start, the cycle step, the deferred moves put back at a turn end, the
   // player's selection restored, the army tiles refreshed at a cycle end.
   // Pending moves and engagement state stay idle (the fields above). The

@@ -208,8 +208,6 @@ MAP_GENERAL* create_map_general(int32_t faction) {
   return general;
 }
 
-// ---- f26family ----
-
 namespace {
 
 CHARACTER_RECORD* create_family_man(FACTION& faction, int32_t age) {

@@ -62,7 +62,7 @@ MAP_GENERAL* create_map_general(int32_t faction);
 CHARACTER_RECORD* create_character_record(FACTION& faction, int32_t forename_index, int32_t surname_index,
                                           int32_t age, bool male, bool alive, bool has_led);
 
-// ---- f26family: the records the family offers make ----
+// The records the family offers make
 // A suitor for bride: his age is hers plus a draw of -10 to 30, kept within
 // 16 to 75; then a name of the faction is drawn; a living grown man of the
 // family tree. A candidate for adoption: aged 20 to 30, a drawn name, a

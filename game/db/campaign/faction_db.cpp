@@ -418,9 +418,7 @@ bool FACTION_DB::read_horde_settings(SCRIPT_READER& reader) {
           return false;
         }
         descriptor.horde_units.emplace_back(name);
-        // ---- f26econ ----
         unit_db().at(unit_db().find_index(HASHED_STRING(name))).horde_unit = 1;
-        // ---- end f26econ ----
       } else if (reader.is_keyword("horde_disband_percent_on_settlement_capture")) {
         const uint32_t percent = horde_value(reader);
         if (percent > 100) {

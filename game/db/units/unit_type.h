@@ -373,9 +373,7 @@ struct UNIT_TYPE {
   float strength = 0.0f;
   uint8_t abilities[4] = {};
   float compensation_factors[2] = {};
-  // ---- f26econ ----
   uint8_t horde_unit = 0;  // 1: named by a faction's "horde_unit" list
-  // ---- end f26econ ----
 
   // The DATABASE_TABLE record interface.
   bool read(SCRIPT_READER& reader);

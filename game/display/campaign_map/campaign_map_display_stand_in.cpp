@@ -70,8 +70,6 @@ void campaign_map_display_reset() {
   aerial_map_shadows = nullptr;
 }
 
-// ---- f26family ----
-
 bool tile_shown_on_screen(int32_t x, int32_t y) {
   const AERIAL_MAP* map = get_aerial_map();
   if (map == nullptr) return false;

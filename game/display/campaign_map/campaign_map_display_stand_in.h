@@ -66,7 +66,7 @@ void set_aerial_map(AERIAL_MAP* map);
 // are deleted, no renderer installed).
 void campaign_map_display_reset();
 
-// ---- f26family: the screen test of a removed character ----
+// The screen test of a removed character
 // Whether the tile is shown on the player's screen and visible: a tile the
 // installed aerial map lists in shown_tiles (tests set it); false without an
 // installed map (nothing is drawn).

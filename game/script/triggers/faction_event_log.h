@@ -31,7 +31,7 @@ class FACTION_EVENT_LOG {
 
 FACTION_EVENT_LOG& faction_event_log();
 
-// ---- f26turn: the faction event record of an enemy agent caught in a
+// The faction event record of an enemy agent caught in a
 // settlement (the agent's record, the settlement, the outcome code: 3
 // thrown out), kept in order for the event log and message that are not
 // built yet (tests read it).

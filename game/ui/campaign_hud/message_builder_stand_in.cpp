@@ -127,8 +127,6 @@ void post_plague_message(int32_t faction, const DISASTER_REPORT& report) {
   posted_event_messages().push_back(note);
 }
 
-// ---- f26family ----
-
 void post_family_message(const FAMILY_MESSAGE_NOTE& note) { posted_family_messages().push_back(note); }
 
 std::vector<FAMILY_MESSAGE_NOTE>& posted_family_messages() {

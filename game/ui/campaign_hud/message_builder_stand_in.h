@@ -124,7 +124,7 @@ struct DISASTER_REPORT;
 void post_plague_message(int32_t faction, const DISASTER_REPORT& report);
 std::vector<EVENT_MESSAGE_NOTE>& posted_event_messages();
 
-// ---- f26family: the family and succession messages and faction events ----
+// The family and succession messages and faction events
 // Recorded in order for tests (no message is shown yet): kind, faction and
 // the records (and offer) the message names.
 class CHARACTER_RECORD;
