@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "game/battle/battlefield/geography_stand_in.h"
+#include "game/battle/core/battle.h"
 #include "game/battle/unit/formations_stand_in.h"
+#include "game/campaign/map/battle_building_ground_models.h"
 #include "game/campaign/map/ground_roads.h"
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/map/terrain_generation_db.h"
@@ -168,9 +170,12 @@ bool geography() {
 }
 
 bool landscape_object() {
-  // The landscape object's first flag and the battle block's terrain object
-  // belong to objects not built yet.
-  set_terrain_generation_block(nullptr);
+  // The landscape object's first flag belongs to an object not built yet.
+  // The battle block's buildings are the groups the battlefield ground sets
+  // into the ground; the roads take the block's flag.
+  BATTLE* battle = get_battle();
+  BATTLE_BUILDING_GROUND_MODELS::attach(battle != nullptr ? &battle->buildings : nullptr);
+  GROUND_ROADS::flag = 1;
   return true;
 }
 
@@ -427,6 +432,7 @@ void unload_all_databases() {
   HF_DELETE(geography_table);
   geography_table = nullptr;
   unload_landscape_features();
+  BATTLE_BUILDING_GROUND_MODELS::reset();
   unload_water();
   unload_unit_types();
   rebel_faction_db().unload();

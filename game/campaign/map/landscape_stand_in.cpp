@@ -12,5 +12,3 @@ bool load_ambient_settlements(int32_t pass) {
   (void)pass;
   return true;
 }
-
-void set_terrain_generation_block(void* terrain) { (void)terrain; }

@@ -18,5 +18,3 @@ bool load_landscape_features();
 void unload_landscape_features();
 // pass 1 with the climates, pass 2 after the settlement plans.
 bool load_ambient_settlements(int32_t pass);
-// Gives the terrain generation the battle block's terrain object.
-void set_terrain_generation_block(void* terrain);
