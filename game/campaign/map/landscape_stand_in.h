@@ -11,13 +11,9 @@
 
 #include <cstdint>
 
-// With the climates.
-bool load_landscape_features();
-// The battle-map flag object, the terrain-generation settings, the
-// landscape features and the ambient settlements.
+// The battle-map flag object and the terrain-generation settings (the
+// landscape tables unload themselves).
 void unload_landscape_features();
-// pass 1 with the climates, pass 2 after the settlement plans.
-bool load_ambient_settlements(int32_t pass);
 // Gives the terrain generation the battle block's terrain object.
 void set_terrain_generation_block(void* terrain);
 // "descr_terrain_generation.txt"
