@@ -5,11 +5,3 @@ void unload_landscape_features() {
 }
 
 void set_terrain_generation_block(void* terrain) { (void)terrain; }
-
-bool load_terrain_generation() {
-  return true;
-}
-
-void unload_terrain_generation() {
-  // Nothing was loaded.
-}
