@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/animal_db.h"
@@ -210,8 +211,12 @@ TEST_F(StratHandler, OpenAcquireReleaseCloseFreeWhatTheyMade) {
   EXPECT_EQ(get_strat_ui(), nullptr);
   EXPECT_EQ(dev_console().command_mode, 0);
   EXPECT_EQ(get_world()->display_ends, 1u);
-  // The shader matrix cache is kept across modes.
-  EXPECT_EQ(memory_live_block_count(), blocks + 1);
+  // The shader matrix cache is kept across modes, and so is the battle
+  // sites' crossed-swords model, which the model database owns.
+  ASSERT_NE(famous_battle_sites().marker_model(), nullptr);
+  EXPECT_STREQ(famous_battle_sites().marker_model()->file_name.text(),
+               "data/models_strat/crossed_swords.hfm");
+  EXPECT_EQ(memory_live_block_count(), blocks + 2);
   EXPECT_NE(render_system().shader_matrix_cache, nullptr);
   EXPECT_FALSE(data_error_reported());
 }

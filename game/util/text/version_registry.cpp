@@ -37,8 +37,6 @@ const RECORD_VERSION program_record_versions[] = {
     {"FACTION_ECONOMICS", 1},
     {"ECONOMICS_DATA", 3},
     {"HORDE", 5},
-    // Campaign terrain and world map.
-    {"GROUND_TILE", 1},
     // Strategy map.
     {"SETTLEMENT_SHROUD", 3},
     {"FORT_SHROUD", 3},
