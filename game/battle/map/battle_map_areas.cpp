@@ -53,6 +53,11 @@ int32_t BATTLE_MAP_AREAS::add_passage(int32_t kind, const POINT_2D& from, const 
   return passage_count++;
 }
 
+void BATTLE_MAP_AREAS::close() {
+  BATTLEFIELD_OBJECT::close();
+  reset();
+}
+
 void BATTLE_MAP_AREAS::reset() {
   for (int32_t i = 0; i < vertex_count; ++i) vertices[i].unlink();
   for (BATTLE_MAP_AREA& area : areas) area = BATTLE_MAP_AREA{};

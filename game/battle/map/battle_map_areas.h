@@ -70,6 +70,9 @@ class BATTLE_MAP_AREAS : public TRACED_BLOCK_MEMBER<BATTLE_MAP_AREAS_TRACE_NAME>
   int32_t add_passage(int32_t kind, const POINT_2D& from, const POINT_2D& to, float width);
   // Empties the areas, the pool and the passages.
   void reset();
+  // The battlefield's close: noted, then reset, so that the next battle
+  // starts with the whole table and pool.
+  void close();
 
   BATTLE_MAP_AREA areas[BATTLE_MAP_MAX_AREAS];
   int32_t area_count = 0;

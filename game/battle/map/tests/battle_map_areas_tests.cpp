@@ -39,7 +39,9 @@ TEST(BattleMapAreas, TablesAnswerMinusOneWhenFull) {
   for (int32_t i = 0; i < BATTLE_MAP_MAX_PASSAGES; ++i) ASSERT_EQ(areas->add_passage(2, {}, {}, 1.0f), i);
   EXPECT_EQ(areas->add_passage(2, {}, {}, 1.0f), -1);
 
-  areas->reset();
+  areas->open();
+  areas->close();  // a battle's close empties them for the next one
+  EXPECT_EQ(areas->opened, 0);
   EXPECT_EQ(areas->add_area(), 0);
   EXPECT_EQ(areas->new_outline_vertex(), 0);
   EXPECT_EQ(areas->vertices[0].count(), 1u);
