@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/battle/fortification/building_battle_manager.h"
 #include "game/campaign/map/ambient_settlements.h"
 #include "game/campaign/map/general_features.h"
 #include "game/campaign/map/ground_tile.h"
@@ -645,4 +646,76 @@ TEST_F(LandscapePlacement, GeneralFeatureSearchDrawsTwentyCandidates) {
   EXPECT_FLOAT_EQ(m.x - GROUND_FRAME_CENTRE, result.x);
   EXPECT_FLOAT_EQ(m.z - GROUND_FRAME_CENTRE, result.z);
   EXPECT_FLOAT_EQ(m.bounds[2] - m.bounds[0], 128.0f);
+}
+
+TEST_F(LandscapePlacement, FarmCountsWithBuildingGroupsFollowTheFarmLevel) {
+  load_ambients("ambient_settlement farm\n{\ntype farm\nplan farm_summer\n}\n");
+  BUILDING_BATTLE_MANAGER buildings;
+  ASSERT_TRUE(buildings.add_group(BUILDING_GROUP_DESCRIPTION(), true));
+  ground.buildings = &buildings;
+  const struct {
+    int32_t ground_type;
+    int32_t farm_level;
+    int32_t least;
+    int32_t most;
+  } cases[] = {
+      {0, 1, 1, 3}, {1, 2, 3, 6}, {2, 3, 6, 10}, {2, 7, 6, 10}, {2, 0, 0, 0}, {5, 2, 0, 0}, {14, 3, 0, 0},
+  };
+  for (const auto& c : cases) {
+    int32_t least = 1000;
+    int32_t most = -1;
+    for (uint32_t seed = 1; seed <= 80; ++seed) {
+      open_ground(tile);
+      tile.settlement_culture = KESHAN;
+      tile.centre_farmed = false;  // not read with building groups
+      tile.ground_type = c.ground_type;
+      tile.farm_level = c.farm_level;
+      ground.placed.clear();
+      buildings.ambient_entries.clear();
+      RANDOM_GENERATOR random;
+      random.seed(seed * 0x9E3779B9u);
+      ambients.place_for_battlefield(ground, tile, random);
+      const int32_t farms = count_of(placed_plans(ground.placed), "farm_summer");
+      least = std::min(least, farms);
+      most = std::max(most, farms);
+      // Each placed farm is registered with the manager, in placing order.
+      ASSERT_EQ(static_cast<int32_t>(buildings.ambient_entries.size()), farms);
+      for (int32_t i = 0; i < ground.placed.count(); ++i) EXPECT_EQ(ground.placed.at(i)->entry, i);
+    }
+    EXPECT_EQ(least, c.least) << c.ground_type << " " << c.farm_level;
+    EXPECT_EQ(most, c.most) << c.ground_type << " " << c.farm_level;
+  }
+  ground.buildings = nullptr;
+}
+
+TEST_F(LandscapePlacement, WithBuildingGroupsHalfTheSitesLieInTheBandAroundTheSettlement) {
+  // Band sites lie 750 to 1024 from the centre across one axis; open sites
+  // within 750 of it.
+  BUILDING_BATTLE_MANAGER buildings;
+  ASSERT_TRUE(buildings.add_group(BUILDING_GROUP_DESCRIPTION(), true));
+  int32_t band = 0;
+  RANDOM_GENERATOR random;
+  random.seed(4242);
+  for (int32_t i = 0; i < 400; ++i) {
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t rotation = 0;
+    draw_landscape_site(buildings.building_group_count(), random, column, row, rotation);
+    const int32_t off_column = std::abs(column - 16);
+    const int32_t off_row = std::abs(row - 16);
+    EXPECT_LE(std::max(off_column, off_row), 16) << i;
+    if (std::max(off_column, off_row) >= 12) ++band;
+    EXPECT_GE(rotation, 0);
+    EXPECT_LE(rotation, 3);
+  }
+  EXPECT_GT(band, 120);
+  EXPECT_LT(band, 280);
+  // Without groups no site leaves the open square.
+  for (int32_t i = 0; i < 400; ++i) {
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t rotation = 0;
+    draw_landscape_site(0, random, column, row, rotation);
+    EXPECT_LE(std::max(std::abs(column - 16), std::abs(row - 16)), 11) << i;
+  }
 }
