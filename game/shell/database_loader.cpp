@@ -7,6 +7,7 @@
 
 #include "game/battle/battlefield/geography_stand_in.h"
 #include "game/battle/unit/formations_stand_in.h"
+#include "game/campaign/map/ground_roads.h"
 #include "game/campaign/map/landscape_stand_in.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/climates.h"
@@ -451,6 +452,7 @@ void unload_all_databases() {
   unload_engines();
   unload_senate_missions();
   daytype_db().unload();
+  GROUND_ROADS::unload();
   unload_aerial_map_components();
   if (vegetation_db) vegetation_db->clear();
   HF_DELETE(vegetation_db);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/campaign/map/ground_roads.h"
 #include "game/campaign/world/triumph_settings.h"
 #include "game/db/units/info_level_masks.h"
 #include "game/db/units/settlement_plan_db.h"
@@ -154,8 +155,10 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_NE(get_geography_table(), nullptr);
   EXPECT_NE(get_vegetation_db(), nullptr);
   EXPECT_NE(get_subtitles_panel(), nullptr);
+  GROUND_ROADS::connection_points.append(ROAD_SQUARE{3, 4});  // left by a battle
 
   unload_all_databases();
+  EXPECT_EQ(GROUND_ROADS::connection_points.count(), 0u);
   EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 0u);
   EXPECT_EQ(event_images_db().get_count(), 0);
   EXPECT_EQ(ai_group_formations().count(), 0u);
