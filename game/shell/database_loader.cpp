@@ -9,6 +9,7 @@
 #include "game/battle/unit/formations_stand_in.h"
 #include "game/campaign/map/ground_roads.h"
 #include "game/campaign/map/landscape_stand_in.h"
+#include "game/campaign/map/terrain_generation_db.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/solar_system.h"
@@ -316,7 +317,7 @@ const LOAD_PART LOAD_PARTS[] = {
     {42, "day types", false, day_types, day_type_count, {}},
     {42, "aerial-map components", false, aerial_map_components, nullptr, {"aerial-map components"}},
     {43, "vegetation", false, vegetation, nullptr, {"vegetation"}},
-    {44, "terrain generation", true, load_terrain_generation, nullptr, {"battlefield terrain generation"}},
+    {44, "terrain generation", true, [] { return terrain_generation_db().load(); }, nullptr, {}},
     {45, "campaign unlock file", false, unlock_file, nullptr, {}},
     {46, "sound database", true, sound_database, nullptr, {}},
     {47, "cursor actions", false, cursor_actions, nullptr, {"cursor actions", "battle cursor actions"}},
@@ -457,7 +458,7 @@ void unload_all_databases() {
   if (vegetation_db) vegetation_db->clear();
   HF_DELETE(vegetation_db);
   vegetation_db = nullptr;
-  unload_terrain_generation();
+  terrain_generation_db().unload();
   player_group_formations().free_all();
   ai_group_formations().free_all();
   building_db().unload();

@@ -4,6 +4,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
@@ -214,7 +215,7 @@ bool GAME_STRAT_HANDLER::acquire_display_resources() {
   terrain().open_campaign_display();
   if (aerial_map_renderer != nullptr) aerial_map_renderer->pass("open_sea_plane");
   step("CAMPAIGN_AMBIENT_EFFECTS::open");
-  step("BATTLE_SITE_MARKERS::open");
+  famous_battle_sites().load_model();
   // 9
   display.add_list_item_a(nullptr, "TERRAIN");
   display.add_list_item_a(nullptr, "AERIAL_MAP_RENDERER");

@@ -14,11 +14,3 @@ bool load_ambient_settlements(int32_t pass) {
 }
 
 void set_terrain_generation_block(void* terrain) { (void)terrain; }
-
-bool load_terrain_generation() {
-  return true;
-}
-
-void unload_terrain_generation() {
-  // Nothing was loaded.
-}

@@ -1,5 +1,5 @@
 // The campaign terrain's start-up data (landscape features, ambient
-// settlements, battlefield terrain generation), as the database loader loads
+// settlements), as the database loader loads
 // and unloads it, in its least form.
 //
 // Each load below is a stand-in until its reader is built: it reads
@@ -20,6 +20,3 @@ void unload_landscape_features();
 bool load_ambient_settlements(int32_t pass);
 // Gives the terrain generation the battle block's terrain object.
 void set_terrain_generation_block(void* terrain);
-// "descr_terrain_generation.txt"
-bool load_terrain_generation();
-void unload_terrain_generation();

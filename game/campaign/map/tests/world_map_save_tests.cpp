@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/campaign/map/famous_battle_sites.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/road_stand_in.h"
@@ -358,13 +358,15 @@ TEST_F(WorldMapSave, OlderMapRecordsRead) {
   }
 }
 
-TEST_F(WorldMapSave, BattleSitesAreAnEmptyList) {
+TEST_F(WorldMapSave, BattleSitesEmptyRecord) {
+  // Position marker, count 0, position marker.
   const std::vector<uint8_t> bytes =
       files.bytes_of([](OUTPUT_FILE& file) { return famous_battle_sites().write(file); });
-  EXPECT_EQ(bytes, std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(bytes, BYTES().u32(0).u32(0).u32(8).data);
   auto read = [](INPUT_STREAM& stream) { return famous_battle_sites().read(stream); };
   EXPECT_TRUE(files.read_back(bytes, read));
-  EXPECT_FALSE(files.read_back({1, 0, 0, 0}, read));  // sites this program cannot have written
+  EXPECT_FALSE(files.read_back(BYTES().u32(1).u32(0).u32(8).data, read));  // a wrong marker
+  EXPECT_FALSE(files.read_back(BYTES().u32(0).u32(1).u32(8).data, read));  // a site that is not there
   EXPECT_FALSE(files.read_back({0, 0}, read));
 }
 
