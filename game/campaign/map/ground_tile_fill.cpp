@@ -12,6 +12,7 @@
 // generators: the battlefield ground's own generator is not touched.
 #include <cmath>
 
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/ground_tile.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
@@ -145,4 +146,5 @@ void GROUND_TILE::fill_from_world_map(const WORLD_MAP& map, int32_t column, int3
   centre_farmed = map.farm_at_tile(tx, tz);
   const STRATEGY_MAP* strategy_map = get_strategy_map();
   has_watchtower = strategy_map != nullptr && strategy_map->get_watchtower_at(tx, tz) != nullptr;
+  has_battle_site = famous_battle_sites().has_site_at(tx, tz);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/ground_tile.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
@@ -70,7 +71,7 @@ TEST_F(GroundTileDemo, NeighbourSubTilesShareSeedsEdgesAndCorners) {
                low->cell(5, 9).noise == high->cell(5, 9).noise);
 }
 
-TEST_F(GroundTileDemo, SettlementAndWatchtowerTilesCarryTheirFacts) {
+TEST_F(GroundTileDemo, SettlementWatchtowerAndBattleSiteTilesCarryTheirFacts) {
   ASSERT_TRUE(build_sample_campaign(7));
   const WORLD_MAP& map = *get_world_map();
   int32_t checked = 0;
@@ -91,4 +92,16 @@ TEST_F(GroundTileDemo, SettlementAndWatchtowerTilesCarryTheirFacts) {
   // The sample's watchtower stands on tile (5, 4); every quarter sees it.
   for (int32_t q = 0; q < 4; ++q) EXPECT_TRUE(fill(10 + (q & 1), 8 + (q >> 1))->has_watchtower) << q;
   EXPECT_FALSE(fill(12, 8)->has_watchtower);
+
+  // A famous battle fought on tile (7, 5) marks its four quarters.
+  EXPECT_FALSE(fill(14, 10)->has_battle_site);
+  FAMOUS_BATTLE_DETAIL battle;
+  battle.x = 7;
+  battle.y = 5;
+  battle.size = 100000;
+  famous_battle_sites().add_site(battle);
+  ASSERT_TRUE(famous_battle_sites().has_site_at(7, 5));
+  for (int32_t q = 0; q < 4; ++q) EXPECT_TRUE(fill(14 + (q & 1), 10 + (q >> 1))->has_battle_site) << q;
+  EXPECT_FALSE(fill(16, 10)->has_battle_site);
+  famous_battle_sites().clear();
 }
