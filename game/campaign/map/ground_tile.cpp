@@ -12,8 +12,6 @@ int32_t ground_tile_stream_version = -1;
 
 namespace {
 
-const VERSION_KEYS ground_tile_version_keys(ground_tile_register_versions);
-
 // n bytes of the stream; bytes past its end read as 255 (the end flag is set).
 void take_bytes(INPUT_STREAM& stream, uint8_t* bytes, uint32_t n) {
   uint32_t got = stream.read(bytes, n);

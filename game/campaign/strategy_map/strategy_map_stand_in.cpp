@@ -174,6 +174,13 @@ void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t 
 
 void STRATEGY_MAP::update_character_tile(CHARACTER* character) { tile_updates.push_back(character); }
 
+WATCHTOWER* STRATEGY_MAP::get_watchtower_at(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    if (WATCHTOWER* tower = dynamic_cast<WATCHTOWER*>(object)) return tower;
+  }
+  return nullptr;
+}
+
 ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
   for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
     const CHARACTER* character = object->as_character();

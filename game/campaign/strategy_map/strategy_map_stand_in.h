@@ -288,6 +288,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   void update_character_tile(CHARACTER* character);
   // The settlement or fort on the tile, or null.
   GARRISON_OBJECT* get_garrison_object_at(int32_t x, int32_t y) const;
+  // The first watchtower on the tile, or null (also off the map).
+  WATCHTOWER* get_watchtower_at(int32_t x, int32_t y) const;
   // The army of the first character on the tile who commands a fleet, or
   // null.
   ARMY* get_fleet_at(int32_t x, int32_t y) const;

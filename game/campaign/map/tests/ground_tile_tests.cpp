@@ -279,10 +279,13 @@ TEST(GroundTile, TheWriterGivesTheCurrentFormAndReadsBackField) {
   EXPECT_EQ(bytes[46], 0xAB);  // reserved[4]
   EXPECT_EQ(bytes[51], 1);     // has_river
   EXPECT_EQ(bytes[53], 1);     // river exit toward y - 1
-  // Cell (1, 0) follows cell (0, 0): aux_a 1; its occupant 300 at bytes 25-26.
+  // Cell (1, 0) follows cell (0, 0): aux_a 1, piece 1 at byte 23, occupant
+  // 300 at bytes 26-27, ground class 1 at byte 28.
   EXPECT_EQ(bytes[56 + 29], 1);
-  EXPECT_EQ(bytes[56 + 29 + 25], 0x2C);
-  EXPECT_EQ(bytes[56 + 29 + 26], 0x01);
+  EXPECT_EQ(bytes[56 + 29 + 23], 1);
+  EXPECT_EQ(bytes[56 + 29 + 26], 0x2C);
+  EXPECT_EQ(bytes[56 + 29 + 27], 0x01);
+  EXPECT_EQ(bytes[56 + 29 + 28], 1);
 
   STREAM_VERSION_SCOPE version(5);
   INPUT_FILE input;
