@@ -6,13 +6,15 @@
 //      road fields set from the campaign map (below); the placed-model list
 //      emptied; the battlefield's terrain made afresh with the test heights
 //      (battlefield_test_height) and the tile's climate, standing in for the
-//      battlefield generation that precedes the ground
+//      battlefield generation that precedes the ground; the ground takes
+//      the attached battle-building manager and, with a world, the
+//      calendar's season
 //   2. the battle's building groups set into the ground
 //   3. the general features
 //   4. the roads and rivers
 //   5. the ambient settlements
 //   6. the plan slots of the settlement fought over
-// Steps 2, 3, 5 and 6 draw from the one generator handed in, in that order;
+// Steps 3 and 5 draw from the one generator handed in, in that order;
 // the fill and the roads draw only from generators seeded by the tile's own
 // seeds, so neighbouring battlefields agree along their borders.
 //

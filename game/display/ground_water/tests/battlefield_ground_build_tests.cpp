@@ -140,6 +140,8 @@ TEST_F(BattlefieldGroundBuild, TheSameSeedGivesTheSameGround) {
   int32_t roads = 0;
   for (int32_t piece : first->pieces) roads += is_road_piece(piece) ? 1 : 0;
   EXPECT_GT(roads, 0);
+  // The sample's landscape tables place models on this tile.
+  EXPECT_GT(first->ground.placed.count(), 0);
   ASSERT_EQ(first->ground.placed.count(), second->ground.placed.count());
   for (int32_t i = 0; i < first->ground.placed.count(); ++i) {
     const PLACED_GROUND_MODEL& a = *first->ground.placed.at(i);
