@@ -22,7 +22,7 @@
 // FAMOUS_BATTLE_SITE_MANAGER fields, in order (saved key
 // "FAMOUS_BATTLE_SITE_MANAGER" 1):
 //   markers  owned markers, oldest first; at most 15
-//   model    the crossed-swords model (load_model), null until loaded
+//   model    the crossed-swords model (load_model, made once), null until loaded
 // A battle qualifies when its size is at least the integer nearest to
 // 400 x the unit scale, and its tile holds nothing fixed (a settlement,
 // port, watchtower ...; characters, forts, type 33 objects and other battle
