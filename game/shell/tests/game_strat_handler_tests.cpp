@@ -514,6 +514,9 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
   add_fixture_armies();
   ASSERT_TRUE(run_until_current(loading));
+  // The campaign map's crossed-swords model is made on its first visit and
+  // kept from then on: made here, it is not counted as a mode's leftover.
+  famous_battle_sites().load_model();
   const uint32_t blocks = memory_live_block_count();
   ASSERT_TRUE(run_until_current(battle_handler));
   EXPECT_EQ(battle_handler->battle_flag, 1);
