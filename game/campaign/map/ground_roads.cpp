@@ -7,6 +7,7 @@
 #include "game/battle/battlefield/battlefield_terrain_stand_in.h"
 #include "game/battle/fortification/building_group_site.h"
 #include "game/battle/map/battle_map_areas.h"
+#include "game/campaign/map/battle_building_ground_models.h"
 #include "game/campaign/map/ground_tile.h"
 #include "game/util/geometry/a_star.h"
 #include "game/util/geometry/outline_ring.h"
@@ -417,37 +418,8 @@ void GROUND_ROADS::erase_road(int32_t x, int32_t y) {
 void GROUND_ROADS::place_plan_joiners(const ROAD_JOINER* joiners, int32_t joiner_count,
                                       BUILDING_GROUP_SITE& site) {
   for (int32_t i = 0; i < joiner_count; ++i) {
-    const ROAD_JOINER& joiner = joiners[i];
-    float x = joiner.x;
-    float z = joiner.z;
-    switch (site.rotation) {
-      case 1:
-        x = joiner.z;
-        z = -joiner.x;
-        break;
-      case 2:
-        x = -joiner.x;
-        z = -joiner.z;
-        break;
-      case 3:
-        x = -joiner.z;
-        z = joiner.x;
-        break;
-      case 5:
-        x = -joiner.x;
-        break;
-      case 6:
-        z = -joiner.z;
-        break;
-      default:
-        break;
-    }
-    ROAD_JOINER placed;
-    placed.x = x + site.x;
-    placed.y = joiner.y + site.y;
-    placed.z = z + site.z;
-    placed.rotation = (joiner.rotation + site.rotation) % 4;
-    placed.value = joiner.value;
+    ROAD_JOINER placed =
+        BATTLE_BUILDING_GROUND_MODELS::placed_joiner(joiners[i], site.rotation, site.x, site.y, site.z);
     const int32_t direction = facing_direction(placed.rotation);
     const ROAD_SQUARE probe = square_in_front(placed.x, placed.z, direction, 96.0f);
     const BATTLEFIELD_TILE_CELL* cell = grid_square(probe.x, probe.y);
