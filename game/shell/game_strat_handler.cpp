@@ -281,6 +281,7 @@ void GAME_STRAT_HANDLER::release_display_resources() {
   step("CAMPAIGN_LIGHTING::release");
   delete_object(aerial_map_shadows);
   character_type_db().unbind_character_strat_models();
+  famous_battle_sites().release_model();
   model_db_release_all();
   if (UI_MANAGER* ui = ui_manager()) ui->release_display_objects();
   delete_object(campaign_text_drawable);

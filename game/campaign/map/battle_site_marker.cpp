@@ -124,10 +124,13 @@ bool FAMOUS_BATTLE_SITE_MANAGER::has_site_at(int32_t x, int32_t y) const {
 }
 
 void FAMOUS_BATTLE_SITE_MANAGER::load_model() {
-  // Made once and kept for every later visit of the campaign map.
-  if (model != nullptr) return;
   const int32_t options[5] = {BATTLE_SITE_MODEL_FLAGS, 0, 0, 0, 0};
   model = model_db_create_model(BATTLE_SITE_MODEL_FILE, options);
+}
+
+void FAMOUS_BATTLE_SITE_MANAGER::release_model() {
+  model_db_destroy_model(model);
+  model = nullptr;
 }
 
 void FAMOUS_BATTLE_SITE_MANAGER::draw() const {

@@ -22,7 +22,8 @@
 // FAMOUS_BATTLE_SITE_MANAGER fields, in order (saved key
 // "FAMOUS_BATTLE_SITE_MANAGER" 1):
 //   markers  owned markers, oldest first; at most 15
-//   model    the crossed-swords model (load_model, made once), null until loaded
+//   model    the crossed-swords model while the campaign map holds its display
+//            resources (load_model to release_model), else null
 // A battle qualifies when its size is at least the integer nearest to
 // 400 x the unit scale, and its tile holds nothing fixed (a settlement,
 // port, watchtower ...; characters, forts, type 33 objects and other battle
@@ -98,8 +99,11 @@ class FAMOUS_BATTLE_SITE_MANAGER {
   // The size a battle needs with the current unit scale.
   static int32_t size_threshold();
 
-  // The crossed-swords model through the model database (flag word 2332).
+  // The crossed-swords model through the model database (flag word 2332),
+  // made when the campaign map takes its display resources and freed when
+  // it gives them back.
   void load_model();
+  void release_model();
   const MODEL* marker_model() const { return model; }
   // Queues one model instance per marker seen: on the campaign ground at
   // the tile's centre, scaled by 1.8 and turned by a quarter of pi about x;

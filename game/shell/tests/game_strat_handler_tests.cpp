@@ -196,9 +196,13 @@ TEST_F(StratHandler, OpenAcquireReleaseCloseFreeWhatTheyMade) {
   EXPECT_TRUE(sound_engine().campaign_set_up);
   EXPECT_NE(aerial_map_shadows, nullptr);
   EXPECT_EQ(loading_screen().finish_count, 1);
+  ASSERT_NE(famous_battle_sites().marker_model(), nullptr);
+  EXPECT_STREQ(famous_battle_sites().marker_model()->file_name.text(),
+               "data/models_strat/crossed_swords.hfm");
 
   handler->release_display_resources();
   EXPECT_FALSE(handler->display_is_open());
+  EXPECT_EQ(famous_battle_sites().marker_model(), nullptr);
   EXPECT_FALSE(sound_engine().campaign_set_up);
   EXPECT_EQ(aerial_map_shadows, nullptr);
   EXPECT_FALSE(display_texture_table().loaded);
@@ -211,12 +215,8 @@ TEST_F(StratHandler, OpenAcquireReleaseCloseFreeWhatTheyMade) {
   EXPECT_EQ(get_strat_ui(), nullptr);
   EXPECT_EQ(dev_console().command_mode, 0);
   EXPECT_EQ(get_world()->display_ends, 1u);
-  // The shader matrix cache is kept across modes, and so is the battle
-  // sites' crossed-swords model, which the model database owns.
-  ASSERT_NE(famous_battle_sites().marker_model(), nullptr);
-  EXPECT_STREQ(famous_battle_sites().marker_model()->file_name.text(),
-               "data/models_strat/crossed_swords.hfm");
-  EXPECT_EQ(memory_live_block_count(), blocks + 2);
+  // The shader matrix cache is kept across modes.
+  EXPECT_EQ(memory_live_block_count(), blocks + 1);
   EXPECT_NE(render_system().shader_matrix_cache, nullptr);
   EXPECT_FALSE(data_error_reported());
 }
@@ -514,9 +514,6 @@ TEST_F(ModeCycle, FrontEndBattleCampaignMapViewAndBackGiveBackWhatEachModeMade) 
   ASSERT_NO_FATAL_FAILURE(start_fixture_battle());
   add_fixture_armies();
   ASSERT_TRUE(run_until_current(loading));
-  // The campaign map's crossed-swords model is made on its first visit and
-  // kept from then on: made here, it is not counted as a mode's leftover.
-  famous_battle_sites().load_model();
   const uint32_t blocks = memory_live_block_count();
   ASSERT_TRUE(run_until_current(battle_handler));
   EXPECT_EQ(battle_handler->battle_flag, 1);
