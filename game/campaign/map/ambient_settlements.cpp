@@ -22,8 +22,6 @@ constexpr int32_t NO_FACTION = 21;
 constexpr int32_t CANDIDATES = 10;
 constexpr int32_t LAST_CHILD_RING = 3;
 
-bool is(const BLOCK_SCRIPT_TOKEN* token, const char* word) { return std::strcmp(token->text(), word) == 0; }
-
 const AMBIENT_PLAN* ambient_plan_named(const std::string& name) {
   return SETTLEMENT_PLAN_DB::find_ambient_plan(HASHED_STRING(name.c_str()));
 }
@@ -172,7 +170,7 @@ void AMBIENT_SETTLEMENT_DB::unload() {
 void AMBIENT_SETTLEMENT_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
   for (int32_t b = 0; b < root->child_count(); ++b) {
     const BLOCK_SCRIPT_BLOCK* block = root->child(b);
-    if (block->title_token_count() != 2 || !is(block->title_token(0), "ambient_settlement")) continue;
+    if (block->title_token_count() != 2 || !block->title_token(0)->is("ambient_settlement")) continue;
     AMBIENT_SETTLEMENT record;
     record.name = block->title_token(1)->text();
     for (int32_t l = 0; l < block->line_count(); ++l) {
@@ -180,30 +178,30 @@ void AMBIENT_SETTLEMENT_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
       const int32_t n = line->token_count();
       const BLOCK_SCRIPT_TOKEN* first = line->token(0);
       const BLOCK_SCRIPT_TOKEN* second = line->token(1);
-      if (is(first, "plan")) {
+      if (first->is("plan")) {
         if (n == 2) record.plan = second->text();
-      } else if (is(first, "winter_plan")) {
+      } else if (first->is("winter_plan")) {
         if (n == 2) {
           record.winter_plan = second->text();
           record.has_winter_plan = true;
         }
-      } else if (is(first, "type")) {
+      } else if (first->is("type")) {
         if (n == 2) record.type = ambient_settlement_type_from_name(second->text());
-      } else if (is(first, "culture")) {
+      } else if (first->is("culture")) {
         if (n == 2) record.cultures.push_back(culture_index_from_name(second->text()));
-      } else if (is(first, "climate")) {
+      } else if (first->is("climate")) {
         const int32_t climate = n == 2 && climate_table ? climate_table->find_climate(second->text()) : -1;
         if (climate >= 0) record.climates.push_back(climate);
-      } else if (is(first, "st")) {
+      } else if (first->is("st")) {
         if (n == 2) record.st = static_cast<float>(second->as_float());
-      } else if (is(first, "always")) {
+      } else if (first->is("always")) {
         record.always = true;
-      } else if (is(first, "area")) {
+      } else if (first->is("area")) {
         if (n == 2) {
           record.has_area = true;
           record.area = second->text();
         }
-      } else if (is(first, "info")) {
+      } else if (first->is("info")) {
         if (n == 2) {
           record.has_info = true;
           record.info = second->text();
@@ -212,7 +210,7 @@ void AMBIENT_SETTLEMENT_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
     }
     for (int32_t c = 0; c < block->child_count(); ++c) {
       const BLOCK_SCRIPT_BLOCK* children = block->child(c);
-      if (children->title_token_count() < 1 || !is(children->title_token(0), "children")) continue;
+      if (children->title_token_count() < 1 || !children->title_token(0)->is("children")) continue;
       for (int32_t l = 0; l < children->line_count(); ++l) {
         const BLOCK_SCRIPT_LINE* line = children->line(l);
         if (line->token_count() >= 1) record.children.emplace_back(line->token(0)->text());

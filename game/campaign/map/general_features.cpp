@@ -1,6 +1,5 @@
 #include "game/campaign/map/general_features.h"
 
-#include <cstring>
 
 #include "game/campaign/map/ambient_settlements.h"
 #include "game/campaign/map/ground_tile.h"
@@ -15,8 +14,6 @@ namespace {
 
 constexpr const char* FILE_NAME = "descr_landscape_general_features.txt";
 constexpr int32_t CANDIDATES = 20;
-
-bool is(const BLOCK_SCRIPT_TOKEN* token, const char* word) { return std::strcmp(token->text(), word) == 0; }
 
 }  // namespace
 
@@ -53,7 +50,7 @@ void GENERAL_FEATURE_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
   const int32_t climate_count = climate_table ? climate_table->climate_count() : 0;
   for (int32_t b = 0; b < root->child_count(); ++b) {
     const BLOCK_SCRIPT_BLOCK* block = root->child(b);
-    if (block->title_token_count() != 2 || !is(block->title_token(0), "general_feature")) continue;
+    if (block->title_token_count() != 2 || !block->title_token(0)->is("general_feature")) continue;
     GENERAL_FEATURE record;
     record.name = block->title_token(1)->text();
     record.weights.assign(static_cast<size_t>(climate_count), {});
@@ -62,20 +59,20 @@ void GENERAL_FEATURE_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
       const int32_t n = line->token_count();
       const BLOCK_SCRIPT_TOKEN* first = line->token(0);
       const BLOCK_SCRIPT_TOKEN* second = line->token(1);
-      if (is(first, "base")) {
+      if (first->is("base")) {
         if (n == 2) record.base = second->text();
-      } else if (is(first, "overlay")) {
+      } else if (first->is("overlay")) {
         if (n == 2) record.overlay = second->text();
-      } else if (is(first, "texture")) {
+      } else if (first->is("texture")) {
         if (n == 2) record.texture = second->text();
-      } else if (is(first, "collision")) {
+      } else if (first->is("collision")) {
         if (n == 2) {
           record.has_collision = true;
           record.collision = second->text();
         }
-      } else if (is(first, "st")) {
+      } else if (first->is("st")) {
         if (n == 2) record.st = static_cast<float>(second->as_float());
-      } else if (is(first, "ground_types")) {
+      } else if (first->is("ground_types")) {
         if (n == 6) {
           record.ground_types.present = true;
           record.ground_types.image = second->text();
@@ -86,7 +83,7 @@ void GENERAL_FEATURE_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
     }
     for (int32_t c = 0; c < block->child_count(); ++c) {
       const BLOCK_SCRIPT_BLOCK* climates = block->child(c);
-      if (climates->title_token_count() >= 1 && is(climates->title_token(0), "climates")) {
+      if (climates->title_token_count() >= 1 && climates->title_token(0)->is("climates")) {
         read_climates(record, climates);
       }
     }
@@ -101,7 +98,7 @@ void GENERAL_FEATURE_DB::read_climates(GENERAL_FEATURE& record, const BLOCK_SCRI
     if (selecting->title_token_count() != 1) continue;
     int32_t first_row = 0;
     int32_t end_row = rows;
-    if (!is(selecting->title_token(0), "all")) {
+    if (!selecting->title_token(0)->is("all")) {
       first_row = climate_table ? climate_table->find_climate(selecting->title_token(0)->text()) : -1;
       if (first_row < 0 || first_row >= rows) continue;
       end_row = first_row + 1;
@@ -110,7 +107,7 @@ void GENERAL_FEATURE_DB::read_climates(GENERAL_FEATURE& record, const BLOCK_SCRI
       const BLOCK_SCRIPT_LINE* line = selecting->line(l);
       if (line->token_count() != 2) continue;
       const float weight = static_cast<float>(line->token(1)->as_float());
-      const bool all = is(line->token(0), "all");
+      const bool all = line->token(0)->is("all");
       const int32_t ground_type = all ? 0 : strategy_ground_type_from_name(line->token(0)->text());
       if (ground_type < 0 || ground_type >= STRATEGY_GROUND_TYPE_COUNT) continue;
       for (int32_t row = first_row; row < end_row; ++row) {

@@ -13,8 +13,6 @@ namespace {
 
 constexpr char TERRAIN_GENERATION_FILE[] = "descr_terrain_generation.txt";
 
-bool is(const BLOCK_SCRIPT_TOKEN* token, const char* word) { return std::strcmp(token->text(), word) == 0; }
-
 float value_of(const BLOCK_SCRIPT_LINE* line, int32_t n) {
   return static_cast<float>(line->token(n)->as_float());
 }
@@ -41,12 +39,12 @@ bool read_ground_type_block(const BLOCK_SCRIPT_BLOCK* block, const GROUND_LINE_F
     const int32_t count = line->token_count();
     if (count < form.min_tokens || (form.max_tokens >= 0 && count > form.max_tokens))
       return fail(form.count_error);
-    if (!is(line->token(0), "default")) continue;
+    if (!line->token(0)->is("default")) continue;
     for (int32_t ground = 0; ground < TERRAIN_GROUND_TYPE_COUNT; ++ground) apply(line, ground);
   }
   for (int32_t l = 0; l < block->line_count(); ++l) {
     const BLOCK_SCRIPT_LINE* line = block->line(l);
-    if (is(line->token(0), "default")) continue;
+    if (line->token(0)->is("default")) continue;
     const int32_t ground = strategy_ground_type_from_name(line->token(0)->text());
     if (ground < 0 || ground >= TERRAIN_GROUND_TYPE_COUNT) {
       report_generic_data_error("Generic Error:\n\nUnrecognised strategy ground type '%s'\n",
@@ -91,17 +89,17 @@ bool read_battlefield_template_block(const BLOCK_SCRIPT_BLOCK* block, TERRAIN_BA
     const int32_t count = line->token_count();
     if (count == 0) return fail("Invalid number of line arguments ifor battlefield_template\n");
     const BLOCK_SCRIPT_TOKEN* word = line->token(0);
-    if (is(word, "hills")) {
+    if (word->is("hills")) {
       if (count != 6) return fail("Invalid number of line arguments for battlefield_template hills\n");
       for (int32_t t = 0; t < 5; ++t) form.hills[t] = value_of(line, t + 1);
-    } else if (is(word, "hills_contrast")) {
+    } else if (word->is("hills_contrast")) {
       if (count != 2)
         return fail("Invalid number of line arguments for battlefield_template hills_constrast\n");
       form.hills_contrast = value_of(line, 1);
-    } else if (is(word, "forest")) {
+    } else if (word->is("forest")) {
       if (count != 2) return fail("Invalid number of line arguments for battlefield_template forest\n");
       form.forest = value_of(line, 1);
-    } else if (is(word, "forest_contrast")) {
+    } else if (word->is("forest_contrast")) {
       if (count != 2)
         return fail("Invalid number of line arguments for battlefield_template forest_constrast\n");
       form.forest_contrast = value_of(line, 1);
@@ -179,7 +177,7 @@ bool TERRAIN_GENERATION_DB::read_file(BLOCK_SCRIPT& script, bool opened, const c
   for (int32_t b = 0; b < root->child_count(); ++b) {
     const BLOCK_SCRIPT_BLOCK* block = root->child(b);
     if (block->title_token_count() == 0) continue;
-    if (!is(block->title_token(0), "climate")) continue;
+    if (!block->title_token(0)->is("climate")) continue;
     if (!read_climate_block(block)) return false;
   }
   return true;
@@ -238,13 +236,13 @@ bool TERRAIN_GENERATION_DB::read_climate_block(const BLOCK_SCRIPT_BLOCK* block) 
     }
     const BLOCK_SCRIPT_TOKEN* kind = sub->title_token(0);
     bool read = false;
-    if (is(kind, "fractal_initial_ranges")) {
+    if (kind->is("fractal_initial_ranges")) {
       read = read_fractal_initial_ranges_block(sub, target->fractal_initial_ranges);
-    } else if (is(kind, "fractal_iteration_multipliers")) {
+    } else if (kind->is("fractal_iteration_multipliers")) {
       read = read_fractal_iteration_multipliers_block(sub, target->fractal_iteration_multipliers);
-    } else if (is(kind, "displacements")) {
+    } else if (kind->is("displacements")) {
       read = read_displacements_block(sub, target->displacements);
-    } else if (is(kind, "battlefield_template")) {
+    } else if (kind->is("battlefield_template")) {
       read = read_battlefield_template_block(sub, target->battlefield_template);
     } else {
       report_generic_data_error("Generic Error:\n\nUnrecognised block type in climate block '%s'\n",

@@ -14,24 +14,9 @@
 #include "game/display/battle/battle_display_stand_in.h"
 #include "game/display/database/model_db_stand_in.h"
 #include "game/util/text/version_registry.h"
+#include "game/util/text/tests/test_bytes.h"
 
 namespace {
-
-struct BYTES {
-  std::vector<uint8_t> data;
-  BYTES& u8(uint32_t value) {
-    data.push_back(static_cast<uint8_t>(value));
-    return *this;
-  }
-  BYTES& u16(uint32_t value) { return u8(value).u8(value >> 8); }
-  BYTES& u32(uint32_t value) { return u16(value).u16(value >> 16); }
-  // The UNISTRING form of an 8-bit text: u16 length, then 16-bit units.
-  BYTES& text(const char* value) {
-    u16(static_cast<uint32_t>(std::strlen(value)));
-    for (const char* c = value; *c != 0; ++c) u16(static_cast<uint8_t>(*c));
-    return *this;
-  }
-};
 
 FAMOUS_BATTLE_DETAIL detail(int32_t x, int32_t y, int32_t size) {
   FAMOUS_BATTLE_DETAIL made;
