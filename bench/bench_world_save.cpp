@@ -33,14 +33,7 @@ namespace {
 void prepare_once() {
   static const bool prepared = [] {
     static char folder[] = "/tmp/bench_world_save_XXXXXX";
-    fuzz_sample_folder(folder);
-    GAME_SETUP setup;
-    setup.set_up_by_name("", "imperial_campaign", false, false, true);
-    if (setup.valid == 0) std::abort();
-    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
-    for (GAME_SETUP_SLOT& slot : slots) slot.clear();
-    GAME_SETUP_SLOT::reset_all(slots, setup.playable_factions, FACTION_SET(1));
-    if (!get_world()->build(world_setup_of(setup, slots))) std::abort();
+    if (!get_world()->build(fuzz_sample_game(folder, "imperial_campaign", false, 1))) std::abort();
     return true;
   }();
   (void)prepared;

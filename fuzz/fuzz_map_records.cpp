@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_block_map.h"
 #include "fuzz/fuzz_memory_stream.h"
-#include "game/campaign/map/famous_battle_sites.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/map_features.h"
@@ -135,7 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     default: {
       MAP_IDENTITY identity;
-      if (identity.read_parameters(stream) && famous_battle_sites().read(stream)) identity.write_parameters(out);
+      if (identity.read_parameters(stream) && famous_battle_sites().read(stream)) {
+        identity.write_parameters(out);
+        famous_battle_sites().write(out);
+      }
+      famous_battle_sites().clear();
       break;
     }
   }

@@ -10,11 +10,10 @@
 // undefined behaviour or a leak is a finding.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <utility>
 #include <vector>
 
 #include "fuzz/fuzz_memory_stream.h"
+#include "game/campaign/map/tests/three_region_map.h"
 #include "game/campaign/map/world_map.h"
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/version_registry.h"
@@ -22,31 +21,8 @@
 
 namespace {
 
-void build(WORLD_MAP& map) {
-  map.set_size(8, 4, 3);
-  for (int32_t y = 0; y < 4; ++y) {
-    for (int32_t x = 0; x < 8; ++x) map.tile(x, y).region = x < 3 ? 0 : x < 6 ? 1 : 2;
-  }
-  map.regions[2].is_sea = 1;
-  map.list_region_tiles();
-  for (auto [from, to] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
-    REGION_NEIGHBOUR& neighbour = map.regions[from].neighbours.append();
-    neighbour.index = to;
-    neighbour.region = &map.regions[to];
-  }
-}
-
 void use_saved_versions(uint32_t world_map, uint32_t map_regions) {
-  std::vector<uint8_t> block;
-  auto put_u32 = [&](uint32_t value) {
-    for (int i = 0; i < 4; ++i) block.push_back(static_cast<uint8_t>(value >> (8 * i)));
-  };
-  put_u32(11);
-  put_u32(2);
-  for (auto [key, version] : {std::pair{"WORLD_MAP", world_map}, std::pair{"MAP_REGIONS", map_regions}}) {
-    block.insert(block.end(), key, key + std::strlen(key) + 1);
-    put_u32(version);
-  }
+  const std::vector<uint8_t> block = map_versions_block(world_map, map_regions);
   MEMORY_STREAM stream(block.data(), block.size());
   if (!VERSION_REGISTRY::instance().read(stream)) std::abort();
 }
@@ -56,7 +32,7 @@ void use_saved_versions(uint32_t world_map, uint32_t map_regions) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   static WORLD_MAP map;
-  build(map);
+  build_three_region_map(map);
   use_saved_versions(1 + data[0] % 3, 1 + data[0] / 3 % 5);
   if (!SAVE_POINTER_MAP::create()) return 0;
   MEMORY_STREAM stream(data + 1, size - 1);

@@ -6,8 +6,13 @@
 #include <cstring>
 
 #include "game/battle/battlefield/geography_stand_in.h"
+#include "game/battle/core/battle.h"
 #include "game/battle/unit/formations_stand_in.h"
-#include "game/campaign/map/landscape_stand_in.h"
+#include "game/campaign/map/ambient_settlements.h"
+#include "game/campaign/map/battle_building_ground_models.h"
+#include "game/campaign/map/general_features.h"
+#include "game/campaign/map/ground_roads.h"
+#include "game/campaign/map/terrain_generation_db.h"
 #include "game/campaign/senate/senate_stand_in.h"
 #include "game/campaign/world/climates.h"
 #include "game/campaign/world/solar_system.h"
@@ -166,14 +171,19 @@ bool geography() {
 }
 
 bool landscape_object() {
-  // The landscape object's first flag and the battle block's terrain object
-  // belong to objects not built yet.
-  set_terrain_generation_block(nullptr);
+  // The landscape object's first flag belongs to an object not built yet.
+  // The battle block's buildings are the groups the battlefield ground sets
+  // into the ground; the roads take the block's flag.
+  BATTLE* battle = get_battle();
+  BATTLE_BUILDING_GROUND_MODELS::attach(battle != nullptr ? &battle->buildings : nullptr);
+  GROUND_ROADS::flag = 1;
   return true;
 }
 
-bool ambient_settlements_first() { return load_ambient_settlements(1); }
-bool ambient_settlements_second() { return load_ambient_settlements(2); }
+bool landscape_features() { return general_feature_db().load(&climate_db()); }
+bool ambient_settlements_first() { return ambient_settlement_db().load(&climate_db()); }
+// Every plan name of the ambient settlements must be an ambient plan.
+bool ambient_settlements_second() { return ambient_settlement_db().validate_plans(); }
 bool animation_packs() { return load_animation_packs(!util_animdb); }
 bool unit_texts_release() {
   release_unit_text_keys();
@@ -270,10 +280,10 @@ const LOAD_PART LOAD_PARTS[] = {
     {12, "climates", false, [] { return climate_db().load(); }, climate_count, {}},
     {13, "geography", false, geography, nullptr, {"geography"}},
     {14, "landscape object", false, landscape_object, nullptr, {"landscape object flag"}},
-    {15, "landscape features", false, load_landscape_features, nullptr, {"landscape features"}},
+    {15, "landscape features", false, landscape_features, nullptr, {}},
     {16, "aerial-map bases", true, load_aerial_map_bases, nullptr, {"aerial-map bases"}},
     {17, "cultures", false, load_cultures, culture_count, {}},
-    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {"ambient settlements first pass"}},
+    {18, "ambient settlements", false, ambient_settlements_first, nullptr, {}},
     {19, "water", false, load_water, nullptr, {"water"}},
     {20, "senate settings", true, load_senate_settings, nullptr, {"senate settings"}},
     {21, "triumphs", true, [] { return read_triumph_settings(); }, nullptr, {}},
@@ -308,14 +318,13 @@ const LOAD_PART LOAD_PARTS[] = {
     {40, "names", false, load_names, nullptr, {}},
     {40, "settlement plans", true, [] { return SETTLEMENT_PLAN_DB::load(); }, nullptr, {}},
     {40, "information masks", false, INFO_LEVEL_MASKS::build, nullptr, {}},
-    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr,
-     {"ambient settlements second pass"}},
+    {41, "ambient settlements second pass", true, ambient_settlements_second, nullptr, {}},
     {42, "strategic sundry models", false, load_strat_sundry_models, nullptr, {}},
     {42, "soldier layout tables", false, soldier_layouts, nullptr, {"soldier layout tables"}},
     {42, "day types", false, day_types, day_type_count, {}},
     {42, "aerial-map components", false, aerial_map_components, nullptr, {"aerial-map components"}},
     {43, "vegetation", false, vegetation, nullptr, {"vegetation"}},
-    {44, "terrain generation", true, load_terrain_generation, nullptr, {"battlefield terrain generation"}},
+    {44, "terrain generation", true, [] { return terrain_generation_db().load(); }, nullptr, {}},
     {45, "campaign unlock file", false, unlock_file, nullptr, {}},
     {46, "sound database", true, sound_database, nullptr, {}},
     {47, "cursor actions", false, cursor_actions, nullptr, {"cursor actions", "battle cursor actions"}},
@@ -424,7 +433,9 @@ void unload_all_databases() {
   climate_db().unload();
   HF_DELETE(geography_table);
   geography_table = nullptr;
-  unload_landscape_features();
+  BATTLE_BUILDING_GROUND_MODELS::reset();
+  general_feature_db().unload();
+  ambient_settlement_db().unload();
   unload_water();
   unload_unit_types();
   rebel_faction_db().unload();
@@ -451,11 +462,12 @@ void unload_all_databases() {
   unload_engines();
   unload_senate_missions();
   daytype_db().unload();
+  GROUND_ROADS::unload();
   unload_aerial_map_components();
   if (vegetation_db) vegetation_db->clear();
   HF_DELETE(vegetation_db);
   vegetation_db = nullptr;
-  unload_terrain_generation();
+  terrain_generation_db().unload();
   player_group_formations().free_all();
   ai_group_formations().free_all();
   building_db().unload();

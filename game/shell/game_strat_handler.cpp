@@ -4,6 +4,7 @@
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
@@ -214,7 +215,7 @@ bool GAME_STRAT_HANDLER::acquire_display_resources() {
   terrain().open_campaign_display();
   if (aerial_map_renderer != nullptr) aerial_map_renderer->pass("open_sea_plane");
   step("CAMPAIGN_AMBIENT_EFFECTS::open");
-  step("BATTLE_SITE_MARKERS::open");
+  famous_battle_sites().load_model();
   // 9
   display.add_list_item_a(nullptr, "TERRAIN");
   display.add_list_item_a(nullptr, "AERIAL_MAP_RENDERER");
@@ -280,6 +281,7 @@ void GAME_STRAT_HANDLER::release_display_resources() {
   step("CAMPAIGN_LIGHTING::release");
   delete_object(aerial_map_shadows);
   character_type_db().unbind_character_strat_models();
+  famous_battle_sites().release_model();
   model_db_release_all();
   if (UI_MANAGER* ui = ui_manager()) ui->release_display_objects();
   delete_object(campaign_text_drawable);

@@ -1,11 +1,11 @@
-// The battle map's parts, in their least form: the battle block's members
+// The battle map's parts, in their least form (the areas are in
+// battle_map_areas.h): the battle block's members
 // note their construction and destruction in the block trace
 // (game/util/block_trace.h), and what the battlefield handler asks of them
 // (open, close, their passes) in the step trace (game/util/battlefield_object.h).
 // The real classes replace them here, under the same names.
 //   BATTLE_MAP_ITEM_HOLDER     items the battlefield handler applies to the areas
 //   BATTLE_MAP_LINK_GRAPH      links between map areas (the platform-link graph)
-//   BATTLE_MAP_AREAS           the battle map areas
 //   BATTLE_MAP_BRIDGES         bridges
 //   BATTLE_MAP_BRIDGE_TABLE    the bridges' second table
 //   BATTLE_MAP_ENGINES         siege engines on the map
@@ -23,11 +23,11 @@
 
 #include <cstdint>
 
+#include "game/battle/map/battle_map_areas.h"
 #include "game/util/battlefield_object.h"
 
 BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_ITEM_HOLDER);
 BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_LINK_GRAPH);
-BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_AREAS);
 BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_BRIDGES);
 BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_BRIDGE_TABLE);
 BATTLE_BLOCK_OBJECT_STAND_IN(BATTLE_MAP_ENGINES);

@@ -28,8 +28,6 @@ namespace {
 constexpr float RADIANS_PER_DEGREE = 0.017453292f;
 constexpr float DEGREES_PER_RADIAN = 57.295776f;
 
-bool token_is(const BLOCK_SCRIPT_TOKEN* token, const char* text) { return std::strcmp(token->text(), text) == 0; }
-
 float float_value(const BLOCK_SCRIPT_LINE* line) { return static_cast<float>(line->token(1)->as_float()); }
 
 // Stores the value of every line whose key is in keys into the matching
@@ -43,7 +41,7 @@ void read_float_lines(const BLOCK_SCRIPT_BLOCK& block, const KEY_FIELD (&keys)[N
   for (int32_t i = 0; i < block.line_count(); ++i) {
     const BLOCK_SCRIPT_LINE* line = block.line(i);
     for (const KEY_FIELD& entry : keys) {
-      if (token_is(line->token(0), entry.key)) *entry.field = float_value(line) * scale;
+      if (line->token(0)->is(entry.key)) *entry.field = float_value(line) * scale;
     }
   }
 }
@@ -92,19 +90,19 @@ void WORLD_MAP::read_terrain_parameters(const UNISTRING& path) {
   for (int32_t b = 0; b < root->child_count(); ++b) {
     const BLOCK_SCRIPT_BLOCK& block = *root->child(b);
     const BLOCK_SCRIPT_TOKEN* title = block.title_token(0);
-    if (token_is(title, "dimensions")) {
+    if (title->is("dimensions")) {
       for (int32_t i = 0; i < block.line_count(); ++i) {
         const BLOCK_SCRIPT_LINE* line = block.line(i);
-        if (token_is(line->token(0), "width")) width = line->token(1)->as_int();
-        if (token_is(line->token(0), "height")) height = line->token(1)->as_int();
+        if (line->token(0)->is("width")) width = line->token(1)->as_int();
+        if (line->token(0)->is("height")) height = line->token(1)->as_int();
       }
-    } else if (token_is(title, "heights")) {
+    } else if (title->is("heights")) {
       read_float_lines(block, {{"min_sea_height", &min_sea_height}, {"max_land_height", &max_land_height}});
-    } else if (token_is(title, "roughness")) {
+    } else if (title->is("roughness")) {
       read_float_lines(block, {{"min", &min_roughness}, {"max", &max_roughness}});
-    } else if (token_is(title, "fractal")) {
+    } else if (title->is("fractal")) {
       read_float_lines(block, {{"multiplier", &fractal_multiplier}});
-    } else if (token_is(title, "lattitude")) {
+    } else if (title->is("lattitude")) {
       read_float_lines(block, {{"min", &min_latitude}, {"max", &max_latitude}}, RADIANS_PER_DEGREE);
     }
   }

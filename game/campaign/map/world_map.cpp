@@ -1,7 +1,6 @@
 #include "game/campaign/map/world_map.h"
 
 #include "game/battle/core/battle.h"
-#include "game/campaign/map/famous_battle_sites.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -20,12 +19,6 @@
 #include <new>
 
 namespace {
-
-// The battle sites' record keys join the program's version registry before
-// main runs, as the world's do.
-struct BATTLE_SITE_VERSION_KEYS {
-  BATTLE_SITE_VERSION_KEYS() { add_version_registration(famous_battle_sites_register_versions); }
-} battle_site_version_keys;
 
 WORLD_MAP* current_world_map = nullptr;
 

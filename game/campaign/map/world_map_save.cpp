@@ -30,6 +30,7 @@
 // saved_neighbour_roads) until resolve_saved_roads.
 #include <algorithm>
 
+#include "game/campaign/map/ground_tile.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/road_stand_in.h"
 #include "game/util/save_pointer_map.h"
@@ -87,6 +88,9 @@ void world_map_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("WORLD_MAP_STREAMING_GAME_TILE", 1);
   registry.register_version("WORLD_MAP", WORLD_MAP_VERSION);
   registry.register_version("MAP_REGIONS", 5);
+  // The ground tile's key rides with the map's so that every program that
+  // saves a map carries it (its stream lives in custom battlefield files).
+  ground_tile_register_versions(registry);
 }
 
 bool MAP_REGION::read(INPUT_STREAM& stream) {

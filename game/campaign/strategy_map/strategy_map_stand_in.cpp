@@ -55,6 +55,17 @@ TILE* world_tile(int32_t x, int32_t y) {
 
 }  // namespace
 
+bool STRATEGY_MAP::tile_has_fixed_object(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    const int32_t type = object->type_id();
+    if (type == 33 || type == 35) continue;
+    if (object->as_character() != nullptr) continue;
+    if (dynamic_cast<const FORT*>(object) != nullptr) continue;
+    return true;
+  }
+  return false;
+}
+
 STRATEGY_MAP_OBJECT* STRATEGY_MAP::objects_at(int32_t x, int32_t y) const {
   const TILE* at = world_tile(x, y);
   return at != nullptr ? at->objects : nullptr;
@@ -162,6 +173,13 @@ void STRATEGY_MAP::place_object(STRATEGY_MAP_OBJECT* object, int32_t x, int32_t 
 }
 
 void STRATEGY_MAP::update_character_tile(CHARACTER* character) { tile_updates.push_back(character); }
+
+WATCHTOWER* STRATEGY_MAP::get_watchtower_at(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    if (WATCHTOWER* tower = dynamic_cast<WATCHTOWER*>(object)) return tower;
+  }
+  return nullptr;
+}
 
 ARMY* STRATEGY_MAP::get_fleet_at(int32_t x, int32_t y) const {
   for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {

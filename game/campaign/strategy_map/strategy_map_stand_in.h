@@ -329,6 +329,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   void update_character_tile(CHARACTER* character);
   // The settlement or fort on the tile, or null.
   GARRISON_OBJECT* get_garrison_object_at(int32_t x, int32_t y) const;
+  // The first watchtower on the tile, or null (also off the map).
+  WATCHTOWER* get_watchtower_at(int32_t x, int32_t y) const;
   // The army of the first character on the tile who commands a fleet, or
   // null.
   ARMY* get_fleet_at(int32_t x, int32_t y) const;
@@ -486,6 +488,9 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   void queue_moving_character(CHARACTER* character);
   // The head of the objects list of the world map's tile; null off the map.
   STRATEGY_MAP_OBJECT* objects_at(int32_t x, int32_t y) const;
+  // Whether the tile holds an object that stays there: anything but a
+  // character, a fort, an object of type 33 or a battle-site marker (35).
+  bool tile_has_fixed_object(int32_t x, int32_t y) const;
   struct STAND_QUERY {
     int32_t x, y, movement_kind;
   };

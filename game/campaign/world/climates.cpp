@@ -1,6 +1,5 @@
 #include "game/campaign/world/climates.h"
 
-#include <cstring>
 
 #include "game/front_end/keyed_string_table.h"
 #include "game/front_end/shared_text.h"
@@ -11,14 +10,12 @@
 
 namespace {
 
-bool is(const BLOCK_SCRIPT_TOKEN* token, const char* word) { return std::strcmp(token->text(), word) == 0; }
-
 void climate_error(const char* message) { report_generic_data_error("Generic Error:\n\n%s", message); }
 
 std::vector<CLIMATE_MODEL>* model_list(CLIMATE_SEASON_MODELS& models, const BLOCK_SCRIPT_TOKEN* kind) {
-  if (is(kind, "sparse_tree")) return &models.sparse_tree;
-  if (is(kind, "dense_tree")) return &models.dense_tree;
-  if (is(kind, "canopy")) return &models.canopy;
+  if (kind->is("sparse_tree")) return &models.sparse_tree;
+  if (kind->is("dense_tree")) return &models.dense_tree;
+  if (kind->is("canopy")) return &models.canopy;
   return nullptr;
 }
 
@@ -55,7 +52,7 @@ void CLIMATE_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
   for (int32_t b = 0; b < root->child_count(); ++b) {
     const BLOCK_SCRIPT_BLOCK* block = root->child(b);
     const BLOCK_SCRIPT_TOKEN* title = block->title_token(0);
-    if (is(title, "climates")) {
+    if (title->is("climates")) {
       for (int32_t l = 0; l < block->line_count(); ++l) {
         const char* id = block->line(l)->token(0)->text();
         if (find_climate(id) >= 0) continue;
@@ -64,7 +61,7 @@ void CLIMATE_DB::read(const BLOCK_SCRIPT_BLOCK* root) {
         if (display_names) climate.display_name = display_names->find_by_key(UNISTRING(id));
         climates.push_back(std::move(climate));
       }
-    } else if (is(title, "climate")) {
+    } else if (title->is("climate")) {
       const int32_t index = find_climate(block->title_token(1)->text());
       if (index >= 0) read_climate(climates[static_cast<size_t>(index)], block);
     }
@@ -76,23 +73,23 @@ void CLIMATE_DB::read_climate(CLIMATE& climate, const BLOCK_SCRIPT_BLOCK* block)
     const BLOCK_SCRIPT_LINE* line = block->line(l);
     const BLOCK_SCRIPT_TOKEN* first = line->token(0);
     const int32_t tokens = line->token_count();
-    if (is(first, "colour")) {
+    if (first->is("colour")) {
       if (tokens != 4) continue;
       climate.colour[2] = static_cast<uint8_t>(line->token(1)->as_int());
       climate.colour[1] = static_cast<uint8_t>(line->token(2)->as_int());
       climate.colour[0] = static_cast<uint8_t>(line->token(3)->as_int());
-    } else if (is(first, "heat")) {
+    } else if (first->is("heat")) {
       climate.heat = line->token(1)->as_int();
-    } else if (is(first, "winter")) {
+    } else if (first->is("winter")) {
       climate.has_winter = 1;
-    } else if (is(first, "strategy")) {
+    } else if (first->is("strategy")) {
       if (tokens < 4) {
         climate_error("Syntax error reading climates file\n");
         continue;
       }
       const BLOCK_SCRIPT_TOKEN* season = line->token(1);
-      CLIMATE_SEASON_MODELS* models = is(season, "summer")   ? &climate.summer_models
-                                      : is(season, "winter") ? &climate.winter_models
+      CLIMATE_SEASON_MODELS* models = season->is("summer")   ? &climate.summer_models
+                                      : season->is("winter") ? &climate.winter_models
                                                              : nullptr;
       if (!models) {
         climate_error("Unrecognised strategy season\n");
@@ -104,17 +101,17 @@ void CLIMATE_DB::read_climate(CLIMATE& climate, const BLOCK_SCRIPT_BLOCK* block)
         continue;
       }
       list->push_back({line->token(3)->text(), tokens == 5 ? line->token(4)->as_int() : 0});
-    } else if (is(first, "battle_vegetation") || is(first, "battle_winter_vegetation")) {
+    } else if (first->is("battle_vegetation") || first->is("battle_winter_vegetation")) {
       CLIMATE_VEGETATION vegetation;
       HASHED_STRING* names[2] = {&vegetation.first, &vegetation.second};
       for (int32_t k = 0; k < 2; ++k) {
         const BLOCK_SCRIPT_TOKEN* set = block->line(l + 1 + k)->token(1);
-        if (!is(set, "none")) names[k]->assign(set->text());
+        if (!set->is("none")) names[k]->assign(set->text());
       }
-      (is(first, "battle_vegetation") ? climate.battle_vegetation : climate.battle_winter_vegetation) =
+      (first->is("battle_vegetation") ? climate.battle_vegetation : climate.battle_winter_vegetation) =
           std::move(vegetation);
       l += 2;
-    } else if (is(first, "env_map")) {
+    } else if (first->is("env_map")) {
       climate.env_map = line->token(1)->text();
     }
   }

@@ -4,6 +4,7 @@
 
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -97,6 +98,7 @@ WORLD::WORLD() {
 WORLD::~WORLD() {
   destroy_factions();
   delete_map_objects(forts, watchtowers);
+  famous_battle_sites().clear();
   for (SCRIPT_MONITOR_NODE& node : script_monitors) {
     if (node.monitor == world_script) node.monitor = nullptr;
   }

@@ -498,6 +498,8 @@ class WORLD {
   // The seven per-frame display passes, then the last one.
   void frame_passes();
   void last_display_pass();
+  // The battle-site signs' drawing pass (the battle-site manager's draw).
+  void draw_battle_sites();
 
   uint8_t campaign_started = 0;
   uint8_t turn_start_pending = 0;

@@ -1,4 +1,6 @@
 #include "game/campaign/world/world.h"
+
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/util/step_trace.h"
 
 #include "game/battle/core/battle.h"
@@ -31,7 +33,9 @@ void WORLD::display_pass() {
 void WORLD::frame_passes() {
   step_trace_note("WORLD::frame_passes");
   ++frames_shown;
+  draw_battle_sites();
 }
 
 void WORLD::last_display_pass() { step_trace_note("WORLD::last_display_pass"); }
 
+void WORLD::draw_battle_sites() { famous_battle_sites().draw(); }

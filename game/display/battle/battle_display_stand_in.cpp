@@ -25,3 +25,15 @@ void* projectile_display_register_type(const void* projectile_type) {
   static uintptr_t registered = 0;
   return projectile_type ? reinterpret_cast<void*>(++registered) : nullptr;
 }
+
+QUEUED_MODEL_INSTANCES& queued_model_instances() {
+  static QUEUED_MODEL_INSTANCES queued;
+  return queued;
+}
+
+void queue_model_instance(const MODEL* model, const float transform[16]) {
+  QUEUED_MODEL_INSTANCES& queued = queued_model_instances();
+  ++queued.count;
+  queued.last_model = model;
+  for (int32_t i = 0; i < 16; ++i) queued.last_transform[i] = transform[i];
+}

@@ -15,10 +15,17 @@
 //                         answer true unless refuse_open / refuse_release
 // projectile_display_register_type: the projectile display's handle of a
 // projectile type, a distinct dummy per call here.
+// queue_model_instance: a model instance queued for this frame's model draw
+// queue; here the calls are counted and the last one kept (model and its
+// 4 x 4 row-vector transform).
 // Main thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "game/util/battlefield_object.h"
+
+class MODEL;
 
 BLOCK_MEMBER_STAND_IN(CHARACTER_DISPLAY);
 BATTLE_BLOCK_OBJECT_STAND_IN(DEAD_PERSON_RENDERER);
@@ -42,3 +49,11 @@ extern OFFMAP_MODEL_SET* offmap_model_set;
 extern SIEGE_SAP_DISPLAY* siege_sap_display;
 extern UNIT_RENDER_SCRATCH* unit_render_scratch;
 extern UNIT_SHADOWS* unit_shadows;
+
+void queue_model_instance(const MODEL* model, const float transform[16]);
+struct QUEUED_MODEL_INSTANCES {
+  uint32_t count = 0;  // calls so far
+  const MODEL* last_model = nullptr;
+  float last_transform[16] = {};  // rows of the last call's transform
+};
+QUEUED_MODEL_INSTANCES& queued_model_instances();

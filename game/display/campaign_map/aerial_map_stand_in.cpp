@@ -27,3 +27,9 @@ GFX_VECTOR aerial_map_ground_height(float x, float y) {
 }
 
 void aerial_map_set_ground_function(float (*height)(float x, float y)) { ground_function = height; }
+
+bool campaign_view_sphere_outside(const GFX_VECTOR& centre, float radius) {
+  (void)centre;
+  (void)radius;
+  return false;
+}

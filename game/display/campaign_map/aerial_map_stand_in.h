@@ -26,3 +26,6 @@ int32_t aerial_base_index(const char* name);
 // y the height (0 here), z the map's y. A test may install its own ground.
 GFX_VECTOR aerial_map_ground_height(float x, float y);
 void aerial_map_set_ground_function(float (*height)(float x, float y));
+// Whether a sphere lies wholly outside the campaign camera's view frustum;
+// the camera is not built yet, so everything is in view.
+bool campaign_view_sphere_outside(const GFX_VECTOR& centre, float radius);

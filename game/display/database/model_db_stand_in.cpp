@@ -75,6 +75,16 @@ int32_t model_db_device_releases() { return device_releases; }
 
 void model_db_clear_created() { created_models().clear(); }
 
+void model_db_destroy_model(const MODEL* model) {
+  std::vector<std::unique_ptr<MODEL>>& models = created_models();
+  for (auto it = models.begin(); it != models.end(); ++it) {
+    if (it->get() == model) {
+      models.erase(it);
+      return;
+    }
+  }
+}
+
 bool model_db_load_file(const char* path) {
   step_trace_note("MODEL_DB::load_file");
   return !model_db_refuse_load && path != nullptr;

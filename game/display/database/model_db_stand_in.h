@@ -78,6 +78,8 @@ void model_db_release_all();
 int32_t model_db_device_releases();
 // Frees every model created so far.
 void model_db_clear_created();
+// Frees one created model; nothing for a model the list does not hold.
+void model_db_destroy_model(const MODEL* model);
 // Loads a model file (path resolved by the caller); false when refused.
 bool model_db_load_file(const char* path);
 void model_db_clear_requests();

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "game/campaign/map/ground_roads.h"
 #include "game/campaign/world/triumph_settings.h"
 #include "game/db/units/info_level_masks.h"
 #include "game/db/units/settlement_plan_db.h"
@@ -17,6 +20,8 @@
 #include "game/db/units/strat_sundries_db.h"
 #include "game/db/units/unit_group_formation_db.h"
 #include "game/db/campaign/rebel_faction_db.h"
+#include "game/campaign/map/ambient_settlements.h"
+#include "game/campaign/map/general_features.h"
 #include "game/multiplayer/network_manager_stand_in.h"
 #include "game/shell/game_setup.h"
 #include "game/shell/database_loader.h"
@@ -102,7 +107,9 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
     if (name == "cultures" || name == "factions" || name == "beliefs" || name == "triumphs" ||
         name == "event pictures" || name == "names" || name == "horde settings" || name == "rebel factions" ||
         name == "formations" || name == "AI formations" || name == "settlement plans" ||
-        name == "information masks" || name == "strategic sundries" || name == "strategic sundry models") {
+        name == "information masks" || name == "strategic sundries" || name == "strategic sundry models" ||
+        name == "landscape features" || name == "ambient settlements" ||
+        name == "ambient settlements second pass") {
       EXPECT_FALSE(database_load_trace(i)->stand_in) << name;
     }
   }
@@ -154,8 +161,10 @@ TEST_F(DATABASE_LOADER, EveryStepRunsInOrderAndStandInsAreNamed) {
   EXPECT_NE(get_geography_table(), nullptr);
   EXPECT_NE(get_vegetation_db(), nullptr);
   EXPECT_NE(get_subtitles_panel(), nullptr);
+  GROUND_ROADS::connection_points.append(ROAD_SQUARE{3, 4});  // left by a battle
 
   unload_all_databases();
+  EXPECT_EQ(GROUND_ROADS::connection_points.count(), 0u);
   EXPECT_EQ(names_db().count(NAME_KIND_CHARACTERS, 3), 0u);
   EXPECT_EQ(event_images_db().get_count(), 0);
   EXPECT_EQ(ai_group_formations().count(), 0u);
@@ -194,6 +203,37 @@ TEST_F(DATABASE_LOADER, AMissingAnimalFileStopsBeforeBuildingsCharactersAndDayTy
   const DATABASE_LOAD_TRACE_ENTRY* last = database_load_trace(database_load_trace_count() - 1);
   EXPECT_EQ(last->step, 23);
   EXPECT_STREQ(last->name, "animals");
+  EXPECT_EQ(database_load_failed, 1);
+}
+
+TEST_F(DATABASE_LOADER, LandscapeTablesAndTheAmbientPlanCheck) {
+  // Steps 15 and 18 read the sample's landscape files; 41 finds every plan.
+  ASSERT_TRUE(load_all_databases()) << data_error_text();
+  EXPECT_EQ(general_feature_db().record_count(), 1);
+  EXPECT_EQ(ambient_settlement_db().record_count(), 5);
+  unload_all_databases();
+  EXPECT_EQ(ambient_settlement_db().record_count(), 0);
+  EXPECT_FALSE(general_feature_db().is_loaded());
+
+  // Missing files leave the tables empty without a message.
+  clean();
+  std::filesystem::remove(folder.file("data/descr_landscape_ambient_settlements.txt"));
+  std::filesystem::remove(folder.file("data/descr_landscape_general_features.txt"));
+  ASSERT_TRUE(load_all_databases()) << data_error_text();
+  EXPECT_FALSE(data_error_reported());
+  EXPECT_TRUE(ambient_settlement_db().is_loaded());
+  EXPECT_EQ(ambient_settlement_db().record_count(), 0);
+  EXPECT_EQ(general_feature_db().record_count(), 0);
+  unload_all_databases();
+
+  // A plan that is no ambient plan stops the load after the settlement plans.
+  clean();
+  std::ofstream(folder.file("data/descr_landscape_ambient_settlements.txt"))
+      << "ambient_settlement farm\n{\ntype farm\nplan farmstead\nwinter_plan nowhere\n}\n";
+  EXPECT_FALSE(load_all_databases());
+  const DATABASE_LOAD_TRACE_ENTRY* last = database_load_trace(database_load_trace_count() - 1);
+  EXPECT_EQ(last->step, 41);
+  EXPECT_FALSE(last->result);
   EXPECT_EQ(database_load_failed, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/battle/core/battle.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/animal_db.h"
@@ -195,9 +196,13 @@ TEST_F(StratHandler, OpenAcquireReleaseCloseFreeWhatTheyMade) {
   EXPECT_TRUE(sound_engine().campaign_set_up);
   EXPECT_NE(aerial_map_shadows, nullptr);
   EXPECT_EQ(loading_screen().finish_count, 1);
+  ASSERT_NE(famous_battle_sites().marker_model(), nullptr);
+  EXPECT_STREQ(famous_battle_sites().marker_model()->file_name.text(),
+               "data/models_strat/crossed_swords.hfm");
 
   handler->release_display_resources();
   EXPECT_FALSE(handler->display_is_open());
+  EXPECT_EQ(famous_battle_sites().marker_model(), nullptr);
   EXPECT_FALSE(sound_engine().campaign_set_up);
   EXPECT_EQ(aerial_map_shadows, nullptr);
   EXPECT_FALSE(display_texture_table().loaded);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/multiplayer/lobby_packet_stream.h"
 #include "game/shell/data_paths.h"
@@ -9,26 +8,11 @@
 #include "game/shell/tests/byte_form_files.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/sync_checksum.h"
+#include "game/util/text/tests/test_bytes.h"
 
 namespace {
 
 std::string narrow(const UNISTRING& text) { return unistring_to_narrow(text); }
-
-// Expected forms, built field by field from the format description.
-struct BYTES {
-  std::vector<uint8_t> bytes;
-  BYTES& u8(uint32_t v) {
-    bytes.push_back(static_cast<uint8_t>(v));
-    return *this;
-  }
-  BYTES& u16(uint32_t v) { return u8(v).u8(v >> 8); }
-  BYTES& u32(uint32_t v) { return u16(v).u16(v >> 16); }
-  BYTES& text(const char* t) {
-    u16(static_cast<uint32_t>(std::strlen(t)));
-    for (; *t; ++t) u16(static_cast<uint8_t>(*t));
-    return *this;
-  }
-};
 
 // A recorded battle with every field set to a known value.
 RECORDED_SETUP sample_record() {
@@ -105,7 +89,7 @@ TEST(RecordedSetup, GoldenBytesAndRoundTrip) {
   const RECORDED_SETUP record = sample_record();
   const std::vector<uint8_t> bytes =
       files.written([&](OUTPUT_FILE& file) { EXPECT_TRUE(record.write(file)); });
-  EXPECT_EQ(bytes, expected_sample().bytes);
+  EXPECT_EQ(bytes, expected_sample().data);
 
   INPUT_FILE input;
   ASSERT_TRUE(files.open(input, bytes));
@@ -185,7 +169,7 @@ std::vector<uint8_t> older_form(uint8_t header, uint8_t setup_version, uint8_t s
   }
   b.u8(local_faction ? 9 : 4).u8(1).u8(0).u32(5);
   if ((header & 0x7F) == 4) b.u8(0).u8(1).u8(0).u8(0).u8(0).u8(1);
-  return b.bytes;
+  return b.data;
 }
 
 TEST(RecordedSetup, OlderVersionsAndDamagedForms) {
@@ -264,8 +248,8 @@ TEST(RecordedSetup, OlderVersionsAndDamagedForms) {
   }
   // A name that would leave the map folders is refused.
   std::vector<uint8_t> climbing = older_form(0x04, 7, 4, false);
-  const std::vector<uint8_t> name = BYTES().text("hill_fort").bytes;
-  const std::vector<uint8_t> bad = BYTES().text("../../etc").bytes;
+  const std::vector<uint8_t> name = BYTES().text("hill_fort").data;
+  const std::vector<uint8_t> bad = BYTES().text("../../etc").data;
   auto at = std::search(climbing.begin(), climbing.end(), name.begin(), name.end());
   ASSERT_NE(at, climbing.end());
   std::copy(bad.begin(), bad.end(), at);
@@ -310,7 +294,7 @@ TEST(SetupPackets, NetworkSettingsFormAndPeerPaths) {
   ASSERT_TRUE(write_network_settings_packet(packet, settings));
   // The map file travels as the folder name alone.
   const std::vector<uint8_t> head =
-      BYTES().text("hill_fort").text("my_map").u8(0).u8(8).u32(50000).u8(255).bytes;
+      BYTES().text("hill_fort").text("my_map").u8(0).u8(8).u32(50000).u8(255).data;
   ASSERT_GE(packet.get_write_position(), head.size());
   EXPECT_EQ(std::vector<uint8_t>(packet.data(), packet.data() + head.size()), head);
   NETWORK_GAME_SETTINGS read;

@@ -1,5 +1,6 @@
 #include "game/util/text/block_script.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ const char* BLOCK_SCRIPT_TOKEN::text() const {
   narrow_token(data, buffer);
   return buffer;
 }
+
+bool BLOCK_SCRIPT_TOKEN::is(const char* word) const { return std::strcmp(text(), word) == 0; }
 
 int32_t BLOCK_SCRIPT_TOKEN::as_int() const {
   char buffer[TOKEN_TEXT_SIZE];

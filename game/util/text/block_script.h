@@ -52,6 +52,8 @@ struct BLOCK_SCRIPT_TOKEN {
   // The low byte of each unit, cut to 2,047 characters, in one static buffer
   // of 2,048 bytes valid until the next call.
   const char* text() const;
+  // Whether text() is word, compared case-sensitively.
+  bool is(const char* word) const;
   // Converted as SCRIPT_READER::read_int and read_float convert (0 when no
   // number begins the text).
   int32_t as_int() const;

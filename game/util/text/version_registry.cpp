@@ -33,8 +33,6 @@ struct RECORD_VERSION {
 // yet. When a subsystem's source file arrives it registers its group itself
 // (an equal key registered twice keeps one entry).
 const RECORD_VERSION program_record_versions[] = {
-    // Campaign terrain and world map.
-    {"GROUND_TILE", 1},
     // Strategy map.
     {"SETTLEMENT_SHROUD", 3},
     {"FORT_SHROUD", 3},

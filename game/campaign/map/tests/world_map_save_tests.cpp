@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
-#include "game/campaign/map/famous_battle_sites.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/map_identity.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/road_stand_in.h"
@@ -14,31 +13,17 @@
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/stream_utils.h"
 #include "game/util/text/version_registry.h"
+#include "game/campaign/map/tests/three_region_map.h"
+#include "game/util/text/tests/test_bytes.h"
 
 namespace {
 
-// Bytes of a record built field by field from the format.
-struct BYTES {
-  std::vector<uint8_t> data;
-  BYTES& u8(uint32_t value) {
-    data.push_back(static_cast<uint8_t>(value));
-    return *this;
-  }
-  BYTES& u16(uint32_t value) { return u8(value).u8(value >> 8); }
-  BYTES& u32(uint32_t value) { return u16(value).u16(value >> 16); }
-  BYTES& zeros(int32_t count) {
-    for (int32_t i = 0; i < count; ++i) u8(0);
-    return *this;
-  }
-};
-
-// A saved and a loaded 8 x 4 map (rebuilt alike from the same images in a
-// real load): columns 0-2 region 0, 3-5 region 1, 6-7 region 2 (sea);
-// region 1 has neighbours 0 and 2, in that order. Three roads the load knows.
+// A saved and a loaded three-region map (rebuilt alike from the same images
+// in a real load). Three roads the load knows.
 class WorldMapSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (WORLD_MAP* map : {&saved, &loaded}) build(*map);
+    for (WORLD_MAP* map : {&saved, &loaded}) build_three_region_map(*map);
     ASSERT_TRUE(files.use_program_versions());
     ASSERT_TRUE(SAVE_POINTER_MAP::create());
     for (ROAD& road : roads) ASSERT_TRUE(SAVE_POINTER_MAP::add_road(&road, road.save_id));
@@ -48,30 +33,11 @@ class WorldMapSave : public ::testing::Test {
     VERSION_REGISTRY::release_instance();
   }
 
-  static void build(WORLD_MAP& map, int32_t width = 8, int32_t height = 4) {
-    map.set_size(width, height, 3);
-    for (int32_t y = 0; y < height; ++y) {
-      for (int32_t x = 0; x < width; ++x) map.tile(x, y).region = x < 3 ? 0 : x < 6 ? 1 : 2;
-    }
-    map.regions[2].is_sea = 1;
-    map.list_region_tiles();
-    for (auto [from, to] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 2}, std::pair{2, 1}}) {
-      REGION_NEIGHBOUR& neighbour = map.regions[from].neighbours.append();
-      neighbour.index = to;
-      neighbour.region = &map.regions[to];
-    }
-  }
-
   // The saved versions of "WORLD_MAP" and "MAP_REGIONS" a save holds.
   void use_versions(uint32_t world_map, uint32_t map_regions) {
-    BYTES block;
-    block.u32(11).u32(2);
-    for (auto [key, version] : {std::pair{"WORLD_MAP", world_map}, std::pair{"MAP_REGIONS", map_regions}}) {
-      block.data.insert(block.data.end(), key, key + std::strlen(key) + 1);
-      block.u32(version);
-    }
+    const std::vector<uint8_t> block = map_versions_block(world_map, map_regions);
     INPUT_FILE input;
-    ASSERT_TRUE(files.open(input, block.data));
+    ASSERT_TRUE(files.open(input, block));
     ASSERT_TRUE(VERSION_REGISTRY::instance().read(input));
   }
 
@@ -165,7 +131,7 @@ TEST_F(WorldMapSave, ChangedStateRoundTripsByteIdentically) {
   SAVE_POINTER_MAP::release();
   ASSERT_TRUE(SAVE_POINTER_MAP::create());
   WORLD_MAP again;
-  build(again);
+  build_three_region_map(again);
   ASSERT_TRUE(files.read_back(bytes, [&](INPUT_STREAM& stream) { return again.read(stream); }));
   again.resolve_saved_roads();
   EXPECT_EQ(again.tile(1, 1).road, nullptr);
@@ -203,13 +169,13 @@ TEST_F(WorldMapSave, TileRecordPacksItsBits) {
   for (const CASE& test : cases) {
     SCOPED_TRACE(test.name);
     WORLD_MAP map;
-    build(map);
+    build_three_region_map(map);
     test.set(map.tile(3, 2));
     const std::vector<uint8_t> bytes = bytes_of(map);
     ASSERT_GE(bytes.size(), 16u);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 16),
               (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, test.byte4, test.byte5, 3, 0, 2, 0, 0, 0}));
-    build(loaded);
+    build_three_region_map(loaded);
     ASSERT_TRUE(read_back(bytes));
     EXPECT_EQ(test.read(loaded.tile(3, 2)), test.read_value);
   }
@@ -229,7 +195,7 @@ TEST_F(WorldMapSave, MapWithoutTileStateWritesOnlyTheRegions) {
 // in tile-list order, so the next save is the same.
 TEST_F(WorldMapSave, MoreThan255DevastatedTilesAreAllKept) {
   for (WORLD_MAP* map : {&saved, &loaded}) {
-    build(*map, 20, 16);
+    build_three_region_map(*map, 20, 16);
     for (int32_t i = 0; i < 20 * 16; ++i) map->tiles[i].region = 0;
     map->list_region_tiles();
   }
@@ -258,7 +224,7 @@ TEST_F(WorldMapSave, RecordsThatDoNotFitTheMapFailTheRead) {
   saved.regions[1].devastated_tiles.append(saved.tile_index(5, 2));
   const std::vector<uint8_t> good = bytes_of(saved);
   for (size_t cut = 0; cut < good.size(); ++cut) {
-    build(loaded);
+    build_three_region_map(loaded);
     EXPECT_FALSE(read_back(std::vector<uint8_t>(good.begin(), good.begin() + cut))) << cut;
   }
   // N at 0, the tile record at 4 (x at 10, y at 12), the region count at
@@ -281,7 +247,7 @@ TEST_F(WorldMapSave, RecordsThatDoNotFitTheMapFailTheRead) {
     std::vector<uint8_t> bytes = good;
     const size_t width = bad.at == 10 || bad.at == 12 ? 2 : 4;
     for (size_t i = 0; i < width; ++i) bytes[bad.at + i] = static_cast<uint8_t>(bad.value >> (8 * i));
-    build(loaded);
+    build_three_region_map(loaded);
     uint32_t left = 0;
     EXPECT_FALSE(read_back(bytes, &left));
     EXPECT_EQ(left, 0xFFFFFFFFu);  // closed
@@ -313,7 +279,7 @@ TEST_F(WorldMapSave, OlderRegionRecordsRead) {
       bytes.u32(neighbours);
       for (uint32_t j = 0; j < neighbours; ++j) bytes.u32(0);
     }
-    build(loaded);
+    build_three_region_map(loaded);
     loaded.regions[0].religion = {7, 7};
     uint32_t left = 1;
     ASSERT_TRUE(read_back(bytes.data, &left));
@@ -345,7 +311,7 @@ TEST_F(WorldMapSave, OlderMapRecordsRead) {
       for (int32_t j = 0; j < (i == 1 ? 2 : 1); ++j) bytes.u32(i == 1 && j == 1 ? roads[2].save_id : 0);
     }
     if (version == 1) bytes.zeros(8);
-    build(loaded);
+    build_three_region_map(loaded);
     uint32_t left = 1;
     ASSERT_TRUE(read_back(bytes.data, &left));
     EXPECT_EQ(left, 0u);
@@ -358,13 +324,15 @@ TEST_F(WorldMapSave, OlderMapRecordsRead) {
   }
 }
 
-TEST_F(WorldMapSave, BattleSitesAreAnEmptyList) {
+TEST_F(WorldMapSave, BattleSitesEmptyRecord) {
+  // Position marker, count 0, position marker.
   const std::vector<uint8_t> bytes =
       files.bytes_of([](OUTPUT_FILE& file) { return famous_battle_sites().write(file); });
-  EXPECT_EQ(bytes, std::vector<uint8_t>(4, 0));
+  EXPECT_EQ(bytes, BYTES().u32(0).u32(0).u32(8).data);
   auto read = [](INPUT_STREAM& stream) { return famous_battle_sites().read(stream); };
   EXPECT_TRUE(files.read_back(bytes, read));
-  EXPECT_FALSE(files.read_back({1, 0, 0, 0}, read));  // sites this program cannot have written
+  EXPECT_FALSE(files.read_back(BYTES().u32(1).u32(0).u32(8).data, read));  // a wrong marker
+  EXPECT_FALSE(files.read_back(BYTES().u32(0).u32(1).u32(8).data, read));  // a site that is not there
   EXPECT_FALSE(files.read_back({0, 0}, read));
 }
 

@@ -17,7 +17,7 @@
 
 #include "game/campaign/character/character.h"
 #include "game/campaign/character/diplomacy_stand_in.h"
-#include "game/campaign/map/famous_battle_sites.h"
+#include "game/campaign/map/battle_site_marker.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"

@@ -174,7 +174,8 @@ TEST_F(SettlementPlans, SampleLoadsEverySection) {
   // Unknown names and indices past the tables.
   EXPECT_EQ(SETTLEMENT_PLAN_DB::find_plan_set(HASHED_STRING("nowhere")), nullptr);
   EXPECT_EQ(SETTLEMENT_PLAN_DB::find_ambient_plan(HASHED_STRING("nowhere")), nullptr);
-  EXPECT_EQ(SETTLEMENT_PLAN_DB::ambient_plan_index(HASHED_STRING("nowhere")), 1);
+  EXPECT_EQ(SETTLEMENT_PLAN_DB::ambient_plan_index(HASHED_STRING("nowhere")),
+            6);  // the count: six ambient plans
   EXPECT_FALSE(SETTLEMENT_PLAN_DB::has_ambient_plan(HASHED_STRING("nowhere")));
   EXPECT_EQ(SETTLEMENT_PLAN_DB::plan_set_at(1), nullptr);
   EXPECT_EQ(SETTLEMENT_PLAN_DB::plan_set_at(-1), nullptr);
@@ -293,7 +294,7 @@ TEST_F(SettlementPlans, PlanFilesChainAndRefuseLoops) {
   std::ofstream("data/settlement_plans/ground_types/g.tga") << "g";
   const std::string ambient = "\tplan farmstead\n";
   ASSERT_TRUE(read(sample_with(ambient, "\tplan yard outer.txt\n" + ambient))) << data_error_text();
-  ASSERT_EQ(SETTLEMENT_PLAN_DB::ambient_plan_count(), 2);
+  ASSERT_EQ(SETTLEMENT_PLAN_DB::ambient_plan_count(), 7);  // the yard and the sample's six
   const SETTLEMENT_PLAN& yard = SETTLEMENT_PLAN_DB::ambient_plan_at(0)->plan;
   EXPECT_STREQ(yard.file_name.text(), "outer.txt");
   EXPECT_STREQ(yard.name.text(), "yard");
