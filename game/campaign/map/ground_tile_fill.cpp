@@ -17,7 +17,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/faction_db.h"
 #include "zi_dudi/core/random_generator.h"
 

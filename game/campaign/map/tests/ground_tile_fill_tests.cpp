@@ -9,7 +9,7 @@
 
 #include "game/campaign/map/ground_tile.h"
 #include "game/campaign/map/world_map.h"
-#include "game/campaign/world/faction_stand_in.h"
+#include "game/campaign/world/faction.h"
 #include "zi_dudi/core/random_generator.h"
 
 namespace {
