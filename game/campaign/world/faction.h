@@ -486,6 +486,16 @@ class FACTION {
 
   // ---- hordes (horde.cpp) ----
 
+  // ---- defeat, dormancy and re-emergence (faction_defeat.cpp) ----
+
+  // ---- update and battle aftermath (faction_aftermath.cpp) ----
+
+  // ---- unit group orders and two-stack exchange (faction_orders.cpp) ----
+
+  // ---- senate services, unit gifts, automation (faction_senate.cpp) ----
+
+  // ---- objects on the campaign map display (faction_display.cpp) ----
+
   // ---- economics (faction_economics.cpp) ----
   // The settlements' tax levels (0 low .. 3 extortionate): the median is the
   // value at count / 2 of the sorted levels (the upper middle one for an
