@@ -346,6 +346,7 @@ void GAME_STRAT_HANDLER::render_frame(uint32_t fraction) {
   if (world != nullptr) {
     world->frame_passes();
     if (world->fog_of_war_enabled()) step("FOG_OF_WAR::frame");
+    world->draw_faction_objects_5();
     world->last_display_pass();
   }
   step("SELECTION_MARKERS::frame");

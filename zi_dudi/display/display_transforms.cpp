@@ -178,6 +178,11 @@ GFX_MATRIX display_multiply_matrices(const GFX_MATRIX& a, const GFX_MATRIX& b) {
   return r;
 }
 
+void matrix4_multiply(const GFX_MATRIX& a, GFX_MATRIX& out, const GFX_MATRIX& b) {
+  // The product is built whole before out is written.
+  out = display_multiply_matrices(b, a);
+}
+
 GFX_MATRIX display_perspective_fov_lh(float field_of_view, float aspect, float near_plane, float far_plane) {
   GFX_MATRIX m{};
   const float y_scale = 1.0f / std::tan(field_of_view * 0.5f);

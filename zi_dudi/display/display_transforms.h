@@ -21,6 +21,9 @@
 
 GFX_MATRIX display_identity_matrix();
 GFX_MATRIX display_multiply_matrices(const GFX_MATRIX& a, const GFX_MATRIX& b);
+// out = b x a (row vectors: a is applied first). Every element of a and b
+// is read before out is written, so out may be a or b.
+void matrix4_multiply(const GFX_MATRIX& a, GFX_MATRIX& out, const GFX_MATRIX& b);
 // The published left-handed perspective for a vertical field of view.
 GFX_MATRIX display_perspective_fov_lh(float field_of_view, float aspect, float near_plane, float far_plane);
 // A left-handed perspective whose view volume at the near plane spans

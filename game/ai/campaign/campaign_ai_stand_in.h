@@ -12,6 +12,8 @@
 //   switch_a, switch_b, switch_c  the player's settlement switches
 //   level     management step 0 (most) .. 4 (least), -1 never set
 //   level_sets  set_level calls
+//   switch_calls  every set_switch_a/_b/_c call in order: the switch ('a',
+//              'b', 'c') and the value handed over
 //
 // AI_FACTION: a faction's controller. Kind 0 or 2 a computer faction AI,
 // kind 1 the senate's (AI_SENATE_FACTION, game/campaign/senate), kind 3
@@ -35,6 +37,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class FACTION;
 
@@ -55,9 +58,18 @@ constexpr int32_t AI_FACTION_COMPUTER_B = 2;
 constexpr int32_t AI_FACTION_ASSISTANT = 3;
 
 struct AI_SETTLEMENT_PLANNER {
-  void set_switch_a(bool on) { switch_a = on ? 1 : 0; }
-  void set_switch_b(bool on) { switch_b = on ? 1 : 0; }
-  void set_switch_c(bool on) { switch_c = on ? 1 : 0; }
+  void set_switch_a(bool on) {
+    switch_a = on ? 1 : 0;
+    switch_calls.push_back({'a', switch_a});
+  }
+  void set_switch_b(bool on) {
+    switch_b = on ? 1 : 0;
+    switch_calls.push_back({'b', switch_b});
+  }
+  void set_switch_c(bool on) {
+    switch_c = on ? 1 : 0;
+    switch_calls.push_back({'c', switch_c});
+  }
   void set_level(int32_t step) {
     level = step;
     ++level_sets;
@@ -68,6 +80,14 @@ struct AI_SETTLEMENT_PLANNER {
   uint8_t switch_c = 0;
   int32_t level = -1;
   uint32_t level_sets = 0;
+
+  // Automation switches.
+  struct SWITCH_CALL {
+    char which;
+    uint8_t on;
+    bool operator==(const SWITCH_CALL&) const = default;
+  };
+  std::vector<SWITCH_CALL> switch_calls;
 };
 
 class AI_FACTION {

@@ -9,6 +9,7 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction.h"
 #include "game/db/campaign/character_db.h"
+#include "game/db/campaign/character_factory.h"
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"
 #include "game/battle/unit/unit.h"
@@ -245,4 +246,19 @@ void ARMY::choose_general() {
     traveller->set_army(this);
     return;
   }
+}
+
+CHARACTER* ARMY::create_leader(int32_t x, int32_t y) {
+  if (faction == nullptr) return nullptr;
+  CHARACTER* leader = create_recruited_character(CHARACTER_TYPE_GENERAL, faction->index, 21);
+  if (leader == nullptr) return nullptr;
+  faction->add_character(leader);
+  if (STRATEGY_MAP* map = get_strategy_map()) {
+    map->place_object(leader, x, y);
+  } else {
+    leader->tile_x = x;
+    leader->tile_y = y;
+  }
+  leader->set_army(this);
+  return leader;
 }

@@ -331,6 +331,13 @@ class ARMY {
   void choose_general();
   std::vector<FILL_NOTE> fills;
 
+  // Senate unit gifts.
+  // A new general (a recruited character of the general type, age and
+  // names drawn from the campaign generator) of the army's faction, placed
+  // on the tile and made the army's general; null without a faction or
+  // when the faction has no general type.
+  CHARACTER* create_leader(int32_t x, int32_t y);
+
  private:
   void free_units();
 };

@@ -411,6 +411,23 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t path_clears = 0;
   // Its move's progress: 0 idle, 1 on its first step, above 1 beyond it.
   int32_t movement_state = 0;
+
+  // Objects on the campaign map display.
+  // fade_state: 0 none, 1 becoming visible, 2 becoming hidden; opacity
+  // 0.0..1.0. settle_visibility finishes the change at once: becoming
+  // visible ends visible at full opacity, becoming hidden hidden at 0.
+  uint8_t fade_state = 0;
+  float opacity = 1.0f;
+  void settle_visibility() {
+    if (fade_state == 1) {
+      visible = 1;
+      opacity = 1.0f;
+    } else if (fade_state == 2) {
+      visible = 0;
+      opacity = 0.0f;
+    }
+    fade_state = 0;
+  }
 };
 
 // The general the strategy map keeps for the local player's faction: a

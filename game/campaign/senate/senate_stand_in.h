@@ -10,17 +10,26 @@
 //   cycle_steps      cycle_step calls
 //   finished_handled missions handed to handle_finished_mission
 //   stop_review      answer of stops_review (0)
+//   removed_missions missions handed over by WORLD::tell_senate_mission_removed
+//                    just before they are destroyed, in order (not owned)
 //
 // SENATE_MISSION_IMPL: a mission given to a faction, owned by the
-// faction's mission lists.
+// faction's mission lists (a tracked allocation: HF_NEW, HF_DELETE). The
+// faction uses it only through its virtual operations: the destructor,
+// after_load (run on each active mission once a save was read),
+// is_selected, keep_after_update (false once the mission is over) and
+// resolve_after_load (the object that stands in the list after a load;
+// here the mission itself).
 //   finished   1 once the mission is over (tests set it)
 //   selected   answer of is_selected (0)
 //   keep       answer of keep_after_update (1)
 //   resolves   resolve_after_load calls
+//   after_loads  after_load calls
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 
@@ -38,17 +47,22 @@ class SENATE_MISSION_IMPL {
   virtual ~SENATE_MISSION_IMPL() = default;
 
   bool is_finished() const { return finished != 0; }
-  bool is_selected() const { return selected != 0; }
-  bool keep_after_update(void* context) const {
+  virtual void after_load() { ++after_loads; }
+  virtual bool is_selected() const { return selected != 0; }
+  virtual bool keep_after_update(void* context) {
     (void)context;
     return keep != 0;
   }
-  void resolve_after_load() { ++resolves; }
+  virtual SENATE_MISSION_IMPL* resolve_after_load() {
+    ++resolves;
+    return this;
+  }
 
   uint8_t finished = 0;
   uint8_t selected = 0;
   uint8_t keep = 1;
   uint32_t resolves = 0;
+  uint32_t after_loads = 0;
 };
 
 class AI_SENATE_FACTION : public AI_FACTION {
@@ -70,4 +84,9 @@ class AI_SENATE_FACTION : public AI_FACTION {
   uint32_t cycle_steps = 0;
   uint32_t finished_handled = 0;
   uint8_t stop_review = 0;
+
+  // Senate services.
+  // A mission about to be destroyed by its faction (recorded).
+  void take_removed_mission(const SENATE_MISSION_IMPL* mission) { removed_missions.push_back(mission); }
+  std::vector<const SENATE_MISSION_IMPL*> removed_missions;
 };

@@ -155,3 +155,24 @@ int32_t capability_value(const SETTLEMENT_CAPABILITIES& capabilities, int32_t in
   capability_pair(capabilities, pair, index);
   return pair.value;
 }
+
+// Senate services and unit gifts
+
+int32_t SETTLEMENT::get_loyalty_level() const {
+  if (loyalty <= 50) return 50;
+  if (loyalty <= 70) return 70;
+  if (loyalty <= 80) return 80;
+  if (loyalty <= 100) return 100;
+  return 120;
+}
+
+void SETTLEMENT::get_capabilities(SETTLEMENT_CAPABILITIES& out) const {
+  out.recruitment.insert(out.recruitment.end(), recruitment.begin(), recruitment.end());
+}
+
+bool SETTLEMENT::find_exit_tile(int32_t& out_x, int32_t& out_y) const {
+  if (exit_x < 0 || exit_y < 0) return false;
+  out_x = exit_x;
+  out_y = exit_y;
+  return true;
+}

@@ -47,6 +47,7 @@ class MERCENARY_POOL_ENTRY;
 class SCRIPT_READER;
 class BUILDING;
 class UNIT;
+class MODEL;
 struct BUILDING_TYPE;
 struct DISASTER_REPORT;
 class SETTLEMENT_CAPABILITIES;
@@ -66,6 +67,12 @@ struct SETTLEMENT_BATTLE_POSITION {
 };
 
 inline constexpr int32_t NO_FORTIFICATION[4] = {};
+
+// A capability's (value, bonus) pair (SETTLEMENT_CAPABILITIES below).
+struct CAPABILITY_PAIR {
+  int32_t value = 0;
+  int32_t bonus = 0;
+};
 
 // Settlement economy figures
 // The shares of faction-wide money a settlement's statistics show: its
@@ -266,6 +273,50 @@ class SETTLEMENT : public GARRISON_OBJECT {
   int32_t automation_level = 5;
   bool own_automation_setting = false;
   int32_t default_automation_answer = 1;
+
+  // Senate services and unit gifts.
+  // loyalty: the loyalty value; get_loyalty_level: 50 up to 50
+  // (revolting), 70 up to 70 (rioting), 80, 100, else 120.
+  // agents_now / agents_possible: bit n set when an agent of character
+  // type n is among the current recruitment options / among the options
+  // rebuilt from its capabilities. recruitment: its recruitment entries,
+  // which get_capabilities appends to a capabilities record.
+  // exit_x, exit_y: the free tile next to it for a new army (-1 none).
+  // get_ai_policy: the automation level (5 without an AI record).
+  int32_t loyalty = 100;
+  uint32_t agents_now = 0;
+  uint32_t agents_possible = 0;
+  struct RECRUITMENT_ENTRY {
+    int32_t unit_type;
+    CAPABILITY_PAIR pair;
+  };
+  std::vector<RECRUITMENT_ENTRY> recruitment;
+  int32_t exit_x = -1, exit_y = -1;
+  int32_t get_loyalty_level() const;
+  bool can_train_agent(int32_t character_type) const { return agent_bit(agents_now, character_type); }
+  bool could_train_agent(int32_t character_type) const { return agent_bit(agents_possible, character_type); }
+  void get_capabilities(SETTLEMENT_CAPABILITIES& out) const;
+  bool find_exit_tile(int32_t& out_x, int32_t& out_y) const;
+  int32_t get_ai_policy() const { return automation_level; }
+
+  // Objects on the campaign map display.
+  // The campaign model and walls model (not owned, null none), each drawn
+  // per level of detail when lod is set; marker: the marker model is drawn
+  // over it; fortification_level: -1 without walls; recorded_faction: the
+  // faction slot whose second flag model it flies, 21: the first flag model
+  // of its culture faction.
+  const MODEL* campaign_model = nullptr;
+  const MODEL* walls_model = nullptr;
+  uint8_t lod = 0;
+  uint8_t marker = 0;
+  int32_t fortification_level = -1;
+  int32_t recorded_faction = 21;
+  int32_t get_fortification_level() const { return fortification_level; }
+
+ private:
+  static bool agent_bit(uint32_t bits, int32_t type) {
+    return type >= 0 && type < 32 && (bits >> type & 1u) != 0;
+  }
 };
 
 // A recruitment list of a settlement: unit types (or mercenary entries)
@@ -274,11 +325,6 @@ class SETTLEMENT : public GARRISON_OBJECT {
 // pair of every capability kind: add_effect adds to the pair of its kind,
 // capability_pair and capability_value read it ((0, 0) for a kind never
 // added); clear empties them too.
-struct CAPABILITY_PAIR {
-  int32_t value = 0;
-  int32_t bonus = 0;
-};
-
 class SETTLEMENT_CAPABILITIES {
  public:
   struct ENTRY {
@@ -290,6 +336,7 @@ class SETTLEMENT_CAPABILITIES {
   void clear() {
     entries.clear();
     effects.clear();
+    recruitment.clear();
     finished = 0;
   }
   void add_effect(int32_t kind, int32_t value, int32_t bonus);
@@ -305,6 +352,10 @@ class SETTLEMENT_CAPABILITIES {
     CAPABILITY_PAIR pair;
   };
   std::vector<EFFECT> effects;  // one per kind added, in order of first addition
+
+  // Senate unit gifts: the recruitment entries settlements append (a unit
+  // type and its capability pair; a negative value bars the type).
+  std::vector<SETTLEMENT::RECRUITMENT_ENTRY> recruitment;
 };
 
 void capability_pair(const SETTLEMENT_CAPABILITIES& capabilities, CAPABILITY_PAIR& out, int32_t index);

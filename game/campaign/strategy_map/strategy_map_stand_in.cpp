@@ -276,9 +276,44 @@ void STRATEGY_SELECTION::refresh_for_character(CHARACTER* character) {
 int32_t STRATEGY_SELECTION::refreshes() { return refresh_count; }
 
 int32_t STRATEGY_MAP::get_player_visibility(int32_t x, int32_t y) const {
-  (void)x;
-  (void)y;
+  // The latest value set for the tile counts.
+  for (auto note = visibility_notes.rbegin(); note != visibility_notes.rend(); ++note) {
+    if (note->x == x && note->y == y) return note->code;
+  }
   return 2;
+}
+
+bool STRATEGY_MAP::find_route(int32_t movement_kind, int32_t from_region, int32_t to_region,
+                              std::vector<Point>* path, float& cost, const void* faction) const {
+  (void)movement_kind;
+  (void)path;
+  (void)faction;
+  if (from_region == to_region && from_region >= 0) {
+    cost = 0.0f;
+    return true;
+  }
+  for (const ROUTE& route : routes) {
+    if ((route.from == from_region && route.to == to_region) ||
+        (route.from == to_region && route.to == from_region)) {
+      cost = route.cost;
+      return true;
+    }
+  }
+  return false;
+}
+
+void STRATEGY_MAP::set_route(int32_t from_region, int32_t to_region, float cost) {
+  routes.push_back({from_region, to_region, cost});
+}
+
+bool GARRISON_OBJECT::can_admit_units(int32_t count) const {
+  const uint32_t present = garrison_army != nullptr ? garrison_army->unit_count : 0;
+  return count >= 0 && present + static_cast<uint32_t>(count) <= ARMY_MAX_UNITS;
+}
+
+ARMY* PORT::add_ship(UNIT* ship) {
+  if (fleet == nullptr || ship == nullptr || !fleet->add_unit(ship, 0)) return nullptr;
+  return fleet;
 }
 
 void STRATEGY_MAP::damage_at(int32_t x, int32_t y, DISASTER_REPORT& report) {

@@ -60,6 +60,7 @@
 
 class ARMY;
 class INPUT_STREAM;
+class UNIT;
 class OUTPUT_FILE;
 class CHARACTER;
 class SETTLEMENT;
@@ -141,6 +142,10 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
 
   // Under siege; sieges are not kept yet, so never.
   bool is_besieged() const { return false; }
+
+  // Senate unit gifts.
+  // Whether count more units fit beside the garrison army's within 20.
+  bool can_admit_units(int32_t count) const;
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
@@ -160,6 +165,11 @@ class FORT : public GARRISON_OBJECT {
   // the save id of the settlement it was placed for (0 none).
   uint32_t save_id = new_save_id();
   uint32_t saved_site = 0;
+
+  // Objects on the campaign map display: its two models are drawn per level
+  // of detail when lod is set; marker: the marker model is drawn over it.
+  uint8_t lod = 0;
+  uint8_t marker = 0;
 };
 
 // A settlement's port; models: fishing village, land ports and sea ports by
@@ -186,6 +196,21 @@ class PORT : public STRATEGY_MAP_OBJECT {
   // resolve_port_pointers, its settlement's save id (0 none).
   uint32_t save_id = new_save_id();
   uint32_t saved_settlement = 0;
+
+  // Senate unit gifts.
+  // fleet: the fleet the port keeps (not owned), null none; a port whose
+  // fleet is set is usable for gifts. add_ship: the ship (made with HF_NEW)
+  // joins that fleet, which then owns it; answers the fleet, or null with
+  // the ship left to the caller when there is none or it is full.
+  ARMY* fleet = nullptr;
+  ARMY* add_ship(UNIT* ship);
+
+  // Objects on the campaign map display.
+  // heading: 16-bit angle, 65536 per turn. has_dock: a partner dock or its
+  // own dock flag; dock_tile is where the dock model stands.
+  uint16_t heading = 0;
+  uint8_t has_dock = 0;
+  Point dock_tile{-1, -1};
 };
 
 
@@ -496,6 +521,35 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   };
   std::vector<CHARACTER*> moving_queue;
   mutable std::vector<STAND_QUERY> stand_queries;
+
+  // Senate services.
+  // find_route: a route of a movement kind between two regions, answered
+  // from the routes tests set (set_route, in either direction it was set
+  // for; a region to itself costs 0); true with its cost. The path and the
+  // faction are not used yet.
+  // default_movement_points: the movement points of a turn.
+  bool find_route(int32_t movement_kind, int32_t from_region, int32_t to_region, std::vector<Point>* path,
+                  float& cost, const void* faction) const;
+  void set_route(int32_t from_region, int32_t to_region, float cost);
+  float get_default_movement_points() const { return default_movement_points; }
+  struct ROUTE {
+    int32_t from, to;
+    float cost;
+  };
+  std::vector<ROUTE> routes;
+  float default_movement_points = 10.0f;
+
+  // Objects on the campaign map display.
+  // The local player's visibility of a tile is 2 unless a test set another
+  // value for it (set_player_visibility); is_visible_to_player: the
+  // object's tile is at 2 or more.
+  void set_player_visibility(int32_t x, int32_t y, int32_t value) {
+    visibility_notes.push_back({x, y, value});
+  }
+  bool is_visible_to_player(const STRATEGY_MAP_OBJECT& object) const {
+    return get_player_visibility(object.tile_x, object.tile_y) >= 2;
+  }
+  std::vector<TILE_NOTE> visibility_notes;
 
  private:
   // Every placed object off its tile and region; placed emptied.

@@ -87,6 +87,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,7 @@ class PORT;
 class SENATE_MISSION_IMPL;
 class SETTLEMENT;
 class STRATEGY_MAP_OBJECT;
+class UNIT;
 class WATCHTOWER;
 class WIN_CONDITION;
 struct MAP_REGION;
@@ -493,8 +495,112 @@ class FACTION {
   // ---- unit group orders and two-stack exchange (faction_orders.cpp) ----
 
   // ---- senate services, unit gifts, automation (faction_senate.cpp) ----
+  // Mission lists (the faction owns every mission in either list; removal
+  // keeps the order of the others). reactivate_mission: back into missions,
+  // out of mission_history. delete_mission_from_history: out and destroyed.
+  // remove_mission: an active mission is erased (below); nothing when it is
+  // not in missions. Erasing hands the mission to the senate's AI first
+  // (WORLD::tell_senate_mission_removed) while the local player's faction is
+  // alive or defeated, then destroys it. update_missions: every mission
+  // whose keep_after_update (context) is false is erased, in order.
+  // collect_selected_missions appends the selected ones in order;
+  // delete_all_missions destroys every active one (no hand-over).
+  void add_mission(SENATE_MISSION_IMPL* mission);
+  void add_mission_to_history(SENATE_MISSION_IMPL* mission);
+  void reactivate_mission(SENATE_MISSION_IMPL* mission);
+  void delete_mission_from_history(SENATE_MISSION_IMPL* mission);
+  void remove_mission(SENATE_MISSION_IMPL* mission);
+  void update_missions(void* context);
+  void collect_selected_missions(std::vector<SENATE_MISSION_IMPL*>& out) const;
+  void delete_all_missions();
+  // How hard it is to bring a diplomat to target within allowed turns:
+  // grade 0 (easiest) .. 2, and in turns the estimate used; 3 (turns
+  // untouched) when target cannot be reached in time. A diplomat of ours
+  // on land and a settlement of ours able to train one now each give the
+  // cheapest route (movement kind 1) to one of target's regions (its
+  // settlements', forts' and, for the diplomat, its named characters' on
+  // land), in turns of the default movement points rounded half to even.
+  // The diplomat's estimate stands whenever it is at most 2 turns slower
+  // than training one (or there is no training estimate); it must fit in
+  // allowed, training one in allowed - 2. Grades: diplomat 2 when fewer
+  // than 2 turns are spare, 1 for 2 or 3, else 0; training 2 below 3
+  // spare, 1 for 3 or 4, else 0.
+  int32_t estimate_diplomatic_reach(const FACTION& target, int32_t& turns, uint32_t allowed) const;
+  // The settlement of target's region (settlements', then forts') with the
+  // cheapest route from one of our diplomats on land or settlements able to
+  // train one now; null without a route.
+  SETTLEMENT* nearest_target_settlement(const FACTION& target) const;
+  // A settlement at loyalty level 70 or lower (rioting or revolting).
+  bool has_unruly_settlement() const;
+  // The settlement of the lowest loyalty (the first of equals); null none.
+  SETTLEMENT* least_loyal_settlement() const;
+  // Appends every settlement whose options rebuilt from its capabilities
+  // include an agent of the type; answers how many.
+  int32_t collect_settlements_able_to_train(int32_t agent_type, std::list<SETTLEMENT*>& out) const;
+
+  // Senate unit gifts. Each gives count units of one type at the capital
+  // through give_units; the gift record names the last unit made (null
+  // when none) and where it went. give_triarii: "keshan triarii".
+  // give_best_recruitable: the recruitable type of the highest sort value
+  // (generals' units left out); give_random_recruitable: one drawn from the
+  // upper half of them. give_veteran_unit / give_elite_unit: one of the
+  // fixed lists (the elite list's two first cohorts only once the reform
+  // happened). give_first_cohort: after the reform, one unit of a first
+  // cohort. collect_recruitable_types: every unit type its settlements may
+  // recruit, once each, sorted by ascending sort value; answers the count.
+  // give_units: each unit is raised for the capital's region; a ship joins
+  // the fleet of the first usable port (the capital's, then the
+  // settlements' in order) and is not made when no port is usable; a land
+  // unit joins the capital's garrison (made when missing) while it has
+  // room, else a new army with a new general on the capital's exit tile.
+  // Nothing without a capital or for an unknown type.
+  struct UNIT_GIFT {
+    UNIT* unit = nullptr;
+    SETTLEMENT* settlement = nullptr;
+  };
+  void give_units(int32_t type, int32_t count, UNIT_GIFT& gift);
+  void give_triarii(int32_t count, UNIT_GIFT& gift);
+  void give_best_recruitable(int32_t count, UNIT_GIFT& gift);
+  void give_random_recruitable(int32_t count, UNIT_GIFT& gift);
+  void give_veteran_unit(int32_t count, UNIT_GIFT& gift);
+  void give_elite_unit(int32_t count, UNIT_GIFT& gift);
+  void give_first_cohort();
+  int32_t collect_recruitable_types(std::vector<int32_t>& out) const;
+  // A new empty army (a fleet when naval) of the faction on the tile,
+  // entered in the tile region's army list; a slave army records the
+  // region's default creator.
+  ARMY* create_army_at(int32_t x, int32_t y, bool naval);
+
+  // Automation switches of a faction a person plays. set_manage_all: on
+  // (from off) the planner gets switches a and b on and, through
+  // set_switch_c, c on; settlements without an automation level (5) take
+  // their default; assistant_switch_c then reads 0 while the planner keeps
+  // c on. Off (from on): the planner's switch c off and the settlements
+  // handed back (level 5): all of them when automation is forced, else
+  // those with a governor. Then assistant_flag_1 = on and the interface
+  // refreshes the faction. set_switch_c: on while managing all leaves that
+  // mode first; stores and hands over the switch, interface refreshed.
+  // set_switch_a / set_switch_b: store and hand over, no refresh.
+  void set_manage_all(bool on);
+  void set_switch_a(bool on);
+  void set_switch_b(bool on);
+  void set_switch_c(bool on);
 
   // ---- objects on the campaign map display (faction_display.cpp) ----
+  // One pass per object kind, every frame: the objects in the renderer's
+  // detailed area whose sphere (radius 2.0) is not outside the view and,
+  // with the fog of war on, whose tile the local player sees (2 or more)
+  // have their models queued (a tile object stands at tile + 0.5, a
+  // watchtower at tile + 0.2, on the ground; ports turned by their
+  // heading, docks a further quarter turn). draw_characters puts the
+  // visible characters on the character draw list and settles the pending
+  // visibility change of the others; drawn settlements and characters are
+  // noted with the campaign HUD.
+  void draw_characters();
+  void draw_settlements();
+  void draw_forts();
+  void draw_watchtowers();
+  void draw_ports();
 
   // ---- economics (faction_economics.cpp) ----
   // The settlements' tax levels (0 low .. 3 extortionate): the median is the

@@ -375,7 +375,7 @@ void FACTION::review_missions() {
   if (senate_faction == nullptr) return;
   // 2
   if (senate_faction->state >= 2) {
-    for (SENATE_MISSION_IMPL* mission : missions) delete mission;
+    for (SENATE_MISSION_IMPL* mission : missions) HF_DELETE(mission);
     missions.clear();
     return;
   }
@@ -389,7 +389,7 @@ void FACTION::review_missions() {
     }
     if (senate_ai != nullptr && senate_ai->stops_review(this)) return;
     if (senate_ai != nullptr && senate_faction->state < 2) senate_ai->handle_finished_mission(mission, this);
-    delete mission;
+    HF_DELETE(mission);
     missions.erase(missions.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

@@ -96,6 +96,7 @@
 #include "zi_dudi/core/unistring.h"
 
 class AI_SENATE_FACTION;
+class SENATE_MISSION_IMPL;
 class ARMY;
 class FORT;
 class OUTPUT_FILE;
@@ -500,6 +501,22 @@ class WORLD {
   void last_display_pass();
   // The battle-site signs' drawing pass (the battle-site manager's draw).
   void draw_battle_sites();
+  // The factions' map objects, one kind per pass over every faction in turn
+  // order (faction_display.cpp): 1 settlements, 2 forts, 3 ports, 4
+  // watchtowers (frame_passes runs these four), 5 characters, drawn by the
+  // campaign-map handler after the fog-of-war overlay.
+  void draw_faction_objects_1();
+  void draw_faction_objects_2();
+  void draw_faction_objects_3();
+  void draw_faction_objects_4();
+  void draw_faction_objects_5();
+
+  // Senate services (faction_senate.cpp). tell_senate_mission_removed: a
+  // mission about to be destroyed goes to the senate's AI object when the
+  // world has one. reform_happened: the reform message was raised (or the
+  // description started the game with the reforms active).
+  void tell_senate_mission_removed(SENATE_MISSION_IMPL* mission);
+  bool reform_happened() const { return marian_reforms_activated != 0; }
 
   uint8_t campaign_started = 0;
   uint8_t turn_start_pending = 0;

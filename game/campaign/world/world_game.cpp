@@ -33,6 +33,10 @@ void WORLD::display_pass() {
 void WORLD::frame_passes() {
   step_trace_note("WORLD::frame_passes");
   ++frames_shown;
+  draw_faction_objects_1();
+  draw_faction_objects_2();
+  draw_faction_objects_3();
+  draw_faction_objects_4();
   draw_battle_sites();
 }
 

@@ -36,4 +36,19 @@ void queue_model_instance(const MODEL* model, const float transform[16]) {
   ++queued.count;
   queued.last_model = model;
   for (int32_t i = 0; i < 16; ++i) queued.last_transform[i] = transform[i];
+  QUEUED_MODEL_INSTANCES::INSTANCE instance{model, {}, -1};
+  for (int32_t i = 0; i < 16; ++i) instance.transform[i] = transform[i];
+  queued.instances.push_back(instance);
+}
+
+void queue_model_instance_lod(const MODEL* model, const float transform[16], int32_t detail) {
+  queue_model_instance(model, transform);
+  queued_model_instances().instances.back().detail = detail;
+}
+
+int32_t model_detail_setting() { return 0; }
+
+CHARACTER_DRAW_LIST& character_draw_list() {
+  static CHARACTER_DRAW_LIST list;
+  return list;
 }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/battlefield_object.h"
 
@@ -55,5 +56,32 @@ struct QUEUED_MODEL_INSTANCES {
   uint32_t count = 0;  // calls so far
   const MODEL* last_model = nullptr;
   float last_transform[16] = {};  // rows of the last call's transform
+
+  // Objects on the campaign map display: every instance queued (either
+  // call), in order; detail is the level-of-detail setting of a
+  // queue_model_instance_lod call, -1 for a whole model.
+  struct INSTANCE {
+    const MODEL* model;
+    float transform[16];
+    int32_t detail;
+  };
+  std::vector<INSTANCE> instances;
 };
 QUEUED_MODEL_INSTANCES& queued_model_instances();
+
+// Objects on the campaign map display.
+// A model queued per level of detail at the current detail setting
+// (recorded as above).
+void queue_model_instance_lod(const MODEL* model, const float transform[16], int32_t detail);
+// The detail setting the campaign map draws models at (0 here).
+int32_t model_detail_setting();
+// The per-frame list of characters drawn on the campaign map: add appends
+// a character (its animation, model, position and heading are the
+// character's own); while suppress is set no army standards are drawn.
+class CHARACTER;
+struct CHARACTER_DRAW_LIST {
+  void add(const CHARACTER* character) { characters.push_back(character); }
+  std::vector<const CHARACTER*> characters;
+  uint8_t suppress = 0;
+};
+CHARACTER_DRAW_LIST& character_draw_list();

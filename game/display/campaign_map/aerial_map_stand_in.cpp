@@ -28,8 +28,16 @@ GFX_VECTOR aerial_map_ground_height(float x, float y) {
 
 void aerial_map_set_ground_function(float (*height)(float x, float y)) { ground_function = height; }
 
+namespace {
+
+bool (*sphere_test)(const GFX_VECTOR&, float) = nullptr;
+
+}  // namespace
+
 bool campaign_view_sphere_outside(const GFX_VECTOR& centre, float radius) {
-  (void)centre;
-  (void)radius;
-  return false;
+  return sphere_test != nullptr && sphere_test(centre, radius);
+}
+
+void campaign_view_set_sphere_test(bool (*outside)(const GFX_VECTOR& centre, float radius)) {
+  sphere_test = outside;
 }

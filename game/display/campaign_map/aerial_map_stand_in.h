@@ -27,5 +27,7 @@ int32_t aerial_base_index(const char* name);
 GFX_VECTOR aerial_map_ground_height(float x, float y);
 void aerial_map_set_ground_function(float (*height)(float x, float y));
 // Whether a sphere lies wholly outside the campaign camera's view frustum;
-// the camera is not built yet, so everything is in view.
+// the camera is not built yet, so everything is in view unless a test
+// installs its own frustum test (null: none).
 bool campaign_view_sphere_outside(const GFX_VECTOR& centre, float radius);
+void campaign_view_set_sphere_test(bool (*outside)(const GFX_VECTOR& centre, float radius));

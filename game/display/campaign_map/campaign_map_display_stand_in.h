@@ -21,6 +21,8 @@
 
 #include "game/util/battlefield_object.h"
 
+class MODEL;
+
 BATTLEFIELD_OBJECT_STAND_IN(AERIAL_MAP_RENDERER);
 BATTLEFIELD_OBJECT_STAND_IN(AERIAL_MAP_SHADOWS);
 
@@ -56,6 +58,21 @@ struct AERIAL_MAP {
   uint32_t invalidated_layers = 0;
   int32_t invalidations = 0;
   std::vector<Point> shown_tiles;  // tiles on screen and visible (tile_shown_on_screen)
+
+  // Objects on the campaign map display.
+  // The detailed area: tiles from (detail_x0, detail_y0) to (detail_x1,
+  // detail_y1) inclusive; -1 for detail_x0 means the whole map (tests set a
+  // smaller one). The fixed models (not owned, null none): the marker over
+  // a settlement or fort, the common settlement base, the dock of a port;
+  // base_flag_height raises the flag flown over a settlement or fort.
+  bool tile_in_detail_area(int32_t x, int32_t y) const {
+    return detail_x0 < 0 || (x >= detail_x0 && x <= detail_x1 && y >= detail_y0 && y <= detail_y1);
+  }
+  int32_t detail_x0 = -1, detail_y0 = -1, detail_x1 = -1, detail_y1 = -1;
+  const MODEL* marker_model = nullptr;
+  const MODEL* base_model = nullptr;
+  const MODEL* dock_model = nullptr;
+  float base_flag_height = 0.0f;
 };
 
 AERIAL_MAP& aerial_map();

@@ -46,3 +46,9 @@ void ui_notify_fort_removed(const void* fort) {
   (void)fort;
   ++ui_notify_world_record().forts_removed;
 }
+
+void ui_notify_faction_changed(int32_t faction) {
+  UI_NOTIFY_WORLD_RECORD& record = ui_notify_world_record();
+  ++record.factions_changed;
+  record.changed_faction = faction;
+}

@@ -39,6 +39,9 @@ struct UI_NOTIFY_WORLD_RECORD {
   int32_t victory_argument = -1;
   int32_t time_ups = 0;
   int32_t defeats = 0;
+  // Automation switches: faction_changed calls and the last faction named.
+  int32_t factions_changed = 0;
+  int32_t changed_faction = 21;
 };
 UI_NOTIFY_WORLD_RECORD& ui_notify_world_record();
 void ui_notify_world_cleared();
@@ -53,3 +56,7 @@ void ui_notify_fort_removed(const void* fort);
 void notify_victory(int32_t faction, int32_t argument);
 void notify_time_up();
 void notify_defeat();
+
+// Automation switches.
+// The interface is told that a faction's settings changed.
+void ui_notify_faction_changed(int32_t faction);

@@ -103,4 +103,28 @@ TEST(DisplayFrustum, CullsAndProjectsOnlyWhenValid) {
   EXPECT_EQ(LIGHT(0).type, GFX_LIGHT_DIRECTIONAL);
 }
 
+// B x A with the output aliasing A, B or neither: every element of both is
+// read before the output is written. A translates by (1, 2, 3); B scales
+// x by 2 and swaps y and z, so the products tell the order apart.
+TEST(DisplayMatrices, Matrix4MultiplyIsRightWithTheOutputAliasingEitherInput) {
+  const GFX_MATRIX a = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 2, 3, 1}}};
+  const GFX_MATRIX b = {{{2, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}}};
+  // A point p becomes p x B x A: scaled and swapped first, then moved.
+  const GFX_MATRIX product = {{{2, 0, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 0}, {1, 2, 3, 1}}};
+  const auto expect_product = [&](const GFX_MATRIX& out) {
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) EXPECT_EQ(out.m[i][j], product.m[i][j]) << i << "," << j;
+    }
+  };
+  GFX_MATRIX separate{};
+  matrix4_multiply(a, separate, b);
+  expect_product(separate);
+  GFX_MATRIX out_is_a = a;
+  matrix4_multiply(out_is_a, out_is_a, b);
+  expect_product(out_is_a);
+  GFX_MATRIX out_is_b = b;
+  matrix4_multiply(a, out_is_b, out_is_b);
+  expect_product(out_is_b);
+}
+
 }  // namespace

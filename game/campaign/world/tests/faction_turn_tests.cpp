@@ -272,7 +272,7 @@ TEST_F(FACTION_TURN, AnAgentIsCaughtWhenTheRollFallsBelowTheChance) {
 TEST_F(FACTION_TURN, ADeadSenateEmptiesTheMissionsAtTheTurnEnd) {
   world.superfactions.push_back({1, 1u << 0});
   FACTION& red = faction(0);
-  for (int32_t i = 0; i < 3; ++i) red.missions.push_back(new SENATE_MISSION_IMPL());
+  for (int32_t i = 0; i < 3; ++i) red.missions.push_back(HF_NEW(SENATE_MISSION_IMPL));
   red.missions[1]->finished = 1;
   red.review_missions();
   // A living senate without its AI: the finished mission goes, order kept.
