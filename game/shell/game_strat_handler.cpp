@@ -11,6 +11,7 @@
 #include "game/db/campaign/landmark_db.h"
 #include "game/db/campaign/resource_db.h"
 #include "game/devtools/devtools_stand_in.h"
+#include "game/display/battle/battle_display_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/display/campaign_map/terrain_stand_in.h"
 #include "game/display/database/model_db_stand_in.h"
@@ -340,6 +341,7 @@ void GAME_STRAT_HANDLER::render_frame(uint32_t fraction) {
   step("STANDARDS::frame");
   step("CAMPAIGN_CHARACTERS::frame");
   step("MODEL_DRAW_QUEUE::reset");
+  model_draw_queue_reset();
   if (aerial_map_shadows != nullptr) aerial_map_shadows->frame();
   terrain().frame();
   if (aerial_map_renderer != nullptr) aerial_map_renderer->pass("sea_plane_frame");

@@ -359,10 +359,14 @@ void FACTION::give_units(int32_t type, int32_t count, UNIT_GIFT& gift) {
   const UNIT_TYPE* record = unit_type_at(type);
   const bool ship = record != nullptr && record->category == UNIT_CATEGORY_SHIP;
   for (int32_t i = 0; i < count; ++i) {
-    // 3 (first): a ship needs a usable port; without one it is not made, as
-    // it would have nowhere to be.
+    // Where the unit goes is settled before it is made: a ship needs a
+    // usable port and a land unit the capital's garrison or a free tile
+    // beside it; with neither it would have nowhere to be and is not made.
     SETTLEMENT* harbour = ship ? first_usable_port(*this) : nullptr;
-    if (ship && harbour == nullptr) {
+    const bool to_garrison = !ship && capital->can_admit_units(1);
+    int32_t x = -1;
+    int32_t y = -1;
+    if ((ship && harbour == nullptr) || (!ship && !to_garrison && !capital->find_exit_tile(x, y))) {
       gift.unit = nullptr;
       return;
     }
@@ -386,7 +390,7 @@ void FACTION::give_units(int32_t type, int32_t count, UNIT_GIFT& gift) {
       continue;
     }
     // 4
-    if (capital->can_admit_units(1)) {
+    if (to_garrison) {
       if (capital->garrison_army == nullptr) {
         ARMY* garrison = HF_NEW(ARMY, nullptr, false);
         capital->set_garrison(garrison);
@@ -397,14 +401,7 @@ void FACTION::give_units(int32_t type, int32_t count, UNIT_GIFT& gift) {
       capital->garrison_army->add_unit(unit, 0);
       continue;
     }
-    // 5: no free tile beside the capital leaves nowhere to stand.
-    int32_t x = -1;
-    int32_t y = -1;
-    if (!capital->find_exit_tile(x, y)) {
-      HF_DELETE(unit);
-      gift.unit = nullptr;
-      return;
-    }
+    // 5
     ARMY* army = create_army_at(x, y, false);
     army->add_unit(unit, 0);
     army->create_leader(x, y);

@@ -52,3 +52,8 @@ CHARACTER_DRAW_LIST& character_draw_list() {
   static CHARACTER_DRAW_LIST list;
   return list;
 }
+
+void model_draw_queue_reset() {
+  queued_model_instances().instances.clear();
+  character_draw_list().characters.clear();
+}

@@ -85,3 +85,6 @@ struct CHARACTER_DRAW_LIST {
   uint8_t suppress = 0;
 };
 CHARACTER_DRAW_LIST& character_draw_list();
+// A new frame: the recorded instances and the character draw list are
+// emptied (the call count stays).
+void model_draw_queue_reset();

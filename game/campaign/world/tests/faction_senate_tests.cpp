@@ -542,9 +542,11 @@ TEST_F(SampleGifts, AFullGarrisonSendsTheGiftOutWithANewGeneral) {
   // No free tile beside the capital: nothing is made.
   const size_t armies_before = red->armies.size();
   const size_t characters_before = red->characters.size();
+  const int32_t made_before = unit_db().at(triarii).created_count;
   red->give_units(triarii, 1, gift);
   EXPECT_EQ(gift.unit, nullptr);
   EXPECT_EQ(red->armies.size(), armies_before);
+  EXPECT_EQ(unit_db().at(triarii).created_count, made_before);
 
   capital->exit_x = capital->tile_x + 1;
   capital->exit_y = capital->tile_y;
