@@ -119,16 +119,18 @@ TEST_F(SENATE_SERVICES, UpdateErasesEveryFinishedMissionInOrderAndHandsItToTheSe
   // one at the end; the mission that moves into a freed place is judged
   // too.
   const uint8_t keep[] = {1, 0, 0, 1, 1, 0};
+  std::vector<const SENATE_MISSION_IMPL*> finished;
   for (int32_t i = 0; i < 6; ++i) {
     NUMBERED_MISSION* m = mission(i);
     m->keep = keep[i];
     red->add_mission(m);
+    if (keep[i] == 0) finished.push_back(m);
   }
   red->update_missions(nullptr);
   EXPECT_EQ(numbers_of(red->missions), (std::vector<int32_t>{0, 3, 4}));
   EXPECT_EQ(destroyed_missions(), (std::vector<int32_t>{1, 2, 5}));
-  ASSERT_EQ(senate->removed_missions.size(), 3u);
-  EXPECT_EQ(static_cast<const NUMBERED_MISSION*>(senate->removed_missions[2])->number, 5);
+  // Handed over in order (the senate's record keeps only their addresses).
+  EXPECT_EQ(senate->removed_missions, finished);
 }
 
 TEST_F(SENATE_SERVICES, TheSenateHearsOfRemovalsOnlyWhileThePlayersFactionIsAliveOrDefeated) {
