@@ -46,3 +46,12 @@ void ui_notify_fort_removed(const void* fort) {
   (void)fort;
   ++ui_notify_world_record().forts_removed;
 }
+
+void ui_notify_select_alt_and_refresh(const UISHELL& shell) {
+  ui_notify_alt_selections().push_back(shell.object);
+}
+
+std::vector<const void*>& ui_notify_alt_selections() {
+  static std::vector<const void*> selections;
+  return selections;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct UI_NOTIFY {
   uint32_t word;  // pending change bits, 0 at the start of every game
@@ -53,3 +54,9 @@ void ui_notify_fort_removed(const void* fort);
 void notify_victory(int32_t faction, int32_t argument);
 void notify_time_up();
 void notify_defeat();
+
+// Unit group orders: the new general of an order is selected (when the
+// local player's) and the HUD refreshed; recorded here, the shells' objects
+// in call order (tests read and clear it).
+void ui_notify_select_alt_and_refresh(const UISHELL& shell);
+std::vector<const void*>& ui_notify_alt_selections();
