@@ -36,12 +36,13 @@ constexpr char CHARACTER_TYPES[] =
     "faction\t\tred_house, blue_house\ndictionary\t0\nstrat_model\tstrat_general\n"
     "type\t\tnamed character\nactions\t\tmoving_normal\nwage_base\t0\n";
 
-// Tiles of the block map: the red army's, one two columns off, one beside
-// it, the blue army's, and two sea tiles side by side.
+// Tiles of the block map: the red army's, one four columns off, one beside
+// it, the blue army's, a free one, and two sea tiles side by side.
 constexpr Point HERE{2, 2};
 constexpr Point FAR{6, 2};
 constexpr Point BESIDE{3, 2};
 constexpr Point ENEMY{8, 2};
+constexpr Point OPEN{5, 5};
 constexpr Point SEA_A{2, 8};
 constexpr Point SEA_B{3, 8};
 
@@ -306,7 +307,8 @@ TEST_F(FACTION_ORDERS, RefusedOrdersLeaveTheFactionAsItWas) {
     if (row.kind == ATTACK) {
       red->attack_with_units(chosen, ENEMY);
     } else {
-      red->move_units_to_tile(chosen, FAR, true);
+      // FAR holds an own army to join; OPEN nothing.
+      red->move_units_to_tile(chosen, row.kind == EXCHANGE ? FAR : OPEN, true);
     }
 
     expect_same(before, snapshot(*red));
