@@ -752,3 +752,63 @@ TEST_F(FACTION_ORDERS, AnArmyLeftWithoutItsGeneralGetsALeaderWhoTakesOver) {
     red->controlled_by_player = 1;
   }
 }
+
+TEST_F(FACTION_ORDERS, WhileThePlayerPlansTheGroupProxyPlansAndTheNewLeaderTakesItsAction) {
+  CHARACTER* general = character(*red, general_entry, HERE, 3);
+  ARMY* source = army(*red, general, 6);
+  game.strategy.group_proxy.in_use = 1;
+
+  // Refused: nothing is made at all.
+  CHARACTER::refuse_plans = 1;
+  const SNAPSHOT before = snapshot(*red);
+  red->move_units_to_tile(group(source, {1, 2}), OPEN, true);
+  expect_same(before, snapshot(*red));
+
+  CHARACTER::refuse_plans = 0;
+  red->move_units_to_tile(group(source, {1, 2}), OPEN, true);
+  ASSERT_EQ(proxy->planned_actions.size(), 1u);
+  EXPECT_EQ(proxy->planned_actions[0].tile, OPEN);
+  EXPECT_EQ(proxy->action_details, nullptr);
+  ARMY* moved = new_army(*red, {source});
+  ASSERT_NE(moved, nullptr);
+  CHARACTER* leader = moved->get_general();
+  ASSERT_NE(leader, nullptr);
+  EXPECT_TRUE(leader->planned_actions.empty());
+  EXPECT_EQ(action_of(leader), "Moving normal");
+  EXPECT_EQ((Point{leader->action_details->target_x, leader->action_details->target_y}), OPEN);
+  EXPECT_EQ(moved->unit_count, 2u);
+  EXPECT_EQ(ui_notify_alt_selections(), std::vector<const void*>{leader});
+}
+
+TEST_F(FACTION_ORDERS, AGarrisonWithoutGeneralAttacksABesideTargetWithAllItsUnits) {
+  SETTLEMENT town;
+  town.owner = 0;
+  game.strategy.place_object(&town, HERE.x, HERE.y);
+  ARMY* garrison = new ARMY(nullptr, false);
+  for (int32_t i = 0; i < 4; ++i) garrison->add_unit(HF_NEW(UNIT), 0);
+  town.add_garrison(garrison);
+  town.set_garrison(garrison);
+  CHARACTER* captain = character(*red, general_entry, HERE, 4);
+  captain->set_unit(garrison->units[2]);
+  const std::vector<UNIT*> everything = all_units(garrison);
+  CHARACTER* enemy = character(*blue, general_entry, BESIDE, 1);
+  army(*blue, enemy, 2);
+
+  red->attack_with_units(group(garrison, {1}), BESIDE);
+
+  // The whole garrison was chosen for the proxy, which now stands for its
+  // commander; the garrison left the town for the attacking army.
+  EXPECT_EQ(MAP_SELECTION::selections(), std::vector<std::vector<UNIT*>>{everything});
+  EXPECT_EQ(game.strategy.group_proxy.in_use, 1);
+  EXPECT_EQ(game.strategy.group_proxy.stands_for, captain);
+  EXPECT_TRUE(town.garrisons.empty());
+  EXPECT_EQ(town.garrison_army, nullptr);
+  ASSERT_EQ(red->armies.size(), 1u);
+  ARMY* attacking = red->armies[0];
+  EXPECT_EQ(std::vector<UNIT*>(attacking->units, attacking->units + attacking->unit_count), everything);
+  EXPECT_EQ(attacking->get_general(), captain);
+  ASSERT_EQ(attacking->attacks.size(), 1u);
+  EXPECT_EQ(attacking->attacks[0].target, enemy);
+  EXPECT_EQ(attacking->attacks[0].action, "Attack");
+  EXPECT_TRUE(proxy->planned_actions[0].adjacent);
+}
