@@ -34,6 +34,7 @@ ARMY::~ARMY() {
       }
     }
   }
+  if (fort != nullptr && fort->garrison_army == this) fort->garrison_army = nullptr;
   free_units();
 }
 
@@ -57,6 +58,7 @@ bool ARMY::add_unit(UNIT* unit, int32_t position) {
   (void)position;
   if (!unit || !has_room_for(1)) return false;
   units[unit_count++] = unit;
+  unit->army = this;
   return true;
 }
 
@@ -149,6 +151,7 @@ bool ARMY::remove_unit(UNIT* unit) {
   std::copy(found + 1, end, found);
   units[--unit_count] = nullptr;
   if (general_unit == unit) general_unit = nullptr;
+  if (unit->army == this) unit->army = nullptr;
   return true;
 }
 
@@ -168,6 +171,9 @@ void ARMY::reset() {
   faction = nullptr;
   general = nullptr;
   settlement = nullptr;
+  fort = nullptr;
+  attacks.clear();
+  ship_sorts = 0;
   is_fleet = 0;
   paused = 0;
   disbanded = 0;
@@ -216,8 +222,17 @@ int32_t ARMY::upkeep() const {
 }
 
 void ARMY::get_position(int32_t& x, int32_t& y) const {
-  x = general != nullptr ? general->tile_x : -1;
-  y = general != nullptr ? general->tile_y : -1;
+  x = y = -1;
+  if (general != nullptr) {
+    x = general->tile_x;
+    y = general->tile_y;
+  } else if (const GARRISON_OBJECT* holder = get_holder()) {
+    x = holder->tile_x;
+    y = holder->tile_y;
+  } else if (carrier != nullptr && carrier != this && carrier->general != nullptr) {
+    x = carrier->general->tile_x;
+    y = carrier->general->tile_y;
+  }
 }
 
 void ARMY::disband_unit(UNIT* unit) {
@@ -248,17 +263,3 @@ void ARMY::choose_general() {
   }
 }
 
-CHARACTER* ARMY::create_leader(int32_t x, int32_t y) {
-  if (faction == nullptr) return nullptr;
-  CHARACTER* leader = create_recruited_character(CHARACTER_TYPE_GENERAL, faction->index, 21);
-  if (leader == nullptr) return nullptr;
-  faction->add_character(leader);
-  if (STRATEGY_MAP* map = get_strategy_map()) {
-    map->place_object(leader, x, y);
-  } else {
-    leader->tile_x = x;
-    leader->tile_y = y;
-  }
-  leader->set_army(this);
-  return leader;
-}

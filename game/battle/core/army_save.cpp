@@ -117,6 +117,7 @@ bool ARMY::read(INPUT_STREAM& stream) {
       return false;
     }
     units[unit_count++] = unit;
+    unit->army = this;
   }
   return save_check_position_marker(stream);
 }

@@ -81,6 +81,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/battle/core/battle_objectives_stand_in.h"
@@ -142,6 +143,10 @@ constexpr uint32_t DEAD_SOLDIER_MAX = 256;
 // unit whose type the unit table no longer holds is dropped with a log
 // line; counts past their limits or past the bytes left fail the read.
 class CHARACTER;
+class CHARACTER_ACTION_DETAILS;
+class FORT;
+class GARRISON_OBJECT;
+class STRATEGY_MAP_OBJECT;
 class SETTLEMENT_CAPABILITIES;
 struct MAP_REGION;
 struct REBEL_FACTION_TYPE;
@@ -300,7 +305,8 @@ class ARMY {
   //   upkeep          the units' upkeep costs scaled by the faction's
   //                   upkeep_percent (truncated); a horde faction pays none
   //                   for its horde units
-  //   get_position    its general's tile, (-1, -1) without a general
+  //   get_position    its general's tile; without a general its holder's
+  //                   (settlement or fort), else its carrier's; (-1, -1)
   //   disband_unit    the unit destroyed; the army is disbanded (0, 0, 0, 0)
   //                   when it was its last
   //   apply_percentage_losses  every unit loses that percentage of its men
@@ -331,12 +337,46 @@ class ARMY {
   void choose_general();
   std::vector<FILL_NOTE> fills;
 
-  // Senate unit gifts.
-  // A new general (a recruited character of the general type, age and
-  // names drawn from the campaign generator) of the army's faction, placed
-  // on the tile and made the army's general; null without a faction or
-  // when the faction has no general type.
-  CHARACTER* create_leader(int32_t x, int32_t y);
+  // Unit group orders (army_orders.cpp).
+  //   fort            the fort it garrisons (FORT::set_garrison), null none;
+  //                   with settlement its holder (get_holder)
+  //   take_leader_from_units  the best commander of the units (faction
+  //                   leader first, else the highest battle command, the
+  //                   first of equals) becomes its general when it has none,
+  //                   every other commander travels with it (each leaving
+  //                   the army it led or travelled with); still without a
+  //                   general, a new one is made on the tile and answered
+  //                   (null otherwise)
+  //   create_leader   a new general (an admiral for a fleet) of its faction
+  //                   on the tile, leading it; null when the character
+  //                   database has no such type for the faction
+  //   attack_target   the attack on a character, settlement, fort or port
+  //                   with the prepared action (null none), recorded; false,
+  //                   nothing recorded, while the test switch refuse_attacks
+  //                   is set (for every army)
+  //   find_commander_not_worse_than  the index of another unit whose
+  //                   commander is the faction leader or commands at least
+  //                   as well as the unit's; -1 when the unit's commander is
+  //                   the faction leader, it has none, or no unit qualifies
+  //   sort_ships      a fleet's ships re-sorted (counted)
+  //   leave_campaign  an army emptied by its units' moves is disbanded and
+  //                   leaves its faction (deleted): its general, travellers,
+  //                   carrier and carried armies let go of it first
+  GARRISON_OBJECT* get_holder() const;
+  CHARACTER* take_leader_from_units(const std::vector<UNIT*>& group, int32_t tile_x, int32_t tile_y);
+  CHARACTER* create_leader(int32_t tile_x, int32_t tile_y);
+  bool attack_target(STRATEGY_MAP_OBJECT* target, const CHARACTER_ACTION_DETAILS* action);
+  int32_t find_commander_not_worse_than(const UNIT* unit) const;
+  void sort_ships() { ++ship_sorts; }
+  void leave_campaign();
+  struct ATTACK_NOTE {
+    STRATEGY_MAP_OBJECT* target;
+    std::string action;  // the action's description, empty none
+  };
+  FORT* fort = nullptr;
+  static inline uint8_t refuse_attacks = 0;
+  std::vector<ATTACK_NOTE> attacks;
+  int32_t ship_sorts = 0;
 
  private:
   void free_units();

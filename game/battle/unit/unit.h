@@ -52,6 +52,7 @@
 #include "game/util/save_id.h"
 #include "zi_dudi/core/unistring.h"
 
+class ARMY;
 class CHARACTER;
 class GARRISON_OBJECT;
 class INPUT_STREAM;
@@ -186,6 +187,15 @@ class UNIT {
   // units of a disbanded army leave it.
   GARRISON_OBJECT* holder = nullptr;
   void leave_holder() { holder = nullptr; }
+
+  // Unit group orders. army: the army whose list holds it (kept by
+  // ARMY::add_unit and ARMY::remove_unit), null none. move_to_army: the
+  // unit leaves its army for army (nothing when it is there already or
+  // army is full); the tile is where the move happens. True when its old
+  // army was emptied by the move and left the campaign
+  // (ARMY::leave_campaign).
+  ARMY* army = nullptr;
+  bool move_to_army(ARMY* target, int32_t tile_x, int32_t tile_y);
 };
 
 // The kinds of unit the unit database makes, one per constructor.

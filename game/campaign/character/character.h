@@ -71,9 +71,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "game/campaign/character/character_actions_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/util/memory/tracked_object.h"
 #include "game/util/save_id.h"
@@ -235,6 +237,16 @@ class CHARACTER_RECORD {
     uint32_t spouse = 0;
     uint32_t children[CHARACTER_RECORD_CHILD_SLOTS] = {};
   } saved_links;
+
+  // Unit group orders.
+  // The command value in a battle (null: on the campaign map); tests set
+  // battle_command. The faction leader is the record with the leader flag.
+  int32_t get_battle_command(const void* battle) const {
+    (void)battle;
+    return battle_command;
+  }
+  bool is_faction_leader() const { return (flags & CHARACTER_RECORD_LEADER) != 0; }
+  int32_t battle_command = 0;
 };
 
 // A character's current action, as far as the world's repairs ask it.
@@ -428,6 +440,51 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
     }
     fade_state = 0;
   }
+
+  // Unit group orders (character_orders.cpp), in their least form.
+  // carry_out_action plans the action towards its target (adjacent: the
+  // target is on a neighbouring tile) and order_move towards a tile (force,
+  // strict as the mover's search takes them); both refuse (false, nothing
+  // planned) while the test switch refuse_plans is set, else give the
+  // action plan_steps path steps (special_step from plan_special_step) and
+  // record the call. The switches hold for every character. set_action keeps a copy of the action as its
+  // current action details and queues the character for movement (counted). take_over_from: the new general
+  // inherits the previous one's siege and, for an admiral, its movement points; the previous one is recorded.
+  // clear_path_and_marker and reset_path_progress are counted;
+  // fire_first_entry_trigger sets first_entry_fired. wants_movement_slot
+  // answers wants_slot (the real check draws a random number).
+  bool carry_out_action(CHARACTER_ACTION_DETAILS& action, bool adjacent);
+  bool order_move(CHARACTER_ACTION_DETAILS& action, Point tile, bool force, bool strict);
+  void set_action(const CHARACTER_ACTION_DETAILS& action);
+  void take_over_from(CHARACTER* previous);
+  void clear_path_and_marker() { ++path_marker_clears; }
+  void reset_path_progress(CHARACTER_ACTION_DETAILS& action) {
+    action.special_step = 0;
+    ++path_progress_resets;
+  }
+  void fire_first_entry_trigger() {
+    first_entry_fired = 1;
+    ++first_entry_triggers;
+  }
+  bool wants_movement_slot() const { return wants_slot != 0; }
+  struct PLANNED_ACTION {
+    std::string description;
+    Point tile;     // order_move's tile; (-1, -1) for carry_out_action
+    bool adjacent;  // carry_out_action's flag
+    bool force, strict;
+  };
+  static inline uint8_t refuse_plans = 0;
+  static inline int32_t plan_steps = 1;
+  static inline uint8_t plan_special_step = 0;
+  uint8_t wants_slot = 1;
+  std::vector<PLANNED_ACTION> planned_actions;
+  std::unique_ptr<CHARACTER_ACTION_DETAILS> action_details;
+  int32_t movement_queued = 0;
+  CHARACTER* taken_over_from = nullptr;
+  int32_t path_marker_clears = 0;
+  int32_t path_progress_resets = 0;
+  uint8_t first_entry_fired = 0;
+  int32_t first_entry_triggers = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

@@ -283,29 +283,6 @@ int32_t STRATEGY_MAP::get_player_visibility(int32_t x, int32_t y) const {
   return 2;
 }
 
-bool STRATEGY_MAP::find_route(int32_t movement_kind, int32_t from_region, int32_t to_region,
-                              std::vector<Point>* path, float& cost, const void* faction) const {
-  (void)movement_kind;
-  (void)path;
-  (void)faction;
-  if (from_region == to_region && from_region >= 0) {
-    cost = 0.0f;
-    return true;
-  }
-  for (const ROUTE& route : routes) {
-    if ((route.from == from_region && route.to == to_region) ||
-        (route.from == to_region && route.to == from_region)) {
-      cost = route.cost;
-      return true;
-    }
-  }
-  return false;
-}
-
-void STRATEGY_MAP::set_route(int32_t from_region, int32_t to_region, float cost) {
-  routes.push_back({from_region, to_region, cost});
-}
-
 bool GARRISON_OBJECT::can_admit_units(int32_t count) const {
   const uint32_t present = garrison_army != nullptr ? garrison_army->unit_count : 0;
   return count >= 0 && present + static_cast<uint32_t>(count) <= ARMY_MAX_UNITS;
@@ -435,4 +412,115 @@ void FOG_OF_WAR_TABLE::remember_object(const STRATEGY_MAP_OBJECT* object) {
     if (known == object) return;
   }
   remembered.push_back(object);
+}
+
+// Unit group orders.
+
+void FORT::set_garrison(ARMY* army) {
+  if (garrison_army != nullptr && garrison_army != army && garrison_army->fort == this)
+    garrison_army->fort = nullptr;
+  GARRISON_OBJECT::set_garrison(army);
+  if (army != nullptr) army->fort = this;
+}
+
+STRATEGY_MAP_OBJECT* STRATEGY_MAP::get_attack_target_at(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    if (const CHARACTER* character = object->as_character()) {
+      if (character->army != nullptr) return object;
+    } else if (dynamic_cast<GARRISON_OBJECT*>(object) != nullptr) {
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+PORT* STRATEGY_MAP::get_blockade_port_at(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    if (const PORT* port = dynamic_cast<const PORT*>(object)) {
+      return port->port_kind == 1 ? dynamic_cast<PORT*>(port->paired) : nullptr;
+    }
+  }
+  return nullptr;
+}
+
+CHARACTER* STRATEGY_MAP::get_admiral_at(int32_t x, int32_t y, int32_t faction) const {
+  if (faction == 21) {
+    const TILE* at = world_tile(x, y);
+    if (at == nullptr || at->port == 0) return nullptr;
+  }
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    CHARACTER* character = object->as_character();
+    if (character == nullptr || character->get_type() != CHARACTER_TYPE_ADMIRAL) continue;
+    if (character->record != nullptr && !character->record->is_alive()) continue;
+    if (faction == 21 || character->get_faction() == faction) return character;
+  }
+  return nullptr;
+}
+
+bool STRATEGY_MAP::can_group_join_at(const std::vector<UNIT*>& units, int32_t x, int32_t y) {
+  join_queries.push_back({units, x, y});
+  return group_join_answer;
+}
+
+bool STRATEGY_MAP::find_route(int32_t kind, int32_t from_region, int32_t to_region,
+                              std::vector<int32_t>& path, float& cost, int32_t faction) const {
+  path.clear();
+  if (from_region == to_region && from_region >= 0) {
+    cost = 0.0f;
+    return true;
+  }
+  for (const ROUTE_ANSWER& answer : route_answers) {
+    if (answer.kind != kind || answer.from_region != from_region || answer.to_region != to_region) continue;
+    if (answer.faction != 21 && answer.faction != faction) continue;
+    cost = answer.cost;
+    return true;
+  }
+  return false;
+}
+
+void STRATEGY_MAP::push_front_moving(CHARACTER* character) {
+  if (character == nullptr ||
+      std::find(moving_queue.begin(), moving_queue.end(), character) != moving_queue.end())
+    return;
+  moving_queue.insert(moving_queue.begin(), character);
+  ++moving_characters;
+}
+
+void MAP_SELECTION::select_unit_group(const std::vector<UNIT*>& units) {
+  selections().push_back(units);
+  STRATEGY_MAP* map = get_strategy_map();
+  const ARMY* army = units.empty() || units[0] == nullptr ? nullptr : units[0]->army;
+  if (map == nullptr || army == nullptr) return;
+  STRATEGY_MAP::GROUP_PROXY& proxy = map->group_proxy;
+  int32_t x = -1, y = -1;
+  army->get_position(x, y);
+  if (proxy.character != nullptr) {
+    proxy.character->tile_x = x;
+    proxy.character->tile_y = y;
+  }
+  if (CHARACTER* general = army->get_general()) {
+    STRATEGY_SELECTION::set_selected_character(0, general);
+    proxy.in_use = 0;
+    proxy.stands_for = nullptr;
+    return;
+  }
+  proxy.in_use = proxy.character != nullptr ? 1 : 0;
+  CHARACTER* best = nullptr;
+  for (const UNIT* unit : units) {
+    CHARACTER* commander = unit != nullptr ? unit->character : nullptr;
+    if (commander == nullptr || commander->record == nullptr) continue;
+    if (commander->record->is_faction_leader()) {
+      best = commander;
+      break;
+    }
+    if (best == nullptr ||
+        commander->record->get_battle_command(nullptr) > best->record->get_battle_command(nullptr))
+      best = commander;
+  }
+  proxy.stands_for = best;
+}
+
+std::vector<std::vector<UNIT*>>& MAP_SELECTION::selections() {
+  static std::vector<std::vector<UNIT*>> made;
+  return made;
 }

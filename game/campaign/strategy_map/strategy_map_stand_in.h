@@ -59,8 +59,8 @@
 #include "game/util/save_id.h"
 
 class ARMY;
-class INPUT_STREAM;
 class UNIT;
+class INPUT_STREAM;
 class OUTPUT_FILE;
 class CHARACTER;
 class SETTLEMENT;
@@ -95,6 +95,16 @@ class STRATEGY_MAP_OBJECT {
     ++info_clears;
   }
   uint32_t info_clears = 0;
+
+  // Unit group orders: the display alpha (0.0 to 1.0) and the fade state
+  // (0 none, 1 fading in, 2 fading out, 3 held). set_fade_state changes
+  // nothing for the argument 3 or while the state is 3.
+  void set_fade_state(int32_t state) {
+    if (state == 3 || fade_state == 3) return;
+    fade_state = state;
+  }
+  float alpha = 1.0f;
+  int32_t fade_state = 0;
 };
 
 constexpr int32_t STRATEGY_MAP_OBJECT_SETTLEMENT = 27;
@@ -170,6 +180,10 @@ class FORT : public GARRISON_OBJECT {
   // of detail when lod is set; marker: the marker model is drawn over it.
   uint8_t lod = 0;
   uint8_t marker = 0;
+
+  // Unit group orders: the army garrisoning it also records the fort as
+  // its holder (ARMY::fort); the army it replaces lets go of it.
+  void set_garrison(ARMY* army) override;
 };
 
 // A settlement's port; models: fishing village, land ports and sea ports by
@@ -211,6 +225,10 @@ class PORT : public STRATEGY_MAP_OBJECT {
   uint16_t heading = 0;
   uint8_t has_dock = 0;
   Point dock_tile{-1, -1};
+
+  // Unit group orders: the answer of its kind query; 1 marks the half of a
+  // pair whose paired object (a port) a blockade targets.
+  int32_t port_kind = 0;
 };
 
 
@@ -522,21 +540,8 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   std::vector<CHARACTER*> moving_queue;
   mutable std::vector<STAND_QUERY> stand_queries;
 
-  // Senate services.
-  // find_route: a route of a movement kind between two regions, answered
-  // from the routes tests set (set_route, in either direction it was set
-  // for; a region to itself costs 0); true with its cost. The path and the
-  // faction are not used yet.
-  // default_movement_points: the movement points of a turn.
-  bool find_route(int32_t movement_kind, int32_t from_region, int32_t to_region, std::vector<Point>* path,
-                  float& cost, const void* faction) const;
-  void set_route(int32_t from_region, int32_t to_region, float cost);
+  // Senate services: the movement points of a turn.
   float get_default_movement_points() const { return default_movement_points; }
-  struct ROUTE {
-    int32_t from, to;
-    float cost;
-  };
-  std::vector<ROUTE> routes;
   float default_movement_points = 10.0f;
 
   // Objects on the campaign map display.
@@ -550,6 +555,51 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
     return get_player_visibility(object.tile_x, object.tile_y) >= 2;
   }
   std::vector<TILE_NOTE> visibility_notes;
+
+  // Unit group orders.
+  // get_attack_target_at: the first object on the tile that is a character
+  // leading an army, a settlement or a fort; null none.
+  // get_blockade_port_at: the first port on the tile, when its kind is 1,
+  // answers the port paired with it; null otherwise.
+  // get_admiral_at: the first living admiral on the tile of the faction
+  // (21: of any faction, and then only on a tile with the port mark, where
+  // fleets berth); null none.
+  // can_group_join_at: whether the group may merge with what stands on
+  // the tile; answers group_join_answer (tests set it) and records the ask.
+  // find_route: the answer a test set for (kind, from, to) with the
+  // faction or 21 (any faction); true and its cost, the path emptied; false
+  // when none was set.
+  // push_front_moving: the character at the front of moving_queue unless it
+  // is in it already (counted in moving_characters).
+  // group_proxy: the proxy character the interface lets plan a group's path
+  // (tests make it), in_use while it stands for a chosen group, and the
+  // commander it stands for.
+  // pending_interface: set once an order left work for the interface.
+  STRATEGY_MAP_OBJECT* get_attack_target_at(int32_t x, int32_t y) const;
+  PORT* get_blockade_port_at(int32_t x, int32_t y) const;
+  CHARACTER* get_admiral_at(int32_t x, int32_t y, int32_t faction) const;
+  bool can_group_join_at(const std::vector<UNIT*>& units, int32_t x, int32_t y);
+  bool find_route(int32_t kind, int32_t from_region, int32_t to_region, std::vector<int32_t>& path,
+                  float& cost, int32_t faction) const;
+  void push_front_moving(CHARACTER* character);
+  struct GROUP_PROXY {
+    CHARACTER* character = nullptr;
+    uint8_t in_use = 0;
+    CHARACTER* stands_for = nullptr;
+  };
+  struct JOIN_QUERY {
+    std::vector<UNIT*> units;
+    int32_t x, y;
+  };
+  struct ROUTE_ANSWER {
+    int32_t kind, from_region, to_region, faction;
+    float cost;
+  };
+  GROUP_PROXY group_proxy;
+  uint8_t pending_interface = 0;
+  bool group_join_answer = true;
+  std::vector<JOIN_QUERY> join_queries;
+  std::vector<ROUTE_ANSWER> route_answers;
 
  private:
   // Every placed object off its tile and region; placed emptied.
@@ -591,6 +641,19 @@ class VERSION_REGISTRY;
 void strategy_map_register_versions(VERSION_REGISTRY& registry);
 
 class CHARACTER;
+
+// Unit group orders: the interface's selection of a chosen group.
+// select_unit_group puts the game's group proxy (when there is one) on the
+// group's army's tile; when that army has a general the general is selected
+// (slot 0) and the proxy is not in use; otherwise the proxy is in use and
+// stands for the best commander of the units (the faction leader first,
+// else the highest battle command, the first of equals). Every call is
+// recorded with its units.
+class MAP_SELECTION {
+ public:
+  static void select_unit_group(const std::vector<UNIT*>& units);
+  static std::vector<std::vector<UNIT*>>& selections();
+};
 
 // The campaign map's selection display, in its least form: the characters
 // shown in its slots (tests set them) and a count of refreshes.

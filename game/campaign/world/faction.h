@@ -493,6 +493,38 @@ class FACTION {
   // ---- update and battle aftermath (faction_aftermath.cpp) ----
 
   // ---- unit group orders and two-stack exchange (faction_orders.cpp) ----
+  // A group is a list of units of one army (the first unit's army is its
+  // source); a tile is a map column and row. No order reports a result:
+  // the interface learns it from the selection notice and the objects.
+  // move_units_to_tile: the group goes to the tile, joining the own
+  // garrison or stack there (exchange) or moving there; the whole army
+  // moves itself when every unit goes with its general and no unit has a
+  // commander as good (order true: the interface's or the computer's
+  // order; false: fleets re-sorted by exchange_units), otherwise the group
+  // is split into a new army with the best commander or a new general. A
+  // person's group sent onto a neighbouring own stack that cannot take it
+  // opens the exchange panel instead (UI_REQUEST_EXCHANGE) and nothing
+  // moves. A refused plan leaves everything as it was: no new army or
+  // general stays, the commanders are back where they were.
+  // move_unit_array_to_tile: the computer's form over a plain array (count
+  // at most an army's 20 units are taken).
+  // attack_with_units: the group against the character leading an army,
+  // settlement or fort on the tile, else the port blockaded from it, else
+  // the free character there; an army with a general attacks whole when
+  // the group is all of it or the target is next to it. A refused attack
+  // leaves everything as it was.
+  // create_army_at: a new empty army (a fleet when naval) of the faction on
+  // the tile, in its region's list; a slave army takes the region's
+  // default creator as its rebel origin.
+  // exchange_units: the exchange panel's result: a_leaving of army a go to
+  // b's side and b_leaving of b to a's; a fleet beside a land army stands
+  // for the army it carries (none: nothing happens).
+  void move_units_to_tile(const std::vector<UNIT*>& units, Point tile, bool order);
+  void move_unit_array_to_tile(UNIT* const* units, int32_t count, Point tile);
+  void attack_with_units(const std::vector<UNIT*>& units, Point tile);
+  ARMY* create_army_at(Point tile, bool naval);
+  void exchange_units(ARMY* a, const std::vector<UNIT*>& a_leaving, ARMY* b,
+                      const std::vector<UNIT*>& b_leaving);
 
   // ---- senate services, unit gifts, automation (faction_senate.cpp) ----
   // Mission lists (the faction owns every mission in either list; removal
@@ -566,10 +598,6 @@ class FACTION {
   void give_elite_unit(int32_t count, UNIT_GIFT& gift);
   void give_first_cohort();
   int32_t collect_recruitable_types(std::vector<int32_t>& out) const;
-  // A new empty army (a fleet when naval) of the faction on the tile,
-  // entered in the tile region's army list; a slave army records the
-  // region's default creator.
-  ARMY* create_army_at(int32_t x, int32_t y, bool naval);
 
   // Automation switches of a faction a person plays. set_manage_all: on
   // (from off) the planner gets switches a and b on and, through

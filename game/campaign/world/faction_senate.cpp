@@ -86,7 +86,8 @@ void cheapest_routes(const std::vector<int32_t>& starts, const std::vector<int32
   for (int32_t start : starts) {
     for (size_t i = 0; i < targets.size(); ++i) {
       float cost = 0.0f;
-      if (!map->find_route(ROUTE_KIND, start, targets[i], nullptr, cost, &faction)) continue;
+      std::vector<int32_t> path;
+      if (!map->find_route(ROUTE_KIND, start, targets[i], path, cost, faction.index)) continue;
       if (cost < best) {
         best = cost;
         found(i);
@@ -402,7 +403,7 @@ void FACTION::give_units(int32_t type, int32_t count, UNIT_GIFT& gift) {
       continue;
     }
     // 5
-    ARMY* army = create_army_at(x, y, false);
+    ARMY* army = create_army_at(Point{x, y}, false);
     army->add_unit(unit, 0);
     army->create_leader(x, y);
   }
@@ -445,19 +446,6 @@ void FACTION::give_first_cohort() {
   UNIT_GIFT gift;
   give_units(get_campaign_random().next_percent() <= 50 ? types[ELITE_COUNT - 1] : types[ELITE_COUNT - 2], 1,
              gift);
-}
-
-ARMY* FACTION::create_army_at(int32_t x, int32_t y, bool naval) {
-  // 1
-  ARMY* army = HF_NEW(ARMY, nullptr, naval);
-  add_army(army);
-  // 2, 3
-  WORLD_MAP* map = get_world_map();
-  const MAP_REGION* region = map != nullptr ? map->region(map->region_index_at(x, y)) : nullptr;
-  if (descriptor != nullptr && descriptor->slave && region != nullptr)
-    army->set_location_info(nullptr, region->default_faction_creator);
-  if (region != nullptr) map->add_army_to_region(army, region->index);
-  return army;
 }
 
 // ---- automation switches

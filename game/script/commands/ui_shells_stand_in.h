@@ -23,11 +23,17 @@ BLOCK_MEMBER_HANDLE(STRATEGY_MAP_UISHELL, STRATEGY_MAP);
 BLOCK_MEMBER_HANDLE(BATTLE_UISHELL, BATTLE);
 
 class ARMY;
+class CHARACTER;
+class SETTLEMENT;
 
 // A shell pointed at one game object for the interface's notifications.
 class UISHELL {
  public:
   void set_army(ARMY* army) { object = army; }
   const void* object = nullptr;  // the army (or other object) shown
+
+  // Unit group orders: the shell pointed at a character or a settlement.
+  void set_character(const CHARACTER* character) { object = character; }
+  void set_settlement(const SETTLEMENT* settlement) { object = settlement; }
 };
 

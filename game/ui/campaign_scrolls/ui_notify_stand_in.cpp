@@ -52,3 +52,12 @@ void ui_notify_faction_changed(int32_t faction) {
   ++record.factions_changed;
   record.changed_faction = faction;
 }
+
+void ui_notify_select_alt_and_refresh(const UISHELL& shell) {
+  ui_notify_alt_selections().push_back(shell.object);
+}
+
+std::vector<const void*>& ui_notify_alt_selections() {
+  static std::vector<const void*> selections;
+  return selections;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 struct UI_NOTIFY {
   uint32_t word;  // pending change bits, 0 at the start of every game
@@ -60,3 +61,9 @@ void notify_defeat();
 // Automation switches.
 // The interface is told that a faction's settings changed.
 void ui_notify_faction_changed(int32_t faction);
+
+// Unit group orders: the new general of an order is selected (when the
+// local player's) and the HUD refreshed; recorded here, the shells' objects
+// in call order (tests read and clear it).
+void ui_notify_select_alt_and_refresh(const UISHELL& shell);
+std::vector<const void*>& ui_notify_alt_selections();

@@ -30,6 +30,9 @@
 
 namespace {
 
+// The movement kind of the diplomatic routes.
+constexpr int32_t ROUTE_KIND = 1;
+
 // A mission that notes its destruction by its number.
 std::vector<int32_t>& destroyed_missions() {
   static std::vector<int32_t> destroyed;
@@ -217,15 +220,15 @@ TEST_F(SENATE_SERVICES, DiplomaticReachGradesByTheEstimateUsed) {
     red->characters.clear();
     red->character_records.clear();
     red->settlements.clear();
-    blocks.strategy.routes.clear();
+    blocks.strategy.route_answers.clear();
     if (c.diplomat_cost >= 0.0f) {
       character_at(*red, diplomat_entry, 3, 3);
-      blocks.strategy.set_route(0, 1, c.diplomat_cost);
+      blocks.strategy.route_answers.push_back({ROUTE_KIND, 0, 1, 21, c.diplomat_cost});
     }
     if (c.training_cost >= 0.0f) {
       SETTLEMENT& school = settlement_in(*red, 2);
       school.agents_now = 1u << CHARACTER_TYPE_DIPLOMAT;
-      blocks.strategy.set_route(2, 1, c.training_cost);
+      blocks.strategy.route_answers.push_back({ROUTE_KIND, 2, 1, 21, c.training_cost});
     }
     int32_t turns = -1;
     EXPECT_EQ(red->estimate_diplomatic_reach(*blue, turns, c.allowed), c.grade);
@@ -241,8 +244,8 @@ TEST_F(SENATE_SERVICES, TargetRegionsAndTheNearestTargetSettlement) {
   SETTLEMENT& near_town = settlement_in(*blue, 3);
   blocks.map.regions[1].settlement = &far_town;
   blocks.map.regions[3].settlement = &near_town;
-  blocks.strategy.set_route(0, 1, 50.0f);
-  blocks.strategy.set_route(0, 3, 20.0f);
+  blocks.strategy.route_answers.push_back({ROUTE_KIND, 0, 1, 21, 50.0f});
+  blocks.strategy.route_answers.push_back({ROUTE_KIND, 0, 3, 21, 20.0f});
   EXPECT_EQ(red->nearest_target_settlement(*blue), &near_town);
 
   // A diplomat at sea counts for nothing.
@@ -257,7 +260,7 @@ TEST_F(SENATE_SERVICES, TargetRegionsAndTheNearestTargetSettlement) {
   blue->settlements.clear();
   EXPECT_EQ(red->estimate_diplomatic_reach(*blue, turns, 6), 3);
   character_at(*blue, named_entry, 20, 2);  // region 2
-  blocks.strategy.set_route(0, 2, 10.0f);
+  blocks.strategy.route_answers.push_back({ROUTE_KIND, 0, 2, 21, 10.0f});
   EXPECT_EQ(red->estimate_diplomatic_reach(*blue, turns, 6), 0);
   EXPECT_EQ(turns, 1);
   EXPECT_EQ(red->nearest_target_settlement(*blue), nullptr);
@@ -423,7 +426,7 @@ class SampleGifts : public SAMPLE_CAMPAIGN_TEST {
   // A port at the settlement keeping a fleet of the faction.
   ARMY* harbour_at(SETTLEMENT& settlement) {
     if (settlement.port == nullptr) settlement.port = new PORT(&settlement);
-    settlement.port->fleet = red->create_army_at(settlement.tile_x, settlement.tile_y + 1, true);
+    settlement.port->fleet = red->create_army_at(Point{settlement.tile_x, settlement.tile_y + 1}, true);
     return settlement.port->fleet;
   }
 
