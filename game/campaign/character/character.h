@@ -425,18 +425,16 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t movement_state = 0;
 
   // Objects on the campaign map display.
-  // fade_state: 0 none, 1 becoming visible, 2 becoming hidden; opacity
-  // 0.0..1.0. settle_visibility finishes the change at once: becoming
-  // visible ends visible at full opacity, becoming hidden hidden at 0.
-  uint8_t fade_state = 0;
-  float opacity = 1.0f;
+  // settle_visibility finishes a fade (the map object's fade_state and
+  // alpha) at once: fading in ends visible at full alpha, fading out hidden
+  // at 0.
   void settle_visibility() {
     if (fade_state == 1) {
       visible = 1;
-      opacity = 1.0f;
+      alpha = 1.0f;
     } else if (fade_state == 2) {
       visible = 0;
-      opacity = 0.0f;
+      alpha = 0.0f;
     }
     fade_state = 0;
   }

@@ -257,7 +257,7 @@ TEST_F(MAP_DISPLAY, CharactersOutOfSightFinishTheirFades) {
     uint8_t visible, fade_state;
     bool drawn;
     uint8_t visible_after;
-    float opacity_after;
+    float alpha_after;
   };
   const CASE cases[] = {
       {2, 1, 2, true, 1, 1.0f},    // in the area: drawn, its fade goes on
@@ -285,7 +285,7 @@ TEST_F(MAP_DISPLAY, CharactersOutOfSightFinishTheirFades) {
   for (size_t i = 0; i < characters.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(characters[i]->visible, cases[i].visible_after);
-    EXPECT_FLOAT_EQ(characters[i]->opacity, cases[i].opacity_after);
+    EXPECT_FLOAT_EQ(characters[i]->alpha, cases[i].alpha_after);
   }
   EXPECT_EQ(characters[0]->fade_state, 2);
   EXPECT_EQ(character_draw_list().characters, std::vector<const CHARACTER*>{characters[0]});
