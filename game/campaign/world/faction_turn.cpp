@@ -12,6 +12,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/units/unit_db.h"
@@ -187,6 +188,7 @@ void FACTION::start_turn() {
     AI_SUBTERFUGE_CONTROLLER::turn_start(controller);
   }
   // 5
+  horde->watch_territory();
   raise_event({"FactionTurnStart", nullptr});
 }
 

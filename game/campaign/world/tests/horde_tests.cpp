@@ -4,7 +4,9 @@
 // settlement's tile and partly disbanded when it takes a settlement again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
@@ -131,6 +134,80 @@ TEST_F(Horde, StatusAndArmySize) {
   const std::pair<int32_t, int32_t> sizes[] = {{50, 10}, {5, 2},   {0, 2},   {10, 2},   {14, 2},
                                                {15, 3},  {60, 12}, {99, 19}, {100, 20}, {250, 20}};
   for (auto [percent, size] : sizes) EXPECT_EQ(HORDE::army_size(percent), size) << percent << "%";
+}
+
+TEST_F(Horde, MayFormByItsSettingsTheSwitchAndTheBound) {
+  struct CASE {
+    uint8_t settings;
+    uint8_t switched_off;
+    uint8_t player;
+    int32_t times_horded;
+    bool may;
+  };
+  const CASE cases[] = {
+      {1, 0, 0, 5, true},   // a computer's bound never falls
+      {0, 0, 0, 0, false},  // no horde settings
+      {1, 1, 0, 0, false},  // hordes switched off
+      {1, 0, 1, 1, true},   // a player's bound: 4 below 8
+      {1, 0, 1, 2, false},  // 8 reaches "horde_max_units"
+  };
+  for (const CASE& c : cases) {
+    settings.horde = c.settings;
+    horde_formation_disabled() = c.switched_off;
+    faction.controlled_by_player = c.player;
+    faction.horde->times_horded = c.times_horded;
+    EXPECT_EQ(faction.can_form_horde(), c.may)
+        << int{c.settings} << int{c.switched_off} << int{c.player} << c.times_horded;
+  }
+  horde_formation_disabled() = 0;
+}
+
+// The captured settlement's garrison gives up horde units, strongest
+// first, while its strength (soldiers) is above what the controller wants
+// there; nothing without the controller's strategy.
+TEST_F(Horde, GarrisonGivesUpItsSurplusStrongestFirst) {
+  UNIT_TYPE strong = {}, middle = {}, weak = {};
+  strong.horde_unit = middle.horde_unit = weak.horde_unit = 1;
+  strong.strength = 5.0f;
+  middle.strength = 3.0f;
+  weak.strength = 1.0f;
+  own_settlements(1);
+  AI_FACTION controller(&faction, AI_FACTION_COMPUTER);
+  faction.controller = &controller;
+  struct CASE {
+    int32_t wanted;
+    uint8_t strategy;
+    int32_t count;
+    int32_t count_after;
+    std::vector<const UNIT_TYPE*> left;
+  };
+  // 40 soldiers in the garrison, 10 per unit.
+  const CASE cases[] = {
+      {38, 1, 3, 2, {&weak, &middle, &plain_type}},           // surplus 2: the strongest goes
+      {30, 1, 2, 0, {&weak, &plain_type}},                    // surplus 10, two to go: 5 and 3
+      {30, 1, 3, 0, {&plain_type}},                           // surplus 10 - 5 - 3 = 2: the weak one too
+      {40, 1, 3, 3, {&weak, &strong, &middle, &plain_type}},  // no surplus
+      {0, 0, 3, 3, {&weak, &strong, &middle, &plain_type}},   // no strategy
+  };
+  for (const CASE& c : cases) {
+    ARMY* garrison = add_army({&weak, &strong, &middle, &plain_type});
+    for (uint32_t i = 0; i < garrison->unit_count; ++i) garrison->units[i]->soldiers.resize(10);
+    owned[0]->garrison_army = garrison;
+    controller.wanted_garrison_strength = c.wanted;
+    controller.has_strategy = c.strategy;
+    HORDE horde(&faction);
+    int32_t count = c.count;
+    horde.disband_garrison_surplus(count, owned[0].get());
+    EXPECT_EQ(count, c.count_after) << c.wanted << " " << c.count;
+    // The units left, whatever order the removals leave them in.
+    std::vector<const UNIT_TYPE*> left, want = c.left;
+    for (uint32_t i = 0; i < garrison->unit_count; ++i) left.push_back(garrison->units[i]->get_type());
+    std::sort(left.begin(), left.end(), std::less<const UNIT_TYPE*>());
+    std::sort(want.begin(), want.end(), std::less<const UNIT_TYPE*>());
+    EXPECT_EQ(left, want) << c.wanted << " " << c.count;
+  }
+  owned[0]->garrison_army = nullptr;
+  faction.controller = nullptr;
 }
 
 TEST_F(Horde, DisbandingAfterACaptureTakesItsPercentage) {
