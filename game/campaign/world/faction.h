@@ -367,7 +367,8 @@ class FACTION {
   // movement points, settlements' cycle steps, a player's family offers,
   // post-cycle steps, the two cooldowns down by one; in every state:
   // treasury_at_turn_start and a ranking record appended). start_turn:
-  // when its turn begins and it is alive. end_turn: when it ends its turn
+  // when its turn begins and it is alive (last its horde's territory watch
+  // and "FactionTurnStart"). end_turn: when it ends its turn
   // (watched characters pruned, missions reviewed). end_cycle: after the
   // last faction's turn; answers the reform condition (a keshan-culture
   // faction but the slaves holding a "huge_city" other than Kesh in a

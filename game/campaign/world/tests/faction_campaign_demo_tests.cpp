@@ -224,9 +224,6 @@ TEST_F(FACTION_CAMPAIGN_DEMO, ThirtyTurnsOfFactions) {
   ASSERT_TRUE(green.can_form_horde());
   raised_standings_messages().clear();
 
-  // The player's slot gets the assistant; the computer's factions their AI.
-  ASSERT_NE(blue.controller, nullptr);
-  EXPECT_EQ(blue.controller->kind, AI_FACTION_ASSISTANT);
   // The superfaction group (blue_house with green_house) sees through one
   // table; red_house has its own.
   ASSERT_NE(blue.fog_of_war, nullptr);
@@ -324,7 +321,10 @@ TEST_F(FACTION_CAMPAIGN_DEMO, ThirtyTurnsOfFactions) {
     }
   }
   ASSERT_EQ(world.turn_number, static_cast<uint32_t>(TURNS));
+  // The player's slot plays with the assistant, the others with the
+  // computer's controllers.
   EXPECT_EQ(blue.controller != nullptr ? blue.controller->kind : -1, AI_FACTION_ASSISTANT);
+  EXPECT_EQ(red.controller != nullptr ? red.controller->kind : -1, AI_FACTION_COMPUTER);
 
   // A ranking record per cycle for every faction, the standings kept from
   // them with their messages.

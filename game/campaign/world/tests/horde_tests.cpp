@@ -17,6 +17,7 @@
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/campaign/world/faction.h"
@@ -25,6 +26,8 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/unit_type.h"
+#include "game/script/triggers/events_stand_in.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -403,6 +406,62 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   horde.disband_on_settlement_capture(home);
   const int32_t expected_gone = static_cast<int32_t>(static_cast<float>(before) / 100.0f * 40.0f);
   EXPECT_EQ(horde.count_horde_units(), before - expected_gone);
+}
+
+// red_house takes green_house's only settlement: green_house's horde is
+// prepared at the settlement's tile and notes its taker; turned into a horde
+// it goes after red_house, its computer controller's strategy starts again
+// at the region, and its characters, with full movement, head for the
+// first land neighbour red_house does not hold.
+TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
+  ASSERT_TRUE(build_sample_campaign(7));
+  WORLD& world = *get_world();
+  FACTION& red = *world.faction_at(0);
+  FACTION& green = *world.faction_at(faction_db().index_of("green_house"));
+  ASSERT_EQ(green.controlled_by_player, 0);
+  green.create_controller();
+  ASSERT_NE(green.controller, nullptr);
+  green.economics.attach(&green);
+  ASSERT_EQ(green.settlements.size(), 1u);
+  SETTLEMENT* home = green.settlements[0];
+  const MAP_REGION* region = get_world_map()->region(home->get_region());
+  ASSERT_NE(region, nullptr);
+
+  home->capture(&red);
+  EXPECT_TRUE(green.settlements.empty());
+  EXPECT_EQ(region->owner, &red);
+  EXPECT_EQ(green.horde->taken_by_faction, 0);
+  EXPECT_EQ(green.horde->position_x, home->tile_x);
+  EXPECT_EQ(green.horde->position_y, home->tile_y);
+  EXPECT_EQ(green.horde->units_to_raise, 400 / 250)
+      << "Fen_Marsh's people by horde_unit_per_settlement_population";
+
+  posted_campaign_messages().clear();
+  green.become_horde();
+  EXPECT_EQ(green.is_horde, 1);
+  EXPECT_EQ(green.controller->horde_target, 0);
+  EXPECT_EQ(green.controller->strategy_resets, 1u);
+  EXPECT_EQ(green.controller->strategic_target_region(), region->index);
+  ASSERT_FALSE(posted_campaign_messages().empty());
+  EXPECT_EQ(posted_campaign_messages().back().kind, CAMPAIGN_MESSAGE_HORDE);
+  bool formed = false;
+  for (const TRIGGER_EVENT& event : raised_events())
+    formed = formed || std::strcmp(event.name, "HordeFormed") == 0;
+  EXPECT_TRUE(formed);
+
+  const MAP_REGION* next = nullptr;
+  for (const REGION_NEIGHBOUR& neighbour : region->neighbours) {
+    if (neighbour.region != nullptr && neighbour.region->is_sea == 0 && neighbour.region->owner != &red) {
+      next = neighbour.region;
+      break;
+    }
+  }
+  ASSERT_NE(next, nullptr);
+  for (const CHARACTER* character : green.characters) {
+    EXPECT_EQ(character->movement_points, character->get_max_movement_points());
+    EXPECT_EQ(character->move_target_x, next->settlement_x);
+    EXPECT_EQ(character->move_target_y, next->settlement_y);
+  }
 }
 
 // A horde unit name the unit database refuses is dropped and the filling
