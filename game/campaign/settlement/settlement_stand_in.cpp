@@ -38,7 +38,7 @@ void SETTLEMENT::change_owner(FACTION* new_owner) {
         old_owner->settlements[0] == this)
       old_owner->horde->taken_by_faction = new_owner->index;
     old_owner->remove_settlement(this);
-    if (old_owner->capital == this) old_owner->set_capital(nullptr);
+    if (old_owner->capital == this) old_owner->choose_capital();
   }
   owner = new_owner->index;
   new_owner->add_settlement(this);

@@ -101,8 +101,9 @@ class SETTLEMENT : public GARRISON_OBJECT {
   int32_t get_faction() const override { return owner; }
   // The settlement goes over to new_owner: an owner that may become a
   // horde and loses its last settlement notes who took it (its horde's
-  // taken_by_faction); the old owner's list gives it up, the new owner's
-  // takes it, and the region follows (WORLD_MAP::set_region_owner).
+  // taken_by_faction); the old owner's list gives it up (its capital
+  // chosen again when this was it), the new owner's takes it, and the
+  // region follows (WORLD_MAP::set_region_owner).
   void change_owner(FACTION* new_owner);
   // Where a new character of the settlement stands: its own tile while it
   // has room for one more character, else the first free land tile around

@@ -431,6 +431,7 @@ void FACTION::create_fog_of_war() {
 void FACTION::begin_campaign() {
   ++campaign_begins;
   // 1
+  economics.attach(this);
   family.faction = this;
   // 2
   append_battle_records(static_cast<int32_t>(faction_db().count()));

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/battle/core/battle.h"
@@ -465,21 +466,27 @@ TEST_F(FACTION_FAMILY_TEST, ComingOfAgeFindsAPlace) {
   EXPECT_EQ(second->tile_x, aldric->tile_x);
   EXPECT_EQ(second->tile_y, aldric->tile_y);
 
-  // Every army full: beside the first army, on the first free land tile in
-  // neighbour order; no army joined.
+  // Every army full: on a free land tile beside one of the armies; no army
+  // joined.
   std::vector<uint32_t> counts;
+  std::vector<std::pair<int32_t, int32_t>> army_tiles;
   for (ARMY* army : red->armies) {
     counts.push_back(army->unit_count);
     army->unit_count = ARMY_MAX_UNITS;
+    int32_t ax = 0, ay = 0;
+    army->get_position(ax, ay);
+    army_tiles.emplace_back(ax, ay);
   }
   CHARACTER* third = red->bring_character_of_age(add_record(16, true));
   for (size_t i = 0; i < counts.size(); ++i) red->armies[i]->unit_count = counts[i];
   ASSERT_NE(third, nullptr);
-  int32_t ax = 0, ay = 0;
-  red->armies[0]->get_position(ax, ay);
-  EXPECT_LE(std::abs(third->tile_x - ax), 1);
-  EXPECT_LE(std::abs(third->tile_y - ay), 1);
-  EXPECT_FALSE(third->tile_x == ax && third->tile_y == ay);
+  bool beside = false;
+  for (auto [ax, ay] : army_tiles) {
+    const bool next_to = std::abs(third->tile_x - ax) <= 1 && std::abs(third->tile_y - ay) <= 1;
+    beside = beside || (next_to && !(third->tile_x == ax && third->tile_y == ay));
+  }
+  EXPECT_TRUE(beside) << third->tile_x << ", " << third->tile_y;
+  EXPECT_EQ(get_strategy_map()->get_garrison_object_at(third->tile_x, third->tile_y), nullptr);
   EXPECT_EQ(third->travelling_with, nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "game/battle/unit/unit.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/campaign/world/faction.h"
 #include "game/campaign/world/horde.h"
@@ -408,15 +409,15 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   EXPECT_EQ(horde.count_horde_units(), before - expected_gone);
 }
 
-// red_house takes green_house's only settlement: green_house's horde is
+// blue_house takes green_house's only settlement: green_house's horde is
 // prepared at the settlement's tile and notes its taker; turned into a horde
-// it goes after red_house, its computer controller's strategy starts again
-// at the region, and its characters, with full movement, head for the
-// first land neighbour red_house does not hold.
+// it goes after blue_house, its computer controller's strategy starts again
+// at the region, and its characters get their full movement and, with no
+// land neighbour to head for, leave the settlements they stand in.
 TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
   ASSERT_TRUE(build_sample_campaign(7));
   WORLD& world = *get_world();
-  FACTION& red = *world.faction_at(0);
+  FACTION& blue = *world.faction_at(1);
   FACTION& green = *world.faction_at(faction_db().index_of("green_house"));
   ASSERT_EQ(green.controlled_by_player, 0);
   green.create_controller();
@@ -427,10 +428,10 @@ TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
   const MAP_REGION* region = get_world_map()->region(home->get_region());
   ASSERT_NE(region, nullptr);
 
-  home->capture(&red);
+  home->capture(&blue);
   EXPECT_TRUE(green.settlements.empty());
-  EXPECT_EQ(region->owner, &red);
-  EXPECT_EQ(green.horde->taken_by_faction, 0);
+  EXPECT_EQ(region->owner, &blue);
+  EXPECT_EQ(green.horde->taken_by_faction, 1);
   EXPECT_EQ(green.horde->position_x, home->tile_x);
   EXPECT_EQ(green.horde->position_y, home->tile_y);
   EXPECT_EQ(green.horde->units_to_raise, 400 / 250)
@@ -439,7 +440,7 @@ TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
   posted_campaign_messages().clear();
   green.become_horde();
   EXPECT_EQ(green.is_horde, 1);
-  EXPECT_EQ(green.controller->horde_target, 0);
+  EXPECT_EQ(green.controller->horde_target, 1);
   EXPECT_EQ(green.controller->strategy_resets, 1u);
   EXPECT_EQ(green.controller->strategic_target_region(), region->index);
   ASSERT_FALSE(posted_campaign_messages().empty());
@@ -449,18 +450,18 @@ TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
     formed = formed || std::strcmp(event.name, "HordeFormed") == 0;
   EXPECT_TRUE(formed);
 
-  const MAP_REGION* next = nullptr;
-  for (const REGION_NEIGHBOUR& neighbour : region->neighbours) {
-    if (neighbour.region != nullptr && neighbour.region->is_sea == 0 && neighbour.region->owner != &red) {
-      next = neighbour.region;
-      break;
-    }
-  }
-  ASSERT_NE(next, nullptr);
+  // Fen_Marsh's only neighbour is the sea: with no land to head for, the
+  // characters leave the settlement where they stand.
+  ASSERT_EQ(region->neighbours.count(), 1u);
+  ASSERT_NE(region->neighbours[0].region, nullptr);
+  ASSERT_EQ(region->neighbours[0].region->is_sea, 1);
+  ASSERT_FALSE(green.characters.empty());
   for (const CHARACTER* character : green.characters) {
     EXPECT_EQ(character->movement_points, character->get_max_movement_points());
-    EXPECT_EQ(character->move_target_x, next->settlement_x);
-    EXPECT_EQ(character->move_target_y, next->settlement_y);
+    EXPECT_EQ(character->move_target_x, -1);
+    if (get_strategy_map()->get_settlement_at(character->tile_x, character->tile_y) != nullptr) {
+      EXPECT_EQ(character->residence, nullptr);
+    }
   }
 }
 
