@@ -11,6 +11,7 @@ namespace {
 struct AI_TEST_ANSWERS {
   float production[21] = {};
   int32_t income_bonus[21] = {};
+  float strength[21] = {};
 };
 
 AI_TEST_ANSWERS& test_answers() {
@@ -41,6 +42,14 @@ int32_t ai_faction_income_bonus(int32_t faction_index) {
 
 void set_ai_faction_income_bonus(int32_t faction_index, int32_t bonus) {
   if (is_faction_index(faction_index)) test_answers().income_bonus[faction_index] = bonus;
+}
+
+float ai_faction_strength(int32_t faction_index) {
+  return is_faction_index(faction_index) ? test_answers().strength[faction_index] : 0.0f;
+}
+
+void set_ai_faction_strength(int32_t faction_index, float strength) {
+  if (is_faction_index(faction_index)) test_answers().strength[faction_index] = strength;
 }
 
 void reset_ai_test_answers() { test_answers() = AI_TEST_ANSWERS(); }

@@ -29,6 +29,11 @@
 //   planner      its AI_SETTLEMENT_PLANNER
 //   horde_target faction the horde goes after, 21 none
 //   base_region  region of its home settlement, -1 none
+//   has_strategy 1 while it has its strategy object (tests clear it)
+//   target_region  region its strategy aims at, -1 none
+//   strategy_resets  reset_strategy calls
+//   wanted_garrison_strength  the strength its settlement evaluation wants
+//                in a settlement's garrison (tests set it; 0)
 //
 // AI_PRODUCTION_ESTIMATE::of_faction and ai_faction_income_bonus answer
 // per-faction values that tests set (0 by default); find_free_tile_near
@@ -40,6 +45,7 @@
 #include <vector>
 
 class FACTION;
+class SETTLEMENT;
 
 struct AI_REGION_ANALYSER {
   void reset() { ++resets; }
@@ -111,6 +117,19 @@ class AI_FACTION {
   // A settled horde: no faction to go after, the region as its base.
   void drop_horde_target() { horde_target = 21; }
   void set_base_region(int32_t region) { base_region = region; }
+  // A forming horde: the faction it goes after; a computer faction's
+  // strategy starts again (goal cleared, plans emptied) aimed at region.
+  void set_horde_target(int32_t faction_index) { horde_target = faction_index; }
+  void reset_strategy(int32_t region) {
+    target_region = region;
+    ++strategy_resets;
+  }
+  int32_t strategic_target_region() const { return target_region; }
+  // The garrison strength its settlement evaluation wants for a settlement.
+  int32_t wanted_strength(const SETTLEMENT* settlement) const {
+    (void)settlement;
+    return wanted_garrison_strength;
+  }
 
   FACTION* faction;
   int32_t kind;
@@ -125,6 +144,10 @@ class AI_FACTION {
   AI_SETTLEMENT_PLANNER planner;
   int32_t horde_target = 21;
   int32_t base_region = -1;
+  uint8_t has_strategy = 1;
+  int32_t target_region = -1;
+  uint32_t strategy_resets = 0;
+  int32_t wanted_garrison_strength = 0;
 };
 
 struct AI_PRODUCTION_ESTIMATE {
@@ -134,6 +157,10 @@ struct AI_PRODUCTION_ESTIMATE {
   static void set_for_test(int32_t faction_index, float value);
 };
 
+// The strength the AI rates a faction index at (its per-faction strength
+// table); 0 unless a test set one (index 0..20).
+float ai_faction_strength(int32_t faction_index);
+void set_ai_faction_strength(int32_t faction_index, float strength);
 // The AI's per-turn income bonus per settlement of a faction index; 0
 // unless a test set one (index 0..20).
 int32_t ai_faction_income_bonus(int32_t faction_index);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/world.h"
 #include "game/campaign/world/disaster_report.h"
 #include "game/db/campaign/building_db.h"
+#include "game/db/campaign/character_db.h"
 #include "game/db/campaign/culture_db.h"
 #include "game/db/campaign/faction_db.h"
 
@@ -25,6 +28,39 @@ void settlement_apply_capture_outcome(SETTLEMENT* settlement, int32_t choice, in
     world->keshano_british_uprising_done = 1;
     world->start_keshano_british_uprising();
   }
+}
+
+void SETTLEMENT::change_owner(FACTION* new_owner) {
+  if (new_owner == nullptr || new_owner->index == owner) return;
+  FACTION* old_owner = ::get_faction(owner);
+  if (old_owner != nullptr) {
+    if (old_owner->can_form_horde() && old_owner->settlements.size() == 1 &&
+        old_owner->settlements[0] == this)
+      old_owner->horde->taken_by_faction = new_owner->index;
+    old_owner->remove_settlement(this);
+    if (old_owner->capital == this) old_owner->choose_capital();
+  }
+  owner = new_owner->index;
+  new_owner->add_settlement(this);
+  WORLD_MAP* map = get_world_map();
+  if (map != nullptr && map->has_region(region)) map->set_region_owner(region, new_owner);
+}
+
+bool SETTLEMENT::find_placement(int32_t& out_x, int32_t& out_y) const {
+  if (has_room_for_characters(1)) {
+    out_x = tile_x;
+    out_y = tile_y;
+    return true;
+  }
+  return find_free_tile_near(CHARACTER_TYPE_NAMED, tile_x, tile_y, out_x, out_y, 1);
+}
+
+void SETTLEMENT::capture(FACTION* captor) {
+  if (captor == nullptr) return;
+  change_owner(captor);
+  if (captor->is_horde == 0) return;
+  captor->settle();
+  if (captor->horde->has_horde_units != 0) captor->horde->disband_on_settlement_capture(this);
 }
 
 void SETTLEMENT::remove_from_queues(UNIT* unit) {

@@ -41,6 +41,7 @@
 
 class ARMY;
 class CHARACTER;
+class FACTION;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class MERCENARY_POOL_ENTRY;
@@ -105,6 +106,24 @@ class SETTLEMENT : public GARRISON_OBJECT {
 
   int32_t get_owner() const { return owner; }
   int32_t get_faction() const override { return owner; }
+  // The settlement goes over to new_owner: an owner that may become a
+  // horde and loses its last settlement notes who took it (its horde's
+  // taken_by_faction); the old owner's list gives it up (its capital
+  // chosen again when this was it), the new owner's takes it, and the
+  // region follows (WORLD_MAP::set_region_owner).
+  void change_owner(FACTION* new_owner);
+  // Where a new character of the settlement stands: its own tile while it
+  // has room for one more character, else the first free land tile around
+  // it (find_free_tile_near, radius 1); false when neither.
+  bool find_placement(int32_t& out_x, int32_t& out_y) const;
+  // The weapon and armour levels its training gives a new unit (0..7;
+  // tests set them).
+  uint32_t weapon_training_level = 0;
+  uint32_t armour_training_level = 0;
+  // Taken by captor: the owner changes; a horde captor settles
+  // (FACTION::settle) and, with horde units left, part of the horde
+  // disbands (HORDE::disband_on_settlement_capture).
+  void capture(FACTION* captor);
   bool has_garrison_army() const override { return !garrisons.empty(); }
   // Joins the region (its index) at the tile: position (2 x tile + 1) x
   // 100000 map units per coordinate.

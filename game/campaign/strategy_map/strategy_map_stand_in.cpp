@@ -269,6 +269,12 @@ void STRATEGY_SELECTION::set_selected_character(int32_t slot, CHARACTER* charact
   if (slot >= 0 && slot < 4) selected[slot] = character;
 }
 
+void STRATEGY_SELECTION::forget_character(const CHARACTER* character) {
+  for (CHARACTER*& shown : selected) {
+    if (shown == character) shown = nullptr;
+  }
+}
+
 void STRATEGY_SELECTION::refresh_for_character(CHARACTER* character) {
   if (character) ++refresh_count;
 }

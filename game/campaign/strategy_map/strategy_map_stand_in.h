@@ -386,6 +386,16 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   // The selection and highlight markers are refreshed (counted; the
   // markers live with the sundry manager).
   void refresh_sundry_markers() { ++sundry_refreshes; }
+  // The sundry markers of a kind (marker slot) that stand under the
+  // character are removed; recorded in order (kind, character).
+  void remove_character_markers(int32_t kind, const CHARACTER* character) {
+    removed_markers.push_back({kind, character});
+  }
+  struct MARKER_NOTE {
+    int32_t kind;
+    const CHARACTER* character;
+  };
+  std::vector<MARKER_NOTE> removed_markers;
   void flag_occupied(int32_t x, int32_t y) { occupied.push_back({x, y, 0}); }
   void register_settlement_display(SETTLEMENT* settlement) { displayed.push_back(settlement); }
   // The settlement on the tile, or null (also for a tile off the map).
@@ -662,6 +672,8 @@ class STRATEGY_SELECTION {
   // The character shown in slot (0..3); null none.
   static CHARACTER* selected_character(int32_t slot);
   static void set_selected_character(int32_t slot, CHARACTER* character);
+  // A character leaving play is no longer shown in any slot.
+  static void forget_character(const CHARACTER* character);
   // Refreshes the display for character (counted here).
   static void refresh_for_character(CHARACTER* character);
   static int32_t refreshes();

@@ -209,9 +209,11 @@ class FACTION {
   void on_defeated() { state = 1; }
   // Leaves play once no characters remain: state 2.
   void finish_destruction() { state = 2; }
-  // Whether the faction may become a horde; the least form has no horde
-  // settings applied and answers false.
-  bool can_form_horde() const { return false; }
+  // Whether the faction may become a horde: never while hordes are switched
+  // off (horde_formation_disabled) or without the descriptor's horde
+  // settings; else while its horde's unit_cap_reduction is below
+  // "horde_max_units".
+  bool can_form_horde() const;
   // Stores is_horde and marks the characters changed.
   void set_horde_mode(bool on);
   // Replaces (destroys) the previous condition; owned from now on.
@@ -350,6 +352,15 @@ class FACTION {
   // Out of pending_characters onto the capital's tile, shown and without a
   // planned move; without a capital it keeps waiting.
   void place_pending_character(CHARACTER* character);
+  // A family member comes of age onto the map: at the settlement where his
+  // father is offered (its placement tile, joining its garrison army or the
+  // army on that tile), else joining the leader's army or the first army
+  // with room for a unit, else on the first free land tile around one of
+  // its armies. There he gets a named character, his own army and
+  // bodyguard (a settlement's training raises its upgrades, at most 7),
+  // sight, the arrival and the coming-of-age event. Null when no place is
+  // found or the bodyguard cannot be made (the character is killed).
+  CHARACTER* bring_character_of_age(CHARACTER_RECORD* record);
 
   // ---- turn cycle, campaign start (faction_turn.cpp) ----
   // The world's hooks, in the order it calls them. start_cycle: every
@@ -358,7 +369,8 @@ class FACTION {
   // movement points, settlements' cycle steps, a player's family offers,
   // post-cycle steps, the two cooldowns down by one; in every state:
   // treasury_at_turn_start and a ranking record appended). start_turn:
-  // when its turn begins and it is alive. end_turn: when it ends its turn
+  // when its turn begins and it is alive (last its horde's territory watch
+  // and "FactionTurnStart"). end_turn: when it ends its turn
   // (watched characters pruned, missions reviewed). end_cycle: after the
   // last faction's turn; answers the reform condition (a keshan-culture
   // faction but the slaves holding a "huge_city" other than Kesh in a
@@ -487,6 +499,11 @@ class FACTION {
   int32_t count_regions_with_bound_factions() const;
 
   // ---- hordes (horde.cpp) ----
+  // The faction turns into a horde: is_horde and characters_changed set,
+  // its HORDE formed (HORDE::form), the became-a-horde message for a
+  // computer faction, a leader chosen when it has none, "HordeFormed"
+  // raised and the faction windows refreshed.
+  void become_horde();
 
   // ---- defeat, dormancy and re-emergence (faction_defeat.cpp) ----
 

@@ -22,10 +22,12 @@ constexpr int32_t ECONOMICS_DATA_VERSION = 3;
 
 const VERSION_KEYS faction_economics_version_keys(faction_economics_register_versions);
 
+// A row's words summed as 32-bit words that wrap: a saved row may hold any
+// words, and their sum must not overflow.
 int32_t sum_words(const int32_t* words, int32_t count) {
-  int32_t total = 0;
-  for (int32_t i = 0; i < count; ++i) total += words[i];
-  return total;
+  uint32_t total = 0;
+  for (int32_t i = 0; i < count; ++i) total += static_cast<uint32_t>(words[i]);
+  return static_cast<int32_t>(total);
 }
 
 uint32_t next_row(uint32_t row) { return row == ECONOMICS_HISTORY_ROWS - 1 ? 0 : row + 1; }

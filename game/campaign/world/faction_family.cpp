@@ -7,16 +7,20 @@
 #include <utility>
 
 #include "game/battle/core/battle.h"
+#include "game/battle/unit/unit.h"
 #include "game/campaign/character/character.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
 #include "game/db/campaign/character_factory.h"
+#include "game/db/campaign/faction_db.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
+#include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
@@ -225,14 +229,24 @@ bool FACTION::remove_character(CHARACTER* character, bool in_aftermath, bool kee
     }
   }
 
-  // 6. Out of the faction's list; the record dies or goes.
+  // 5. Its markers, the selection, its tile and its sight.
+  if (strategy != nullptr) {
+    for (const int32_t kind : {3, 2, 8}) strategy->remove_character_markers(kind, character);
+    strategy->update_character_tile(character);
+  }
+  STRATEGY_SELECTION::forget_character(character);
+  if (fog_of_war != nullptr) fog_of_war->apply_sight(*character, false);
+
+  // 6. Out of the faction's list and the windows; the record dies or goes.
   *listed = characters.back();
   characters.pop_back();
+  ui_notify_character_removed(character);
   if (record != nullptr) {
     record->character = nullptr;
     character->record = nullptr;
     if (character->is_named()) {
       record->enter_dead_state();
+      CHARACTER_DB::character_died(character);
     } else {
       ADOPTION_OFFER* offer = family.adoption_offer;
       if (offer != nullptr && (offer->character == nullptr || offer->character == character)) {
@@ -266,6 +280,117 @@ void FACTION::place_pending_character(CHARACTER* character) {
   }
   character->visible = 1;
   character->clear_path();
+}
+
+namespace {
+
+// The neighbours of a tile in the map analysis' order.
+constexpr int32_t NEIGHBOUR_DX[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
+constexpr int32_t NEIGHBOUR_DY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+// The movement kind the strategy map's stand test takes for a land character.
+constexpr int32_t STAND_ON_LAND = 5;
+constexpr uint32_t HIGHEST_UPGRADE = 7;
+
+// A tile a character coming of age may stand on alone: on the map, land a
+// character may stand on, with no free character, settlement, fort, port or
+// watchtower.
+bool is_free_land_tile(const WORLD_MAP& map, const STRATEGY_MAP& strategy, int32_t x, int32_t y) {
+  if (!map.tile_inside(x, y) || map.is_sea_tile(x, y) || map.tile(x, y).port != 0) return false;
+  return strategy.can_stand(x, y, STAND_ON_LAND, 1) && strategy.get_free_character_at(x, y) == nullptr &&
+         strategy.get_garrison_object_at(x, y) == nullptr && strategy.get_watchtower_at(x, y) == nullptr;
+}
+
+// The first army standing on the tile: the army of the first character
+// there that leads one.
+ARMY* army_at(const STRATEGY_MAP& strategy, int32_t x, int32_t y) {
+  std::vector<CHARACTER*> leaders;
+  strategy.collect_army_leaders_at(x, y, leaders);
+  for (CHARACTER* leader : leaders) {
+    if (leader->army != nullptr) return leader->army;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+CHARACTER* FACTION::bring_character_of_age(CHARACTER_RECORD* record) {
+  STRATEGY_MAP* strategy = get_strategy_map();
+  WORLD_MAP* map = get_world_map();
+  if (record == nullptr || strategy == nullptr || map == nullptr) return nullptr;
+  bool placed = false;
+  int32_t x = 0, y = 0;
+  ARMY* joining = nullptr;
+  // 1. Where his father is offered.
+  SETTLEMENT* home = nullptr;
+  if (record->father != nullptr) {
+    GARRISON_OBJECT* place = family.offer_location(*record->father);
+    home = place != nullptr ? place->as_settlement() : nullptr;
+  }
+  if (home != nullptr && home->find_placement(x, y)) {
+    placed = true;
+    joining = home->garrison_army;
+    if (x != home->tile_x || y != home->tile_y) joining = army_at(*strategy, x, y);
+  } else {
+    home = nullptr;
+  }
+  // 2. With the leader's army, the first army with room, or beside an army.
+  if (!placed) {
+    const CHARACTER* ruler = leader != nullptr ? leader->character : nullptr;
+    if (ruler != nullptr && ruler->army != nullptr && ruler->army->has_room_for(1)) {
+      joining = ruler->army;
+    } else if (ruler != nullptr && ruler->travelling_with != nullptr &&
+               ruler->travelling_with->has_room_for(1)) {
+      joining = ruler->travelling_with;
+    } else {
+      for (ARMY* army : armies) {
+        if (army->disbanded == 0 && army->has_room_for(1)) {
+          joining = army;
+          break;
+        }
+      }
+    }
+    if (joining != nullptr) {
+      joining->get_position(x, y);
+      placed = map->tile_inside(x, y);
+    }
+    for (size_t i = 0; !placed && i < armies.size(); ++i) {
+      int32_t ax = 0, ay = 0;
+      armies[i]->get_position(ax, ay);
+      for (int32_t k = 0; k < 8 && !placed; ++k) {
+        if (!is_free_land_tile(*map, *strategy, ax + NEIGHBOUR_DX[k], ay + NEIGHBOUR_DY[k])) continue;
+        x = ax + NEIGHBOUR_DX[k];
+        y = ay + NEIGHBOUR_DY[k];
+        placed = true;
+      }
+    }
+  }
+  // 3. Onto the map with his own army and bodyguard.
+  if (!placed) return nullptr;
+  CHARACTER* character = create_named_character_for_record(record);
+  if (character == nullptr) return nullptr;
+  add_character(character);
+  post_family(FAMILY_MESSAGE_COMING_OF_AGE, *this, record);
+  strategy->place_object(character, x, y);
+  ARMY* army = create_army(character);
+  UNIT* bodyguard = army->create_unit(character);
+  if (bodyguard == nullptr) {
+    character->kill();
+    return nullptr;
+  }
+  if (index == faction_db().get_slave_index()) {
+    const MAP_REGION* region = map->region_at(x, y);
+    army->set_rebel_origin(army->rebel_type, region != nullptr ? region->index : -1);
+  }
+  if (fog_of_war != nullptr) fog_of_war->apply_sight(*character, true);
+  if (joining != nullptr && joining != army) joining->add_character(character);
+  character->process_arrival();
+  if (home != nullptr) {
+    bodyguard->set_weapon_level(
+        std::min(std::max(bodyguard->weapon_level, home->weapon_training_level), HIGHEST_UPGRADE));
+    bodyguard->set_armour_level(
+        std::min(std::max(bodyguard->armour_level, home->armour_training_level), HIGHEST_UPGRADE));
+  }
+  return character;
 }
 
 // ---------------------------------------------------------------- offers

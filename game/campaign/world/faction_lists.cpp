@@ -10,8 +10,10 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/character_db.h"
+#include "game/db/campaign/faction_db.h"
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
@@ -41,8 +43,21 @@ void FACTION::add_region(MAP_REGION* region) {
 void FACTION::remove_region(MAP_REGION* region) {
   const auto found = std::find(regions.begin(), regions.end(), region->index);
   if (found == regions.end()) return;
+  const bool last = regions.size() == 1;
   *found = regions.back();
   regions.pop_back();
+  if (last && can_form_horde()) {
+    // The horde gathers at the lost settlement and raises its people: a
+    // region without a settlement raises none.
+    horde->position_x = region->settlement_x;
+    horde->position_y = region->settlement_y;
+    const uint32_t per_unit = descriptor->horde_unit_per_settlement_population;
+    const SETTLEMENT* settlement = region->settlement;
+    horde->units_to_raise =
+        settlement != nullptr && per_unit != 0
+            ? static_cast<int32_t>(static_cast<uint32_t>(settlement->get_population()) / per_unit)
+            : 0;
+  }
   region_value_total -= region->region_value;
 }
 

@@ -12,6 +12,7 @@
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/units/unit_db.h"
@@ -187,6 +188,7 @@ void FACTION::start_turn() {
     AI_SUBTERFUGE_CONTROLLER::turn_start(controller);
   }
   // 5
+  horde->watch_territory();
   raise_event({"FactionTurnStart", nullptr});
 }
 
@@ -429,6 +431,7 @@ void FACTION::create_fog_of_war() {
 void FACTION::begin_campaign() {
   ++campaign_begins;
   // 1
+  economics.attach(this);
   family.faction = this;
   // 2
   append_battle_records(static_cast<int32_t>(faction_db().count()));

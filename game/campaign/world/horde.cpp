@@ -1,9 +1,10 @@
 #include "game/campaign/world/horde.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstring>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
 #include "game/campaign/map/world_map.h"
@@ -18,6 +19,8 @@
 #include "game/db/units/unit_db.h"
 #include "game/db/units/unit_type.h"
 #include "game/script/triggers/events_stand_in.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
+#include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/core_memory.h"
@@ -39,6 +42,17 @@ bool is_peasant_name(const char* name) { return name != nullptr && std::strstr(n
 
 bool stands_on_fort(const STRATEGY_MAP& map, int32_t x, int32_t y) {
   return dynamic_cast<const FORT*>(map.get_garrison_object_at(x, y)) != nullptr;
+}
+
+// The distance of two tiles as the campaign AI estimates it: the square
+// root of the squared distance taken by halving the float's exponent (the
+// mantissa halves with it), exact for even powers of two and never out of
+// order.
+float estimated_distance(int32_t dx, int32_t dy) {
+  const float squared = static_cast<float>(dx * dx + dy * dy);
+  if (squared <= 0.0f) return 0.0f;
+  const uint32_t bits = std::bit_cast<uint32_t>(squared);
+  return std::bit_cast<float>(((bits - 0x00800000u) >> 1) + 0x20000000u);
 }
 
 bool is_on_land(const ARMY* army) {
@@ -74,6 +88,27 @@ bool free_tile_near(const STRATEGY_MAP& map, int32_t x, int32_t y, int32_t& out_
 
 void horde_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("HORDE", HORDE_VERSION);
+}
+
+uint8_t& horde_formation_disabled() {
+  static uint8_t disabled = 0;
+  return disabled;
+}
+
+bool FACTION::can_form_horde() const {
+  if (horde_formation_disabled() != 0 || descriptor == nullptr || descriptor->horde == 0 || horde == nullptr)
+    return false;
+  return horde->unit_cap_reduction() < static_cast<int32_t>(descriptor->horde_max_units);
+}
+
+void FACTION::become_horde() {
+  is_horde = 1;
+  characters_changed = 1;
+  horde->form();
+  if (controlled_by_player == 0) post_campaign_message({CAMPAIGN_MESSAGE_HORDE, index});
+  if (leader == nullptr) choose_leader();
+  raise_event({"HordeFormed", nullptr});
+  ui_notify_refresh();
 }
 
 HORDE::HORDE(FACTION* owner) : faction(owner) { hordes_in_territory.reserve(8); }
@@ -131,6 +166,13 @@ void HORDE::form() {
   }
   WORLD_MAP* map = get_world_map();
   const MAP_REGION* region = map != nullptr ? map->region_at(position_x, position_y) : nullptr;
+  const FACTION* region_owner = region != nullptr ? region->owner : nullptr;
+  AI_FACTION* controller = faction->controller;
+  if (controller != nullptr) {
+    controller->set_horde_target(region_owner != nullptr ? region_owner->index : WORLD_NO_FACTION);
+    if (faction->controlled_by_player != 1)
+      controller->reset_strategy(region != nullptr ? region->index : -1);
+  }
 
   const int32_t min_units = static_cast<int32_t>(descriptor->horde_min_units);
   const int32_t max_units = static_cast<int32_t>(descriptor->horde_max_units);
@@ -185,7 +227,6 @@ void HORDE::form() {
     }
   }
 
-  const FACTION* region_owner = region != nullptr ? region->owner : nullptr;
   const int32_t armies = live_army_count(*faction);
   if (region_owner == nullptr || !faction_db().is_slave_faction(region_owner->index))
     faction->economics.add_income(HORDE_LOOT_PER_ARMY * armies, ECONOMICS_INCOME_LOOT);
@@ -195,17 +236,118 @@ void HORDE::form() {
     for (int32_t i = 0; i < diplomats; ++i) spawn_agent(CHARACTER_TYPE_DIPLOMAT);
   }
 
-  const STRATEGY_MAP* strategy = get_strategy_map();
-  for (CHARACTER* character : faction->characters) {
-    if (faction->controlled_by_player == 1) {
-      if (strategy != nullptr && strategy->get_settlement_at(character->tile_x, character->tile_y) != nullptr)
-        character->set_residence(nullptr);
-    } else {
-      character->set_movement_points(character->get_max_movement_points());
-    }
-  }
+  move_off(region);
   ++times_horded;
   has_horde_units = 1;
+}
+
+void HORDE::leave_settlements() {
+  const STRATEGY_MAP* strategy = get_strategy_map();
+  if (strategy == nullptr) return;
+  for (CHARACTER* character : faction->characters) {
+    if (strategy->get_settlement_at(character->tile_x, character->tile_y) != nullptr)
+      character->set_residence(nullptr);
+  }
+}
+
+void HORDE::move_off(const MAP_REGION* region) {
+  if (faction->controlled_by_player == 1) {
+    leave_settlements();
+    return;
+  }
+  for (CHARACTER* character : faction->characters)
+    character->set_movement_points(character->get_max_movement_points());
+  const STRATEGY_MAP* strategy = get_strategy_map();
+  const AI_FACTION* controller = faction->controller;
+  if (strategy == nullptr || controller == nullptr || region == nullptr ||
+      strategy->get_settlement_at(position_x, position_y) == nullptr) {
+    return;
+  }
+  // a. Outmatched by a player: away from the player's armies.
+  const FACTION* target = get_faction(controller->horde_target);
+  if (target != nullptr && target->controlled_by_player == 1 &&
+      2.0f * ai_faction_strength(faction->index) < ai_faction_strength(target->index)) {
+    int32_t x = 0, y = 0;
+    if (find_escape_tile(*target, x, y)) {
+      faction->send_characters_towards(x, y, 0);
+      return;
+    }
+  }
+  // b. Towards the strategy's region, or the first land neighbour the
+  // target does not hold; with neither, out of the settlements.
+  const WORLD_MAP* map = get_world_map();
+  const int32_t aim = controller->strategic_target_region();
+  if (aim != region->index && map != nullptr && map->has_region(aim)) {
+    const MAP_REGION* goal = map->region(aim);
+    faction->send_characters_towards(goal->settlement_x, goal->settlement_y, 0);
+    return;
+  }
+  for (const REGION_NEIGHBOUR& neighbour : region->neighbours) {
+    const MAP_REGION* next = neighbour.region;
+    if (next == nullptr || next->is_sea != 0) continue;
+    if (next->owner != nullptr && next->owner->index == controller->horde_target) continue;
+    faction->send_characters_towards(next->settlement_x, next->settlement_y, 0);
+    return;
+  }
+  leave_settlements();
+}
+
+bool HORDE::find_escape_tile(const FACTION& target, int32_t& out_x, int32_t& out_y) const {
+  STRATEGY_MAP* strategy = get_strategy_map();
+  const WORLD_MAP* map = get_world_map();
+  if (strategy == nullptr || map == nullptr) return false;
+  const CHARACTER* guide = nullptr;
+  for (const CHARACTER* character : faction->characters) {
+    if (character->is_named() &&
+        strategy->get_settlement_at(character->tile_x, character->tile_y) != nullptr) {
+      guide = character;
+      break;
+    }
+  }
+  if (guide == nullptr) return false;
+  const EXTENTS_GRID* reach = strategy->extents.get_tile_extents(
+      guide->get_type(), 0, guide->tile_y * map->width + guide->tile_x, 0, 1);
+  if (reach == nullptr) return false;
+  // Where the target's armies stand and what they reach.
+  struct ENEMY {
+    int32_t x, y;
+    const EXTENTS_GRID* reach;
+  };
+  std::vector<ENEMY> enemies;
+  for (const ARMY* army : target.armies) {
+    if (army->disbanded != 0) continue;
+    int32_t x = 0, y = 0;
+    army->get_position(x, y);
+    if (x < 0 || y < 0 || x >= map->width || y >= map->height) continue;
+    enemies.push_back({x, y, nullptr});
+  }
+  // Each enemy's grid is taken after the guide's: the cache keeps them all.
+  for (ENEMY& enemy : enemies)
+    enemy.reach =
+        strategy->extents.get_tile_extents(CHARACTER_TYPE_GENERAL, 0, enemy.y * map->width + enemy.x, 0, 1);
+  bool found = false;
+  float best = -1.0f;
+  for (int32_t dy = -EXTENTS_RADIUS; dy <= EXTENTS_RADIUS; ++dy) {
+    for (int32_t dx = -EXTENTS_RADIUS; dx <= EXTENTS_RADIUS; ++dx) {
+      const Point tile{reach->start.x + dx, reach->start.y + dy};
+      const EXTENTS_CELL* cell = EXTENTS_MANAGER::cell_at(reach, 1, tile);
+      if (cell == nullptr || cell->reached == 0) continue;
+      if (!strategy->tile_passable(tile, 4) || strategy->objects_at(tile.x, tile.y) != nullptr) continue;
+      bool reachable = false;
+      float sum = 0.0f;
+      for (const ENEMY& enemy : enemies) {
+        const EXTENTS_CELL* theirs = EXTENTS_MANAGER::cell_at(enemy.reach, 1, tile);
+        reachable = reachable || (theirs != nullptr && theirs->reached != 0);
+        sum += estimated_distance(tile.x - enemy.x, tile.y - enemy.y);
+      }
+      if (reachable || sum <= best) continue;
+      best = sum;
+      out_x = tile.x;
+      out_y = tile.y;
+      found = true;
+    }
+  }
+  return found;
 }
 
 ARMY* HORDE::spawn_army_character(int32_t type) {
@@ -306,6 +448,7 @@ void HORDE::disband_on_settlement_capture(const SETTLEMENT* captured) {
     int32_t count = static_cast<int32_t>(static_cast<float>(units.size()) / 100.0f *
                                          static_cast<float>(percents[settlements - 1]));
     disband_peasants(count);
+    disband_garrison_surplus(count, captured);
     disband_nearest(count, captured);
     units = horde_units_on_land();
     for (size_t i = 0; count > 0 && i < units.size(); ++i, --count)
@@ -319,6 +462,26 @@ void HORDE::disband_peasants(int32_t& count) {
     if (count <= 0) return;
     if (army->settlement != nullptr || !is_peasant_name(unit->get_type()->id.text())) continue;
     army->disband_unit(unit);
+    --count;
+  }
+}
+
+void HORDE::disband_garrison_surplus(int32_t& count, const SETTLEMENT* captured) {
+  const AI_FACTION* controller = faction->controller;
+  if (count <= 0 || controller == nullptr || controller->has_strategy == 0 || captured == nullptr) return;
+  ARMY* garrison = captured->garrison_army;
+  if (garrison == nullptr) return;
+  float surplus = static_cast<float>(garrison->get_strength() - controller->wanted_strength(captured));
+  std::vector<UNIT*> units;
+  for (uint32_t i = 0; i < garrison->unit_count; ++i) {
+    if (garrison->units[i]->is_horde_unit()) units.push_back(garrison->units[i]);
+  }
+  std::stable_sort(units.begin(), units.end(),
+                   [](const UNIT* a, const UNIT* b) { return a->strength_value() > b->strength_value(); });
+  for (UNIT* unit : units) {
+    if (surplus <= 0.0f || count <= 0) return;
+    surplus -= unit->strength_value();
+    garrison->disband_unit(unit);
     --count;
   }
 }
@@ -339,8 +502,7 @@ void HORDE::disband_nearest(int32_t& count, const SETTLEMENT* captured) {
     if (!holds) continue;
     int32_t x = 0, y = 0;
     army->get_position(x, y);
-    const float dx = static_cast<float>(x - cx), dy = static_cast<float>(y - cy);
-    armies.push_back({army, std::sqrt(dx * dx + dy * dy)});
+    armies.push_back({army, estimated_distance(x - cx, y - cy)});
   }
   std::stable_sort(armies.begin(), armies.end(),
                    [](const NEAR_ARMY& a, const NEAR_ARMY& b) { return a.distance < b.distance; });

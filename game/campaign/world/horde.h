@@ -34,6 +34,7 @@ class ARMY;
 class FACTION;
 class INPUT_STREAM;
 class OUTPUT_FILE;
+struct MAP_REGION;
 class SETTLEMENT;
 class UNIT;
 class VERSION_REGISTRY;
@@ -81,10 +82,15 @@ class HORDE {
   // count (all of it past the list's end or at 100): peasants outside
   // garrisons first, then the units of the armies nearest the settlement
   // (weakest first), then any in list order. A computed count of 0
-  // disbands nothing. The garrison-surplus step needs the campaign AI's
-  // wanted strength of a settlement and comes with its controllers.
+  // disbands nothing. Between the peasants and the nearest armies, the
+  // garrison of captured gives up its surplus over what the controller
+  // wants there.
   void disband_on_settlement_capture(const SETTLEMENT* captured);
   void disband_peasants(int32_t& count);
+  // With the controller's strategy and a garrison in captured: the
+  // garrison's horde units, strongest first, while its strength exceeds
+  // what the controller wants there.
+  void disband_garrison_surplus(int32_t& count, const SETTLEMENT* captured);
   void disband_nearest(int32_t& count, const SETTLEMENT* captured);
 
   // Turn start: the surrender flag clears; a player's faction notes foreign
@@ -118,10 +124,25 @@ class HORDE {
   // Fills army from the back of names up to size units; names the unit
   // database refuses are dropped.
   void fill_army(ARMY* army, std::vector<const char*>& names, int32_t size);
+  // Every character on a settlement's tile leaves it.
+  void leave_settlements();
+  // The last step of a forming: a player's characters leave their
+  // settlements; a computer faction's get their full movement and, from a
+  // settlement at position, head away from a much stronger player's armies
+  // (find_escape_tile), else towards the strategy's region or a land
+  // neighbour the target does not hold, else out of the settlements.
+  void move_off(const MAP_REGION* region);
+  // The tile the named character in a settlement reaches that no army of
+  // target reaches, farthest in sum from target's armies; false when none.
+  bool find_escape_tile(const FACTION& target, int32_t& out_x, int32_t& out_y) const;
   // The horde units of the faction's armies, fleets and carried armies left
   // out, in army and unit order.
   std::vector<std::pair<ARMY*, UNIT*>> horde_units_on_land() const;
 };
+
+// The program-wide switch that keeps every faction from becoming a horde
+// (0 at start; FACTION::can_form_horde reads it).
+uint8_t& horde_formation_disabled();
 
 // Registers "HORDE" 5.
 void horde_register_versions(VERSION_REGISTRY& registry);

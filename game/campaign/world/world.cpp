@@ -106,6 +106,12 @@ WORLD::~WORLD() {
 }
 
 void WORLD::destroy_factions() {
+  // The regions lose their owners first: an army leaving its region as its
+  // faction goes reads the region's owner, which may be a faction deleted
+  // before it.
+  if (WORLD_MAP* map = get_world_map()) {
+    for (MAP_REGION& region : map->used_regions()) region.owner = nullptr;
+  }
   for (int32_t i = 0; i < faction_count; ++i) {
     FACTION* faction = turn_order[i];
     turn_order[i] = nullptr;

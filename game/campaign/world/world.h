@@ -371,8 +371,9 @@ class WORLD {
   // The turn steps (world_turn_steps.cpp). start_new_cycle: the cycle
   // number (turn_number) + 1, the win conditions' time limits, the current
   // faction, the computer-turn flag, the calendar, the resources'
-  // countdowns, the regions' religion records, every faction's cycle start
-  // and neighbour scan in turn order, the attitudes, strategy map, campaign
+  // countdowns, the regions' religion records, a new booking row of every
+  // living faction's economics (start_turn_row, recompute (true, true)),
+  // every faction's cycle start and neighbour scan in turn order, the attitudes, strategy map, campaign
   // AI, events and senate steps, the standings, the religion step.
   // start_faction_turn: the faction at the current turn position starts its
   // turn (when alive) and every faction forgets what it knew (empty forts of

@@ -109,7 +109,12 @@ void WORLD::start_new_cycle() {
   if (WORLD_MAP* map = get_world_map()) {
     for (MAP_REGION& region : map->used_regions()) region.keep_previous_religion();
   }
-  // 5
+  // 5: every living faction's money starts the turn's booking row.
+  for (int32_t i = 0; i < faction_count; ++i) {
+    if (turn_order[i]->state != 0) continue;
+    turn_order[i]->economics.start_turn_row();
+    turn_order[i]->economics.recompute(true, true);
+  }
   for (int32_t i = 0; i < faction_count; ++i) {
     turn_order[i]->start_cycle();
     turn_order[i]->update_neighbours();

@@ -3,6 +3,7 @@
 #include "game/battle/core/battle.h"
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
+#include "game/campaign/world/horde.h"
 #include "game/campaign/world/win_conditions.h"
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
@@ -184,9 +185,17 @@ bool WORLD::faction_eliminated(FACTION& faction) {
   }
   if (prologue_active == 0 && faction.settlements.empty() && faction.can_form_horde() &&
       faction.is_horde == 0) {
-    faction.set_horde_mode(true);
-    if (faction.controlled_by_player == 0) post_campaign_message({CAMPAIGN_MESSAGE_HORDE, faction.index});
-    raise_event({"HordeFormed", nullptr});
+    if (faction.horde->taken_by_faction == WORLD_NO_FACTION) {
+      // Nobody took its lands: it only wanders with what it has.
+      faction.set_horde_mode(true);
+      faction.horde->has_horde_units = 1;
+      faction.horde->unit_cap = faction.horde->count_horde_units();
+      if (faction.controlled_by_player == 0) post_campaign_message({CAMPAIGN_MESSAGE_HORDE, faction.index});
+      raise_event({"HordeFormed", nullptr});
+      ui_notify_refresh();
+    } else {
+      faction.become_horde();
+    }
   }
   if (faction.settlements.empty() && faction.is_horde == 0) return true;
   if (faction.leader != nullptr) {

@@ -269,6 +269,11 @@ void CHARACTER_TYPE_DB::bind_character_battle_models() {
   }
 }
 
+std::vector<const CHARACTER*>& CHARACTER_DB::deaths() {
+  static std::vector<const CHARACTER*> told;
+  return told;
+}
+
 CHARACTER_TYPE_DB& character_type_db() {
   static CHARACTER_TYPE_DB database;
   return database;

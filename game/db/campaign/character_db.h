@@ -42,9 +42,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/util/text/hashed_string.h"
 
+class CHARACTER;
 class SCRIPT_READER;
 struct MODEL_DB_ENTRY;
 struct BATTLE_MODEL_RECORD;
@@ -125,6 +127,14 @@ class CHARACTER_TYPE_DB {
 
 // The one character type database.
 CHARACTER_TYPE_DB& character_type_db();
+// The character database's notice of a named character removed from play
+// or dead, in its least form: the characters told, in order (tests read and
+// clear them; the pointers are not followed).
+struct CHARACTER_DB {
+  static void character_died(const CHARACTER* character) { deaths().push_back(character); }
+  static std::vector<const CHARACTER*>& deaths();
+};
+
 // Reads "descr_character.txt" through the data-file rule.
 bool load_character_types();
 void unload_character_types();

@@ -407,6 +407,7 @@ bool FACTION_DB::read_horde_settings(SCRIPT_READER& reader) {
     } else if (record >= 0 && static_cast<uint32_t>(record) < descriptor_count) {
       // Records from the 22nd on have no descriptor; their lines are ignored.
       FACTION_DESCRIPTOR& descriptor = descriptors[record];
+      if (at_horde_line(reader)) descriptor.horde = 1;
       if (reader.is_keyword("horde_unit")) {
         reader.next_token();
         const char* name = reader.read_field();

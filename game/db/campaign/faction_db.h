@@ -33,6 +33,8 @@
 //   intro/victory/defeat/death_movie  data paths, empty when not given
 //   keshan/barbarian/eastern_culture  the culture id is exactly that word
 //   slave                 the id is exactly "slave"
+//   horde                 1 once the horde pass read a horde line of the
+//                         record: the faction may become a horde
 //   horde_*               the horde settings, zero until the horde pass
 //   custom_battle_availability, can_sap, prefers_naval_invasions  switches
 // FACTION_DB fields, in order:
@@ -96,6 +98,7 @@ struct FACTION_DESCRIPTOR {
   bool barbarian_culture = false;
   bool eastern_culture = false;
   bool slave = false;
+  uint8_t horde = 0;                       // 1: the record gives horde settings
   std::vector<HASHED_STRING> horde_units;  // unit type names, file order
   uint32_t horde_min_units = 0;
   uint32_t horde_max_units = 0;

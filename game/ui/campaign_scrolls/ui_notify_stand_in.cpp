@@ -42,6 +42,11 @@ void notify_time_up() { ++ui_notify_world_record().time_ups; }
 
 void notify_defeat() { ++ui_notify_world_record().defeats; }
 
+void ui_notify_character_removed(const void* character) {
+  (void)character;
+  ++ui_notify_world_record().characters_removed;
+}
+
 void ui_notify_fort_removed(const void* fort) {
   (void)fort;
   ++ui_notify_world_record().forts_removed;

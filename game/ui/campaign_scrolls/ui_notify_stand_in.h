@@ -33,6 +33,7 @@ struct UI_NOTIFY_WORLD_RECORD {
   int32_t messages_allowed = 0;
   int32_t factions_destroyed = 0;
   int32_t forts_removed = 0;  // forts announced as they leave the map
+  int32_t characters_removed = 0;  // characters announced as they leave play
   // The win conditions' requests: victories (with the last winner and its
   // argument), time-up and defeat notices.
   int32_t victories = 0;
@@ -52,6 +53,8 @@ void ui_notify_allow_campaign_messages();
 void ui_notify_faction_destroyed(int32_t faction);
 // A fort is about to leave the map.
 void ui_notify_fort_removed(const void* fort);
+// A character leaves its faction (the information windows drop it).
+void ui_notify_character_removed(const void* character);
 // The victory request for faction (argument 0 or 1), the time-up and the
 // defeat requests of the interface.
 void notify_victory(int32_t faction, int32_t argument);

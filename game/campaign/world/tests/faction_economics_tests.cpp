@@ -337,6 +337,23 @@ TEST_F(FactionEconomics, OlderRowLayoutsAndDamagedRecordsRead) {
           << c.data_version << " expense " << i;
   }
 
+  // Saved words of any size: the row sums the queries read wrap as 32-bit
+  // words instead of overflowing.
+  {
+    use_saved_versions(1, 3);
+    std::vector<uint8_t> bytes;
+    push_u32(bytes, 0);
+    push_u32(bytes, 3);
+    for (uint32_t row = 0; row < 3; ++row) {
+      for (uint32_t w = 0; w < 22; ++w) push_u32(bytes, w < 2 ? 0x7E000000u : 0u);
+    }
+    for (uint32_t value : {0u, 900u, 40u, 100u}) push_u32(bytes, value);
+    FACTION_ECONOMICS big;
+    ASSERT_TRUE(files.read_back(bytes, [&](INPUT_STREAM& stream) { return big.read(stream); }));
+    EXPECT_EQ(big.previous_turn_income(), static_cast<int32_t>(0xFC000000u));
+    EXPECT_EQ(big.current().settlement_income(), static_cast<int32_t>(0xFC000000u));
+  }
+
   // Refused: eleven rows; a count the bytes left cannot hold; a cut row;
   // a save without version 1 of the record.
   use_saved_versions(1, 3);

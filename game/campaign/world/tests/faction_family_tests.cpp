@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
+#include "game/battle/unit/unit.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
 #include "game/campaign/world/faction_family.h"
 #include "game/campaign/world/tests/sample_campaign_test.h"
@@ -19,6 +23,7 @@
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/script/triggers/events_stand_in.h"
 #include "game/ui/campaign_hud/message_builder_stand_in.h"
+#include "game/ui/campaign_scrolls/ui_notify_stand_in.h"
 
 namespace {
 
@@ -410,6 +415,126 @@ TEST_F(FACTION_FAMILY_TEST, PendingCharacterPlacedAtTheCapital) {
   EXPECT_EQ(waiting->tile_y, capital->tile_y);
   EXPECT_FALSE(waiting->is_hidden());
   EXPECT_EQ(waiting->path_clears, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A family member comes of age: at the settlement where his father is
+// offered (joining its garrison, the settlement's training raising his
+// bodyguard's upgrades to at most 7), else with the leader's army, else
+// beside the first army when every army is full; with no place, nobody.
+TEST_F(FACTION_FAMILY_TEST, ComingOfAgeFindsAPlace) {
+  SETTLEMENT* kesh = red->capital;
+  ASSERT_NE(kesh, nullptr);
+  ARMY* kesh_garrison = kesh->garrison_army;
+  ASSERT_NE(kesh_garrison, nullptr);
+  kesh->weapon_training_level = 9;
+  kesh->armour_training_level = 2;
+  aldric->set_residence(kesh);
+
+  // At Kesh, where Aldric is offered.
+  CHARACTER_RECORD* son = add_record(16, true);
+  son->father = aldric->record;
+  const size_t armies = red->armies.size();
+  CHARACTER* grown = red->bring_character_of_age(son);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(grown->record, son);
+  EXPECT_TRUE(grown->is_named());
+  EXPECT_EQ(grown->tile_x, kesh->tile_x);
+  EXPECT_EQ(grown->tile_y, kesh->tile_y);
+  EXPECT_EQ(grown->travelling_with, kesh_garrison);
+  ASSERT_NE(grown->army, nullptr);
+  EXPECT_EQ(red->armies.size(), armies + 1);
+  ASSERT_EQ(grown->army->unit_count, 1u);
+  EXPECT_EQ(grown->army->units[0]->weapon_level, 7u);
+  EXPECT_GE(grown->army->units[0]->armour_level, 2u);
+  EXPECT_EQ(grown->arrivals, 1);
+  ASSERT_FALSE(posted_family_messages().empty());
+  EXPECT_EQ(posted_family_messages().back().kind, FAMILY_MESSAGE_COMING_OF_AGE);
+  EXPECT_EQ(posted_family_messages().back().first, son);
+  ASSERT_NE(red->fog_of_war, nullptr);
+  ASSERT_FALSE(red->fog_of_war->applied.empty());
+  EXPECT_EQ(red->fog_of_war->applied.back().character, grown);
+
+  // Without a father: with the leader's army, on its tile.
+  CHARACTER_RECORD* ward = add_record(16, true);
+  CHARACTER* second = red->bring_character_of_age(ward);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->travelling_with, aldric->army);
+  EXPECT_EQ(second->tile_x, aldric->tile_x);
+  EXPECT_EQ(second->tile_y, aldric->tile_y);
+
+  // Every army full: on a free land tile beside one of the armies; no army
+  // joined.
+  std::vector<uint32_t> counts;
+  std::vector<std::pair<int32_t, int32_t>> army_tiles;
+  for (ARMY* army : red->armies) {
+    counts.push_back(army->unit_count);
+    army->unit_count = ARMY_MAX_UNITS;
+    int32_t ax = 0, ay = 0;
+    army->get_position(ax, ay);
+    army_tiles.emplace_back(ax, ay);
+  }
+  CHARACTER* third = red->bring_character_of_age(add_record(16, true));
+  for (size_t i = 0; i < counts.size(); ++i) red->armies[i]->unit_count = counts[i];
+  ASSERT_NE(third, nullptr);
+  bool beside = false;
+  for (auto [ax, ay] : army_tiles) {
+    const bool next_to = std::abs(third->tile_x - ax) <= 1 && std::abs(third->tile_y - ay) <= 1;
+    beside = beside || (next_to && !(third->tile_x == ax && third->tile_y == ay));
+  }
+  EXPECT_TRUE(beside) << third->tile_x << ", " << third->tile_y;
+  EXPECT_EQ(get_strategy_map()->get_garrison_object_at(third->tile_x, third->tile_y), nullptr);
+  EXPECT_EQ(third->travelling_with, nullptr);
+}
+
+TEST_F(FACTION_FAMILY_TEST, ComingOfAgeWithoutAnyPlaceMakesNobody) {
+  FACTION empty(RED);
+  empty.descriptor = red->descriptor;
+  CHARACTER_RECORD* record = empty.new_record();
+  record->set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
+  EXPECT_EQ(empty.bring_character_of_age(record), nullptr);
+  EXPECT_TRUE(empty.characters.empty());
+  EXPECT_EQ(record->character, nullptr);
+}
+
+// A removed character leaves no trace: its markers of kinds 3, 2 and 8 go,
+// the selection forgets it, its sight is withdrawn and the windows are told;
+// the character database hears of a named character only.
+TEST_F(FACTION_FAMILY_TEST, RemovalClearsTheCharactersTraces) {
+  STRATEGY_MAP* strategy = get_strategy_map();
+  ASSERT_NE(strategy, nullptr);
+  CHARACTER* cedric = red->find_character_by_name("Cedric");
+  ASSERT_NE(cedric, nullptr);
+  ASSERT_FALSE(cedric->is_named());
+  struct CASE {
+    CHARACTER* character;
+    bool told_to_database;
+  };
+  const CASE cases[] = {{aldric, true}, {cedric, false}};
+  for (const CASE& c : cases) {
+    strategy->removed_markers.clear();
+    CHARACTER_DB::deaths().clear();
+    STRATEGY_SELECTION::set_selected_character(2, c.character);
+    const int32_t told = ui_notify_world_record().characters_removed;
+    const size_t sights = red->fog_of_war->applied.size();
+    c.character->kill();
+    ASSERT_TRUE(red->remove_character(c.character, false, false));
+    ASSERT_EQ(strategy->removed_markers.size(), 3u);
+    const int32_t kinds[] = {3, 2, 8};
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(strategy->removed_markers[i].kind, kinds[i]);
+      EXPECT_EQ(strategy->removed_markers[i].character, c.character);
+    }
+    EXPECT_EQ(STRATEGY_SELECTION::selected_character(2), nullptr);
+    ASSERT_EQ(red->fog_of_war->applied.size(), sights + 1);
+    EXPECT_FALSE(red->fog_of_war->applied.back().adding);
+    EXPECT_EQ(ui_notify_world_record().characters_removed, told + 1);
+    EXPECT_EQ(CHARACTER_DB::deaths().size(), c.told_to_database ? 1u : 0u);
+  }
+  CHARACTER_DB::deaths().clear();
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // settlement's tile and partly disbanded when it takes a settlement again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -12,9 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include "game/ai/campaign/campaign_ai_stand_in.h"
 #include "game/battle/core/battle.h"
 #include "game/battle/unit/unit.h"
+#include "game/campaign/map/world_map.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
+#include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/strategy_map/tests/saved_record_files.h"
 #include "game/campaign/world/faction.h"
 #include "game/campaign/world/horde.h"
@@ -22,6 +27,8 @@
 #include "game/campaign/world/world.h"
 #include "game/db/campaign/faction_db.h"
 #include "game/db/units/unit_type.h"
+#include "game/script/triggers/events_stand_in.h"
+#include "game/ui/campaign_hud/message_builder_stand_in.h"
 #include "game/util/text/version_registry.h"
 #include "zi_dudi/core/core_memory.h"
 
@@ -131,6 +138,80 @@ TEST_F(Horde, StatusAndArmySize) {
   const std::pair<int32_t, int32_t> sizes[] = {{50, 10}, {5, 2},   {0, 2},   {10, 2},   {14, 2},
                                                {15, 3},  {60, 12}, {99, 19}, {100, 20}, {250, 20}};
   for (auto [percent, size] : sizes) EXPECT_EQ(HORDE::army_size(percent), size) << percent << "%";
+}
+
+TEST_F(Horde, MayFormByItsSettingsTheSwitchAndTheBound) {
+  struct CASE {
+    uint8_t settings;
+    uint8_t switched_off;
+    uint8_t player;
+    int32_t times_horded;
+    bool may;
+  };
+  const CASE cases[] = {
+      {1, 0, 0, 5, true},   // a computer's bound never falls
+      {0, 0, 0, 0, false},  // no horde settings
+      {1, 1, 0, 0, false},  // hordes switched off
+      {1, 0, 1, 1, true},   // a player's bound: 4 below 8
+      {1, 0, 1, 2, false},  // 8 reaches "horde_max_units"
+  };
+  for (const CASE& c : cases) {
+    settings.horde = c.settings;
+    horde_formation_disabled() = c.switched_off;
+    faction.controlled_by_player = c.player;
+    faction.horde->times_horded = c.times_horded;
+    EXPECT_EQ(faction.can_form_horde(), c.may)
+        << int{c.settings} << int{c.switched_off} << int{c.player} << c.times_horded;
+  }
+  horde_formation_disabled() = 0;
+}
+
+// The captured settlement's garrison gives up horde units, strongest
+// first, while its strength (soldiers) is above what the controller wants
+// there; nothing without the controller's strategy.
+TEST_F(Horde, GarrisonGivesUpItsSurplusStrongestFirst) {
+  UNIT_TYPE strong = {}, middle = {}, weak = {};
+  strong.horde_unit = middle.horde_unit = weak.horde_unit = 1;
+  strong.strength = 5.0f;
+  middle.strength = 3.0f;
+  weak.strength = 1.0f;
+  own_settlements(1);
+  AI_FACTION controller(&faction, AI_FACTION_COMPUTER);
+  faction.controller = &controller;
+  struct CASE {
+    int32_t wanted;
+    uint8_t strategy;
+    int32_t count;
+    int32_t count_after;
+    std::vector<const UNIT_TYPE*> left;
+  };
+  // 40 soldiers in the garrison, 10 per unit.
+  const CASE cases[] = {
+      {38, 1, 3, 2, {&weak, &middle, &plain_type}},           // surplus 2: the strongest goes
+      {30, 1, 2, 0, {&weak, &plain_type}},                    // surplus 10, two to go: 5 and 3
+      {30, 1, 3, 0, {&plain_type}},                           // surplus 10 - 5 - 3 = 2: the weak one too
+      {40, 1, 3, 3, {&weak, &strong, &middle, &plain_type}},  // no surplus
+      {0, 0, 3, 3, {&weak, &strong, &middle, &plain_type}},   // no strategy
+  };
+  for (const CASE& c : cases) {
+    ARMY* garrison = add_army({&weak, &strong, &middle, &plain_type});
+    for (uint32_t i = 0; i < garrison->unit_count; ++i) garrison->units[i]->soldiers.resize(10);
+    owned[0]->garrison_army = garrison;
+    controller.wanted_garrison_strength = c.wanted;
+    controller.has_strategy = c.strategy;
+    HORDE horde(&faction);
+    int32_t count = c.count;
+    horde.disband_garrison_surplus(count, owned[0].get());
+    EXPECT_EQ(count, c.count_after) << c.wanted << " " << c.count;
+    // The units left, whatever order the removals leave them in.
+    std::vector<const UNIT_TYPE*> left, want = c.left;
+    for (uint32_t i = 0; i < garrison->unit_count; ++i) left.push_back(garrison->units[i]->get_type());
+    std::sort(left.begin(), left.end(), std::less<const UNIT_TYPE*>());
+    std::sort(want.begin(), want.end(), std::less<const UNIT_TYPE*>());
+    EXPECT_EQ(left, want) << c.wanted << " " << c.count;
+  }
+  owned[0]->garrison_army = nullptr;
+  faction.controller = nullptr;
 }
 
 TEST_F(Horde, DisbandingAfterACaptureTakesItsPercentage) {
@@ -326,6 +407,62 @@ TEST_F(SampleHorde, FormsAtTheLastSettlementAndDisbandsOnRetaking) {
   horde.disband_on_settlement_capture(home);
   const int32_t expected_gone = static_cast<int32_t>(static_cast<float>(before) / 100.0f * 40.0f);
   EXPECT_EQ(horde.count_horde_units(), before - expected_gone);
+}
+
+// blue_house takes green_house's only settlement: green_house's horde is
+// prepared at the settlement's tile and notes its taker; turned into a horde
+// it goes after blue_house, its computer controller's strategy starts again
+// at the region, and its characters get their full movement and, with no
+// land neighbour to head for, leave the settlements they stand in.
+TEST_F(SampleHorde, AComputerHordeGoesAfterItsTakerAndMovesOn) {
+  ASSERT_TRUE(build_sample_campaign(7));
+  WORLD& world = *get_world();
+  FACTION& blue = *world.faction_at(1);
+  FACTION& green = *world.faction_at(faction_db().index_of("green_house"));
+  ASSERT_EQ(green.controlled_by_player, 0);
+  green.create_controller();
+  ASSERT_NE(green.controller, nullptr);
+  green.economics.attach(&green);
+  ASSERT_EQ(green.settlements.size(), 1u);
+  SETTLEMENT* home = green.settlements[0];
+  const MAP_REGION* region = get_world_map()->region(home->get_region());
+  ASSERT_NE(region, nullptr);
+
+  home->capture(&blue);
+  EXPECT_TRUE(green.settlements.empty());
+  EXPECT_EQ(region->owner, &blue);
+  EXPECT_EQ(green.horde->taken_by_faction, 1);
+  EXPECT_EQ(green.horde->position_x, home->tile_x);
+  EXPECT_EQ(green.horde->position_y, home->tile_y);
+  EXPECT_EQ(green.horde->units_to_raise, 400 / 250)
+      << "Fen_Marsh's people by horde_unit_per_settlement_population";
+
+  posted_campaign_messages().clear();
+  green.become_horde();
+  EXPECT_EQ(green.is_horde, 1);
+  EXPECT_EQ(green.controller->horde_target, 1);
+  EXPECT_EQ(green.controller->strategy_resets, 1u);
+  EXPECT_EQ(green.controller->strategic_target_region(), region->index);
+  ASSERT_FALSE(posted_campaign_messages().empty());
+  EXPECT_EQ(posted_campaign_messages().back().kind, CAMPAIGN_MESSAGE_HORDE);
+  bool formed = false;
+  for (const TRIGGER_EVENT& event : raised_events())
+    formed = formed || std::strcmp(event.name, "HordeFormed") == 0;
+  EXPECT_TRUE(formed);
+
+  // Fen_Marsh's only neighbour is the sea: with no land to head for, the
+  // characters leave the settlement where they stand.
+  ASSERT_EQ(region->neighbours.count(), 1u);
+  ASSERT_NE(region->neighbours[0].region, nullptr);
+  ASSERT_EQ(region->neighbours[0].region->is_sea, 1);
+  ASSERT_FALSE(green.characters.empty());
+  for (const CHARACTER* character : green.characters) {
+    EXPECT_EQ(character->movement_points, character->get_max_movement_points());
+    EXPECT_EQ(character->move_target_x, -1);
+    if (get_strategy_map()->get_settlement_at(character->tile_x, character->tile_y) != nullptr) {
+      EXPECT_EQ(character->residence, nullptr);
+    }
+  }
 }
 
 // A horde unit name the unit database refuses is dropped and the filling
