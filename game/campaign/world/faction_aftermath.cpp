@@ -76,7 +76,9 @@ bool on_place_tile(const STRATEGY_MAP* map, const CHARACTER& character) {
   return place_at(map, character.tile_x, character.tile_y) != nullptr;
 }
 
-ARMY* first_army(const BATTLE::CAMPAIGN_SIDE& side) { return side.armies.empty() ? nullptr : side.armies[0].get(); }
+ARMY* first_army(const BATTLE::CAMPAIGN_SIDE& side) {
+  return side.armies.empty() ? nullptr : side.armies[0].get();
+}
 
 // Every army of both sides has reached at least step.
 bool sides_reached(const BATTLE& battle, int32_t step, bool skip_first) {
@@ -275,7 +277,8 @@ void record_results(const ENGAGEMENT& at, FACTION& faction, ARMY& army) {
       ARMY* member = held.get();
       if (member == nullptr) continue;
       member->clear_engagement();
-      if (kind == ENGAGEMENT_PLACE_ON_TILE && member->settlement != nullptr) member->settlement->note_attacked();
+      if (kind == ENGAGEMENT_PLACE_ON_TILE && member->settlement != nullptr)
+        member->settlement->note_attacked();
       CHARACTER* general = member->general;
       if (general == nullptr || !stands_in_place(*general)) continue;
       if (kind == ENGAGEMENT_KIND_2 || kind == ENGAGEMENT_PLACE_ON_TILE || kind == ENGAGEMENT_KIND_6) {
@@ -361,8 +364,8 @@ void FACTION::record_battle_statistics(const ARMY& army, int32_t opponent_factio
   const STRATEGY_MAP* map = get_strategy_map();
   const ARMY* winner = won ? &army : army.opponent.get();
   const int32_t beaten = won ? opponent_faction : index;
-  if (winner != nullptr && winner->capture_marker != 0 && map != nullptr && map->captured_character != nullptr &&
-      map->captured_character->get_faction() == beaten) {
+  if (winner != nullptr && winner->capture_marker != 0 && map != nullptr &&
+      map->captured_character != nullptr && map->captured_character->get_faction() == beaten) {
     record_capture_after_battle(map->captured_character);
   }
 }
@@ -423,7 +426,8 @@ bool FACTION::update() {
     for (size_t i = 0; i < characters.size();) {
       CHARACTER* character = characters[i];
       const ARMY* led = character->get_army();
-      if (character->killed != 0 && character->movement_state < 2 && (led == nullptr || led->in_engagement == 0)) {
+      if (character->killed != 0 && character->movement_state < 2 &&
+          (led == nullptr || led->in_engagement == 0)) {
         if (remove_character(character, true, false)) continue;
         removal_waited = true;
       } else {

@@ -176,7 +176,8 @@ void FACTION::on_defeated() {
     shadow->notify_listeners(nullptr);
     send_characters_to(*shadow, this, index != slave);
     const std::vector<SETTLEMENT*> held = shadow->settlements;
-    for (SETTLEMENT* settlement : held) shadow->hand_over_settlement(settlement, index, 0, REASON_SHADOW_MERGE);
+    for (SETTLEMENT* settlement : held)
+      shadow->hand_over_settlement(settlement, index, 0, REASON_SHADOW_MERGE);
     hand_over_forts(*shadow, index, REASON_SHADOW_MERGE);
     choose_leader();
     EVENT_MESSAGES::raise(MESSAGE_SHADOW_MERGED, index);
@@ -194,6 +195,9 @@ void FACTION::on_defeated() {
     }
   }
 
+  // A leader who goes over to another faction takes his title off with him;
+  // the heir's title still ends only when the faction had no leader.
+  const bool had_leader = leader != nullptr;
   FACTION* shadowed = shadowing_faction() != WORLD_NO_FACTION ? get_faction(shadowing_faction()) : nullptr;
   if (shadowed != nullptr && shadowed != this && shadowed->state == 3) {
     // 3. Everything goes to the dormant faction it shadows.
@@ -217,9 +221,11 @@ void FACTION::on_defeated() {
   // 5. No capital, and the leader's title (else the heir's) ends.
   if (capital != nullptr) capital->is_capital = 0;
   capital = nullptr;
-  if (leader != nullptr) {
-    leader->end_title_status();
-    leader->set_flag(CHARACTER_RECORD_LEADER, false);
+  if (had_leader) {
+    if (leader != nullptr) {
+      leader->end_title_status();
+      leader->set_flag(CHARACTER_RECORD_LEADER, false);
+    }
     leader = nullptr;
   } else if (heir != nullptr) {
     heir->end_title_status();
@@ -235,8 +241,8 @@ void FACTION::finish_destruction() {
   const WORLD* world = get_world();
   const int32_t related =
       shadowed_by_faction() != WORLD_NO_FACTION ? shadowed_by_faction() : shadowing_faction();
-  const bool dormant = re_emergent != 0 && related != WORLD_NO_FACTION && world != nullptr &&
-                       world->faction_is_alive(related);
+  const bool dormant =
+      re_emergent != 0 && related != WORLD_NO_FACTION && world != nullptr && world->faction_is_alive(related);
   if (dormant) {
     state = 3;
     HF_DELETE(controller);
@@ -305,7 +311,8 @@ void FACTION::re_emerge(CHARACTER* character) {
   state = 0;
   const STRATEGY_MAP* strategy = get_strategy_map();
   if (character != nullptr && has_id("keshano_british") &&
-      (strategy == nullptr || strategy->get_garrison_object_at(character->tile_x, character->tile_y) == nullptr)) {
+      (strategy == nullptr ||
+       strategy->get_garrison_object_at(character->tile_x, character->tile_y) == nullptr)) {
     set_horde_mode(true);
   }
   // 2

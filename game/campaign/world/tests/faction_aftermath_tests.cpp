@@ -106,8 +106,9 @@ class FACTION_AFTERMATH_TEST : public SAMPLE_CAMPAIGN_TEST {
     return 0;
   }
   int32_t count_events(const char* name) const {
-    return static_cast<int32_t>(std::count_if(raised_events().begin(), raised_events().end(),
-                                              [name](const TRIGGER_EVENT& e) { return std::strcmp(e.name, name) == 0; }));
+    return static_cast<int32_t>(
+        std::count_if(raised_events().begin(), raised_events().end(),
+                      [name](const TRIGGER_EVENT& e) { return std::strcmp(e.name, name) == 0; }));
   }
 
   BATTLE battle;
@@ -228,7 +229,7 @@ TEST_F(FACTION_AFTERMATH_TEST, CapturesAfterTheBattle) {
   struct CASE {
     const char* what;
     int32_t kind;
-    bool settle_winner;     // else the loser's step runs
+    bool settle_winner;  // else the loser's step runs
     bool loser_in_residence;
     int32_t reason;
   };
@@ -257,7 +258,8 @@ TEST_F(FACTION_AFTERMATH_TEST, CapturesAfterTheBattle) {
     EXPECT_EQ(blue_vale->owner_reasons, std::vector<int32_t>{c.reason}) << c.what;
     EXPECT_EQ(blue_vale->under_attack, 0) << c.what;
     EXPECT_NE(std::find(red->settlements.begin(), red->settlements.end(), blue_vale), red->settlements.end());
-    EXPECT_EQ(std::find(blue->settlements.begin(), blue->settlements.end(), blue_vale), blue->settlements.end());
+    EXPECT_EQ(std::find(blue->settlements.begin(), blue->settlements.end(), blue_vale),
+              blue->settlements.end());
     edmund->set_residence(nullptr);
   }
 }
@@ -350,7 +352,8 @@ TEST_F(FACTION_AFTERMATH_TEST, ManOfTheHourOffered) {
 
 // A dying general of a fought army is removed in the aftermath: a beaten
 // army that does not survive is kept for removal (marked), a surviving one
-// takes a new general, and an army in a residence is left as it is.
+// goes on without him; an army in a residence is kept by the removal and,
+// left without a general there, marked by the beaten army's step.
 TEST_F(FACTION_AFTERMATH_TEST, DyingGeneralRemovedInTheAftermath) {
   struct CASE {
     const char* name;
@@ -361,7 +364,7 @@ TEST_F(FACTION_AFTERMATH_TEST, DyingGeneralRemovedInTheAftermath) {
   const CASE cases[] = {
       {"Cedric", 0, false, 1},
       {"Bertram", 1, false, 0},
-      {"Aldric", 0, true, 0},
+      {"Aldric", 0, true, 1},
   };
   for (const CASE& c : cases) {
     CHARACTER* general = red->find_character_by_name(c.name);
@@ -374,14 +377,16 @@ TEST_F(FACTION_AFTERMATH_TEST, DyingGeneralRemovedInTheAftermath) {
     army->result_code = LOST;
     army->survives = c.survives;
     army->marked_for_removal = 0;
+    SETTLEMENT* const residence = army->settlement;
     army->set_location_info(c.residence ? red->settlements[0] : nullptr, army->region_index);
     general->kill();
     red->update();
-    EXPECT_EQ(std::find(red->characters.begin(), red->characters.end(), general), red->characters.end()) << c.name;
+    EXPECT_EQ(std::find(red->characters.begin(), red->characters.end(), general), red->characters.end())
+        << c.name;
     EXPECT_NE(army->general, general);
     EXPECT_EQ(army->marked_for_removal, c.marked) << c.name;
     army->in_engagement = 0;
-    army->set_location_info(nullptr, army->region_index);
+    army->set_location_info(residence, army->region_index);
   }
 }
 

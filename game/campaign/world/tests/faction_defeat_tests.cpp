@@ -52,7 +52,8 @@ class FACTION_DEFEAT_TEST : public SAMPLE_CAMPAIGN_TEST {
     ASSERT_EQ(red->shadowing_faction(), BLUE);
     // The fort of Blue_Vale is blue_house's.
     for (FORT* fort : world->forts) {
-      if (fort->get_faction() == BLUE && std::find(blue->forts.begin(), blue->forts.end(), fort) == blue->forts.end())
+      if (fort->get_faction() == BLUE &&
+          std::find(blue->forts.begin(), blue->forts.end(), fort) == blue->forts.end())
         blue->add_fort(fort);
     }
     ASSERT_FALSE(blue->forts.empty());
