@@ -264,6 +264,41 @@ TEST_F(FACTION_AFTERMATH_TEST, CapturesAfterTheBattle) {
   }
 }
 
+// When the results are recorded, the characters of both sides inside a
+// place settle: after an assault on a residence each lets go of his army, a
+// general leaves as a lesser character and a named character handles his
+// arrival again; a fight for a place on the tile notes the attack on the
+// armies' settlements.
+TEST_F(FACTION_AFTERMATH_TEST, CharactersInPlacesSettleWithTheResults) {
+  SETTLEMENT* red_hills = red->settlements.at(0);
+  script(3, WON, LOST);
+  ours->engagement_step = theirs->engagement_step = 3;
+  map->engagement_state = 3;
+  cedric->set_residence(red_hills);
+  edmund->set_residence(blue_vale);
+  const int32_t arrivals = edmund->arrivals;
+  EXPECT_FALSE(red->update());
+  EXPECT_EQ(map->engagement_state, 4);
+  EXPECT_EQ(cedric->killed, 1);
+  EXPECT_EQ(cedric->record->death_type, 9);
+  EXPECT_EQ(ours->general, nullptr);
+  EXPECT_EQ(theirs->general, nullptr);
+  EXPECT_EQ(edmund->get_army(), nullptr);
+  EXPECT_EQ(edmund->killed, 0);
+  EXPECT_EQ(edmund->arrivals, arrivals + 1);
+  edmund->set_residence(nullptr);
+
+  SETTLEMENT* const garrisoned = theirs->settlement;
+  theirs->set_location_info(blue_vale, theirs->region_index);
+  const uint32_t attacks = blue_vale->attacks_noted;
+  script(4, WON, LOST);
+  ours->engagement_step = theirs->engagement_step = 3;
+  map->engagement_state = 3;
+  red->update();
+  EXPECT_EQ(blue_vale->attacks_noted, attacks + 1);
+  theirs->set_location_info(garrisoned, theirs->region_index);
+}
+
 // Withdrawals are settled while the strategy map is at state 2: the army
 // recovers, goes to be disbanded by its aftermath kind (the opponent hears
 // of the lost battle for kind 2), its general stops.

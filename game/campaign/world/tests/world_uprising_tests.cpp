@@ -197,9 +197,12 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(army->general_unit, army->units[0]);
   EXPECT_EQ(leader->unit, army->units[0]);
 
-  ASSERT_EQ(raised_events().size(), 1u);
+  // Offered for adoption, then made leader of the re-emerged faction.
+  ASSERT_EQ(raised_events().size(), 2u);
   EXPECT_STREQ(raised_events()[0].name, "OfferedForAdoption");
   EXPECT_EQ(raised_events()[0].record, leader->record);
+  EXPECT_STREQ(raised_events()[1].name, "BecomesFactionLeader");
+  EXPECT_EQ(raised_events()[1].record, leader->record);
   ASSERT_EQ(rebels->fog_of_war->applied.size(), 1u);
   EXPECT_EQ(rebels->fog_of_war->applied[0].character, leader);
   EXPECT_TRUE(rebels->fog_of_war->applied[0].adding);
@@ -230,7 +233,7 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   capture(superior_town);
   EXPECT_EQ(rebels->characters.size(), 1u);
   EXPECT_EQ(rebels->armies.size(), 1u);
-  EXPECT_EQ(raised_events().size(), 1u);
+  EXPECT_EQ(raised_events().size(), 2u);
 }
 
 TEST_F(UPRISING, EligibilityOfACapturedRegion) {
