@@ -276,6 +276,7 @@ TEST_F(FACTION_AFTERMATH_TEST, CharactersInPlacesSettleWithTheResults) {
   map->engagement_state = 3;
   cedric->set_residence(red_hills);
   edmund->set_residence(blue_vale);
+  cedric->movement_state = 2;  // not yet taken out of the faction by the same update
   const int32_t arrivals = edmund->arrivals;
   EXPECT_FALSE(red->update());
   EXPECT_EQ(map->engagement_state, 4);
