@@ -196,8 +196,8 @@ void settle_won(const ENGAGEMENT& at, FACTION& faction, ARMY& army) {
                                   : REASON_PLACE_CAPTURED);
       place->under_attack = 0;
       captured = true;
-    } else if (place == nullptr && (general->tile_x != x || general->tile_y != y) &&
-               !on_place_tile(at.map, *general) && at.map->get_port_at(x, y) == nullptr) {
+    } else if ((general->tile_x != x || general->tile_y != y) && !on_place_tile(at.map, *general) &&
+               at.map->get_port_at(x, y) == nullptr) {
       general->move_onto_tile(x, y);
       moved = true;
     }
