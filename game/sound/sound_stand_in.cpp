@@ -106,3 +106,12 @@ void sound_reset() {
   available_providers = {SOUND_DEFAULT_3D_PROVIDER};
   database_loaded = false;
 }
+
+void play_character_voice_event(int32_t event, const CHARACTER* character, int32_t flag) {
+  played_voice_events().push_back({event, character, flag});
+}
+
+std::vector<VOICE_EVENT_NOTE>& played_voice_events() {
+  static std::vector<VOICE_EVENT_NOTE> notes;
+  return notes;
+}

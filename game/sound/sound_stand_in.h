@@ -102,3 +102,16 @@ bool sound_database_loaded();
 
 // Back to the state at start (tests).
 void sound_reset();
+
+// Campaign voices.
+// A campaign-map voice event for a character of the local player's faction
+// (3 a general whose army cannot withdraw, 4 a victor who neither captured
+// nor moved); recorded in order, nothing is heard yet.
+class CHARACTER;
+struct VOICE_EVENT_NOTE {
+  int32_t event;
+  const CHARACTER* character;
+  int32_t flag;
+};
+void play_character_voice_event(int32_t event, const CHARACTER* character, int32_t flag);
+std::vector<VOICE_EVENT_NOTE>& played_voice_events();

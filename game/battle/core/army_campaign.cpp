@@ -263,3 +263,31 @@ void ARMY::choose_general() {
   }
 }
 
+void ARMY::clear_engagement() {
+  in_engagement = 0;
+  withdrawing = 0;
+  engagement_step = 0;
+  opponent.set(nullptr);
+  capture_marker = 0;
+}
+
+bool ARMY::check_viable(FACTION& owner) {
+  if (unit_count > 0) return true;
+  disband(0, 0, 0, 0);
+  if (general != nullptr) general->clear_army();
+  for (CHARACTER* traveller : travellers) {
+    if (traveller->travelling_with == this) traveller->travelling_with = nullptr;
+  }
+  travellers.clear();
+  owner.remove_army(this);
+  return false;
+}
+
+int32_t BATTLE::side_of(const ARMY* army) const {
+  for (int32_t side = 0; side < 2; ++side) {
+    for (const TRACKED_POINTER<ARMY>& held : sides[side].armies) {
+      if (army != nullptr && held.get() == army) return side;
+    }
+  }
+  return -1;
+}

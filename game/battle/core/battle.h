@@ -90,8 +90,9 @@
 #include "game/battle/map/battle_map.h"
 #include "game/battle/projectile/projectile_manager.h"
 #include "game/battle/unit/unit.h"
-#include "game/util/save_id.h"
 #include "game/util/faction_set.h"
+#include "game/util/memory/tracked_object.h"
+#include "game/util/save_id.h"
 #include "game/util/sync_check.h"
 #include "zi_dudi/core/unistring.h"
 
@@ -153,7 +154,10 @@ struct REBEL_FACTION_TYPE;
 
 constexpr int32_t ARMY_ENGINE_TYPES = 4;
 
-class ARMY {
+class FORT;
+
+// Tracked: the battle's sides and an opponent's link turn null when it goes.
+class ARMY : public TRACKED_OBJECT {
  public:
   ARMY() = default;
   // An army led by leader (null none), a fleet when fleet is set; it takes
@@ -163,7 +167,7 @@ class ARMY {
   ARMY(const ARMY&) = delete;
   ARMY& operator=(const ARMY&) = delete;
   // Frees its units.
-  ~ARMY();
+  ~ARMY() override;
 
   uint32_t checksum(uint32_t mask, SOLDIER_CHECKER* checker) const;
   // Writes its units' sums; adds their soldiers into checker.
@@ -377,6 +381,56 @@ class ARMY {
   static inline uint8_t refuse_attacks = 0;
   std::vector<ATTACK_NOTE> attacks;
   int32_t ship_sorts = 0;
+
+  // Battle aftermath.
+  // in_engagement above is the fought flag. withdrawing: it has to
+  // withdraw after the battle. engagement_step: 0 none, 1 joined, 2
+  // withdrawal being settled, 3 settled. opponent: the army it fought
+  // (tracked). capture_marker: a character of the beaten side is to be
+  // captured. fort (above) and settlement are its two residence
+  // links. readiness: 0..150. aftermath_marker: the aftermath
+  // code of its side (2: the army is beaten back). The results a battle
+  // leaves are set numbers until the battle results are kept (tests set
+  // them): result_code (0 lost, 1 drawn, 2 won), aftermath_code (0..4),
+  // survives (survives_battle), withdraw_answer (0 could not withdraw, 1
+  // withdrew, 2 withdrew with the lost-battle notice). withdraw and
+  // recover_after_battle are counted (as is the lost-battle notice raised
+  // for it); set_info_level records (faction,
+  // level). check_viable: an army without units is disbanded (its general
+  // and travellers let go of it) and leaves its faction, which deletes it:
+  // false; true otherwise. clear_engagement: the fields of the engagement
+  // back to none.
+  uint8_t withdrawing = 0;
+  int32_t engagement_step = 0;
+  TRACKED_POINTER<ARMY> opponent;
+  uint8_t capture_marker = 0;
+  int32_t readiness = 100;
+  int32_t aftermath_marker = 0;
+  int32_t result_code = 1;
+  int32_t aftermath_code = 0;
+  uint8_t survives = 1;
+  int32_t withdraw_answer = 1;
+  uint32_t withdrawals = 0;
+  uint32_t recoveries = 0;
+  struct INFO_LEVEL_NOTE {
+    int32_t faction, level;
+  };
+  std::vector<INFO_LEVEL_NOTE> info_levels;
+  bool has_residence() const { return settlement != nullptr || fort != nullptr; }
+  int32_t battle_result() const { return result_code; }
+  int32_t aftermath_kind() const { return aftermath_code; }
+  bool survives_battle() const { return survives != 0; }
+  int32_t withdraw() {
+    ++withdrawals;
+    return withdraw_answer;
+  }
+  void recover_after_battle() { ++recoveries; }
+  // The lost-battle notice raised for this army's side (counted).
+  void raise_lost_battle_notice() { ++lost_battle_notices; }
+  uint32_t lost_battle_notices = 0;
+  void set_info_level(int32_t faction_index, int32_t level) { info_levels.push_back({faction_index, level}); }
+  void clear_engagement();
+  bool check_viable(FACTION& owner);
 
  private:
   void free_units();
@@ -672,6 +726,27 @@ class BATTLE : public SYNC_CHECKED {
   uint32_t frames = 0;
   uint32_t resets = 0;
   BATTLE_SETUP_RECORD setup_record;
+
+  // Battle aftermath.
+  // The campaign engagement being resolved: its kind (2, 3, 4 and 6 are
+  // settled apart by the factions' aftermath; 3 an assault on the
+  // residence of the beaten army, 4 a fight for a settlement or fort on
+  // the battle tile), its two sides and the campaign's battle-mode flag
+  // (set while the campaign shows the battle itself: only the characters'
+  // steps run). A side: its armies (tracked), its result record (3: a
+  // decisive result that moves readiness by 20 per cent), its commanding
+  // faction (21 none) and the armies recorded as its losers.
+  struct CAMPAIGN_SIDE {
+    std::vector<TRACKED_POINTER<ARMY>> armies;
+    int32_t result_record = 0;
+    int32_t commanding_faction = 21;
+    std::vector<TRACKED_POINTER<ARMY>> losers;
+  };
+  int32_t engagement_type = 0;
+  CAMPAIGN_SIDE sides[2];
+  uint8_t campaign_battle_mode = 0;
+  // The side (0 or 1) holding the army; -1 none.
+  int32_t side_of(const ARMY* army) const;
 };
 
 // The halt the battle asks for when it ends (the battlefield handler's

@@ -83,6 +83,7 @@
 
 class ARMY;
 class CHARACTER;
+class FACTION;
 class INPUT_STREAM;
 class OUTPUT_FILE;
 class SETTLEMENT;
@@ -185,6 +186,14 @@ class CHARACTER_RECORD {
   // The record of one who died or left: no longer alive, no map character;
   // its family links stay for the family tree.
   void enter_dead_state();
+  // Defeat: the leader and heir status end (both flags cleared); the
+  // family-member and family-root flags set.
+  void end_title_status() { set_flag(CHARACTER_RECORD_LEADER | CHARACTER_RECORD_HEIR, false); }
+  void make_family_root() { set_flag(CHARACTER_RECORD_FAMILY_TREE | CHARACTER_RECORD_FAMILY_ROOT, true); }
+  // The campaign date of its death, kept when its faction is destroyed
+  // (year, season; 0 and -1 none).
+  int32_t death_year = 0;
+  int32_t death_season = -1;
 
   uint32_t flags = 0;
   uint8_t age = 0;
@@ -384,7 +393,7 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   void start_campaign() { ++campaign_starts; }
   void update_movement_points() { ++movement_updates; }
   void upgrade_bodyguard() { ++bodyguard_upgrades; }
-  bool is_busy() const { return false; }
+  bool is_busy() const { return busy != 0; }
   void expel(bool a, bool b, bool c) {
     (void)a, (void)b, (void)c;
     ++expulsions;
@@ -401,7 +410,7 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
     move_flag = flag;
   }
   // Whether it may go over to another faction (tests set keeps_sides).
-  bool may_change_sides() const { return keeps_sides == 0; }
+  bool may_change_faction() const { return keeps_sides == 0; }
   // Ends a siege of an ally's settlement; counted here.
   void end_siege_if_allied() { ++siege_end_checks; }
   int32_t move_target_x = -1;
@@ -483,6 +492,43 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t path_progress_resets = 0;
   uint8_t first_entry_fired = 0;
   int32_t first_entry_triggers = 0;
+
+  // Defeat and battle aftermath (character_sides.cpp).
+  // change_faction: the character and its record leave their faction's
+  // lists for to's (titles dropped), the record taking to's index; the
+  // old faction's characters_changed is set. capture: the settlement or
+  // fort goes to the character's faction with the reason (4 or 8 after a
+  // battle), recorded in captures. remove_lesser_character: ends any
+  // siege, leaves the map, takes the death type of a lesser character's
+  // removal and is killed. The aftermath's least forms: end_movement and
+  // update_step (its per-update step) and restart_map_animation are
+  // counted; busy is the pending-action byte is_busy reads; move_next_to
+  // keeps the place it was sent beside or into; move_onto_tile puts it on
+  // the tile; has_free_tile_within answers whether a free tile lies within
+  // that many rings (no_free_tile set by tests makes it false).
+  // is_army_commander_type: a general or a named character.
+  void change_faction(FACTION* to);
+  void capture(GARRISON_OBJECT* place, int32_t reason);
+  void remove_lesser_character();
+  void end_movement() { ++movement_ends; }
+  void update_step() { ++update_steps; }
+  void restart_map_animation() { ++animation_restarts; }
+  void move_next_to(STRATEGY_MAP_OBJECT* place) { sent_to = place; }
+  void move_onto_tile(int32_t x, int32_t y);
+  bool has_free_tile_within(int32_t rings) const {
+    (void)rings;
+    return no_free_tile == 0;
+  }
+  bool is_army_commander_type() const;
+  struct CAPTURE_NOTE {
+    GARRISON_OBJECT* place;
+    int32_t reason;
+  };
+  std::vector<CAPTURE_NOTE> captures;
+  uint8_t busy = 0;
+  uint8_t no_free_tile = 0;
+  STRATEGY_MAP_OBJECT* sent_to = nullptr;
+  uint32_t movement_ends = 0, update_steps = 0, animation_restarts = 0;
 };
 
 // The general the strategy map keeps for the local player's faction: a

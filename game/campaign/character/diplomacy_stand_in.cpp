@@ -78,3 +78,12 @@ int32_t FACTION_DIPLOMACY::one_off_payment(int32_t faction, int32_t other) const
   if (!inside(faction) || !inside(other)) return 0;
   return static_cast<int32_t>(entries[other][faction][DIPLOMACY_ONE_OFF_WORD]);
 }
+
+int32_t FACTION_DIPLOMACY::battles_won(int32_t faction, int32_t other) const {
+  if (!inside(faction) || !inside(other)) return 0;
+  return static_cast<int32_t>(entries[faction][other][DIPLOMACY_BATTLES_WON_WORD]);
+}
+
+void FACTION_DIPLOMACY::count_battle_won(int32_t faction, int32_t other) {
+  if (inside(faction) && inside(other)) ++entries[faction][other][DIPLOMACY_BATTLES_WON_WORD];
+}

@@ -49,6 +49,7 @@ constexpr int32_t DIPLOMACY_TREATY_WORD = 2;
 constexpr int32_t DIPLOMACY_PROPOSAL_WORD = 3;
 constexpr int32_t DIPLOMACY_TRIBUTE_WORD = 4;
 constexpr int32_t DIPLOMACY_ONE_OFF_WORD = 5;
+constexpr int32_t DIPLOMACY_BATTLES_WON_WORD = 6;
 constexpr int32_t DIPLOMACY_STANCE_ALLIED = 0;
 constexpr int32_t DIPLOMACY_STANCE_NEUTRAL = 200;
 constexpr int32_t DIPLOMACY_STANCE_WAR = 600;
@@ -101,4 +102,10 @@ class FACTION_DIPLOMACY {
   uint32_t proposal_flags(int32_t faction, int32_t other) const;
   void set_treaty_flags(int32_t faction, int32_t other, uint32_t flags);
   void set_proposal_flags(int32_t faction, int32_t other, uint32_t flags);
+
+  // Battle statistics.
+  // The battles the row faction won against the column faction (word
+  // DIPLOMACY_BATTLES_WON_WORD); 0 and nothing counted outside 0..20.
+  int32_t battles_won(int32_t faction, int32_t other) const;
+  void count_battle_won(int32_t faction, int32_t other);
 };

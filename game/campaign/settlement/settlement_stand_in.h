@@ -336,6 +336,20 @@ class SETTLEMENT : public GARRISON_OBJECT {
   static bool agent_bit(uint32_t bits, int32_t type) {
     return type >= 0 && type < 32 && (bits >> type & 1u) != 0;
   }
+
+  // Defeat.
+  // revolt: the settlement leaves its owner, to target when it is not 21,
+  // else by mode (1 the slave faction, 2 the owner's shadow relation, 3 its
+  // "spawns_on_revolt" faction), with a flag and a reason (6 its owner's
+  // defeat). Revolts are not built yet: each is recorded and the
+  // settlement stays with its owner.
+  struct REVOLT_NOTE {
+    int32_t mode, flag, reason, target;
+  };
+  void revolt(int32_t mode, int32_t flag, int32_t reason, int32_t target) {
+    revolts.push_back({mode, flag, reason, target});
+  }
+  std::vector<REVOLT_NOTE> revolts;
 };
 
 // A recruitment list of a settlement: unit types (or mercenary entries)

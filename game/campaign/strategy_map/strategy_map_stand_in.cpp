@@ -8,6 +8,7 @@
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/map_features.h"
 #include "game/campaign/world/disaster_report.h"
+#include "game/campaign/world/faction.h"
 #include "game/db/campaign/character_db.h"
 #include "game/util/text/version_registry.h"
 
@@ -529,4 +530,35 @@ void MAP_SELECTION::select_unit_group(const std::vector<UNIT*>& units) {
 std::vector<std::vector<UNIT*>>& MAP_SELECTION::selections() {
   static std::vector<std::vector<UNIT*>> made;
   return made;
+}
+
+void GARRISON_OBJECT::set_owner(bool flag, int32_t faction, int32_t reason) {
+  (void)flag;
+  FACTION* to = ::get_faction(faction);
+  if (to == nullptr) return;
+  FACTION* from = ::get_faction(get_faction());
+  if (SETTLEMENT* settlement = as_settlement()) {
+    if (from != nullptr) from->remove_settlement(settlement);
+    settlement->owner = faction;
+    to->add_settlement(settlement);
+  } else if (FORT* fort = dynamic_cast<FORT*>(this)) {
+    if (from != nullptr) from->remove_fort(fort);
+    fort->change_owner(faction);
+    to->add_fort(fort);
+  }
+  owner_reasons.push_back(reason);
+}
+
+void STRATEGY_MAP::remove_moving_character(CHARACTER* character) {
+  const auto found = std::find(moving_queue.begin(), moving_queue.end(), character);
+  if (found == moving_queue.end()) return;
+  moving_queue.erase(found);
+  if (moving_characters > 0) --moving_characters;
+}
+
+PORT* STRATEGY_MAP::get_port_at(int32_t x, int32_t y) const {
+  for (STRATEGY_MAP_OBJECT* object = objects_at(x, y); object != nullptr; object = object->next) {
+    if (PORT* port = dynamic_cast<PORT*>(object)) return port;
+  }
+  return nullptr;
 }

@@ -156,6 +156,30 @@ class GARRISON_OBJECT : public STRATEGY_MAP_OBJECT {
   // Senate unit gifts.
   // Whether count more units fit beside the garrison army's within 20.
   bool can_admit_units(int32_t count) const;
+
+  // Defeat and battle aftermath.
+  // set_owner: the place goes directly to the faction (an index; nothing
+  // for one without a faction in the world): it leaves its old owner's
+  // settlement or fort list for the new owner's and takes the owner; the
+  // reason (6 defeat, 10 a shadow's lands taken over, 4 and 8 captures
+  // after a battle) is kept in owner_reasons. lift_sieges: every army
+  // besieging it ends its siege (sieges are not kept yet: counted, with
+  // the flag last given). under_attack: set while an enemy attacks it.
+  // note_attacked: it records that it was attacked (counted). update_step:
+  // the place's per-update step (counted).
+  void update_step() { ++update_steps; }
+  uint32_t update_steps = 0;
+  void set_owner(bool flag, int32_t faction, int32_t reason);
+  void lift_sieges(bool flag) {
+    ++siege_lifts;
+    last_lift_flag = flag ? 1 : 0;
+  }
+  void note_attacked() { ++attacks_noted; }
+  std::vector<int32_t> owner_reasons;
+  uint32_t siege_lifts = 0;
+  uint8_t last_lift_flag = 0;
+  uint8_t under_attack = 0;
+  uint32_t attacks_noted = 0;
 };
 
 // Built by an army of the owner (owner faction, the army's tile) or for a
@@ -610,6 +634,24 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
   bool group_join_answer = true;
   std::vector<JOIN_QUERY> join_queries;
   std::vector<ROUTE_ANSWER> route_answers;
+
+  // Engagement being resolved.
+  // engagement_state: 0 none, 1 fighting is being settled, 2 withdrawals
+  // are being settled, 3 results are being recorded, 4 done; the factions'
+  // aftermath moves it on, tests script the rest. The engagement is
+  // pending_engagement with its tile battle_x, battle_y; captured_character
+  // names a character of the beaten faction to be captured there (null
+  // none). clear_engagement: no pending engagement and no capture.
+  // remove_moving_character: the character leaves the moving characters
+  // (the gap closed). get_port_at: the first port on the tile, null none.
+  int32_t engagement_state = 0;
+  CHARACTER* captured_character = nullptr;
+  void clear_engagement() {
+    pending_engagement = 0;
+    captured_character = nullptr;
+  }
+  void remove_moving_character(CHARACTER* character);
+  PORT* get_port_at(int32_t x, int32_t y) const;
 
  private:
   // Every placed object off its tile and region; placed emptied.

@@ -287,7 +287,7 @@ class EMERGENT_FACTION_KIND : public EVENT_KIND {
       const int32_t x = tile % map()->width, y = tile / map()->width;
       if (!strategy_map->can_stand(x, y, 5, 1) || strategy_map->get_free_character_at(x, y) != nullptr) continue;
       const int32_t index = faction_db().index_of(event.event_name);
-      if (FACTION* faction = get_faction(index)) faction->emerge(x, y, 160);
+      if (FACTION* faction = get_faction(index)) faction->emerge_at(x, y, 160);
       return;
     }
   }

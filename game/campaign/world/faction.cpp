@@ -199,13 +199,6 @@ void SETTLEMENT_LIST::clear() {
   items.clear();
 }
 
-void FACTION::emerge(int32_t x, int32_t y, int32_t strength) {
-  emergence_x = x;
-  emergence_y = y;
-  emergence_strength = strength;
-  if (state == 3) state = 0;
-}
-
 ARMY* FACTION::create_army(CHARACTER* leader) {
   ARMY* army = HF_NEW(ARMY, leader, false);
   army->set_faction(this);
@@ -224,23 +217,6 @@ void FACTION::move_army_to(ARMY* army, FACTION* to) {
   armies.erase(found);
   to->add_army(army);
   army->set_faction(to);
-}
-
-void FACTION::re_emerge(CHARACTER* character) {
-  if (state == 3) {
-    state = 0;
-    set_controller(0);
-    if (leader == nullptr && character != nullptr && character->record != nullptr) {
-      leader = character->record;
-      leader->set_flag(CHARACTER_RECORD_LEADER, true);
-    }
-  }
-  const STRATEGY_MAP* strategy = get_strategy_map();
-  if (descriptor != nullptr && descriptor->id.equals_text("keshano_british") && character != nullptr &&
-      (strategy == nullptr || strategy->get_garrison_object_at(character->tile_x, character->tile_y) == nullptr)) {
-    set_horde_mode(true);
-  }
-  post_campaign_message({CAMPAIGN_MESSAGE_EMERGENCE, index});
 }
 
 std::vector<int32_t>& faction_neighbour_scans() {
@@ -366,27 +342,6 @@ void FACTION::collect_armies(std::vector<ARMY*>& out, bool skip_on_garrison_tile
 
 namespace {
 
-// The character and its record leave from for to (both lists), its record
-// taking to's index.
-void hand_character_over(CHARACTER* character, FACTION& from, FACTION& to) {
-  from.remove_character_from_list(character);
-  from.characters_changed = 1;
-  to.add_character(character);
-  CHARACTER_RECORD* record = character->record;
-  if (record == nullptr) return;
-  for (std::unique_ptr<CHARACTER_RECORD>& held : from.character_records) {
-    if (held.get() != record) continue;
-    if (from.leader == record) from.leader = nullptr;
-    if (from.heir == record) from.heir = nullptr;
-    record->set_flag(CHARACTER_RECORD_LEADER | CHARACTER_RECORD_HEIR, false);
-    to.add_character_record(held.release());
-    held = std::move(from.character_records.back());
-    from.character_records.pop_back();
-    return;
-  }
-  record->faction = to.index;
-}
-
 // The general and the travelling characters of the army, then the
 // generals of its units, each once.
 std::vector<CHARACTER*> characters_of(const ARMY& army) {
@@ -421,7 +376,7 @@ void FACTION::transfer_army(ARMY* army, FACTION* new_owner) {
     for (CHARACTER* character : people) {
       if (character->get_army() == army) character->clear_army();
       if (character->travelling_with == army) character->travelling_with = nullptr;
-      hand_character_over(character, *this, *new_owner);
+      character->change_faction(new_owner);
     }
     army->travellers.clear();
     army->disband(0, 0, 0, 0);
@@ -443,10 +398,10 @@ void FACTION::transfer_army(ARMY* army, FACTION* new_owner) {
     new_owner->add_army(army);
     for (CHARACTER* character : people) {
       const bool dead = character->record != nullptr && !character->record->is_alive();
-      if (dead || (!character->may_change_sides() && new_owner->index == slave)) {
+      if (dead || (!character->may_change_faction() && new_owner->index == slave)) {
         character->kill();
       } else {
-        hand_character_over(character, *this, *new_owner);
+        character->change_faction(new_owner);
       }
     }
   }

@@ -198,17 +198,11 @@ class FACTION {
   FACTION& operator=(const FACTION&) = delete;
   ~FACTION();
 
-  // One campaign tick; false while work remains (the least form has none).
-  bool update() { return true; }
   // The map's regions it holds, recorded with their values' running total.
   void add_region(MAP_REGION* region);
   void remove_region(MAP_REGION* region);
   // kind 1: played by a player; 0: by the computer.
   void set_controller(int32_t kind) { controlled_by_player = kind == 1 ? 1 : 0; }
-  // Starts the removal: state 1.
-  void on_defeated() { state = 1; }
-  // Leaves play once no characters remain: state 2.
-  void finish_destruction() { state = 2; }
   // Whether the faction may become a horde: never while hordes are switched
   // off (horde_formation_disabled) or without the descriptor's horde
   // settings; else while its horde's unit_cap_reduction is below
@@ -234,9 +228,6 @@ class FACTION {
   void add_character(CHARACTER* character) { characters.push_back(character); }
   // Characters of the faction of that type (CHARACTER_TYPE values).
   int32_t count_characters_of_type(int32_t type) const;
-  // A dormant faction emerges at a tile with a strength: the emergence
-  // record keeps them; state 3 becomes 0.
-  void emerge(int32_t x, int32_t y, int32_t strength);
   SETTLEMENT* get_capital() const { return capital; }
 
   // Load repairs and the uprising (faction.cpp):
@@ -247,16 +238,11 @@ class FACTION {
   // characters go over (a dead one, or one who may not change sides going
   // to the rebels, is killed instead); with none its characters go over
   // and the army is disbanded and deleted.
-  // re_emerge: a dormant faction (state 3) comes alive with a computer
-  // controller and the character's record as leader when it has none;
-  // "keshano_british" becomes a horde when no settlement or fort stands on
-  // the character's tile; the emergence message is posted.
   ARMY* create_army(CHARACTER* leader);
   void transfer_army(ARMY* army, FACTION* to);
   // A load repair: the army only leaves this faction's list for to's, in
   // the list's order, and takes to as its faction.
   void move_army_to(ARMY* army, FACTION* to);
-  void re_emerge(CHARACTER* character);
 
   // Listeners of the tenth list are told, in attachment order; a listener
   // may detach itself or another during the walk.
@@ -506,8 +492,58 @@ class FACTION {
   void become_horde();
 
   // ---- defeat, dormancy and re-emergence (faction_defeat.cpp) ----
+  // The descriptor's relations as faction indices: "shadowed_by" (the
+  // faction shadowing this one) and "shadowing" (the one this faction
+  // shadows); 21 when the descriptor names none.
+  int32_t shadowed_by_faction() const;
+  int32_t shadowing_faction() const;
+  // Called by the world for a living faction it finds defeated. A computer
+  // faction shadowed by a living faction takes over that faction's people,
+  // settlements and forts (message 158) and stays alive. Otherwise it is
+  // defeated (state 1): a shadowing faction's defeat raises message 162
+  // unless its lands went to the faction it shadows; its characters,
+  // armies, settlements and forts go to the dormant faction it shadows or
+  // to the slave faction; the capital and the leader's (else the heir's)
+  // title end. Either way the two empires' union is checked (message 156).
+  void on_defeated();
+  // Called by the world for a defeated faction without characters: dormant
+  // (state 3, controller destroyed) when re_emergent and its related
+  // faction lives, else destroyed (state 2, treasury 0); its armies and
+  // characters are deleted, its records dead on the current date.
+  void finish_destruction();
+  // A faction emerges at a tile with a value (a campaign event): the horde
+  // record takes the tile, the owner of its region and the value; a
+  // dormant faction comes alive with a computer controller and message 146
+  // (with a shadow relation) or 150 (none for "slavs").
+  void emerge_at(int32_t x, int32_t y, int32_t value);
+  // A dormant faction gains a settlement or army (character may be null):
+  // alive with a computer controller; "keshano_british" becomes a horde
+  // when no settlement or fort stands on the character's tile; the
+  // character's record becomes the family root when the faction has none
+  // and leads; the messages of emerge_at.
+  void re_emerge(CHARACTER* character);
+  // Each settlement (or the one given) goes: a village, or any settlement
+  // for reason 1 or 10, goes directly to target with the reason and its
+  // sieges are lifted; any other revolts with mode and reason.
+  void hand_over_settlements(int32_t target, int32_t mode, int32_t reason);
+  void hand_over_settlement(SETTLEMENT* settlement, int32_t target, int32_t mode, int32_t reason);
+  // Disbands an army that cannot survive a battle's aftermath.
+  void disband_defeated_army(ARMY* army);
 
   // ---- update and battle aftermath (faction_aftermath.cpp) ----
+  // One campaign update, called by the world for every faction in turn
+  // order. Outside the campaign's battle mode the engagement being
+  // resolved is settled for its armies, the armies collected for
+  // disbanding are disbanded, then dead characters are removed (others
+  // run their update step); the capital goes without settlements;
+  // settlements and forts run their update step; the totals are recomputed
+  // when characters changed. True when nothing waits: no army of the
+  // faction was still being settled and no removal had to wait.
+  bool update();
+  // The battle statistics of army against the opposing faction (21 none):
+  // the winner's and loser's counters, records, last opponents and the
+  // diplomacy table's count of battles won; a draw changes nothing.
+  void record_battle_statistics(const ARMY& army, int32_t opponent_faction);
 
   // ---- unit group orders and two-stack exchange (faction_orders.cpp) ----
   // A group is a list of units of one army (the first unit's army is its

@@ -42,3 +42,10 @@ std::vector<AGENT_CAUGHT_NOTE>& caught_agent_notes() {
 void record_agent_caught(const CHARACTER_RECORD* record, const SETTLEMENT* settlement, int32_t outcome) {
   caught_agent_notes().push_back({record, settlement, outcome});
 }
+
+void record_capture_after_battle(const CHARACTER* character) { captures_after_battle().push_back(character); }
+
+std::vector<const CHARACTER*>& captures_after_battle() {
+  static std::vector<const CHARACTER*> notes;
+  return notes;
+}

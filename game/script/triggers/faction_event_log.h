@@ -45,5 +45,11 @@ struct AGENT_CAUGHT_NOTE {
 void record_agent_caught(const CHARACTER_RECORD* record, const SETTLEMENT* settlement, int32_t outcome);
 std::vector<AGENT_CAUGHT_NOTE>& caught_agent_notes();
 
+// The faction event of a character captured after a battle, kept in order
+// (tests read it).
+class CHARACTER;
+void record_capture_after_battle(const CHARACTER* character);
+std::vector<const CHARACTER*>& captures_after_battle();
+
 // Registers "LOG_EVENT" 1.
 void faction_event_log_register_versions(VERSION_REGISTRY& registry);

@@ -117,6 +117,16 @@ void EVENT_MESSAGES::standings_changed(int32_t category, int32_t leader, int32_t
   }
 }
 
+void EVENT_MESSAGES::raise(int32_t kind, int32_t faction, const CHARACTER_RECORD* first,
+                           const CHARACTER_RECORD* second) {
+  raised_event_messages().push_back({kind, faction, first, second});
+}
+
+std::vector<EVENT_KIND_NOTE>& raised_event_messages() {
+  static std::vector<EVENT_KIND_NOTE> notes;
+  return notes;
+}
+
 void post_plague_message(int32_t faction, const DISASTER_REPORT& report) {
   EVENT_MESSAGE_NOTE note;
   note.kind = EVENT_MESSAGE_PLAGUE;

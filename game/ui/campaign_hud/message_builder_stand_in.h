@@ -54,7 +54,6 @@ enum CAMPAIGN_MESSAGE_KIND : int32_t {
   CAMPAIGN_MESSAGE_NEW_TURN = 2,
   CAMPAIGN_MESSAGE_HORDE = 3,
   CAMPAIGN_MESSAGE_EVENT = 4,
-  CAMPAIGN_MESSAGE_EMERGENCE = 5,  // a dormant faction came back (FACTION::re_emerge)
 };
 struct CAMPAIGN_MESSAGE_NOTE {
   int32_t kind = 0;
@@ -79,9 +78,23 @@ struct STANDINGS_MESSAGE_NOTE {
   int32_t recipient;  // the faction it is sent to
   int32_t named;      // the new leader it names
 };
+class CHARACTER_RECORD;
 struct EVENT_MESSAGES {
   static void standings_changed(int32_t category, int32_t leader, int32_t former);
+  // An event message of an event kind of the event pictures table (146 and
+  // 150 re-emergence, 156 empires united, 158 shadow merged, 162 shadow
+  // defeated, 83 man of the hour) for a faction, naming up to two records
+  // (null none); recorded in order (raised_event_messages).
+  static void raise(int32_t kind, int32_t faction, const CHARACTER_RECORD* first = nullptr,
+                    const CHARACTER_RECORD* second = nullptr);
 };
+struct EVENT_KIND_NOTE {
+  int32_t kind;
+  int32_t faction;
+  const CHARACTER_RECORD* first;
+  const CHARACTER_RECORD* second;
+};
+std::vector<EVENT_KIND_NOTE>& raised_event_messages();
 std::vector<STANDINGS_RAISE_NOTE>& raised_standings_messages();
 std::vector<STANDINGS_MESSAGE_NOTE>& sent_standings_messages();
 std::vector<CAMPAIGN_MESSAGE_NOTE>& posted_campaign_messages();

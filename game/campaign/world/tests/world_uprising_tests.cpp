@@ -106,6 +106,7 @@ class UPRISING : public SAMPLE_BUILDING_FIXTURE {
     world.mercenary_pools.pools.push_back(std::move(pool));
     raised_events().clear();
     posted_campaign_messages().clear();
+    raised_event_messages().clear();
   }
   void TearDown() override {
     world.clear();
@@ -116,6 +117,7 @@ class UPRISING : public SAMPLE_BUILDING_FIXTURE {
     SAMPLE_BUILDING_FIXTURE::TearDown();
     raised_events().clear();
     posted_campaign_messages().clear();
+    raised_event_messages().clear();
   }
 
   static bool load_units() {
@@ -195,9 +197,12 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(army->general_unit, army->units[0]);
   EXPECT_EQ(leader->unit, army->units[0]);
 
-  ASSERT_EQ(raised_events().size(), 1u);
+  // Offered for adoption, then made leader of the re-emerged faction.
+  ASSERT_EQ(raised_events().size(), 2u);
   EXPECT_STREQ(raised_events()[0].name, "OfferedForAdoption");
   EXPECT_EQ(raised_events()[0].record, leader->record);
+  EXPECT_STREQ(raised_events()[1].name, "BecomesFactionLeader");
+  EXPECT_EQ(raised_events()[1].record, leader->record);
   ASSERT_EQ(rebels->fog_of_war->applied.size(), 1u);
   EXPECT_EQ(rebels->fog_of_war->applied[0].character, leader);
   EXPECT_TRUE(rebels->fog_of_war->applied[0].adding);
@@ -207,9 +212,10 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   EXPECT_EQ(rebels->leader, leader->record);
   const bool on_town = leader->tile_x == 4 && leader->tile_y == 4;
   EXPECT_EQ(rebels->is_horde, on_town ? 0 : 1);
-  ASSERT_EQ(posted_campaign_messages().size(), 1u);
-  EXPECT_EQ(posted_campaign_messages()[0].kind, CAMPAIGN_MESSAGE_EMERGENCE);
-  EXPECT_EQ(posted_campaign_messages()[0].faction, KESHANO_BRITISH);
+  // Without a shadow relation the re-emergence raises message 150.
+  ASSERT_EQ(raised_event_messages().size(), 1u);
+  EXPECT_EQ(raised_event_messages()[0].kind, 150);
+  EXPECT_EQ(raised_event_messages()[0].faction, KESHANO_BRITISH);
 
   // Filled from the region's list: its own infantry at level 0, then the
   // mercenaries offered to it at their experience.
@@ -227,7 +233,7 @@ TEST_F(UPRISING, BritishCaptureRaisesTheArmyOnce) {
   capture(superior_town);
   EXPECT_EQ(rebels->characters.size(), 1u);
   EXPECT_EQ(rebels->armies.size(), 1u);
-  EXPECT_EQ(raised_events().size(), 1u);
+  EXPECT_EQ(raised_events().size(), 2u);
 }
 
 TEST_F(UPRISING, EligibilityOfACapturedRegion) {
