@@ -332,11 +332,6 @@ class SETTLEMENT : public GARRISON_OBJECT {
   int32_t recorded_faction = 21;
   int32_t get_fortification_level() const { return fortification_level; }
 
- private:
-  static bool agent_bit(uint32_t bits, int32_t type) {
-    return type >= 0 && type < 32 && (bits >> type & 1u) != 0;
-  }
-
   // Defeat.
   // revolt: the settlement leaves its owner, to target when it is not 21,
   // else by mode (1 the slave faction, 2 the owner's shadow relation, 3 its
@@ -350,6 +345,11 @@ class SETTLEMENT : public GARRISON_OBJECT {
     revolts.push_back({mode, flag, reason, target});
   }
   std::vector<REVOLT_NOTE> revolts;
+
+ private:
+  static bool agent_bit(uint32_t bits, int32_t type) {
+    return type >= 0 && type < 32 && (bits >> type & 1u) != 0;
+  }
 };
 
 // A recruitment list of a settlement: unit types (or mercenary entries)
