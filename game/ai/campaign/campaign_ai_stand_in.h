@@ -27,6 +27,10 @@
 //   planner      its AI_SETTLEMENT_PLANNER
 //   horde_target faction the horde goes after, 21 none
 //   base_region  region of its home settlement, -1 none
+//   loads_finished  finish_load calls
+//   fail_write   tests: write answers false
+// Its saved record (after the kind word its faction writes): horde_target
+// and base_region, two words.
 //
 // AI_PRODUCTION_ESTIMATE::of_faction and ai_faction_income_bonus answer
 // per-faction values that tests set (0 by default); find_free_tile_near
@@ -37,6 +41,8 @@
 #include <cstdint>
 
 class FACTION;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 
 struct AI_REGION_ANALYSER {
   void reset() { ++resets; }
@@ -105,6 +111,14 @@ class AI_FACTION {
   AI_SETTLEMENT_PLANNER planner;
   int32_t horde_target = 21;
   int32_t base_region = -1;
+
+  // Faction save record. read: false when the stream ends; finish_load runs
+  // once the faction's links are resolved.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  void finish_load() { ++loads_finished; }
+  uint32_t loads_finished = 0;
+  uint8_t fail_write = 0;
 };
 
 struct AI_PRODUCTION_ESTIMATE {
