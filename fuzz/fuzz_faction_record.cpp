@@ -12,7 +12,8 @@
 // fresh save pointer map, its missions finish their load, it runs its two
 // post-load passes and is written back.
 // Checks: at most 20 units in an army, every unit within its limits, every
-// resolved link of a character one of this faction's objects or null. Any
+// resolved link of a character one of this faction's objects or null, at
+// most 21 battle records, family offers only with their people resolved. Any
 // read outside the input, undefined behaviour or leak is a finding.
 #include <algorithm>
 #include <cstdint>
@@ -84,6 +85,16 @@ void check_faction(const FACTION& faction) {
     if (!owned_or_null(record->father, records) || !owned_or_null(record->character, faction.characters)) {
       std::abort();
     }
+  }
+  if (faction.battle_records.size() > 21) std::abort();
+  if (const MARRIAGE_OFFER* offer = faction.family.marriage_offer) {
+    if (offer->suitor == nullptr || offer->daughter == nullptr || !owned_or_null(offer->suitor, records))
+      std::abort();
+  }
+  if (const ADOPTION_OFFER* offer = faction.family.adoption_offer) {
+    if (offer->candidate == nullptr || offer->adopter == nullptr ||
+        !owned_or_null(offer->character, faction.characters))
+      std::abort();
   }
 }
 

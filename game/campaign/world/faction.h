@@ -70,10 +70,12 @@
 //   battle_records  one FACTION_BATTLE_RECORD per faction index
 //   battles_won, battles_lost  campaign battles won and lost
 //   last_battle_opponent  faction of the last battle, 21 none
-// Fields the world keeps before the save record and the rankings are built:
-//   reformed   1 once the reform applied
-//   ranking_score  its latest ranking score, 0.0 until rankings are kept
+// Fields outside the saved record:
+//   reformed   1 once the reform applied (not saved)
+//   ranking_score  its latest ranking score, 0.0 until rankings are kept;
+//              a load takes it from the last ranking record
 //   emergence_x, emergence_y, emergence_strength  where and how it emerged
+//              (not saved)
 //   turn_starts .. neighbour_updates  calls of the turn hooks (not saved)
 //   save_id    the id a save links it by (game/util/save_id.h)
 //   saved_links  the link ids its record read, kept until resolve_pointers
