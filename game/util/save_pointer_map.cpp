@@ -43,6 +43,13 @@ void* SAVE_POINTER_MAP::find(uint32_t kind, uint32_t saved_address) {
   return nullptr;
 }
 
+void SAVE_POINTER_MAP::forget(const void* object) {
+  if (!table || object == nullptr) return;
+  for (uint32_t i = 0; i < ENTRY_COUNT; ++i) {
+    if (table[i].object == object) table[i].object = nullptr;
+  }
+}
+
 void* SAVE_POINTER_MAP::find_settlement_or_fort(uint32_t saved_address) {
   if (!table || saved_address == 0) return nullptr;
   uint32_t index = index_of(saved_address);

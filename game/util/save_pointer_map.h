@@ -88,6 +88,9 @@ class SAVE_POINTER_MAP {
   // The object of the first entry from the id's home with this id and kind;
   // null at the first empty entry, for id 0 and while absent.
   static void* find(uint32_t kind, uint32_t saved_address);
+  // Every entry of object keeps its place in the probe chains but finds null
+  // from now on (a reader dropped an object it had already recorded).
+  static void forget(const void* object);
 
   static bool add_faction(FACTION* object, uint32_t saved_address) {
     return add(SAVE_POINTER_FACTION, object, saved_address);

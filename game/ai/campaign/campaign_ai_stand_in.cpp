@@ -5,6 +5,7 @@
 #include "game/campaign/map/world_map.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
 #include "game/campaign/world/faction.h"
+#include "game/util/text/byte_form.h"
 
 namespace {
 
@@ -90,4 +91,13 @@ AI_CAMPAIGN_RESOURCES& ai_campaign_resources() {
 AI_CAMPAIGN& ai_campaign() {
   static AI_CAMPAIGN campaign_ai;
   return campaign_ai;
+}
+
+bool AI_FACTION::write(OUTPUT_FILE& file) const {
+  if (fail_write != 0) return false;
+  return write_s32(file, horde_target) && write_s32(file, base_region);
+}
+
+bool AI_FACTION::read(INPUT_STREAM& stream) {
+  return read_s32(stream, horde_target) && read_s32(stream, base_region);
 }

@@ -34,6 +34,10 @@
 //   strategy_resets  reset_strategy calls
 //   wanted_garrison_strength  the strength its settlement evaluation wants
 //                in a settlement's garrison (tests set it; 0)
+//   loads_finished  finish_load calls
+//   fail_write   tests: write answers false
+// Its saved record (after the kind word its faction writes): horde_target
+// and base_region, two words.
 //
 // AI_PRODUCTION_ESTIMATE::of_faction and ai_faction_income_bonus answer
 // per-faction values that tests set (0 by default); find_free_tile_near
@@ -46,6 +50,8 @@
 
 class FACTION;
 class SETTLEMENT;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 
 struct AI_REGION_ANALYSER {
   void reset() { ++resets; }
@@ -148,6 +154,14 @@ class AI_FACTION {
   int32_t target_region = -1;
   uint32_t strategy_resets = 0;
   int32_t wanted_garrison_strength = 0;
+
+  // Faction save record. read: false when the stream ends; finish_load runs
+  // once the faction's links are resolved.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream);
+  void finish_load() { ++loads_finished; }
+  uint32_t loads_finished = 0;
+  uint8_t fail_write = 0;
 };
 
 struct AI_PRODUCTION_ESTIMATE {

@@ -239,6 +239,12 @@ class CHARACTER_RECORD {
   bool read(INPUT_STREAM& stream);
   // Its map character and family links from the ids read (unknown: null).
   void resolve_pointers();
+  // The head of the family tree, for saves written before the flag was kept:
+  // the family-root and family-tree flags.
+  void make_family_root() {
+    set_flag(CHARACTER_RECORD_FAMILY_ROOT, true);
+    set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
+  }
   uint32_t save_id = new_save_id();
   struct SAVED_LINKS {
     uint32_t character = 0;
@@ -333,18 +339,21 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   uint32_t status = 0;
   uint8_t army_flag = 0;
 
-  // Saved record (key "CHARACTER"): kind (0 character, 1 map general),
-  // type, tile, every field above but the counters, links as save ids. The
-  // kind comes first so the faction's reader can make the right object
-  // (read_kind); read then fills it, registers it with SAVE_POINTER_MAP and
-  // keeps the links for resolve_pointers; false for a damaged or truncated
-  // record. The character is not put on its tile here: the world's repairs
-  // register it there.
+  // Saved record (key "CHARACTER"): type key (word: 0 character, 1 map
+  // general) and save id, then type, tile, every field above but the
+  // counters, links as save ids. The faction's reader takes the first two
+  // words itself (read_head), finds the record that names the character,
+  // makes the object (create_for_key) and hands the id to read, which fills
+  // the rest, registers it with SAVE_POINTER_MAP and keeps the links for
+  // resolve_pointers; false for a damaged or truncated record. The character
+  // is not put on its tile here: the world's repairs register it there.
   bool write(OUTPUT_FILE& file) const;
-  bool read(INPUT_STREAM& stream);
-  // The kind byte that opens a character record; false when the stream ends
-  // or the kind is unknown.
-  static bool read_kind(INPUT_STREAM& stream, uint8_t& kind);
+  bool read(INPUT_STREAM& stream, uint32_t id);
+  // The two words that open a character record; false when the stream ends,
+  // the key is unknown or the id is 0.
+  static bool read_head(INPUT_STREAM& stream, uint32_t& type_key, uint32_t& id);
+  // The object of a type key around record (HF_NEW); null for another key.
+  static CHARACTER* create_for_key(uint32_t type_key, CHARACTER_RECORD* record);
   // Its record, army, residence, unit and other links from the ids read.
   void resolve_pointers();
   uint32_t save_id = new_save_id();

@@ -10,12 +10,11 @@
 // (count at most 1000; name, level, points each) and the ancillaries (count
 // at most 8; name each).
 //
-// CHARACTER record ("CHARACTER"): kind (u8: 0 character, 1 map general),
-// save id, type (-1 none) and the faction of its type entry (21 none), tile
-// x and y, visible, default action, movement points, origin faction, the
-// model entry's name (empty none), strategy and battle model names, the
-// action (kind, army id, answers, queue byte), status word, army flag, the
-// links (record, army, travelling with, residence, unit, siege target) as
+// CHARACTER record ("CHARACTER"): type key (u32: 0 character, 1 map
+// general) and save id, which the faction's reader takes itself; then type (-1 none) and the faction of its
+// type entry (21 none), tile x and y, visible, default action, movement points, origin faction, the model
+// entry's name (empty none), strategy and battle model names, the action (kind, army id, answers, queue
+// byte), status word, army flag, the links (record, army, travelling with, residence, unit, siege target) as
 // save ids; a map general then its map flag.
 #include <algorithm>
 #include <utility>
@@ -31,6 +30,7 @@
 #include "game/util/save_pointer_map.h"
 #include "game/util/text/byte_form.h"
 #include "game/util/text/version_registry.h"
+#include "zi_dudi/core/core_memory.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ constexpr int32_t CHARACTER_VERSION = 9;
 constexpr int32_t DIPLOMATIC_ATTITUDE_VERSION = 1;
 // Traits one record may hold in a save.
 constexpr uint32_t CHARACTER_RECORD_SAVED_TRAIT_LIMIT = 1000;
-constexpr uint8_t CHARACTER_KIND_PLAIN = 0;
-constexpr uint8_t CHARACTER_KIND_MAP_GENERAL = 1;
+constexpr uint32_t CHARACTER_KIND_PLAIN = 0;
+constexpr uint32_t CHARACTER_KIND_MAP_GENERAL = 1;
 
 void character_register_versions(VERSION_REGISTRY& registry) {
   registry.register_version("CHARACTER", CHARACTER_VERSION);
@@ -175,7 +175,7 @@ void CHARACTER_RECORD::resolve_pointers() {
 
 bool CHARACTER::write(OUTPUT_FILE& file) const {
   const MAP_GENERAL* general = dynamic_cast<const MAP_GENERAL*>(this);
-  bool ok = write_u8(file, general ? CHARACTER_KIND_MAP_GENERAL : CHARACTER_KIND_PLAIN);
+  bool ok = write_u32(file, general ? CHARACTER_KIND_MAP_GENERAL : CHARACTER_KIND_PLAIN);
   ok = write_u32(file, save_id) && ok;
   for (int32_t value : {entry ? get_type() : -1, entry_faction(*this), tile_x, tile_y}) {
     ok = write_s32(file, value) && ok;
@@ -196,13 +196,20 @@ bool CHARACTER::write(OUTPUT_FILE& file) const {
   return ok && !file.has_error();
 }
 
-bool CHARACTER::read_kind(INPUT_STREAM& stream, uint8_t& kind) {
-  return read_u8(stream, kind) && (kind == CHARACTER_KIND_PLAIN || kind == CHARACTER_KIND_MAP_GENERAL);
+bool CHARACTER::read_head(INPUT_STREAM& stream, uint32_t& type_key, uint32_t& id) {
+  return read_u32(stream, type_key) &&
+         (type_key == CHARACTER_KIND_PLAIN || type_key == CHARACTER_KIND_MAP_GENERAL) &&
+         read_u32(stream, id) && id != 0;
 }
 
-bool CHARACTER::read(INPUT_STREAM& stream) {
-  if (VERSION_REGISTRY::instance().saved_version("CHARACTER") != CHARACTER_VERSION) return false;
-  uint32_t id = 0;
+CHARACTER* CHARACTER::create_for_key(uint32_t type_key, CHARACTER_RECORD* record) {
+  if (type_key == CHARACTER_KIND_PLAIN) return HF_NEW(CHARACTER, record, nullptr);
+  if (type_key == CHARACTER_KIND_MAP_GENERAL) return HF_NEW(MAP_GENERAL, record, nullptr);
+  return nullptr;
+}
+
+bool CHARACTER::read(INPUT_STREAM& stream, uint32_t id) {
+  if (VERSION_REGISTRY::instance().saved_version("CHARACTER") != CHARACTER_VERSION || id == 0) return false;
   int32_t type = -1, type_faction = 21, x = -1, y = -1, read_default_action = -1, points = 0, origin = 21;
   uint8_t read_visible = 1;
   HASHED_STRING model_name, strat_model, battle_model;
@@ -210,16 +217,15 @@ bool CHARACTER::read(INPUT_STREAM& stream) {
   uint32_t read_status = 0;
   uint8_t read_army_flag = 0;
   SAVED_LINKS links;
-  if (!read_u32(stream, id) || id == 0 || !read_s32(stream, type) || !read_s32(stream, type_faction) ||
-      !read_s32(stream, x) || !read_s32(stream, y) || !read_u8(stream, read_visible) ||
-      !read_s32(stream, read_default_action) || !read_s32(stream, points) || !read_s32(stream, origin) ||
-      !model_name.read(stream) || !strat_model.read(stream) || !battle_model.read(stream) ||
-      !read_s32(stream, read_action.kind) || !read_u32(stream, links.action_army) ||
-      !read_u32(stream, read_action.answers) || !read_u8(stream, read_action.queue_moving) ||
-      !read_u32(stream, read_status) || !read_u8(stream, read_army_flag) || !read_u32(stream, links.record) ||
-      !read_u32(stream, links.army) || !read_u32(stream, links.travelling_with) ||
-      !read_u32(stream, links.residence) || !read_u32(stream, links.unit) ||
-      !read_u32(stream, links.siege_target)) {
+  if (!read_s32(stream, type) || !read_s32(stream, type_faction) || !read_s32(stream, x) ||
+      !read_s32(stream, y) || !read_u8(stream, read_visible) || !read_s32(stream, read_default_action) ||
+      !read_s32(stream, points) || !read_s32(stream, origin) || !model_name.read(stream) ||
+      !strat_model.read(stream) || !battle_model.read(stream) || !read_s32(stream, read_action.kind) ||
+      !read_u32(stream, links.action_army) || !read_u32(stream, read_action.answers) ||
+      !read_u8(stream, read_action.queue_moving) || !read_u32(stream, read_status) ||
+      !read_u8(stream, read_army_flag) || !read_u32(stream, links.record) || !read_u32(stream, links.army) ||
+      !read_u32(stream, links.travelling_with) || !read_u32(stream, links.residence) ||
+      !read_u32(stream, links.unit) || !read_u32(stream, links.siege_target)) {
     return false;
   }
   if (MAP_GENERAL* general = dynamic_cast<MAP_GENERAL*>(this)) {

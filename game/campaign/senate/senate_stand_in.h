@@ -25,6 +25,10 @@
 //   keep       answer of keep_after_update (1)
 //   resolves   resolve_after_load calls
 //   after_loads  after_load calls
+//   target     the faction or object index the mission names (saved)
+//   fail_write tests: write answers false
+// A mission's saved record: its kind word (1; the mission factory skips a
+// record of kind 0, a kind this program no longer gives), then target.
 // Main thread only.
 #pragma once
 
@@ -34,6 +38,8 @@
 #include "game/ai/campaign/campaign_ai_stand_in.h"
 
 class FACTION;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 
 bool load_senate_settings();
 void unload_senate_settings();
@@ -63,7 +69,17 @@ class SENATE_MISSION_IMPL {
   uint8_t keep = 1;
   uint32_t resolves = 0;
   uint32_t after_loads = 0;
+
+  // Faction save record.
+  bool write(OUTPUT_FILE& file) const;
+  int32_t target = 0;
+  uint8_t fail_write = 0;
 };
+
+// The mission factory reading one saved mission: 1 with the new mission
+// (HF_NEW) in out; -1 for a record of a skipped kind (read past, out null);
+// 0 for an unknown kind or a record cut short (out null).
+int32_t read_mission(INPUT_STREAM& stream, SENATE_MISSION_IMPL*& out);
 
 class AI_SENATE_FACTION : public AI_FACTION {
  public:

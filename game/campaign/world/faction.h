@@ -70,10 +70,12 @@
 //   battle_records  one FACTION_BATTLE_RECORD per faction index
 //   battles_won, battles_lost  campaign battles won and lost
 //   last_battle_opponent  faction of the last battle, 21 none
-// Fields the world keeps before the save record and the rankings are built:
-//   reformed   1 once the reform applied
-//   ranking_score  its latest ranking score, 0.0 until rankings are kept
+// Fields outside the saved record:
+//   reformed   1 once the reform applied (not saved)
+//   ranking_score  its latest ranking score, 0.0 until rankings are kept;
+//              a load takes it from the last ranking record
 //   emergence_x, emergence_y, emergence_strength  where and how it emerged
+//              (not saved)
 //   turn_starts .. neighbour_updates  calls of the turn hooks (not saved)
 //   save_id    the id a save links it by (game/util/save_id.h)
 //   saved_links  the link ids its record read, kept until resolve_pointers
@@ -766,17 +768,32 @@ class FACTION {
   uint32_t campaign_begins = 0;
   uint32_t neighbour_updates = 0;
 
-  // Saved record (key "FACTION"; the world writes the faction index before
-  // it): its own fields, its character records, characters and armies with
-  // their units, each object with its save id and its links as save ids.
-  // read fills a faction just made for the index (lists empty), registers
-  // it and every object it makes with SAVE_POINTER_MAP and keeps the links
-  // it read for resolve_pointers; false for a damaged or truncated record.
-  bool write(OUTPUT_FILE& file) const;
+  // Saved record (key "FACTION" 23, faction_save.cpp; the world writes the
+  // faction index before it and calls read on a faction just made for the
+  // index, lists empty). write first drops watched characters that are gone
+  // or now belong to this faction; false when the file is not open or a
+  // piece (the controller, a mission, a record) fails. read accepts every
+  // saved version from 0 to 23, registers the faction and every object it
+  // makes with SAVE_POINTER_MAP and keeps the links it read for
+  // resolve_pointers; false for a damaged or truncated record (the faction
+  // is then left partly filled). Two records naming one character: the
+  // later is removed with the once-only data error; a character no record
+  // names fails the read with it.
+  bool write(OUTPUT_FILE& file);
   bool read(INPUT_STREAM& stream);
-  // The links of the faction and of its records, characters, armies and
-  // units, from the ids read to the objects of this load (unknown: null).
+  // After the whole world is read: the links of the faction, its family,
+  // records, armies and characters from the ids read (a list entry whose id
+  // this load does not know is dropped; a single link becomes null), then
+  // the controller finishes its load and gets the personalities (the
+  // assistant also the switches and level).
   void resolve_pointers();
+  // Every mission of both lists finishes its own load.
+  void resolve_missions_after_load();
+  // The faction's fog-of-war table as the world saves it, apart from the
+  // record: marker, the table's record, marker. read makes a new table of
+  // the world map's size first (no map: an empty table).
+  bool write_fog_of_war(OUTPUT_FILE& file) const;
+  bool read_fog_of_war(INPUT_STREAM& stream);
   // The two passes after the world's repairs: what the record does not keep
   // is rebuilt from what it does.
   void post_load_pass_1();
@@ -786,8 +803,18 @@ class FACTION {
     uint32_t leader = 0;
     uint32_t heir = 0;
     uint32_t capital = 0;
-    std::vector<uint32_t> settlements;
+    std::vector<uint32_t> settlements, forts, watchtowers, ports;
+    std::vector<uint32_t> pending, watched;
   } saved_links;
+
+ private:
+  // Pieces of read: the character records (any_family_root: one carries the
+  // flag), the characters claiming them, the family-root repair of saves
+  // before 18, and the horde state saves 13 to 19 keep inline.
+  bool read_records(INPUT_STREAM& stream, bool& any_family_root);
+  bool read_characters(INPUT_STREAM& stream);
+  void repair_family_root();
+  bool read_inline_horde(INPUT_STREAM& stream, int32_t version);
 };
 
 // The chance in per cent that a settlement's detection catches an enemy

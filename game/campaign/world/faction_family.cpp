@@ -454,9 +454,13 @@ void ADOPTION_OFFER::decline() {
   destroy();
 }
 
-FACTION_FAMILY::~FACTION_FAMILY() {
+FACTION_FAMILY::~FACTION_FAMILY() { drop_offers(); }
+
+void FACTION_FAMILY::drop_offers() {
   delete marriage_offer;
   delete adoption_offer;
+  marriage_offer = nullptr;
+  adoption_offer = nullptr;
 }
 
 void FACTION_FAMILY::consider_offers() {

@@ -43,6 +43,8 @@ class CHARACTER;
 class CHARACTER_RECORD;
 class FACTION;
 class GARRISON_OBJECT;
+class INPUT_STREAM;
+class OUTPUT_FILE;
 
 // Children a person may have before the offers pass him over.
 constexpr int32_t FAMILY_CHILD_LIMIT = 4;
@@ -158,6 +160,25 @@ class FACTION_FAMILY {
   FACTION* faction;
   MARRIAGE_OFFER* marriage_offer = nullptr;
   ADOPTION_OFFER* adoption_offer = nullptr;
+
+  // Saved record, inside the faction's (faction_save.cpp): marker; the
+  // owning faction's save id; the marriage offer as the word 1, the
+  // suitor's and the daughter's record ids, or the word 0 alone; the
+  // adoption offer as the word 2, the candidate's and the adopter's record
+  // ids and the general's character id (0 none), or the word 0 alone.
+  // read (saved_version: the faction record's) first drops pending offers;
+  // saves before 11 have no general (6 to 10 a byte in its place: nonzero
+  // drops the offer). The ids wait in saved_links for resolve_pointers.
+  bool write(OUTPUT_FILE& file) const;
+  bool read(INPUT_STREAM& stream, int32_t saved_version);
+  void resolve_pointers();
+  // Pending offers deleted without an answer.
+  void drop_offers();
+  struct SAVED_LINKS {
+    uint32_t faction = 0;
+    uint32_t suitor = 0, daughter = 0;
+    uint32_t candidate = 0, adopter = 0, character = 0;
+  } saved_links;
 
  private:
   CHARACTER_RECORD* find_placed_bride() const;

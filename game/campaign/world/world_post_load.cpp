@@ -230,6 +230,11 @@ void WORLD::post_load_fixup() {
     if (turn_order[i] != nullptr) turn_order[i]->post_load_pass_2();
   }
 
+  step_trace_note("FACTION::resolve_missions_after_load");
+  for (int32_t i = 0; i < factions; ++i) {
+    if (turn_order[i] != nullptr) turn_order[i]->resolve_missions_after_load();
+  }
+
   step_trace_note("WORLD::link_superfactions");
   for (const SUPERFACTION_ENTRY& entry : superfactions) {
     const uint32_t members = entry.members & FACTION_SET_BITS;

@@ -179,7 +179,7 @@ bool WORLD::write(OUTPUT_FILE& file) const {
   write_i32(file, faction_count);
   for (int32_t i = 0; i < faction_count; ++i) {
     write_i32(file, turn_order[i]->index);
-    turn_order[i]->write(file);
+    if (!turn_order[i]->write(file)) result = false;
   }
   // 51-53: one fog table per group, written by the group's first faction in
   // turn order; a faction outside any group writes its own.
@@ -190,10 +190,7 @@ bool WORLD::write(OUTPUT_FILE& file) const {
     for (int32_t j = 0; j < i && group != WORLD_NO_FACTION && !written; ++j)
       written = fog_group(*turn_order[j], WORLD_RECORD_VERSION) == group;
     if (written) continue;
-    const FOG_OF_WAR_TABLE* table = turn_order[i]->fog_of_war.get();
-    save_write_position_marker(file);
-    (table != nullptr ? *table : FOG_OF_WAR_TABLE()).write(file);
-    save_write_position_marker(file);
+    if (!turn_order[i]->write_fog_of_war(file)) result = false;
   }
   save_write_position_marker(file);
   // 54-58: the event log, battle sites, rankings.
@@ -394,11 +391,7 @@ bool WORLD::read(INPUT_STREAM& stream) {
       }
     }
     if (faction.fog_of_war != nullptr) continue;
-    faction.fog_of_war = std::make_shared<FOG_OF_WAR_TABLE>();
-    if (!save_check_position_marker(stream) || !faction.fog_of_war->read(stream) ||
-        !save_check_position_marker(stream)) {
-      return fail();
-    }
+    if (!faction.read_fog_of_war(stream)) return fail();
   }
 
   // 13: the event log and the battle sites.

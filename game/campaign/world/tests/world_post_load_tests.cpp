@@ -36,8 +36,27 @@ void mark_loaded(WORLD& world) {
   for (int32_t f = 0; f < world.faction_count; ++f) {
     FACTION* faction = world.turn_order[f];
     SAVE_POINTER_MAP::add_faction(faction, faction->save_id);
-    faction->saved_links = {id_of(faction->leader), id_of(faction->heir), id_of(faction->capital), {}};
+    faction->saved_links = FACTION::SAVED_LINKS();
+    faction->saved_links.leader = id_of(faction->leader);
+    faction->saved_links.heir = id_of(faction->heir);
+    faction->saved_links.capital = id_of(faction->capital);
     for (const SETTLEMENT* settlement : faction->settlements) faction->saved_links.settlements.push_back(id_of(settlement));
+    for (FORT* fort : faction->forts) {
+      SAVE_POINTER_MAP::add_fort(fort, fort->save_id);
+      faction->saved_links.forts.push_back(fort->save_id);
+    }
+    for (PORT* port : faction->ports) {
+      SAVE_POINTER_MAP::add_port(port, port->save_id);
+      faction->saved_links.ports.push_back(port->save_id);
+    }
+    for (WATCHTOWER* tower : faction->watchtowers) {
+      SAVE_POINTER_MAP::add_watchtower(tower, tower->save_id);
+      faction->saved_links.watchtowers.push_back(tower->save_id);
+    }
+    for (const CHARACTER* pending : faction->pending_characters)
+      faction->saved_links.pending.push_back(id_of(pending));
+    for (const auto& watched : faction->watched_characters)
+      faction->saved_links.watched.push_back(id_of(watched->get()));
     for (const std::unique_ptr<CHARACTER_RECORD>& record : faction->character_records) {
       SAVE_POINTER_MAP::add_character_record(record.get(), record->save_id);
       record->saved_links.character = id_of(record->character);
@@ -564,6 +583,7 @@ TEST_F(POST_LOAD, RepairsRunInTheirOrder) {
                                              "WORLD::repair_armies",
                                              "FACTION::post_load_pass_1",
                                              "FACTION::post_load_pass_2",
+                                             "FACTION::resolve_missions_after_load",
                                              "WORLD::link_superfactions"};
   EXPECT_EQ(step_trace(), expected);
   step_trace_enable(false);
