@@ -186,8 +186,9 @@ class CHARACTER_RECORD {
   // The record of one who died or left: no longer alive, no map character;
   // its family links stay for the family tree.
   void enter_dead_state();
-  // Defeat: the leader and heir status end (both flags cleared); the
-  // family-member and family-root flags set.
+  // Defeat: the leader and heir status end (both flags cleared). The head
+  // of the family tree (re-emergence, and saves written before the flag was
+  // kept): the family-member and family-root flags set.
   void end_title_status() { set_flag(CHARACTER_RECORD_LEADER | CHARACTER_RECORD_HEIR, false); }
   void make_family_root() { set_flag(CHARACTER_RECORD_FAMILY_TREE | CHARACTER_RECORD_FAMILY_ROOT, true); }
   // The campaign date of its death, kept when its faction is destroyed
@@ -239,12 +240,6 @@ class CHARACTER_RECORD {
   bool read(INPUT_STREAM& stream);
   // Its map character and family links from the ids read (unknown: null).
   void resolve_pointers();
-  // The head of the family tree, for saves written before the flag was kept:
-  // the family-root and family-tree flags.
-  void make_family_root() {
-    set_flag(CHARACTER_RECORD_FAMILY_ROOT, true);
-    set_flag(CHARACTER_RECORD_FAMILY_TREE, true);
-  }
   uint32_t save_id = new_save_id();
   struct SAVED_LINKS {
     uint32_t character = 0;
