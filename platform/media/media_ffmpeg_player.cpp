@@ -130,6 +130,9 @@ void PLAYER_CORE::run_thread() {
       drop_pictures(pictures);
       decoder->seek(time);
       lock.lock();
+      // A position asked for while the decoder sought wins: the next pass
+      // seeks there, and this one must not move the clock back to its time.
+      if (seek_pending) continue;
       if (audio) audio->flush();
       restart_clock(time);
       audio_clock = audio != nullptr;
