@@ -82,6 +82,7 @@
 #include "game/util/text/hashed_string.h"
 
 class ARMY;
+struct ANIMATION_INSTANCE;
 class CHARACTER;
 class FACTION;
 class INPUT_STREAM;
@@ -438,6 +439,12 @@ class CHARACTER : public STRATEGY_MAP_OBJECT, public TRACKED_OBJECT {
   int32_t movement_state = 0;
 
   // Objects on the campaign map display.
+  // map_animation: its running map animation (not owned), null none;
+  // heading: the way it faces, 16-bit (65536 per turn); model_scale: its
+  // map model's scale, 0 without a model.
+  ANIMATION_INSTANCE* map_animation = nullptr;
+  uint16_t heading = 0;
+  float model_scale = 0.0f;
   // settle_visibility finishes a fade (the map object's fade_state and
   // alpha) at once: fading in ends visible at full alpha, fading out hidden
   // at 0.

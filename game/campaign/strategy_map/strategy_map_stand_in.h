@@ -589,6 +589,18 @@ class STRATEGY_MAP : public TRACED_BLOCK_MEMBER<STRATEGY_MAP_TRACE_NAME> {
     return get_player_visibility(object.tile_x, object.tile_y) >= 2;
   }
   std::vector<TILE_NOTE> visibility_notes;
+  // put_selection_marker: the sundry manager's selection marker number
+  // slot (0..3; others change nothing) stands at the world position; each
+  // slot keeps its place and how often it was put.
+  void put_selection_marker(int32_t slot, float x, float y, float z) {
+    if (slot < 0 || slot >= 4) return;
+    selection_markers[slot] = {x, y, z, selection_markers[slot].placements + 1};
+  }
+  struct SELECTION_MARKER {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int32_t placements = 0;
+  };
+  SELECTION_MARKER selection_markers[4];
 
   // Unit group orders.
   // get_attack_target_at: the first object on the tile that is a character

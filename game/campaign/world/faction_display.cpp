@@ -5,6 +5,7 @@
 // Nothing here changes the game but the characters' pending fades.
 #include <cmath>
 
+#include "game/battle/core/battle.h"
 #include "game/campaign/character/character.h"
 #include "game/campaign/settlement/settlement_stand_in.h"
 #include "game/campaign/strategy_map/strategy_map_stand_in.h"
@@ -15,7 +16,10 @@
 #include "game/display/battle/battle_display_stand_in.h"
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
+#include "game/display/models/map_animation_stand_in.h"
+#include "game/script/commands/player_table.h"
 #include "game/ui/campaign_hud/strat_ui_stand_in.h"
+#include "game/ui/framework/ui_manager_stand_in.h"
 #include "zi_dudi/display/display_transforms.h"
 
 namespace {
@@ -106,6 +110,63 @@ void queue_flag(const MODEL* model, const GFX_VECTOR& at) {
   queue(model, placed_at(raised));
 }
 
+// The faction this machine plays: the player table's local faction, else
+// the first human player's.
+int32_t local_faction(const WORLD& world) {
+  if (const PLAYER_TABLE* table = get_player_table()) {
+    if (table->get_local_faction() != WORLD_NO_FACTION) return table->get_local_faction();
+  }
+  return world.human_player_faction(0);
+}
+
+bool fog_of_war_on() {
+  const WORLD* world = get_world();
+  return world != nullptr && world->fog_of_war_enabled();
+}
+
+// The standard over an army, made when it has none yet. Without a general
+// it stands on the army's place (base); with one it follows the general's
+// figure: the bone it hangs from plus the kind's own offset (and a little
+// further for a land army), turned by the general's heading. Under the fog
+// of war a stranger's standard shrinks with its tile's fade and a standard
+// without general fades with its place.
+void refresh_army_standard(const ARMY& army, const GFX_VECTOR& base) {
+  // A land army's standard sits a little to the left, up and ahead of the
+  // bone.
+  constexpr GFX_VECTOR LAND_STANDARD_SHIFT = {-0.01f, 0.2f, 0.09f};
+  ARMY_STANDARD* standard = army_standards().find(&army);
+  if (standard == nullptr) standard = &army_standards().create(&army);
+  const bool fog = fog_of_war_on();
+  standard->position = base;
+  standard->heading = 0;
+  standard->scale = 1.0f;
+  standard->opacity = 1.0f;
+  if (const CHARACTER* general = army.general) {
+    GFX_VECTOR offset = standard->offset;
+    if (general->map_animation != nullptr) {
+      offset.x += general->map_animation->standard_bone.x;
+      offset.y += general->map_animation->standard_bone.y;
+      offset.z += general->map_animation->standard_bone.z;
+    }
+    if (army.is_fleet == 0) {
+      offset.x += LAND_STANDARD_SHIFT.x;
+      offset.y += LAND_STANDARD_SHIFT.y;
+      offset.z += LAND_STANDARD_SHIFT.z;
+    }
+    const GFX_VECTOR turned = map_figure_turned(offset, general->heading);
+    const GFX_VECTOR at = tile_position(general->tile_x, general->tile_y, TILE_OBJECT_OFFSET);
+    standard->position = {at.x + turned.x, at.y + turned.y, at.z + turned.z};
+    standard->heading = general->heading;
+    if (general->model_scale > 0.0f) standard->scale = general->model_scale;
+    if (fog && general->get_faction() != local_faction(*get_world()))
+      standard->scale *= aerial_map().tile_fade_factor(general->tile_x, general->tile_y);
+  } else if (fog) {
+    const float fade = aerial_map().position_fade_factor(base.x, base.z);
+    standard->opacity = fade * fade;
+  }
+  ++standard->refreshes;
+}
+
 }  // namespace
 
 void FACTION::draw_settlements() {
@@ -125,7 +186,10 @@ void FACTION::draw_settlements() {
     // 5
     campaign_hud_note_settlement(settlement);
     // 6: a garrisoned settlement shows its army's standard instead.
-    if (settlement->garrison_army != nullptr) continue;
+    if (settlement->garrison_army != nullptr) {
+      refresh_army_standard(*settlement->garrison_army, at);
+      continue;
+    }
     const bool recorded = settlement->recorded_faction != WORLD_NO_FACTION;
     queue_flag(flag_model(recorded ? settlement->recorded_faction : settlement->get_faction(), recorded), at);
   }
@@ -140,7 +204,10 @@ void FACTION::draw_forts() {
     queue_maybe_lod(model_of(fort->models[0]), transform, fort->lod != 0);
     queue_maybe_lod(model_of(fort->models[1]), transform, fort->lod != 0);
     if (fort->marker != 0) queue(renderer.marker_model, transform);
-    if (fort->garrison_army != nullptr) continue;
+    if (fort->garrison_army != nullptr) {
+      refresh_army_standard(*fort->garrison_army, at);
+      continue;
+    }
     queue_flag(flag_model(fort->get_faction(), false), at);
   }
 }
@@ -170,9 +237,22 @@ void FACTION::draw_ports() {
 }
 
 void FACTION::draw_characters() {
-  const WORLD* world = get_world();
-  const STRATEGY_MAP* map = get_strategy_map();
-  const bool fog = world != nullptr && world->fog_of_war_enabled();
+  STRATEGY_MAP* map = get_strategy_map();
+  const bool fog = fog_of_war_on();
+  // 1: the card strip's second selection, when it is one of ours, carries
+  // the second selection marker a little above its figure.
+  const void* alt = UI_CARD_MANAGER::get_alt_selected();
+  for (const CHARACTER* character : characters) {
+    if (alt == nullptr || map == nullptr) break;
+    if (character != alt) continue;
+    GFX_VECTOR at = tile_position(character->tile_x, character->tile_y, TILE_OBJECT_OFFSET);
+    at.y += 1.0f;
+    if (character->map_animation != nullptr)
+      character->map_animation->add_root_motion(at, character->heading);
+    map->put_selection_marker(2, at.x, at.y, at.z);
+    break;
+  }
+  const void* selected = UI_CARD_MANAGER::get_selected();
   for (CHARACTER* character : characters) {
     const GFX_VECTOR at = tile_position(character->tile_x, character->tile_y, TILE_OBJECT_OFFSET);
     const bool drawn = aerial_map().tile_in_detail_area(character->tile_x, character->tile_y) &&
@@ -184,6 +264,11 @@ void FACTION::draw_characters() {
       continue;
     }
     character_draw_list().add(character);
+    // 3: a leader's standard, unless it is tucked inside a settlement or
+    // fort (where the place flies it) and not the selected one.
+    if (character_draw_list().suppress == 0 && character->get_army() != nullptr &&
+        (character == selected || character->residence == nullptr))
+      refresh_army_standard(*character->get_army(), at);
     if (fog && map->get_player_visibility(character->tile_x, character->tile_y) < 2) continue;
     campaign_hud_note_character(character);
   }

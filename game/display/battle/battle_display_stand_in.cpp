@@ -53,6 +53,24 @@ CHARACTER_DRAW_LIST& character_draw_list() {
   return list;
 }
 
+ARMY_STANDARD* ARMY_STANDARDS::find(const ARMY* army) {
+  const auto found = standards.find(army);
+  return found != standards.end() ? &found->second : nullptr;
+}
+
+ARMY_STANDARD& ARMY_STANDARDS::create(const ARMY* army) {
+  ARMY_STANDARD& standard = standards[army];
+  standard = ARMY_STANDARD();
+  standard.offset = kind_offset;
+  ++created;
+  return standard;
+}
+
+ARMY_STANDARDS& army_standards() {
+  static ARMY_STANDARDS all;
+  return all;
+}
+
 void model_draw_queue_reset() {
   queued_model_instances().instances.clear();
   character_draw_list().characters.clear();

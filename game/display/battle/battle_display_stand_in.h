@@ -18,14 +18,18 @@
 // queue_model_instance: a model instance queued for this frame's model draw
 // queue; here the calls are counted and the last one kept (model and its
 // 4 x 4 row-vector transform).
+// ARMY_STANDARDS: the standards flown over the campaign map's armies.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "game/util/battlefield_object.h"
+#include "platform/gfx/gfx_types.h"
 
+class ARMY;
 class MODEL;
 
 BLOCK_MEMBER_STAND_IN(CHARACTER_DISPLAY);
@@ -85,6 +89,27 @@ struct CHARACTER_DRAW_LIST {
   uint8_t suppress = 0;
 };
 CHARACTER_DRAW_LIST& character_draw_list();
+// The army standards of the campaign map, one per army (keyed by the army,
+// not owned): create makes an army's standard (counted in created) with the
+// standard kind's own offset (kind_offset at the time); the campaign map's
+// passes place it every frame they draw it (refreshes counted): position,
+// 16-bit heading, scale and opacity. find answers null while it has none.
+struct ARMY_STANDARD {
+  GFX_VECTOR offset{0.0f, 0.0f, 0.0f};
+  GFX_VECTOR position{0.0f, 0.0f, 0.0f};
+  uint16_t heading = 0;
+  float scale = 1.0f;
+  float opacity = 1.0f;
+  int32_t refreshes = 0;
+};
+struct ARMY_STANDARDS {
+  ARMY_STANDARD* find(const ARMY* army);
+  ARMY_STANDARD& create(const ARMY* army);
+  std::map<const ARMY*, ARMY_STANDARD> standards;
+  int32_t created = 0;
+  GFX_VECTOR kind_offset{0.0f, 0.0f, 0.0f};
+};
+ARMY_STANDARDS& army_standards();
 // A new frame: the recorded instances and the character draw list are
 // emptied (the call count stays).
 void model_draw_queue_reset();

@@ -73,6 +73,21 @@ struct AERIAL_MAP {
   const MODEL* base_model = nullptr;
   const MODEL* dock_model = nullptr;
   float base_flag_height = 0.0f;
+  // The fog-of-war fade of a tile and of a map position (x across, z the
+  // map's y), 0 hidden .. 1 clear: here the values tests set, the same
+  // everywhere.
+  float tile_fade_factor(int32_t x, int32_t y) const {
+    (void)x;
+    (void)y;
+    return tile_fade;
+  }
+  float position_fade_factor(float x, float z) const {
+    (void)x;
+    (void)z;
+    return position_fade;
+  }
+  float tile_fade = 1.0f;
+  float position_fade = 1.0f;
 };
 
 AERIAL_MAP& aerial_map();

@@ -12,6 +12,9 @@ UI_KEY_BINDING_TARGET the_key_binding_target;
 
 bool ui_text_input_active = false;
 
+const void* UI_CARD_MANAGER::selected = nullptr;
+const void* UI_CARD_MANAGER::alt_selected = nullptr;
+
 void UI_MANAGER::enter_mode(const char* root_name, int32_t flag) {
   step_trace_note("UI_MANAGER::enter_mode");
   root = root_name != nullptr ? root_name : "";

@@ -8,7 +8,11 @@
 //   UI_MANAGER          the UI manager: the root element of the mode entered
 //                       (empty none), the mode flag, whether its display
 //                       objects exist, update calls
-//   UI_CARD_MANAGER     the card strip (shortcut target "card_manager")
+//   UI_CARD_MANAGER     the card strip (shortcut target "card_manager");
+//                       get_selected and get_alt_selected answer its
+//                       selection and second selection (a map object,
+//                       null none), the statics selected and alt_selected
+//                       that tests set
 //   UI_MESSAGE_HANDLER  the message handler: its mode (0 battle, 1 campaign,
 //                       -1 none), resets and frames so far
 // One instance each, not in a block:
@@ -32,7 +36,15 @@
 #include "game/util/block_trace.h"
 
 BLOCK_MEMBER_STAND_IN(PREFERENCES_TARGET);
-BLOCK_MEMBER_STAND_IN(UI_CARD_MANAGER);
+inline constexpr char UI_CARD_MANAGER_TRACE_NAME[] = "UI_CARD_MANAGER";
+class UI_CARD_MANAGER : public TRACED_BLOCK_MEMBER<UI_CARD_MANAGER_TRACE_NAME> {
+ public:
+  // Objects on the campaign map display.
+  static const void* get_selected() { return selected; }
+  static const void* get_alt_selected() { return alt_selected; }
+  static const void* selected;
+  static const void* alt_selected;
+};
 
 inline constexpr char UI_MANAGER_TRACE_NAME[] = "UI_MANAGER";
 class UI_MANAGER : public TRACED_BLOCK_MEMBER<UI_MANAGER_TRACE_NAME> {

@@ -19,7 +19,10 @@
 #include "game/display/campaign_map/aerial_map_stand_in.h"
 #include "game/display/campaign_map/campaign_map_display_stand_in.h"
 #include "game/display/database/model_db_stand_in.h"
+#include "game/display/models/map_animation_stand_in.h"
+#include "game/script/commands/player_table.h"
 #include "game/ui/campaign_hud/strat_ui_stand_in.h"
+#include "game/ui/framework/ui_manager_stand_in.h"
 #include "zi_dudi/core/core_memory.h"
 
 namespace {
@@ -64,6 +67,9 @@ class MAP_DISPLAY : public ::testing::Test {
     faction_db().unload();
     campaign_map_display_reset();
     campaign_view_set_sphere_test(nullptr);
+    set_player_table(nullptr);
+    UI_CARD_MANAGER::selected = nullptr;
+    UI_CARD_MANAGER::alt_selected = nullptr;
     clear_queues();
   }
 
@@ -71,6 +77,25 @@ class MAP_DISPLAY : public ::testing::Test {
     queued_model_instances() = QUEUED_MODEL_INSTANCES();
     character_draw_list() = CHARACTER_DRAW_LIST();
     campaign_hud_notes() = CAMPAIGN_HUD_NOTES();
+    army_standards() = ARMY_STANDARDS();
+  }
+
+  // A general of the faction on the tile (the faction owns it).
+  CHARACTER& general_at(FACTION& faction, int32_t x, int32_t y) {
+    CHARACTER* character = HF_NEW(CHARACTER, faction.new_record(), &general_entry);
+    character->tile_x = x;
+    character->tile_y = y;
+    faction.add_character(character);
+    return *character;
+  }
+  // Red (0) is the faction this machine plays.
+  void red_plays_here() {
+    GAME_SETUP_SLOT slots[GAME_SETUP_SLOT_COUNT];
+    slots[0].used = 1;
+    slots[0].human = 1;
+    slots[0].faction = 0;
+    player_table.setup(slots, 0);
+    set_player_table(&player_table);
   }
 
   SETTLEMENT& settlement_at(FACTION& faction, int32_t x, int32_t y) {
@@ -139,10 +164,13 @@ class MAP_DISPLAY : public ::testing::Test {
   MODEL town_mesh, tower_mesh, fort_mesh, fort_wall_mesh, port_mesh, marker, base, dock;
   MODEL red_flag, blue_flag, blue_second_flag;
   CULTURE_MODEL town_model, tower_model, fort_model, wall_model, port_model;
+  ARMY armies[6];  // outlive the places garrisoned by them
   std::vector<std::unique_ptr<SETTLEMENT>> settlements;
   std::vector<std::unique_ptr<WATCHTOWER>> watchtowers;
   std::vector<std::unique_ptr<FORT>> forts;
   std::vector<std::unique_ptr<PORT>> ports;
+  CHARACTER_TYPE_ENTRY general_entry{};
+  PLAYER_TABLE player_table;
 };
 
 }  // namespace
@@ -290,4 +318,142 @@ TEST_F(MAP_DISPLAY, CharactersOutOfSightFinishTheirFades) {
   EXPECT_EQ(characters[0]->fade_state, 2);
   EXPECT_EQ(character_draw_list().characters, std::vector<const CHARACTER*>{characters[0]});
   EXPECT_EQ(campaign_hud_notes().characters, std::vector<const CHARACTER*>{characters[0]});
+}
+
+TEST_F(MAP_DISPLAY, StandardsFollowTheirGeneralsAndFadeUnderTheFog) {
+  general_entry.type = CHARACTER_TYPE_GENERAL;
+  red_plays_here();
+  army_standards().kind_offset = {0.1f, 0.3f, 0.5f};
+  aerial_map().tile_fade = 0.5f;
+  aerial_map().position_fade = 0.6f;
+  ANIMATION_INSTANCE figure;
+  figure.standard_bone = {1.0f, 2.0f, 0.0f};
+  struct CASE {
+    bool fog;
+    FACTION* faction;  // the general's; null: a garrison without general
+    uint8_t fleet;
+    uint16_t heading;
+    ANIMATION_INSTANCE* animation;
+    float model_scale;
+    float x, y, z, scale, opacity;
+  };
+  // Generals stand at (4, 6): their figure at (4.5, 0, 6.5); garrisons
+  // without general at (3, 4) in a settlement, (7, 8) in a fort.
+  const CASE cases[] = {
+      // a land army: kind offset plus (-0.01, 0.2, 0.09), no model: scale 1
+      {false, red, 0, 0, nullptr, 0.0f, 4.59f, 0.5f, 7.09f, 1.0f, 1.0f},
+      // a fleet turned a quarter: bone + kind offset (1.1, 2.3, 0.5) turned
+      {false, red, 1, 16384, &figure, 1.5f, 5.0f, 2.3f, 5.4f, 1.5f, 1.0f},
+      // fog off: a garrison's standard stands clear on its place
+      {false, nullptr, 0, 0, nullptr, 0.0f, 3.5f, 0.0f, 4.5f, 1.0f, 1.0f},
+      // fog on: a stranger's standard shrinks by its tile's fade
+      {true, blue, 0, 0, nullptr, 2.0f, 4.59f, 0.5f, 7.09f, 1.0f, 1.0f},
+      // fog on: our own does not
+      {true, red, 0, 0, nullptr, 2.0f, 4.59f, 0.5f, 7.09f, 2.0f, 1.0f},
+      // fog on: a garrison without general fades by the square of its place's
+      {true, nullptr, 0, 0, nullptr, 0.0f, 7.5f, 0.0f, 8.5f, 1.0f, 0.36f},
+  };
+  std::vector<const ARMY*> standing;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CASE& c = cases[i];
+    ARMY& army = armies[i];
+    army.is_fleet = c.fleet;
+    if (c.faction == nullptr) {
+      if (c.fog) {
+        fort_at(*red, 7, 8).garrison_army = &army;
+      } else {
+        settlement_at(*red, 3, 4).garrison_army = &army;
+      }
+      continue;
+    }
+    CHARACTER& general = general_at(*c.faction, 4, 6);
+    general.set_army(&army);
+    general.heading = c.heading;
+    general.map_animation = c.animation;
+    general.model_scale = c.model_scale;
+  }
+  for (const bool fog : {false, true}) {
+    world->set_fog_of_war(fog);
+    world->frame_passes();
+    world->draw_faction_objects_5();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const CASE& c = cases[i];
+      if (c.fog != fog) continue;
+      SCOPED_TRACE(i);
+      const ARMY_STANDARD* standard = army_standards().find(&armies[i]);
+      ASSERT_NE(standard, nullptr);
+      EXPECT_NEAR(standard->position.x, c.x, 1e-4f);
+      EXPECT_NEAR(standard->position.y, c.y, 1e-4f);
+      EXPECT_NEAR(standard->position.z, c.z, 1e-4f);
+      EXPECT_EQ(standard->heading, c.heading);
+      EXPECT_FLOAT_EQ(standard->scale, c.scale);
+      EXPECT_FLOAT_EQ(standard->opacity, c.opacity);
+      EXPECT_EQ(standard->refreshes, fog ? 2 : 1);  // refreshed every frame
+    }
+    // Made once each, on the frame that first draws it.
+    EXPECT_EQ(army_standards().created, static_cast<int32_t>(std::size(cases)));
+  }
+  // A garrisoned place flies its standard, not its flag.
+  for (const PLACED& p : placed()) EXPECT_NE(p.model, &red_flag);
+}
+
+TEST_F(MAP_DISPLAY, LeadersInsidePlacesShowNoStandardUnlessSelected) {
+  general_entry.type = CHARACTER_TYPE_GENERAL;
+  SETTLEMENT& town = settlement_at(*red, 3, 4);
+  struct CASE {
+    bool inside, selected, suppressed, has_army, standard;
+  };
+  const CASE cases[] = {
+      {false, false, false, true, true}, {true, false, false, true, false},  {true, true, false, true, true},
+      {false, false, true, true, false}, {false, true, false, false, false},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const CASE& c = cases[i];
+    SCOPED_TRACE(i);
+    CHARACTER& general = general_at(*red, 10 + static_cast<int32_t>(i), 1);
+    if (c.has_army) general.set_army(&armies[i]);
+    general.residence = c.inside ? &town : nullptr;
+    clear_queues();
+    UI_CARD_MANAGER::selected = c.selected ? &general : nullptr;
+    character_draw_list().suppress = c.suppressed ? 1 : 0;
+    world->draw_faction_objects_5();
+    EXPECT_EQ(army_standards().find(&armies[i]) != nullptr, c.standard);
+    // Every case is drawn, whatever its standard.
+    EXPECT_EQ(character_draw_list().characters.back(), &general);
+  }
+}
+
+TEST_F(MAP_DISPLAY, TheSecondSelectionCarriesTheSecondMarker) {
+  general_entry.type = CHARACTER_TYPE_GENERAL;
+  CHARACTER& ours = general_at(*red, 4, 6);
+  ANIMATION_INSTANCE figure;
+  figure.root_motion = {1.0f, 0.0f, 0.0f};
+  ours.map_animation = &figure;
+  ours.heading = 16384;
+  CHARACTER& still = general_at(*blue, 8, 9);
+  SETTLEMENT& town = settlement_at(*red, 4, 6);
+  struct CASE {
+    const void* alt;
+    int32_t placements;
+    float x, y, z;
+  };
+  // Raised by 1.0 over its figure at (4.5, 0, 6.5), then moved by its root
+  // motion turned a quarter: +x becomes -z.
+  const CASE cases[] = {
+      {&ours, 1, 4.5f, 1.0f, 5.5f},
+      {&still, 2, 8.5f, 1.0f, 9.5f},
+      {&town, 2, 8.5f, 1.0f, 9.5f},  // not a character: the marker stays
+      {nullptr, 2, 8.5f, 1.0f, 9.5f},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.placements);
+    UI_CARD_MANAGER::alt_selected = c.alt;
+    world->draw_faction_objects_5();
+    const STRATEGY_MAP::SELECTION_MARKER& marker = strategy.selection_markers[2];
+    EXPECT_EQ(marker.placements, c.placements);
+    EXPECT_NEAR(marker.x, c.x, 1e-4f);
+    EXPECT_FLOAT_EQ(marker.y, c.y);
+    EXPECT_NEAR(marker.z, c.z, 1e-4f);
+  }
+  for (const int32_t other : {0, 1, 3}) EXPECT_EQ(strategy.selection_markers[other].placements, 0);
 }
